@@ -731,10 +731,11 @@ end
 
 -- A tickmark that the copy made on a paper: made again on the server's paper under a key and a folder of the
 -- server's, both paired with the copy's, as the member's own procedure makes one; none when it refuses. One that an
--- earlier return of the copy made is changed as the copy has it now, and is not made again.
+-- earlier return of the copy made is changed as the copy has it now, in the columns that the copy changed since it
+-- made it where CHANGED_COLUMNS names them (as OFFLINE_MERGE_TICKMARK takes them), and is not made again.
 @rights Audits
 create procedure OFFLINE_MERGE_NEW_TICKMARK (TICKMARK_ID DOM_ID, AUDIT_ID DOM_ID, ITEM_ID DOM_ID,
-    TICKMARK_SYMBOLS varchar(3), TICKMARK_TEXT varchar(4096), FOLDER_ID DOM_ID)
+    TICKMARK_SYMBOLS varchar(3), TICKMARK_TEXT varchar(4096), FOLDER_ID DOM_ID, CHANGED_COLUMNS varchar(4000) = null)
 returns (NEW_TICKMARK_ID DOM_ID)
 as
 declare NEW_FOLDER_ID DOM_ID;
@@ -743,7 +744,8 @@ begin
     NEW_TICKMARK_ID = null;
     if (exists (select 1 from GTT_ID_PAIRS P where P.OLD_ID = :TICKMARK_ID and P.OBJECT = 'AD_TICKMARKS')) then
     begin
-        execute procedure OFFLINE_MERGE_TICKMARK(TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT, 0);
+        execute procedure OFFLINE_MERGE_TICKMARK(TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT, 0,
+            CHANGED_COLUMNS);
         exit;
     end
     if (not exists (select 1 from NOM_TICKMARKS N where N.TICKMARK_SYMBOLS = :TICKMARK_SYMBOLS)) then

@@ -138,29 +138,38 @@ end
 -- The columns that the copy changed on one row of TABLE_NAME, named by up to three of its key columns (KEY2 and KEY3
 -- null where the key has fewer) and their values as the log holds them, from its prepared log, as ",NAME,NAME,".
 -- Null where the log cannot tell: no update of the row was logged, or one logged no column (it wrote nothing new);
--- such a row comes back whole. An update without the blobs' mark names every blob of the table besides its columns,
--- so that a text that an older copy changed beside a mark still comes back.
+-- such a row comes back whole. A row that the copy made (its insertion is logged) and did not change since names
+-- none, ",": every return brings it again, and a later one, which changes the row that an earlier one made, writes
+-- only what the copy changed, and nothing of a row it left alone, over a colleague's work; the first makes it whole.
+-- An update without the blobs' mark names every blob of the table besides its columns, so that a text that an older
+-- copy changed beside a mark still comes back.
 @rights none
 create procedure OFFLINE_ROW_CHANGED_COLUMNS (TABLE_NAME DOM_OBJECT_NAME, KEY1 DOM_OBJECT_NAME, VALUE1 varchar(255),
     KEY2 DOM_OBJECT_NAME = null, VALUE2 varchar(255) = null, KEY3 DOM_OBJECT_NAME = null, VALUE3 varchar(255) = null)
 returns (CHANGED_COLUMNS varchar(4000))
 as
 declare LOG_ID bigint;
+declare OPERATION char(1);
+declare MADE smallint;
 declare FIELD DOM_OBJECT_NAME;
 declare BLOBS_NAMED smallint;
 begin
     CHANGED_COLUMNS = null;
+    MADE = 0;
     -- By the first key's value, so that a row costs its own changes only.
-    for select T.ID from GTT_OFFLINE_CHANGE_KEY K1
+    for select T.ID, T.OPERATION from GTT_OFFLINE_CHANGE_KEY K1
         join GTT_OFFLINE_CHANGE_TBL T on T.ID = K1.ID
         where K1.FIELD_NAME = :KEY1 and K1.FIELD_VALUE = :VALUE1
-            and T.TABLE_NAME = :TABLE_NAME and T.OPERATION = 'U'
+            and T.TABLE_NAME = :TABLE_NAME and T.OPERATION in ('I', 'U')
             and (:KEY2 is null or exists (select 1 from GTT_OFFLINE_CHANGE_KEY K
                                           where K.ID = T.ID and K.FIELD_NAME = :KEY2 and K.FIELD_VALUE = :VALUE2))
             and (:KEY3 is null or exists (select 1 from GTT_OFFLINE_CHANGE_KEY K
                                           where K.ID = T.ID and K.FIELD_NAME = :KEY3 and K.FIELD_VALUE = :VALUE3))
-        into :LOG_ID
+        into :LOG_ID, :OPERATION
     do
+    if (OPERATION = 'I') then
+        MADE = 1;
+    else
     begin
         if (not exists (select 1 from GTT_OFFLINE_CHANGE_FLD F
                         where F.ID = :LOG_ID and F.FIELD_NAME <> 'IBE$BLOBS')) then
@@ -187,6 +196,8 @@ begin
                 if (position(',' || FIELD || ',' in CHANGED_COLUMNS) = 0) then
                     CHANGED_COLUMNS = CHANGED_COLUMNS || FIELD || ',';
     end
+    if (CHANGED_COLUMNS is null and MADE = 1) then
+        CHANGED_COLUMNS = ',';
     suspend;
 end
 

@@ -411,10 +411,16 @@ bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& app
 {
     const Params named = ReturnedRowName(kind, row);
     const auto present = [&] { return write.scalar(kind.Present, row).toInt64() > 0; };
+    const auto broughtBefore = [&] { return write.scalar(kBroughtBefore, named).toInt() == 1; };
     bool there = present();
-    if (!there && write.scalar(kBroughtBefore, named).toInt() == 1) {
+    if (!there && broughtBefore()) {
         CountNotApplied(write, kind.Counted);
         return false;
+    }
+    const Value* changed = row.find(QString::fromLatin1(kChangedColumns));
+    if (there && !kind.Change.isEmpty() && changed && !changed->isNull() && broughtBefore()) {
+        write.execute(kind.Change, row);
+        return true;
     }
     apply.execute(row);
     if (!there)

@@ -275,7 +275,10 @@ TNewReturnedRow ApplyNewReturnedRow(Transaction& write, Query& insert, const Sql
 /// which the copy returns at every preparation once it made it: the table that it is recorded under (`Object`), the
 /// columns that name it on the server's keys (`Key`), a statement that counts the server's rows of that name as the
 /// member sees them (`Present`), and the name that a row not applied is counted under (`Counted`). `MadeByCaller`,
-/// where the kind has it, counts those of them that the login merging now made, by their creation stamp.
+/// where the kind has it, counts those of them that the login merging now made, by their creation stamp. `Change`,
+/// where the kind has it, is the update by which a later return changes a row that an earlier one brought: it writes
+/// the columns that the row's CHANGED_COLUMNS names, those that the copy changed since it made the row, and keeps the
+/// server's value of every other one.
 struct TRowWithoutKey
 {
     const char* Object;
@@ -283,10 +286,13 @@ struct TRowWithoutKey
     SqlText Present;
     QString Counted;
     SqlText MadeByCaller = {};
+    SqlText Change = {};
 };
 /// Applies such a row with `apply`, unless the server lacks it and an earlier return of the same package brought it,
-/// for then a colleague deleted it meanwhile: it is not made again but counted. A row that the server has afterwards
-/// is recorded as brought by this return. False for a row not applied.
+/// for then a colleague deleted it meanwhile: it is not made again but counted. Where the server has one that an
+/// earlier return brought and the row names the columns that the copy changed, the kind's `Change` writes only those,
+/// so that a colleague's change of the row since stays. A row that the server has afterwards is recorded as brought by
+/// this return. False for a row not applied.
 bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& apply, const Params& row);
 /// The rows of such a kind that an offline copy deleted, read as ReadDeletedKeysSection reads them, in the engagement
 /// `auditID`. One that the copy made is left out unless an earlier return of the package brought it (ApplyReturnedRow

@@ -75,7 +75,8 @@ const std::vector<Macros> kOfflineVariants{
      {"key", "T.TASK_ID, T.ITEM_ID"},
      {"left", RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY("T.ITEM_ID", "T.AUDIT_ID"))},
      {"changed", "null as CHANGED_COLUMNS"}}};
-const Sql kCreatedRows{"/* owner */ select &columns, &left from &rows and T.CREATEDON is not null order by &key",
+const Sql kCreatedRows{"/* owner */ select &columns, &left, &changed from &rows and T.CREATEDON is not null "
+                       "order by &key",
                        kOfflineVariants};
 // A changed task or plan row names the columns that the copy changed (CHANGED_COLUMNS): the return writes only those.
 // The other tables change in one column.
@@ -111,13 +112,25 @@ const Sql kUpdateTask{"update VIEW_USER_AUDIT_PM_TASKS_S set "
                       RAW_SET_CHANGED("TASK_PRIORITY") " "
                       "where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
 // clang-format on
-// A task that an earlier return brought, changed as the copy has it now; its parent follows with the new tasks'.
-const Sql kChangeReturnedTask{
-    "update VIEW_USER_AUDIT_PM_TASKS_S set ASSIGNEE_ID = :ASSIGNEE_ID, CREATOR_ID = :CREATOR_ID, "
-    "START_DATE = :START_DATE, DUE_DATE = :DUE_DATE, ACTUAL_START = :ACTUAL_START, ACTUAL_FINISH = :ACTUAL_FINISH, "
-    "COMPLETED_BY = :COMPLETED_BY, TASK_TITLE = :TASK_TITLE, TASK_DESCRIPTION = :TASK_DESCRIPTION, "
-    "TASK_DURATION = :TASK_DURATION, TASK_STATUS = :TASK_STATUS, CONTRACTOR_ID = :CONTRACTOR_ID, "
-    "TASK_PRIORITY = :TASK_PRIORITY where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
+// A task that an earlier return brought, changed in the columns that the copy changed since it made it; its parent
+// follows with the new tasks'.
+// clang-format off
+const Sql kChangeReturnedTask{"update VIEW_USER_AUDIT_PM_TASKS_S set "
+                              RAW_SET_CHANGED("ASSIGNEE_ID") ", "
+                              RAW_SET_CHANGED("CREATOR_ID") ", "
+                              RAW_SET_CHANGED("START_DATE") ", "
+                              RAW_SET_CHANGED("DUE_DATE") ", "
+                              RAW_SET_CHANGED("ACTUAL_START") ", "
+                              RAW_SET_CHANGED("ACTUAL_FINISH") ", "
+                              RAW_SET_CHANGED("COMPLETED_BY") ", "
+                              RAW_SET_CHANGED("TASK_TITLE") ", "
+                              RAW_SET_CHANGED("TASK_DESCRIPTION") ", "
+                              RAW_SET_CHANGED("TASK_DURATION") ", "
+                              RAW_SET_CHANGED("TASK_STATUS") ", "
+                              RAW_SET_CHANGED("CONTRACTOR_ID") ", "
+                              RAW_SET_CHANGED("TASK_PRIORITY") " "
+                              "where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
+// clang-format on
 const Sql kSetParent{"update VIEW_USER_AUDIT_PM_TASKS_S set PARENT_TASK_ID = :PARENT_TASK_ID "
                      "where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kDeleteTask{"delete from VIEW_USER_AUDIT_PM_TASKS_S where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
@@ -189,7 +202,8 @@ TRowWithoutKey LinkOf(int table)
         return {.Object = kTables[table].Table,
                 .Key = kTables[table].Keys,
                 .Present = kPlanTaskPresent,
-                .Counted = "VIEW_USER_AD_AUDIT_SCH_TASK_S"};
+                .Counted = "VIEW_USER_AD_AUDIT_SCH_TASK_S",
+                .Change = kUpdatePlanTask};
     const bool section = table == kSections;
     return {.Object = kTables[table].Table,
             .Key = kTables[table].Keys,
@@ -287,6 +301,11 @@ void TAuditDataProjectPlan::ImportOfflineDataFromRawFileNew(Transaction& write, 
             const TNewReturnedRow task =
                 ApplyNewReturnedRow(write, insert, kChangeReturnedTask, row, "TASK_ID", kTaskPairs, audit, kTasksView);
             if (!task.Written)
+                continue;
+            // One that an earlier return brought keeps the server's parent unless the copy moved it since.
+            const Value* changed = row.find(QString::fromLatin1(kChangedColumns));
+            if (task.Key.Known && changed && !changed->isNull() &&
+                !changed->toString().contains(QLatin1String(",PARENT_TASK_ID,")))
                 continue;
             if (!row["PARENT_TASK_ID"].isNull())
                 parents.emplace_back(task.Key.ID, row["PARENT_TASK_ID"].toInt64());

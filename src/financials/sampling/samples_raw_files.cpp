@@ -47,7 +47,7 @@ const std::vector<Macros> kChangedTables{
      {"left", LEDGER_ROW_MADE_ON_COPY},
      {"changed", RAW_CHANGED_COLUMNS("AD_SAMPLES_RECORDS", "'RECORD_ID', T.RECORD_ID, 'SAMPLE_ID', T.SAMPLE_ID, "
                                                            "'TABLE_NAME', T.TABLE_NAME")}}};
-const Sql kCreated{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
+const Sql kCreated{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY, &changed from &table T "
                    "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by &order",
                    kChangedTables};
 // A changed row names the columns that the copy changed (CHANGED_COLUMNS): the return writes only those.
@@ -141,7 +141,8 @@ constexpr const char* kSamplesView = "VIEW_USER_AD_SAMPLES_S";
 const TRowWithoutKey kMark{.Object = "AD_SAMPLES_RECORDS",
                            .Key = {"SAMPLE_ID", "AUDIT_ID", "TABLE_NAME", "RECORD_ID"},
                            .Present = kRecordPresent,
-                           .Counted = "VIEW_USER_AD_SAMPLES_RECS_S"};
+                           .Counted = "VIEW_USER_AD_SAMPLES_RECS_S",
+                           .Change = kUpdateRecord};
 
 } // namespace
 

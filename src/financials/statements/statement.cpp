@@ -34,25 +34,28 @@ const Sql kApplyRawRow{"insert into VIEW_USER_RD_%short%_S (&line_id, AUDIT_ID, 
                        kStatementVariants};
 
 // The offline copy's own changes: rows it created and rows it changed that it took along unstamped. What it deleted
-// comes from its change log (WriteDeletedKeysSection). A row made on a line that the copy made itself says so, for the
-// line stays on the copy and its key is the copy's (NAMES_ROW_LEFT_ON_COPY).
-const Sql kCreatedRows{
-    "/* owner */ select R.&line_id, R.AUDIT_ID, R.RDTYPE, R.CURRENT_VALUE, R.PREVIOUS_VALUE, R.PREPREVIOUS_VALUE, "
-    "iif(exists (select 1 from &line_table L where L.AUDIT_ID = R.AUDIT_ID and L.ITEM_ID = R.&line_id "
-    "and L.CREATEDON is not null), 1, 0) as NAMES_ROW_LEFT_ON_COPY "
-    "from &report R where R.AUDIT_ID = :AUDIT_ID and R.CREATEDON is not null order by R.RDTYPE, R.&line_id",
-    kStatementVariants};
-// A changed row names the columns that the copy changed (CHANGED_COLUMNS): the return writes only those. In the order
-// of kStatementVariants.
+// comes from its change log (WriteDeletedKeysSection). A changed row names the columns that the copy changed
+// (CHANGED_COLUMNS): the return writes only those; so does a row that it made, which every return brings again, at a
+// later one. In the order of kStatementVariants.
 const std::vector<Macros> kChangedVariants{
     {{"line_id", "ACCOUNTITEM_ID"},
+     {"line_table", "AS_AUDIT_ACCOUNT_ITEMS"},
      {"report", "AD_ACCOUNTITEMS_REPORT"},
      {"changed", RAW_CHANGED_COLUMNS("AD_ACCOUNTITEMS_REPORT", "'ACCOUNTITEM_ID', T.ACCOUNTITEM_ID, "
                                                                "'AUDIT_ID', T.AUDIT_ID, 'RDTYPE', T.RDTYPE")}},
     {{"line_id", "ACCOUNTISITEM_ID"},
+     {"line_table", "AS_AUDIT_ACCOUNT_ISITEMS"},
      {"report", "AD_INCOMESTATEMENT_REPORT"},
      {"changed", RAW_CHANGED_COLUMNS("AD_INCOMESTATEMENT_REPORT", "'ACCOUNTISITEM_ID', T.ACCOUNTISITEM_ID, "
                                                                   "'AUDIT_ID', T.AUDIT_ID, 'RDTYPE', T.RDTYPE")}}};
+// A row made on a line that the copy made itself says so, for the line stays on the copy and its key is the copy's
+// (NAMES_ROW_LEFT_ON_COPY).
+const Sql kCreatedRows{
+    "/* owner */ select T.&line_id, T.AUDIT_ID, T.RDTYPE, T.CURRENT_VALUE, T.PREVIOUS_VALUE, T.PREPREVIOUS_VALUE, "
+    "iif(exists (select 1 from &line_table L where L.AUDIT_ID = T.AUDIT_ID and L.ITEM_ID = T.&line_id "
+    "and L.CREATEDON is not null), 1, 0) as NAMES_ROW_LEFT_ON_COPY, &changed "
+    "from &report T where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is not null order by T.RDTYPE, T.&line_id",
+    kChangedVariants};
 const Sql kChangedRows{
     "/* owner */ select &line_id, AUDIT_ID, RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE, &changed "
     "from &report T where AUDIT_ID = :AUDIT_ID and CREATEDON is null and MODIFIEDON is not null "
@@ -278,7 +281,8 @@ TRowWithoutKey TAuditReportDataStatement::ReturnedRow() const
     return {.Object = FKind.Report,
             .Key = {FKind.LineID, "AUDIT_ID", "RDTYPE"},
             .Present = kRowPresent.variant(FKind.Variant),
-            .Counted = QString("VIEW_USER_RD_%1_S").arg(FKind.Short)};
+            .Counted = QString("VIEW_USER_RD_%1_S").arg(FKind.Short),
+            .Change = kUpdateRawRow.variant(FKind.Variant)};
 }
 
 void TAuditReportDataStatement::ImportOfflineDataFromRawFileNew(Transaction& write, const QString& base)

@@ -10,9 +10,12 @@ namespace quenley {
 namespace {
 
 const std::vector<Macros> kVersionViews{
-    {{"view", "VIEW_USER_AD_TB_INITIAL_S"}, {"notes", ", NOTES"}, {"notesValue", ", :NOTES"}},
-    {{"view", "VIEW_USER_AD_TB_CONTROL_S"}, {"notes", ""}, {"notesValue", ""}},
-    {{"view", "VIEW_USER_AD_TB_PREVIOUS_S"}, {"notes", ""}, {"notesValue", ""}}};
+    {{"view", "VIEW_USER_AD_TB_INITIAL_S"},
+     {"notes", ", NOTES"},
+     {"notesValue", ", :NOTES"},
+     {"notesChanged", ", " RAW_SET_CHANGED("NOTES")}},
+    {{"view", "VIEW_USER_AD_TB_CONTROL_S"}, {"notes", ""}, {"notesValue", ""}, {"notesChanged", ""}},
+    {{"view", "VIEW_USER_AD_TB_PREVIOUS_S"}, {"notes", ""}, {"notesValue", ""}, {"notesChanged", ""}}};
 const Sql kVersionRows{"select ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT &notes "
                        "from &view where AUDIT_ID = :AUDIT_ID",
                        kVersionViews};
@@ -37,6 +40,16 @@ const Sql kUpdateVersionRow{"update &view set "
                             RAW_SET_WITH("KS_KT", BALANCES_CHANGED) " "
                             "where ACCOUNT_ID = :ACCOUNT_ID and AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID",
                             kVersionViews};
+// The same with the notes, for a row that the copy made and an earlier return brought.
+const Sql kChangeMadeVersionRow{"update &view set "
+                                RAW_SET_WITH("NS_DT", BALANCES_CHANGED) ", "
+                                RAW_SET_WITH("NS_KT", BALANCES_CHANGED) ", "
+                                RAW_SET_WITH("OB_DT", BALANCES_CHANGED) ", "
+                                RAW_SET_WITH("OB_KT", BALANCES_CHANGED) ", "
+                                RAW_SET_WITH("KS_DT", BALANCES_CHANGED) ", "
+                                RAW_SET_WITH("KS_KT", BALANCES_CHANGED) " &notesChanged "
+                                "where ACCOUNT_ID = :ACCOUNT_ID and AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID",
+                                kVersionViews};
 // clang-format on
 #undef BALANCES_CHANGED
 const Sql kUpdateInitialNotes{"update VIEW_USER_AD_TB_INITIAL_S set " RAW_SET_CHANGED(
@@ -79,7 +92,7 @@ const std::vector<Macros> kTables{
      {"table", "AD_TB_PREVIOUS"},
      {"left", "0"},
      {"changed", RAW_CHANGED_COLUMNS("AD_TB_PREVIOUS", TB_ROW_KEYS)}}};
-const Sql kCreated{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
+const Sql kCreated{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY, &changed from &table T "
                    "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by 1",
                    kTables};
 #undef TB_ROW_KEYS
@@ -141,7 +154,8 @@ TRowWithoutKey VersionRow(TTrialBalanceSection section)
     return {.Object = kTables[int(section)][1].second,
             .Key = {"ACCOUNT_ID", "AUDIT_ID", "REPORT_ID"},
             .Present = kVersionRowPresent.variant(version),
-            .Counted = kVersionViews[version][0].second};
+            .Counted = kVersionViews[version][0].second,
+            .Change = kChangeMadeVersionRow.variant(version)};
 }
 
 } // namespace

@@ -85,7 +85,7 @@ const std::vector<Macros> kOfflineVariants{
      {"changed",
       RAW_CHANGED_COLUMNS("AUDIT_CONTROL_ACTIONS_ASSESS", "'ACTION_ID', T.ACTION_ID, 'AUDIT_ID', T.AUDIT_ID")}},
     LINK_VARIANT("AD_RISK_CONTROL_ACTIONS", "RISK_ID", "0")};
-const Sql kCreatedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
+const Sql kCreatedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY, &changed from &table T "
                        "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by &key",
                        kOfflineVariants};
 // A changed activity or assessment names the columns that the copy changed (CHANGED_COLUMNS): the return writes only

@@ -79,7 +79,7 @@ const std::vector<Macros> kOfflineVariants{
      {"key", "RISK_ID, ITEM_ID"},
      {"changed", "null as CHANGED_COLUMNS"},
      {"left", RAW_NAMES_ROW_MADE_ON_COPY("AS_AUDIT_STEP_ITEMS", "ITEM_ID", "ITEM_ID")}}};
-const Sql kCreatedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
+const Sql kCreatedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY, &changed from &table T "
                        "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by &key",
                        kOfflineVariants};
 // A changed risk names the columns that the copy changed (CHANGED_COLUMNS): the return writes only those.

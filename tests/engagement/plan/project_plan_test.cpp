@@ -934,6 +934,31 @@ TEST_F(ProjectPlanOfflineReturn, AChangedTaskComesBackWithOnlyTheColumnsThatTheC
     EXPECT_TRUE(taskOf(db, "Inventory count").isNull());
 }
 
+// Anna adds a task to the plan on her copy, which the first return brings whole. Then a colleague describes it and
+// renumbers it in the plan on the server, while Anna renames it and reviews it on her copy: the second return writes
+// only what the copy changed since it made them, and leaves the task below its parent.
+TEST_F(ProjectPlanOfflineReturn, ATaskThatTheCopyMadeComesBackAtALaterReturnWithOnlyTheColumnsThatTheCopyChanged)
+{
+    const qint64 review = addOfflineTask("Offline review", taskOf(second, "Fieldwork"));
+    const int package = db.scalar("select coalesce(max(DATA_ID), 0) + 1 from CORE_OFFLINE_DATA").toInt();
+    GivePackage(db, anna, package, auditID);
+    ASSERT_EQ(returnOfPackage(package, "first"), 0);
+    const Value onServer = taskOf(db, "Offline review");
+    ASSERT_FALSE(onServer.isNull());
+    db.execute("update PM_TASKS set TASK_DESCRIPTION = 'Count the stock' where TASK_ID = :T", {{"T", onServer}});
+    db.execute("update AD_AUDIT_SCHEDULE_TASK set TASK_NO = 9 where TASK_ID = :T", {{"T", onServer}});
+    second.execute("update PM_TASKS set TASK_TITLE = 'Offline review of stock' where TASK_ID = :T", {{"T", review}});
+    second.execute("update AD_AUDIT_SCHEDULE_TASK set REVIEWER_ID = :E where TASK_ID = :T",
+                   {{"E", anna}, {"T", review}});
+    returnOfPackage(package, "second");
+    EXPECT_EQ(db.rows("select T.TASK_TITLE, T.TASK_DESCRIPTION, P.TASK_TITLE, S.TASK_NO, R.EMPLOYEE_ACCOUNT "
+                      "from PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID "
+                      "left join PM_TASKS P on P.TASK_ID = T.PARENT_TASK_ID "
+                      "left join EMPLOYEE_ACCOUNTS R on R.EMPLOYEE_ID = S.REVIEWER_ID where T.TASK_ID = :T",
+                      {{"T", onServer}}),
+              QStringList{"Offline review of stock|Count the stock|Fieldwork|9|ANNA"});
+}
+
 // A link of a task that the copy made and deleted again between two returns never reached the server, which may
 // meanwhile hold a colleague's link under the same keys, or a task of his under the key that the copy drew: the return
 // touches nothing for it. One that an earlier return brought goes where the copy deleted it.

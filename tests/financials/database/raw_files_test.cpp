@@ -338,6 +338,65 @@ TEST_F(TrialBalanceRawFiles, AVersionRowThatAnEarlierReturnBroughtStaysDeletedWh
                                                     testing::Not(testing::Contains("S|702|Branch|11.00|0.00|-"))));
 }
 
+// An account, a group and a row of the initial version that the copy made come back at every return. The first brings
+// them whole; then a colleague renames the account and the group and imports the row's balances on the server, while
+// on the copy the account is recoded, the group renumbered and the row given a note. The second return writes only
+// what the copy changed since it made them.
+TEST_F(TrialBalanceRawFiles, WhatTheCopyMadeComesBackAtALaterReturnWithOnlyWhatTheCopyChangedSince)
+{
+    takeInitialOffline();
+    startLogging();
+    giveThePackageToTheAdministrator();
+    const Params a{{"A", audit}};
+    const qint64 fees =
+        second
+            .scalar("insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                    "values (gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, '623', 'Fees') returning ACCOUNT_ID",
+                    a)
+            .toInt64();
+    const qint64 month =
+        second
+            .scalar("insert into VIEW_USER_AS_AUDIT_TB_REP_S (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, "
+                    "CHILD_TYPE) values (gen_id(GEN_AUDIT_TB_REPORTS_ID, 1), :A, :R, 2, 'March', 0) returning ITEM_ID",
+                    {{"A", audit}, {"R", branch}})
+            .toInt64();
+    second.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, :R, 0, 0, 0, 0, 11, 0)",
+                   {{"ACC", sales}, {"A", audit}, {"R", branch}});
+    const auto returnOf = [&](const QString& returnID) {
+        {
+            second.admin().defaultTransaction().execute(Sql{"execute procedure CORE_OFFLINE_PREPARE_DEL_DATA"});
+            second.admin().defaultTransaction().commit();
+            Transaction read(second.admin(), Transaction::ReadOnly);
+            for (const TTrialBalanceSection section : {ChartOfAccounts, Groups, Initial, Control, Previous})
+                TTrialBalanceRawFiles::ExportChanges(read, section, audit,
+                                                     file(TTrialBalanceRawFiles::BaseName(section)));
+        }
+        Transaction back(db.admin());
+        mergeReturn(back, audit, returnID, 5, [&] { TTrialBalanceReturn(back, audit, folder.path()).Apply(); });
+    };
+    returnOf("first");
+    ASSERT_THAT(versions(db, audit), testing::Contains("S|702|Branch|11.00|0.00|-"));
+
+    db.execute("update AS_AUDIT_ACCOUNTCHART set ACCOUNT_NAME = 'Fees and charges' where AUDIT_ID = :A "
+               "and ACCOUNT_SHIF = '623'",
+               a);
+    db.execute("update AS_AUDIT_TB_REPORTS set ITEM_NAME = 'March and April' where AUDIT_ID = :A "
+               "and ITEM_NAME = 'March'",
+               a);
+    store("START", sales, branch, {0, 0, 0, 0, 12, 0});
+    second.execute("update AS_AUDIT_ACCOUNTCHART set ACCOUNT_SHIF = '624' where ACCOUNT_ID = :ACC", {{"ACC", fees}});
+    second.execute("update AS_AUDIT_TB_REPORTS set ITEM_NO = 3 where ITEM_ID = :R", {{"R", month}});
+    second.execute("execute procedure UPDATE_AD_TB_NOTES(:ACC, :A, :R, 'Seen')",
+                   {{"ACC", sales}, {"A", audit}, {"R", branch}});
+    returnOf("second");
+    EXPECT_EQ(db.rows("select ACCOUNT_SHIF, ACCOUNT_NAME from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
+                      "and ACCOUNT_SHIF in ('623', '624') union all select ITEM_NO, ITEM_NAME from AS_AUDIT_TB_REPORTS "
+                      "where AUDIT_ID = :A and ITEM_NAME starting with 'March'",
+                      a),
+              (QStringList{"624|Fees and charges", "3|March and April"}));
+    EXPECT_THAT(versions(db, audit), testing::Contains("S|702|Branch|12.00|0.00|Seen"));
+}
+
 // A row of a version that the copy made and deleted again between two returns never reached the server, which may
 // meanwhile hold a colleague's row of the same account and group, or one of his account under the key that the copy
 // drew: the return touches nothing for it. One that an earlier return brought goes where the copy deleted it.

@@ -310,6 +310,57 @@ TEST_F(SampleRawFiles, AChangedSampleOrMarkComesBackWithOnlyTheColumnsThatTheCop
     EXPECT_THAT(marks(db, audit), testing::Contains("Journal|AD_DOC_DIARY|J-2|0|1|1|Anna's|stamped"));
 }
 
+// Offline Anna draws a sample and marks a journal line in it; the first return brings both whole. Then on the server a
+// colleague redescribes the sample and records an error on the line, while Anna renames the sample and reviews the
+// line on her copy: the second return writes only what the copy changed since it made them.
+TEST_F(SampleRawFiles, ASampleOrMarkThatTheCopyMadeComesBackAtALaterReturnWithOnlyTheColumnsThatTheCopyChanged)
+{
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 0)");
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    const qint64 made = addSample(second, audit, "Offline", "AD_DOC_DIARY");
+    mark(second, made, audit, "AD_DOC_DIARY", journal[0], 1, 0, 0, {});
+    const Value package = db.scalar("select coalesce(max(DATA_ID), 0) + 1 from CORE_OFFLINE_DATA");
+    db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) "
+               "values (:D, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)",
+               {{"D", package}});
+    db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A)",
+               {{"D", package}, {"A", audit}});
+    db.execute("update or insert into ACL_USERS (ACL_SHIF, EMPLOYEE_ID, USERACL_TYPE) values ('OfflineData', "
+               "(select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 'W') matching (ACL_SHIF, EMPLOYEE_ID)");
+    const auto returnOfPackage = [&](const QString& returnID) {
+        {
+            second.admin().defaultTransaction().execute(Sql{"execute procedure CORE_OFFLINE_PREPARE_DEL_DATA"});
+            second.admin().defaultTransaction().commit();
+            Transaction read(second.admin(), Transaction::ReadOnly);
+            TSamplesRawFiles(audit).ExportOfflineDataToRawFile(read, base());
+        }
+        TSamplesRawFiles files(audit);
+        Transaction back(db.admin());
+        mergeReturn(back, audit, returnID, package, [&] {
+            files.ImportOfflineDataFromRawFileNew(back, base());
+            files.ImportOfflineDataFromRawFileUpdated(back, base());
+            files.ImportOfflineDataFromRawFileDeleted(back, base());
+        });
+    };
+    const QString held = "select S.SAMPLE_NAME, S.SAMPLE_DESCRIPTION, R.REVIEWED, R.ERROR_FOUND, "
+                         "coalesce(R.ERROR_DESC, '-') from AD_SAMPLES S join AD_SAMPLES_RECORDS R "
+                         "on R.SAMPLE_ID = S.SAMPLE_ID and R.AUDIT_ID = S.AUDIT_ID "
+                         "where S.AUDIT_ID = :A and S.SAMPLE_NAME starting with 'Offline'";
+    returnOfPackage("first");
+    ASSERT_EQ(db.rows(held, {{"A", audit}}), QStringList{"Offline|Year end|0|0|-"});
+
+    db.execute("update AD_SAMPLES set SAMPLE_DESCRIPTION = 'Ben''s' where AUDIT_ID = :A and SAMPLE_NAME = 'Offline'",
+               {{"A", audit}});
+    db.execute("update AD_SAMPLES_RECORDS set ERROR_FOUND = 1, ERROR_DESC = 'Ben''s' where AUDIT_ID = :A "
+               "and SAMPLE_ID = (select SAMPLE_ID from AD_SAMPLES where AUDIT_ID = :A and SAMPLE_NAME = 'Offline')",
+               {{"A", audit}});
+    second.execute("update AD_SAMPLES set SAMPLE_NAME = 'Offline cut-off' where SAMPLE_ID = :S", {{"S", made}});
+    mark(second, made, audit, "AD_DOC_DIARY", journal[0], 1, 1, 0, {});
+    returnOfPackage("second");
+    EXPECT_EQ(db.rows(held, {{"A", audit}}), QStringList{"Offline cut-off|Ben's|1|1|Ben's"});
+}
+
 // A mark that the copy made and deleted again between two returns never reached the server, which may meanwhile hold a
 // colleague's mark of the same sample and record: the return touches nothing for it. One that an earlier return
 // brought, and one that came with the engagement, go where the copy deleted them.

@@ -132,6 +132,28 @@ TEST_F(StatementRawFiles, AChangedRowComesBackWithOnlyTheColumnsThatTheCopyChang
     EXPECT_EQ(db.rows("select CURRENT_VALUE, PREVIOUS_VALUE from " + table + row, line), QStringList{"33|55"});
 }
 
+// Anna gives line 1 a current value on her copy, and the first return brings the row whole. Then Ben gives it a
+// previous value on the server, and Anna changes its current value: the second return writes only that.
+TEST_F(StatementRawFiles, ARowThatTheCopyMadeComesBackAtALaterReturnWithOnlyTheColumnsThatTheCopyChanged)
+{
+    for (const TRDStatementKind* kind : {&kStatementFP, &kIncomeStatement}) {
+        const QString table = QString::fromLatin1(kind->Report);
+        const QString row = QString(" where %1 = :L and AUDIT_ID = :A and RDTYPE = 0").arg(kind->LineID);
+        const Params line{{"L", lineIDs[kind][0]}, {"A", auditID}};
+        copy.execute("insert into " + table + " (" + kind->LineID +
+                         ", AUDIT_ID, RDTYPE, CURRENT_VALUE) "
+                         "values (:L, :A, 0, 10)",
+                     line);
+        returnOf(*kind, QString("first ") + kind->Short);
+        ASSERT_EQ(db.rows("select CURRENT_VALUE, PREVIOUS_VALUE from " + table + row, line), QStringList{"10|<null>"});
+        db.execute("update " + table + " set PREVIOUS_VALUE = 55" + row, line);
+        copy.execute("update " + table + " set CURRENT_VALUE = 11" + row, line);
+        returnOf(*kind, QString("second ") + kind->Short);
+        EXPECT_EQ(db.rows("select CURRENT_VALUE, PREVIOUS_VALUE from " + table + row, line), QStringList{"11|55"})
+            << kind->Short;
+    }
+}
+
 // A statement's row that the copy made and deleted again between two returns never reached the server, which may
 // meanwhile hold Ben's row of the same line and version: the return touches nothing for it. One that an earlier
 // return brought goes where the copy deleted it, and so does one that came with the engagement.

@@ -107,10 +107,14 @@ const Sql kChangedTexts{"/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, &ch
                         kTextTables};
 #define TICKMARK_COLUMNS                                                                                               \
     "TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT, CREATED_BY, MODIFIEDBY as MODIFIED_BY, FOLDER_ID"
-const Sql kNewTickmarks{"/* owner */ select " TICKMARK_COLUMNS
-                        ", " RAW_LEFT_ON_COPY_IF(RAW_TICKMARK_ON_PAPER_MADE_ON_COPY(
-                            "T.TICKMARK_ID", "T.AUDIT_ID")) " from AD_TICKMARKS T where AUDIT_ID = :AUDIT_ID "
-                                                            "and CREATEDON is not null order by TICKMARK_ID"};
+// A new one names the columns that the copy changed since it made it, which a later return writes.
+// clang-format off
+const Sql kNewTickmarks{"/* owner */ select " TICKMARK_COLUMNS ", "
+                        RAW_LEFT_ON_COPY_IF(RAW_TICKMARK_ON_PAPER_MADE_ON_COPY("T.TICKMARK_ID", "T.AUDIT_ID")) ", "
+                        RAW_CHANGED_COLUMNS("AD_TICKMARKS", "'TICKMARK_ID', T.TICKMARK_ID, 'AUDIT_ID', T.AUDIT_ID") " "
+                        "from AD_TICKMARKS T where AUDIT_ID = :AUDIT_ID and CREATEDON is not null "
+                        "order by TICKMARK_ID"};
+// clang-format on
 // A changed tickmark names the columns that the copy changed: its symbols, its text or both.
 const Sql kChangedTickmarks{"/* owner */ select " TICKMARK_COLUMNS ", " RAW_CHANGED_COLUMNS(
     "AD_TICKMARKS", "'TICKMARK_ID', T.TICKMARK_ID, 'AUDIT_ID', T.AUDIT_ID") " from AD_TICKMARKS T "
@@ -128,9 +132,11 @@ const Sql kChangedLinks{"/* owner */ select TICKMARK_ID, AUDIT_ID, ITEM_ID from 
                         "and CREATEDON is null and MODIFIEDON is not null order by TICKMARK_ID, ITEM_ID",
                         kTickmarkLinks};
 // Files by their own stamps, in the folders of the engagement's papers and of its tickmarks.
-// A changed file names the columns that the copy changed (CHANGED_COLUMNS).
+// A changed file names the columns that the copy changed (CHANGED_COLUMNS), and a new one those that it changed since
+// it made it, which a later return writes.
 const std::vector<Macros> kFileStamps{
-    {{"stamps", "F.CREATEDON is not null"}, {"changed", "null as CHANGED_COLUMNS"}},
+    {{"stamps", "F.CREATEDON is not null"},
+     {"changed", RAW_CHANGED_COLUMNS("AD_ATTACHMENT_FILES", "'FILE_ID', F.FILE_ID")}},
     {{"stamps", "F.CREATEDON is null and F.MODIFIEDON is not null"},
      {"changed", RAW_CHANGED_COLUMNS("AD_ATTACHMENT_FILES", "'FILE_ID', F.FILE_ID")}}};
 const Sql kPaperFiles{"/* owner */ select D.ITEM_ID, D.AUDIT_ID, F.FILE_ID, F.FOLDER_ID, F.FILE_NAME, "
@@ -162,7 +168,7 @@ const Sql kMergeText{"insert into &view (ITEM_ID, AUDIT_ID, &columns) values (:I
 // The server's text of a changed row, whose columns that the copy left alone stay.
 const Sql kServerText{"select &columns from &view where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID", kTextViews};
 const Sql kMergeNewTickmark{"select NEW_TICKMARK_ID from OFFLINE_MERGE_NEW_TICKMARK(:TICKMARK_ID, :AUDIT_ID, :ITEM_ID, "
-                            ":TICKMARK_SYMBOLS, :TICKMARK_TEXT, :FOLDER_ID)"};
+                            ":TICKMARK_SYMBOLS, :TICKMARK_TEXT, :FOLDER_ID, :CHANGED_COLUMNS)"};
 const Sql kMergeTickmark{"execute procedure OFFLINE_MERGE_TICKMARK(:TICKMARK_ID, :AUDIT_ID, :TICKMARK_SYMBOLS, "
                          ":TICKMARK_TEXT, :IS_DELETE, :CHANGED_COLUMNS)"};
 const Sql kKnownTickmark{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', null)"};

@@ -111,7 +111,7 @@ const std::vector<Macros> kOfflineVariants{
      {"key", "ITEM_ID"},
      {"changed", RAW_CHANGED_COLUMNS("AD_DOCUMENT_INFOERRORS", "'ITEM_ID', T.ITEM_ID, 'AUDIT_ID', T.AUDIT_ID")},
      {"left", "iif(" ON_PAPER_MADE_ON_COPY ", 1, 0)"}}};
-const Sql kCreatedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY from &table T "
+const Sql kCreatedRows{"/* owner */ select &columns, &left as NAMES_ROW_LEFT_ON_COPY, &changed from &table T "
                        "where AUDIT_ID = :AUDIT_ID and CREATEDON is not null order by &key",
                        kOfflineVariants};
 // A changed row names the columns that the copy changed (CHANGED_COLUMNS): the return writes only those.
@@ -246,7 +246,8 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
     const TRowWithoutKey info{.Object = kTables[kInfoTable].Table,
                               .Key = {"ITEM_ID", "AUDIT_ID"},
                               .Present = kInfoErrorPresent,
-                              .Counted = kViews[kInfoTable]};
+                              .Counted = kViews[kInfoTable],
+                              .Change = kUpdateInfoError};
     Query put(write, kPutInfoError);
     for (Record row : ReadRawSection(base + "-info-i"))
         if (!NamesRowLeftOnCopy(write, row, kViews[kInfoTable]))

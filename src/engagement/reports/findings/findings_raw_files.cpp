@@ -50,24 +50,29 @@ const Sql kFullDetails{"select " DETAIL_COLUMNS
 // Read as the offline copy's owner: rows made there carry their creation stamp, those that came with the engagement and
 // were changed there only their change stamp. A new finding on a paper that the copy made says so, and so do its
 // details (NAMES_ROW_LEFT_ON_COPY): the paper stays on the copy, and under its key the server may have a colleague's.
-const Sql kCreatedFindings{
-    "/* owner */ select " FINDING_COLUMNS ", " FINDING_MORE_COLUMNS ", " RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY(
-        "T.ITEM_ID",
-        "T.AUDIT_ID")) " from AD_DOCUMENT_ASCERTAINMENTS T where AUDIT_ID = :AUDIT_ID and CREATEDON is not null "
-                       "order by ASCERTAINMENT_ID"};
+// Every return brings a new row again, naming what the copy changed since it made it (CHANGED_COLUMNS): a later one
+// writes only that.
+// clang-format off
+const Sql kCreatedFindings{"/* owner */ select " FINDING_COLUMNS ", " FINDING_MORE_COLUMNS ", "
+                           RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY("T.ITEM_ID", "T.AUDIT_ID")) ", "
+                           RAW_CHANGED_COLUMNS("AD_DOCUMENT_ASCERTAINMENTS", "'ASCERTAINMENT_ID', T.ASCERTAINMENT_ID") " "
+                           "from AD_DOCUMENT_ASCERTAINMENTS T where AUDIT_ID = :AUDIT_ID and CREATEDON is not null "
+                           "order by ASCERTAINMENT_ID"};
+// clang-format on
 // A changed row names the columns that the copy changed (CHANGED_COLUMNS): the return writes only those.
 const Sql kChangedFindings{"/* owner */ select " FINDING_COLUMNS ", " FINDING_MORE_COLUMNS ", " RAW_CHANGED_COLUMNS(
     "AD_DOCUMENT_ASCERTAINMENTS",
     "'ASCERTAINMENT_ID', T.ASCERTAINMENT_ID") " from AD_DOCUMENT_ASCERTAINMENTS T where AUDIT_ID = :AUDIT_ID and CREATEDON is null "
                                               "and MODIFIEDON is not null order by ASCERTAINMENT_ID"};
-const Sql kCreatedDetails{
-    "/* owner */ select D.DATA_ID, D.ASCERTAINMENT_ID, D.ASCERT_STATE, D.ASCERT_CRITERION, "
-    "D.ASCERT_REASON, D.ASCERT_EFFECT, "
-    "" RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY(
-        "A.ITEM_ID", "A.AUDIT_ID")) " "
-                                    "from AD_DOCUMENT_ASCERTAINMENTS_DATA D "
-                                    "join AD_DOCUMENT_ASCERTAINMENTS A on A.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID "
-                                    "where A.AUDIT_ID = :AUDIT_ID and D.CREATEDON is not null order by D.DATA_ID"};
+// clang-format off
+const Sql kCreatedDetails{"/* owner */ select D.DATA_ID, D.ASCERTAINMENT_ID, D.ASCERT_STATE, D.ASCERT_CRITERION, "
+                          "D.ASCERT_REASON, D.ASCERT_EFFECT, "
+                          RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY("A.ITEM_ID", "A.AUDIT_ID")) ", "
+                          RAW_CHANGED_COLUMNS("AD_DOCUMENT_ASCERTAINMENTS_DATA", "'DATA_ID', D.DATA_ID") " "
+                          "from AD_DOCUMENT_ASCERTAINMENTS_DATA D "
+                          "join AD_DOCUMENT_ASCERTAINMENTS A on A.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID "
+                          "where A.AUDIT_ID = :AUDIT_ID and D.CREATEDON is not null order by D.DATA_ID"};
+// clang-format on
 const Sql kChangedDetails{
     "/* owner */ select D.DATA_ID, D.ASCERTAINMENT_ID, D.ASCERT_STATE, D.ASCERT_CRITERION, "
     "D.ASCERT_REASON, D.ASCERT_EFFECT, "

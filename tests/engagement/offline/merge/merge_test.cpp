@@ -1685,6 +1685,144 @@ TEST_F(OfflineMerge, EveryKindOfChangedRowComesBackWithOnlyTheColumnsThatTheCopy
     EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
 }
 
+// Rows of every kind of key that Anna made on her copy. The first return brings them whole; then Ben changes one column
+// of each on the server, and Anna another on the copy, or none. The second return writes only what the copy changed
+// since it made the row: Ben's column stays beside Anna's.
+TEST_F(OfflineMerge, ARowThatTheCopyMadeComesBackAtALaterReturnWithOnlyTheColumnsThatTheCopyChanged)
+{
+    RegisterWorkingPaperChanges();
+    RegisterAuditReportItems();
+    RegisterErrorsReport();
+    RegisterAscertainmentsReport();
+    const Params keys{{"A", auditID}, {"B11", b11}};
+    struct TKind
+    {
+        const char* Name;
+        /// The row on the copy, under the copy's keys; Anna's change there afterwards, if any.
+        const char* Made;
+        const char* Annas;
+        /// Ben's change of the other column on the server, :W being his, and the two columns there afterwards.
+        const char* Bens;
+        const char* Held;
+        const char* Expected;
+    };
+    const TKind kinds[] = {
+        {"finding",
+         "insert into AD_DOCUMENT_ASCERTAINMENTS (ASCERTAINMENT_ID, AUDIT_ID, ITEM_ID, ASCERTAINMENT_CODE, "
+         "ASCERTAINMENT_TITLE, FINDING_STATE) values (990701, :A, :B11, 'F-9', 'Late invoices', 0)",
+         "update AD_DOCUMENT_ASCERTAINMENTS set FINDING_STATE = 5 where ASCERTAINMENT_ID = 990701",
+         "update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT_TITLE = :W where AUDIT_ID = :A and ITEM_ID = :B11",
+         "select ASCERTAINMENT_TITLE, FINDING_STATE from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A "
+         "and ITEM_ID = :B11",
+         "Ben's|5"},
+        // Not changed on the copy again: nothing of it is written over Ben's.
+        {"finding's detail",
+         "insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION) "
+         "values (990711, 990701, 'State', 'Criterion')",
+         nullptr,
+         "update AD_DOCUMENT_ASCERTAINMENTS_DATA set ASCERT_CRITERION = :W where ASCERTAINMENT_ID in "
+         "(select ASCERTAINMENT_ID from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A and ITEM_ID = :B11)",
+         "select D.ASCERT_CRITERION, D.ASCERT_STATE from AD_DOCUMENT_ASCERTAINMENTS_DATA D "
+         "join AD_DOCUMENT_ASCERTAINMENTS F on F.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID "
+         "where F.AUDIT_ID = :A and F.ITEM_ID = :B11",
+         "Ben's|State"},
+        {"adjustment",
+         "insert into AD_ADJUSTMENTS (ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_NOTE, ADJUSTMENT_FIXED, REPORT_ID) "
+         "values (990721, :A, :B11, 'Noted', 0, 990720)",
+         "update AD_ADJUSTMENTS set ADJUSTMENT_FIXED = 1 where ADJUSTMENT_ID = 990721",
+         "update AD_ADJUSTMENTS set ADJUSTMENT_NOTE = :W where AUDIT_ID = :A and ITEM_ID = :B11",
+         "select ADJUSTMENT_NOTE, ADJUSTMENT_FIXED from AD_ADJUSTMENTS where AUDIT_ID = :A and ITEM_ID = :B11",
+         "Ben's|1"},
+        {"adjustment's entry",
+         "insert into AD_ADJUSTMENT_ENTRIES (ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_OB_DR, "
+         "ENTRY_OB_CR) values (990722, :A, 990721, 990790, 1, 1, 2)",
+         "update AD_ADJUSTMENT_ENTRIES set ENTRY_OB_DR = 10 where ENTRY_ID = 990722",
+         "update AD_ADJUSTMENT_ENTRIES set ENTRY_OB_CR = 20 where AUDIT_ID = :A and ACCOUNT_ID = 990790",
+         "select ENTRY_OB_CR, ENTRY_OB_DR from AD_ADJUSTMENT_ENTRIES where AUDIT_ID = :A and ACCOUNT_ID = 990790",
+         "20.00|10.00"},
+        {"misstatement",
+         "insert into AD_ACCOUNTITEM_ERRORS (ERROR_ID, ITEM_ID, AUDIT_ID, ERROR_NOTE, ERROR_VALUE) "
+         "values (990731, :B11, :A, 'Wrong', 1)",
+         "update AD_ACCOUNTITEM_ERRORS set ERROR_VALUE = 7 where ERROR_ID = 990731",
+         "update AD_ACCOUNTITEM_ERRORS set ERROR_NOTE = :W where AUDIT_ID = :A and ITEM_ID = :B11",
+         "select ERROR_NOTE, ERROR_VALUE from AD_ACCOUNTITEM_ERRORS where AUDIT_ID = :A and ITEM_ID = :B11", "Ben's|7"},
+        {"income statement's misstatement",
+         "insert into AD_INCOMESTATEMENT_ERRORS (ERROR_ID, ITEM_ID, AUDIT_ID, ERROR_NOTE, ERROR_VALUE) "
+         "values (990732, :B11, :A, 'Wrong', 1)",
+         "update AD_INCOMESTATEMENT_ERRORS set ERROR_VALUE = 7 where ERROR_ID = 990732",
+         "update AD_INCOMESTATEMENT_ERRORS set ERROR_NOTE = :W where AUDIT_ID = :A and ITEM_ID = :B11",
+         "select ERROR_NOTE, ERROR_VALUE from AD_INCOMESTATEMENT_ERRORS where AUDIT_ID = :A and ITEM_ID = :B11",
+         "Ben's|7"},
+        {"risk",
+         "insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, "
+         "IS_SIGNIFICANT) values (990741, :A, 'R-9', 'Risk', 1, 1, 0)",
+         "update AUDIT_RISK_REGISTER set RISK_LIKELIHOOD = 3 where RISK_ID = 990741",
+         "update AUDIT_RISK_REGISTER set RISK_NAME = :W where AUDIT_ID = :A and RISK_CODE = 'R-9'",
+         "select RISK_NAME, RISK_LIKELIHOOD from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_CODE = 'R-9'",
+         "Ben's|3"},
+        {"control activity",
+         "insert into AUDIT_CONTROL_ACTIONS (ACTION_ID, AUDIT_ID, ACTION_CODE, ACTION_NAME) "
+         "values (990751, :A, 'C-9', 'Count')",
+         "update AUDIT_CONTROL_ACTIONS set ACTION_DESCRIPTION = 'Weekly' where ACTION_ID = 990751",
+         "update AUDIT_CONTROL_ACTIONS set ACTION_NAME = :W where AUDIT_ID = :A and ACTION_CODE = 'C-9'",
+         "select ACTION_NAME, ACTION_DESCRIPTION from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A "
+         "and ACTION_CODE = 'C-9'",
+         "Ben's|Weekly"},
+        {"tickmark",
+         "execute block (A bigint = :A, B11 bigint = :B11) as declare T bigint; begin "
+         "select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :B11, :A, '◊', 'Made') into :T; end",
+         "update AD_TICKMARKS set TICKMARK_SYMBOLS = '✓' where AUDIT_ID = :A and TICKMARK_TEXT = 'Made'",
+         "update AD_TICKMARKS set TICKMARK_TEXT = :W where AUDIT_ID = :A and TICKMARK_TEXT = 'Made'",
+         "select TICKMARK_TEXT, TICKMARK_SYMBOLS from AD_TICKMARKS where AUDIT_ID = :A "
+         "and TICKMARK_TEXT in ('Made', 'Ben''s')",
+         "Ben's|✓"},
+        {"paper's file",
+         "insert into AD_ATTACHMENT_FILES (FILE_ID, FOLDER_ID, FILE_NAME, FILE_DATA) "
+         "select 990781, FOLDER_ID, 'made.txt', 'x' from AD_AUDIT_STEP_ITEMS where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "update AD_ATTACHMENT_FILES set FILE_DESCRIPTION = 'Seen' where FILE_ID = 990781",
+         "update AD_ATTACHMENT_FILES set FILE_NAME = :W where FILE_NAME = 'made.txt'",
+         "select FILE_NAME, FILE_DESCRIPTION from AD_ATTACHMENT_FILES where FILE_NAME in ('made.txt', 'Ben''s')",
+         "Ben's|Seen"},
+        // Named by its paper. Ben's new text is no longer adjusted; Anna adjusts it as she has it.
+        {"paper's difference",
+         "insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED) values (:B11, :A, 'Off', 0)",
+         "update AD_DOCUMENT_INFOERRORS set INFOERROR_FIXED = 1 where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "update AD_DOCUMENT_INFOERRORS set INFOERROR = :W where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "select INFOERROR, INFOERROR_FIXED from AD_DOCUMENT_INFOERRORS where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "Ben's|1"},
+    };
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()}) {
+        side->execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+                      "values (990720, :A, 1, 'Trial balance', 0)",
+                      keys);
+        side->execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                      "values (990790, :A, '990', 'Cash')",
+                      keys);
+    }
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    for (const TKind& kind : kinds)
+        copy->execute(kind.Made, keys);
+    prepare();
+    TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    ASSERT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+
+    for (const TKind& kind : kinds) {
+        db.execute(kind.Bens, Params{keys}.set("W", "Ben's"));
+        if (kind.Annas)
+            copy->execute(kind.Annas, keys);
+    }
+    prepare();
+    summary = merge();
+    for (const TKind& kind : kinds)
+        EXPECT_EQ(db.rows(kind.Held, keys).join(','), QString(kind.Expected)) << kind.Name;
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+}
+
 // On her copy Anna deletes two findings, a risk and Ben's tickmark, which came with the engagement, and a finding with
 // its detail. Meanwhile on the server Ben deleted the first finding, the risk and the tickmark, and took the second
 // finding's paper B12 from Anna. What the server no longer shows her is counted as not applied, as any other miss
