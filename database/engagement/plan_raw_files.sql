@@ -97,10 +97,7 @@ begin
         new.PLAN_CREATED_BY = iif(new.PLAN_CREATED = 1, CURRENT_EMPLOYEE_ID(), null);
 end
 
--- The tasks of the engagements' plans with their engagement, as a transfer carries them: a private task only for its
--- assignee, creator and completer, as the tasks read (VIEW_PM_TASKS); a copy taken by anybody else goes without it,
--- and its return, which writes only what the copy changed, leaves it as it stands. The database's administrator
--- carries every task.
+-- The tasks of the engagements' plans with their engagement, as a transfer carries them.
 @rights Audits
 create view VIEW_USER_AUDIT_PM_TASKS_S as
 select T.TASK_ID, S.AUDIT_ID, T.ASSIGNEE_ID, T.CREATOR_ID, T.START_DATE, T.DUE_DATE, T.ACTUAL_START, T.ACTUAL_FINISH,
@@ -108,9 +105,7 @@ select T.TASK_ID, S.AUDIT_ID, T.ASSIGNEE_ID, T.CREATOR_ID, T.START_DATE, T.DUE_D
     T.CONTRACTOR_ID, T.TASK_PRIORITY
 from AD_AUDIT_SCHEDULE_TASK S
 join PM_TASKS T on T.TASK_ID = S.TASK_ID
-where @plan_readable(S.AUDIT_ID)
-    and (T.TASK_VISIBILITY is distinct from 2 or USER_IS_DATABASE_ADMIN() = 1
-        or CURRENT_EMPLOYEE_ID() in (T.ASSIGNEE_ID, T.CREATOR_ID, T.COMPLETED_BY));
+where @plan_readable(S.AUDIT_ID);
 
 @offline suspended
 create trigger AUDIT_PM_TASKS_SYNC_KEY for VIEW_USER_AUDIT_PM_TASKS_S before insert position 10

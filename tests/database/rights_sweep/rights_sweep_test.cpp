@@ -871,18 +871,6 @@ TEST_F(RightsSweepOnServer, APrivateTaskKeepsItsPlaceInThePlanButWithholdsWhatIt
     } logins[] = {{"OKAFOR", whole}, {"HARLOW", withheld}, {"NAIR", withheld}, {"READER", withheld}, {"DENIED", {}}};
     for (const auto& [login, plan] : logins)
         EXPECT_EQ(planOf(login), plan) << login;
-    // A transfer of the plan, such as an offline copy, carries the private task only for its own people.
-    for (const auto& [login, plan] : logins) {
-        const QStringList carried = plan == whole    ? QStringList{"Book the stock count", "Chase the bank letter"}
-                                    : plan.isEmpty() ? QStringList{}
-                                                     : QStringList{"Book the stock count"};
-        EXPECT_EQ(rowsAs(login,
-                         "select TASK_TITLE from VIEW_USER_AUDIT_PM_TASKS_S where AUDIT_ID = :A "
-                         "and TASK_ID in (:P, :O) order by TASK_TITLE",
-                         on),
-                  carried)
-            << login << " in a transfer";
-    }
 
     const auto stored = [&] {
         return db.rows("select T.TASK_TITLE || '|' || S.TASK_NO from PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S "

@@ -1265,5 +1265,29 @@ TEST_F(OfflineJourney, OnTheCopyTheLeadersNewTaskGoesIntoThePlan)
     EXPECT_EQ(read.scalar(SqlText::dynamic("select count(*) from MESSAGE_EMAIL_QUEUE")).toInt(), 0);
 }
 
+TEST_F(OfflineJourney, ACopyOfAPlanWithAColleaguesPrivateTaskInstallsAndHoldsTheWholePlan)
+{
+    letTheAssistantWorkOffline();
+    const qint64 own = db.scalar("insert into PM_TASKS (TASK_TITLE, TASK_VISIBILITY, CREATOR_ID, ASSIGNEE_ID) "
+                                 "values ('Agree the fee', 2, :E, :E) returning TASK_ID",
+                                 {{"E", firm.staff.manager}})
+                           .toInt64();
+    const qint64 child = db.scalar("insert into PM_TASKS (TASK_TITLE, PARENT_TASK_ID, CREATOR_ID) "
+                                   "values ('Send the letter', :P, :E) returning TASK_ID",
+                                   {{"P", own}, {"E", firm.staff.manager}})
+                             .toInt64();
+    for (const qint64 task : {own, child})
+        db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, :T)",
+                   {{"T", task}, {"A", firm.engagement}});
+    app.restart("NAIR");
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    EXPECT_EQ(read.scalar(SqlText::dynamic("select count(*) from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T on "
+                                           "T.TASK_ID = S.TASK_ID where T.TASK_ID in (" +
+                                           QString::number(own) + ", " + QString::number(child) + ")"))
+                  .toInt(),
+              2);
+}
+
 } // namespace
 } // namespace quenley::test
