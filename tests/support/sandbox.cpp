@@ -1,11 +1,19 @@
 #include "support/sandbox.h"
 
 #include <QDir>
+#include <QHostAddress>
+#include <QSettings>
+#include <QTcpSocket>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace quenley::test {
 namespace {
 
 QTemporaryDir* processFolder = nullptr;
+std::unique_ptr<QTcpSocket> closedMailPort;
 
 } // namespace
 
@@ -35,6 +43,27 @@ QString Sandbox::keep()
         return {};
     processFolder->setAutoRemove(false);
     return processFolder->path();
+}
+
+void Sandbox::closeSampleMail()
+{
+    closedMailPort = std::make_unique<QTcpSocket>();
+    if (!closedMailPort->bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress)) {
+        std::fprintf(stderr, "No port could be held for the sample's mail: %s\n",
+                     qPrintable(closedMailPort->errorString()));
+        std::exit(EXIT_FAILURE);
+    }
+    closeSampleMailIn(QDir(qEnvironmentVariable("HOME")).filePath(".config"));
+}
+
+void Sandbox::closeSampleMailIn(const QString& configFolder)
+{
+    if (!closedMailPort)
+        return;
+    // The file itself, as the program's settings find it there: naming the organisation here would fix the folder of
+    // this process's own settings before a test chooses its profile.
+    QSettings settings(QDir(configFolder).filePath("Morvell/Quenley.conf"), QSettings::IniFormat);
+    settings.setValue("Services/SampleMailPort", closedMailPort->localPort());
 }
 
 QString sourcePath(const QString& relativePath)

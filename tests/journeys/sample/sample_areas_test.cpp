@@ -411,6 +411,32 @@ TEST(SampleEngagementFile, IsWrittenBesideTheFileWithTheEngagementsReports)
     EXPECT_THAT(text, testing::HasSubstr("0.6774"));
 }
 
+// A test that sets no port of its own mails nobody: its program holds the sample's port closed, so that the staff's
+// notices never reach a test mail server that someone runs on this computer at the port the documentation gives.
+TEST(SampleMail, WithoutAPortOfItsOwnATestMailsNobody)
+{
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    ASSERT_TRUE(app.startWith({"--sample"}));
+    const Value port = VelDM->cnVel.defaultTransaction().scalar(
+        SqlText::dynamic("select ACCOUNT_SERVER_SMTP_PORT from MESSAGE_ACCOUNTS where ACCOUNT_NAME = 'Office'"));
+    EXPECT_NE(port.toInt(), kSampleMailPort);
+    VelMessaging().SendMessage("The draft accounts are attached.", "Calder Mills: draft accounts",
+                               {"helen.royd@caldermills.example"}, {}, false, {});
+    // Refused, and kept in the queue with the refusal.
+    EXPECT_EQ(VelDM->cnVel.defaultTransaction().scalar(
+                  SqlText::dynamic("select count(*) from MESSAGE_EMAIL_QUEUE where EMAIL_ERROR is not null")),
+              1);
+
+    // The program that a test starts reads the settings of the test's profile, and is given the same port.
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("Harlow.fdb");
+    ASSERT_EQ(QProcess::execute(findProgram("quenley"), {"--samplefile=" + file}), 0);
+    Connection written({.database = file, .user = "SYSDBA"});
+    EXPECT_EQ(written.defaultTransaction().scalar(SqlText::dynamic(
+                  "select ACCOUNT_SERVER_SMTP_PORT from MESSAGE_ACCOUNTS where ACCOUNT_NAME = 'Office'")),
+              port);
+}
+
 // The office's public account sends through the test server on this computer, at the port of the setting.
 TEST(SampleMail, TheOfficeAccountSendsToTheLocalTestServer)
 {

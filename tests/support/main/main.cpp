@@ -59,6 +59,7 @@ int main(int argc, char** argv)
         endProcess();
     });
     const QApplication application(argc, argv);
+    quenley::test::Sandbox::closeSampleMail();
     const int failed = RUN_ALL_TESTS();
     noteLostFolder();
     return failed;

@@ -5,6 +5,7 @@
 #include "core/rights/acl_dm.h"
 #include "core/services/process_state.h"
 #include "platform/widgets/editors/choice_editors.h"
+#include "support/sandbox.h"
 #include "ui/templates/base/form_utils.h"
 #include "util/databases/dialogs/logon_dialog.h"
 #include "util/procs/command_line.h"
@@ -138,6 +139,7 @@ void TestServices::useFreshProfile()
 {
     const QString profile = m_folder.filePath(QString("profile%1").arg(++m_profiles));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(profile + "/config"));
+    Sandbox::closeSampleMailIn(profile + "/config");
     qputenv("XDG_DATA_HOME", QFile::encodeName(profile + "/data"));
 }
 
