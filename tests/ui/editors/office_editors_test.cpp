@@ -1212,6 +1212,16 @@ TEST_F(OfficeEditors, AnEmptyDocumentShowsTheOfficesFontAndNeverTheFirstOfTheLis
     EXPECT_FALSE(editors.RichView().EditStream(empty, "description.rtf"));
 }
 
+// On a busy machine the first document's view may come up after the office has reported the states that a
+// command starts, and the office does not report an unchanged state again unasked: the ribbon asks until the font at
+// the caret has come. The host here lets its view take no state for its first seconds.
+TEST_F(OfficeEditors, AViewSlowToComeUpStillGetsTheFontAtTheCaret)
+{
+    qputenv("QUENLEY_OFFICE_SLOW_VIEW", "3000");
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) { expectFontShown(form, "Liberation Serif", "12"); });
+    qunsetenv("QUENLEY_OFFICE_SLOW_VIEW");
+}
+
 // Leaving an editor otherwise than with "Save" must not lose typed work without a question.
 TEST_F(OfficeEditors, LeavingTheDocumentEditorWithEditsAsksAndOnlyYesWritesBack)
 {

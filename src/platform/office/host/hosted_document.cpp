@@ -146,12 +146,16 @@ QVariant HostedDocument::release(Arguments arguments)
 /// program's screen. From now on the document sends events.
 QVariant HostedDocument::show(Arguments arguments)
 {
+    // A view slow to come up loses the states that the office reports before it can take them; tests slow it so.
+    m_reportsStates = QDeadlineTimer(qEnvironmentVariableIntValue("QUENLEY_OFFICE_SLOW_VIEW"));
     m_document->initializeForRendering(arguments[0].toByteArray());
     showPageShadow(QJsonDocument::fromJson(arguments[0].toByteArray())[".uno:ShowBorderShadow"]["value"].toString() !=
                    "false");
     m_document->registerCallback(
         [](int type, const char* payload, void* data) {
             auto* self = static_cast<HostedDocument*>(data);
+            if (type == LOK_CALLBACK_STATE_CHANGED && !self->m_reportsStates.hasExpired())
+                return;
             if (!describesSidebar(type, payload))
                 self->m_channel.send({int(Message::Event), self->m_number, type, QByteArray(payload)});
         },

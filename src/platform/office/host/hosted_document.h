@@ -3,6 +3,8 @@
 #include "platform/office/host/kit.h"
 #include "platform/office/host/object_table.h"
 
+#include <QDeadlineTimer>
+
 #include <memory>
 
 namespace quenley::office {
@@ -59,6 +61,8 @@ private:
     Object m_model;
     ObjectTable m_objects;
     Channel& m_channel;
+    /// Until then the view reports no state of a command (`QUENLEY_OFFICE_SLOW_VIEW`, milliseconds after `show`).
+    QDeadlineTimer m_reportsStates;
 };
 
 } // namespace quenley::office

@@ -27,6 +27,9 @@ namespace quenley {
 namespace {
 
 const QString kCommandPrefix = ".uno:";
+/// How long the session waits for the office to tell the font at the caret before it reads it, and how often it tries.
+constexpr std::chrono::milliseconds kFontPatience{2000};
+constexpr int kFontRequests = 5;
 const QString kPlainText = "text/plain;charset=utf-8";
 
 /// A paragraph has one alignment. The office reports the one it takes, but not always that it has left the one
@@ -144,8 +147,38 @@ OfficeSession::OfficeSession(OfficeDocument& document) : m_document(document), m
     m_sheetStates.setInterval(0);
     connect(&m_sheetStates, &QTimer::timeout, this, &OfficeSession::readSheetStates);
     // The office starts reporting the states of its commands, the font of the caret among them, only once a command
-    // has run; a repaint changes nothing.
+    // has run; a repaint changes nothing. A view that is slow to come up on a busy machine loses what the office
+    // reports before it can take it, and the office never reports an unchanged state again, not even for another
+    // command: so the session reads the font at the caret itself if the office has not told it after a while.
     post("command", {kCommandPrefix + "Repaint", QByteArray()});
+    m_fontRequest.setInterval(kFontPatience);
+    connect(&m_fontRequest, &QTimer::timeout, this, &OfficeSession::readCaretFont);
+    m_fontRequest.start();
+}
+
+void OfficeSession::readCaretFont()
+{
+    if (isStopped() || ++m_fontRequests == kFontRequests)
+        m_fontRequest.stop();
+    if (isStopped())
+        return;
+    try {
+        const RemoteObject controller = m_document.model().object("getCurrentController");
+        const RemoteObject caret = controller.object(isWorkbook() ? "getSelection" : "getViewCursor");
+        const QString family = caret.get("CharFontName").toString();
+        const double height = caret.get("CharHeight").toDouble();
+        m_fontRequest.stop();
+        // What the office has told meanwhile is newer.
+        if (!m_states.value("CharFontName").isEmpty())
+            return;
+        for (const auto& [command, state] :
+             {std::pair{QString("CharFontName"), family},
+              {QString("FontHeight"), height > 0 ? QString::number(height) : QString()}}) {
+            m_states[command] = state;
+            emit stateChanged(command);
+        }
+    } catch (const OfficeError&) {
+    }
 }
 
 bool OfficeSession::isWorkbook() const
@@ -315,6 +348,8 @@ void OfficeSession::receive(int type, const QByteArray& payload)
             return;
         const QString command = text.section('=', 0, 0).mid(kCommandPrefix.size());
         m_states[command] = text.section('=', 1);
+        if (command == "CharFontName" && !m_states[command].isEmpty())
+            m_fontRequest.stop();
         emit stateChanged(command);
         if (kParagraphAlignments.contains(command) && m_states[command] == "true") {
             for (const QString& other : kParagraphAlignments) {
