@@ -26,6 +26,7 @@ QString tr(const char* text)
 constexpr qint64 kPiece = qint64(1) << 20;
 /// No row of an import is longer; a quote that is never closed would otherwise hold the rest of the file.
 constexpr qsizetype kLongestRow = qsizetype(1) << 26;
+constexpr char16_t kEndOfFileMark = 0x1A;
 
 class TextRows : public TImportRows
 {
@@ -68,6 +69,13 @@ public:
             row.number = ++m_number;
             while (!row.cells.empty() && row.cells.back().isEmpty())
                 row.cells.pop_back();
+            // A line of only Ctrl-Z, the end-of-file mark of older programs, ends the text: what follows is not read.
+            if (row.cells.size() == 1 && row.cells.front().text == QChar(kEndOfFileMark)) {
+                m_atEnd = true;
+                m_text.clear();
+                m_position = 0;
+                return false;
+            }
             if (!row.cells.empty())
                 return true;
         }

@@ -444,6 +444,31 @@ TEST_F(ImportEngine, ADamagedOrEmptyFileChangesNothing)
     }
 }
 
+TEST_F(ImportEngine, ALineOfOnlyTheOldEndOfFileMarkEndsTheText)
+{
+    // Ledgers exported by older programs end with Ctrl-Z; the line that holds only it is the end of the file, not a
+    // row, and nothing after it is read. The mark within a row's text is kept as it stands.
+    const QByteArray head = "Code,Name,Opening Dr\r\n601,Materials,1.50\r\n";
+    TImportSpecification fixed = tb();
+    fixed.FieldDelimiter.clear();
+    fixed.Fixed = true;
+    fixed.FixedWidths = {4, 10, 5};
+    fixed.Mappings = {{"ACCOUNT_SHIF", "A"}, {"ACCOUNT_NAME", "B"}, {"NS_DT", "C"}};
+    const std::vector<std::tuple<std::string, TImportSpecification, QByteArray, QStringList>> cases{
+        {"at the end", tb(), head + "\x1A", {"601|Materials|1.50||"}},
+        {"on a line of its own", tb(), head + "\x1A\r\n", {"601|Materials|1.50||"}},
+        {"before a tail", tb(), head + "\x1A\r\n\x01\x02 rubbish,after,the end\r\n", {"601|Materials|1.50||"}},
+        {"within a name", tb(), head + "602,Ser\x1Avices,2\r\n", {"601|Materials|1.50||", "602|Ser\x1Avices|2.00||"}},
+        {"after fixed-width rows", fixed, "Code\r\n601 Materials 1.50\r\n\x1A", {"601|Materials|1.50||"}}};
+    for (const auto& [what, spec, bytes, expected] : cases) {
+        SCOPED_TRACE(what);
+        target.clear();
+        const TImportResult result = run(spec, file("ledger.txt", bytes));
+        EXPECT_THAT(result.Errors, testing::IsEmpty());
+        EXPECT_EQ(rows(), expected);
+    }
+}
+
 TEST_F(ImportEngine, ASpecificationReadsBackAsWrittenAndRefusesOtherFiles)
 {
     TImportSpecification spec = tb(TImportSource::Ods);
