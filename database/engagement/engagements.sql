@@ -132,3 +132,11 @@ begin
     if (exists (select 1 from AUDIT_AUDITS where OFFICE_ID = old.OFFICE_ID and AUDIT_FINISHED is not null)) then
         exception ERRRECORDINUSE;
 end
+
+-- An engagement counts its working days by the calendar it names, so a calendar stays while any engagement names it.
+create trigger HR_WORKCALENDAR_KEEP_AUDITS for HR_WORKCALENDAR before delete position 10
+as
+begin
+    if (exists (select 1 from AUDIT_AUDITS where CALENDAR_ID = old.CALENDAR_ID)) then
+        exception ERRRECORDINUSE;
+end

@@ -179,6 +179,30 @@ TEST(WorkCalendar, TheDefaultCalendarIsRecreatedAndCannotBeDeleted)
     }
 }
 
+TEST(WorkCalendar, ACalendarThatAnEngagementNamesIsNotDeleted)
+{
+    // The least login that deletes a calendar writes the staff lists and may not read the engagements.
+    TestApp app(TestApp::Server);
+    app.addUser("HANNA", {{"HR", aclWrite}});
+    app.database().execute("insert into HR_WORKCALENDAR (CALENDAR_ID, CALENDAR_NAME) values (7, 'Site')");
+    app.database().execute("insert into HR_WORKCALENDAR (CALENDAR_ID, CALENDAR_NAME) values (8, 'Unused')");
+    app.database().execute("insert into AUDIT_AUDITS (AUDIT_NAME, CALENDAR_ID) values ('On site', 7)");
+    app.restart("HANNA");
+    const auto deleteCalendar = [](int calendar) {
+        try {
+            VelDM->fdtVel.execute(SqlText::dynamic("delete from VIEW_HR_WORKCALENDAR where CALENDAR_ID = :C"),
+                                  {{"C", calendar}});
+            return QString();
+        } catch (const DatabaseError& error) {
+            return TServerMessages::GetTranslatedMessage(error);
+        }
+    };
+    EXPECT_EQ(deleteCalendar(7), "The record is in use.");
+    EXPECT_EQ(deleteCalendar(8), "");
+    EXPECT_EQ(app.database().rows("select CALENDAR_ID from HR_WORKCALENDAR order by 1"), QStringList({"0", "7"}));
+    EXPECT_EQ(app.database().scalar("select CALENDAR_ID from AUDIT_AUDITS"), 7);
+}
+
 TEST(WorkCalendar, AReaderSeesTheCalendarAndCanMarkNothing)
 {
     TestApp app(TestApp::Server);
