@@ -118,6 +118,17 @@ create table MESSAGE_EMAIL_QUEUE (
     TEMPLATE_CLASS      DOM_TEMPLATE_CLASS
 );
 
+-- A queued message goes through the account it names, so an account stays while a message waits for it: with the
+-- account gone it would go through the default account, from another sender. The messages of an employee being
+-- deleted go with him.
+create trigger MESSAGE_ACCOUNTS_KEEP_QUEUED for MESSAGE_ACCOUNTS before delete position 10
+as
+begin
+    if (exists (select 1 from MESSAGE_EMAIL_QUEUE Q join EMPLOYEE E on E.EMPLOYEE_ID = Q.EMPLOYEE_ID
+                where Q.ACCOUNT_ID = old.ACCOUNT_ID)) then
+        exception ERRRECORDINUSE;
+end
+
 -- 1 when the message carries a working paper that the current employee may not read: in his own queue, he was denied
 -- it after he queued it, and such a message is not sent; among the messages sent to a client, it is a paper of an
 -- engagement that he is not on or that he may not read. Either way its attachments, the paper among them, are not

@@ -569,6 +569,52 @@ TEST_F(Messaging, AnEmployeeSendsOnlyThroughHisOwnOrPublicAccountsAndSeesOnlyHis
     EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_OPTIONS where OPTION_VALUE = 1").toInt(), 1);
 }
 
+/// A queued message names the account it goes through; while one waits, the account is not deleted, for the message
+/// would then go out through the default account, from another sender.
+TEST_F(Messaging, AnAccountWithMessagesWaitingInAQueueIsNotDeleted)
+{
+    const qint64 own = addAccount({.port = 1});
+    const qint64 shared = addAccount({.port = 1, .isPublic = true});
+    VelMessaging().SendMessage("Body", "Mine", {"client@example.com"}, {}, false,
+                               {.AddToQueue = true, .AccountID = own});
+    Connection borisLogin(services.database().options("BORIS"));
+    {
+        Transaction work(borisLogin);
+        work.execute(SqlText::dynamic("insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, ACCOUNT_ID) "
+                                      "values ('His', 'x@example.com', :A)"),
+                     {{"A", shared}});
+        work.commit();
+    }
+    const auto deleteAccount = [](qint64 account) {
+        return errorOf([&] {
+            Transaction work(VelDM->cnVel);
+            work.execute(SqlText::dynamic("execute procedure DELETE_MESSAGE_ACCOUNTS(:A)"), {{"A", account}});
+            work.commit();
+        });
+    };
+    // Anna's own message and Boris's, which she cannot see, each keep their account.
+    EXPECT_THAT(deleteAccount(own), HasSubstr("RecordInUse"));
+    EXPECT_THAT(deleteAccount(shared), HasSubstr("RecordInUse"));
+    EXPECT_THAT(rows("select EMAIL_SUBJECT || ' ' || ACCOUNT_ID from MESSAGE_EMAIL_QUEUE order by EMAIL_SUBJECT"),
+                ElementsAre(QString("His %1").arg(shared), QString("Mine %1").arg(own)));
+
+    // Once the messages are gone, the accounts go; so do an employee's, with his own waiting messages.
+    services.database().execute("delete from MESSAGE_EMAIL_QUEUE");
+    EXPECT_EQ(deleteAccount(own), "no error");
+    EXPECT_EQ(deleteAccount(shared), "no error");
+    EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_ACCOUNTS").toInt(), 0);
+    const qint64 his = services.database()
+                           .scalar("insert into MESSAGE_ACCOUNTS (ACCOUNT_ID, EMPLOYEE_ID, ACCOUNT_NAME) values "
+                                   "(gen_id(GEN_MESSAGE_ACCOUNTS_ID, 1), :E, 'His') returning ACCOUNT_ID",
+                                   {{"E", boris}})
+                           .toInt64();
+    services.database().execute("insert into MESSAGE_EMAIL_QUEUE (EMPLOYEE_ID, ACCOUNT_ID, EMAIL_TO) "
+                                "values (:E, :A, 'x@example.com')",
+                                {{"E", boris}, {"A", his}});
+    services.database().execute("delete from EMPLOYEE where EMPLOYEE_ID = :E", {{"E", boris}});
+    EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE").toInt(), 0);
+}
+
 /// A message queued through a colleague's public account that he has made private since is not sent through it: the
 /// run finds the account no more and the message waits, without an error, until it is public again.
 TEST_F(Messaging, AMessageQueuedThroughAnAccountMadePrivateSinceWaitsAndIsNotSentThroughIt)
