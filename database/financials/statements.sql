@@ -420,7 +420,9 @@ as
 declare CALL_ID bigint;
 begin
     execute procedure CHECK_CAN_CHANGE_TB(AUDIT_ID);
-    if (RDTYPE is null) then
+    -- Only the final version is calculated from the final trial balance; the initial one is read from the initial
+    -- trial balance whenever it is shown, and a value stored in its place would stand for it.
+    if (RDTYPE is distinct from 0) then
         exception ERRINCORRECTOPERATION;
     CALL_ID = gen_id(GEN_RD_STATEMENT_CALLS, 1);
     execute procedure RD_${SHORT}_COMPUTE(AUDIT_ID, 2, null, CALL_ID);

@@ -58,6 +58,15 @@ TEST_F(StatementRightsOnServer, OnlyAMemberWithFullAccessChangesThemAndOnlyTheTe
 
     for (const QString& outcome : writeAll("NAIR"))
         EXPECT_EQ(outcome, "no error");
+    // Only the final version is calculated from the final trial balance: the initial one keeps what it holds.
+    const QStringList calculated = stored();
+    for (const char* version : {"1", "null", "2"})
+        for (const char* statement : {"STATEMENTFP", "INCOMESTATEMENT"})
+            EXPECT_THAT(runAs("NAIR", QString("execute procedure CALC_RD_%1_TB(:A, %2)").arg(statement, version),
+                              {{"A", engagement}}),
+                        HasSubstr("ERRINCORRECTOPERATION"))
+                << statement << ' ' << version;
+    EXPECT_EQ(stored(), calculated);
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
     const QStringList before = stored();
     for (const QString& outcome : writeAll("NAIR"))
