@@ -1,4 +1,5 @@
 #include "app/sample/sample_fieldwork.h"
+#include "engagement/findings/finding_fields.h"
 
 #include "core/modules/report_data.h"
 #include "platform/data/decimal.h"
@@ -121,31 +122,7 @@ void addFinding(SampleDatabase& db, qint64 engagement, qint64 paper, const Recor
 {
     Params values{{"ITEM_ID", paper}, {"AUDIT_ID", engagement}};
     QStringList arguments{":ITEM_ID", ":AUDIT_ID"};
-    for (const char* column : {"ASCERTAINMENT_CODE",
-                               "ASCERTAINMENT_TITLE",
-                               "ASCERTAINMENT",
-                               "ASCERTAINMENT_IN_REPORT",
-                               "CONTROLLER_COMMENT",
-                               "CONTROLLER_COMMENT_IN_REPORT",
-                               "CONCLUSION",
-                               "CONCLUSION_IN_REPORT",
-                               "RECOMMENDATIONS",
-                               "RECOMMENDATIONS_IN_REPORT",
-                               "AUDITEE_COMMENT",
-                               "AUDITEE_COMMENT_IN_REPORT",
-                               "CORRECTIVE_MEASURES",
-                               "AREA_MANAGER_RESPONSE",
-                               "ASCERTAINMENT_RISK_LEVEL",
-                               "FINDING_STATE",
-                               "DEADLINE_DATE",
-                               "REQUESTED_NEW_DEADLINE",
-                               "IDENTIFIED_ON",
-                               "PROCESS_ID",
-                               "AUDITEE_STRUCTURE_ID",
-                               "SUBSIDARY_ID",
-                               "RESPONSIBLE_PERSON_ID",
-                               "AREA_MANAGER_ID",
-                               "SHOW_IN_TRACKING_SYSTEM"}) {
+    for (const QString& column : TFindingFields::Arguments()) {
         const Value* given = texts.find(QString(column));
         values.set(column, given ? *given : Value());
         arguments << QString(":") + column;

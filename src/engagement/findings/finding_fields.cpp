@@ -128,4 +128,34 @@ std::vector<GridColumn> TFindingFields::Joined(std::initializer_list<std::vector
     return columns;
 }
 
+const QStringList& TFindingFields::Arguments()
+{
+    static const QStringList columns{"ASCERTAINMENT_CODE",
+                                     "ASCERTAINMENT_TITLE",
+                                     "ASCERTAINMENT",
+                                     "ASCERTAINMENT_IN_REPORT",
+                                     "CONTROLLER_COMMENT",
+                                     "CONTROLLER_COMMENT_IN_REPORT",
+                                     "CONCLUSION",
+                                     "CONCLUSION_IN_REPORT",
+                                     "RECOMMENDATIONS",
+                                     "RECOMMENDATIONS_IN_REPORT",
+                                     "AUDITEE_COMMENT",
+                                     "AUDITEE_COMMENT_IN_REPORT",
+                                     "CORRECTIVE_MEASURES",
+                                     "AREA_MANAGER_RESPONSE",
+                                     "ASCERTAINMENT_RISK_LEVEL",
+                                     "FINDING_STATE",
+                                     "DEADLINE_DATE",
+                                     "REQUESTED_NEW_DEADLINE",
+                                     "IDENTIFIED_ON",
+                                     "PROCESS_ID",
+                                     "AUDITEE_STRUCTURE_ID",
+                                     "SUBSIDARY_ID",
+                                     "RESPONSIBLE_PERSON_ID",
+                                     "AREA_MANAGER_ID",
+                                     "SHOW_IN_TRACKING_SYSTEM"};
+    return columns;
+}
+
 } // namespace quenley

@@ -4,6 +4,7 @@
 #include "platform/grid/grid_column.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <vector>
 
@@ -19,6 +20,9 @@ class TFindingFields
 
 public:
     static std::vector<Field> Common();
+    /// The finding's own columns in the order that ADD_AD_DOC_ASCERTAINMENT and UPDATE_AD_DOC_ASCERTAINMENT take them,
+    /// after its paper or key and engagement.
+    static const QStringList& Arguments();
     /// A list's columns in their order; those of the fields that the list keeps hidden start hidden, for the user to
     /// show from the column menu.
     static std::vector<GridColumn> HiddenAsTheirFields(std::vector<GridColumn> columns,

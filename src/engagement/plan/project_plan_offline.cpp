@@ -92,44 +92,23 @@ const Sql kInsertTask{"insert into VIEW_USER_AUDIT_PM_TASKS_S (TASK_ID, AUDIT_ID
                       "values (:TASK_ID, :AUDIT_ID, :ASSIGNEE_ID, :CREATOR_ID, :START_DATE, :DUE_DATE, :ACTUAL_START, "
                       ":ACTUAL_FINISH, :COMPLETED_BY, :TASK_TITLE, :TASK_DESCRIPTION, :TASK_DURATION, :TASK_STATUS, "
                       "null, :CONTRACTOR_ID, :TASK_PRIORITY)"};
-// The columns of a changed task that the copy changed; a task that the server no longer has in this plan is left as
+// The columns of a task that the copy changed, but its parent, which a task made on the copy follows with the new
+// tasks' (kSetParent).
+// clang-format off
+#define QUENLEY_TASK_CHANGED_COLUMNS                                                                                   \
+    RAW_SET_CHANGED("ASSIGNEE_ID") ", " RAW_SET_CHANGED("CREATOR_ID") ", " RAW_SET_CHANGED("START_DATE") ", "          \
+    RAW_SET_CHANGED("DUE_DATE") ", " RAW_SET_CHANGED("ACTUAL_START") ", " RAW_SET_CHANGED("ACTUAL_FINISH") ", "        \
+    RAW_SET_CHANGED("COMPLETED_BY") ", " RAW_SET_CHANGED("TASK_TITLE") ", " RAW_SET_CHANGED("TASK_DESCRIPTION") ", "   \
+    RAW_SET_CHANGED("TASK_DURATION") ", " RAW_SET_CHANGED("TASK_STATUS") ", " RAW_SET_CHANGED("CONTRACTOR_ID") ", "    \
+    RAW_SET_CHANGED("TASK_PRIORITY")
+// A changed task, in the columns that the copy changed; a task that the server no longer has in this plan is left as
 // it is.
-// clang-format off
-const Sql kUpdateTask{"update VIEW_USER_AUDIT_PM_TASKS_S set "
-                      RAW_SET_CHANGED("ASSIGNEE_ID") ", "
-                      RAW_SET_CHANGED("CREATOR_ID") ", "
-                      RAW_SET_CHANGED("START_DATE") ", "
-                      RAW_SET_CHANGED("DUE_DATE") ", "
-                      RAW_SET_CHANGED("ACTUAL_START") ", "
-                      RAW_SET_CHANGED("ACTUAL_FINISH") ", "
-                      RAW_SET_CHANGED("COMPLETED_BY") ", "
-                      RAW_SET_CHANGED("TASK_TITLE") ", "
-                      RAW_SET_CHANGED("TASK_DESCRIPTION") ", "
-                      RAW_SET_CHANGED("TASK_DURATION") ", "
-                      RAW_SET_CHANGED("TASK_STATUS") ", "
-                      RAW_SET_CHANGED("PARENT_TASK_ID") ", "
-                      RAW_SET_CHANGED("CONTRACTOR_ID") ", "
-                      RAW_SET_CHANGED("TASK_PRIORITY") " "
-                      "where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
-// clang-format on
-// A task that an earlier return brought, changed in the columns that the copy changed since it made it; its parent
-// follows with the new tasks'.
-// clang-format off
-const Sql kChangeReturnedTask{"update VIEW_USER_AUDIT_PM_TASKS_S set "
-                              RAW_SET_CHANGED("ASSIGNEE_ID") ", "
-                              RAW_SET_CHANGED("CREATOR_ID") ", "
-                              RAW_SET_CHANGED("START_DATE") ", "
-                              RAW_SET_CHANGED("DUE_DATE") ", "
-                              RAW_SET_CHANGED("ACTUAL_START") ", "
-                              RAW_SET_CHANGED("ACTUAL_FINISH") ", "
-                              RAW_SET_CHANGED("COMPLETED_BY") ", "
-                              RAW_SET_CHANGED("TASK_TITLE") ", "
-                              RAW_SET_CHANGED("TASK_DESCRIPTION") ", "
-                              RAW_SET_CHANGED("TASK_DURATION") ", "
-                              RAW_SET_CHANGED("TASK_STATUS") ", "
-                              RAW_SET_CHANGED("CONTRACTOR_ID") ", "
-                              RAW_SET_CHANGED("TASK_PRIORITY") " "
+const Sql kUpdateTask{"update VIEW_USER_AUDIT_PM_TASKS_S set " QUENLEY_TASK_CHANGED_COLUMNS ", "
+                      RAW_SET_CHANGED("PARENT_TASK_ID") " where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
+// A task that an earlier return brought, changed in the columns that the copy changed since it made it.
+const Sql kChangeReturnedTask{"update VIEW_USER_AUDIT_PM_TASKS_S set " QUENLEY_TASK_CHANGED_COLUMNS " "
                               "where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};
+#undef QUENLEY_TASK_CHANGED_COLUMNS
 // clang-format on
 const Sql kSetParent{"update VIEW_USER_AUDIT_PM_TASKS_S set PARENT_TASK_ID = :PARENT_TASK_ID "
                      "where TASK_ID = :TASK_ID and AUDIT_ID = :AUDIT_ID"};

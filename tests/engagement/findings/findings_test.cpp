@@ -6,6 +6,7 @@
 #include "engagement/files/files_fixture.h"
 #include "engagement/files/item_edit_form.h"
 #include "engagement/findings/finding_edit_form.h"
+#include "engagement/findings/finding_fields.h"
 #include "engagement/findings/findings_frame.h"
 #include "engagement/lifecycle/complete_audit_form.h"
 #include "engagement/model/archive_settings.h"
@@ -549,31 +550,7 @@ TEST_F(Findings, AFindingThatIsGoneIsNotOpenedForEditingAsANewOne)
 /// left that field as it read it; a field both changed takes the later save's value.
 TEST_F(Findings, TheEditorsSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeft)
 {
-    const QStringList columns{"ASCERTAINMENT_CODE",
-                              "ASCERTAINMENT_TITLE",
-                              "ASCERTAINMENT",
-                              "ASCERTAINMENT_IN_REPORT",
-                              "CONTROLLER_COMMENT",
-                              "CONTROLLER_COMMENT_IN_REPORT",
-                              "CONCLUSION",
-                              "CONCLUSION_IN_REPORT",
-                              "RECOMMENDATIONS",
-                              "RECOMMENDATIONS_IN_REPORT",
-                              "AUDITEE_COMMENT",
-                              "AUDITEE_COMMENT_IN_REPORT",
-                              "CORRECTIVE_MEASURES",
-                              "AREA_MANAGER_RESPONSE",
-                              "ASCERTAINMENT_RISK_LEVEL",
-                              "FINDING_STATE",
-                              "DEADLINE_DATE",
-                              "REQUESTED_NEW_DEADLINE",
-                              "IDENTIFIED_ON",
-                              "PROCESS_ID",
-                              "AUDITEE_STRUCTURE_ID",
-                              "SUBSIDARY_ID",
-                              "RESPONSIBLE_PERSON_ID",
-                              "AREA_MANAGER_ID",
-                              "SHOW_IN_TRACKING_SYSTEM"};
+    const QStringList& columns = TFindingFields::Arguments();
     struct Case
     {
         const char* what;
