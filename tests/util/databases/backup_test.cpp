@@ -19,7 +19,11 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
+
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quenley::test {
 namespace {
@@ -465,6 +469,114 @@ TEST_F(Backup, ARestoreInPlaceOfADatabaseKeepsItUntilTheBackupHasRestoredWhole)
     EXPECT_EQ(evidenceIn(item), "Опис") << "the file is whole";
 }
 
+/// The tools that this process runs now, in the order they started, with the database each writes.
+std::vector<std::pair<pid_t, QString>> ToolsRunning(const QString& name)
+{
+    std::vector<std::pair<pid_t, QString>> tools;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number)
+            continue;
+        // A process may end while it is read.
+        const auto read = [&](const QString& file) {
+            QFile proc("/proc/" + entry + u'/' + file);
+            return proc.open(QIODevice::ReadOnly) ? proc.readAll() : QByteArray();
+        };
+        const QList<QByteArray> stat = read("stat").split(' ');
+        if (stat.size() < 4 || stat[1] != '(' + name.toUtf8() + ')' || stat[3].toInt() != ::getpid())
+            continue;
+        const QList<QByteArray> arguments = read("cmdline").split('\0');
+        const QString last = arguments.size() > 1 ? QString::fromUtf8(arguments[arguments.size() - 2]) : QString();
+        tools.emplace_back(pid, last.mid(last.indexOf(":/") + 1));
+    }
+    std::ranges::sort(tools);
+    return tools;
+}
+
+// The tool's own replace drops the database before it restores the backup in its place, so a program or a tool
+// stopped during it left no database, or half of one, and only the backup.
+TEST_F(Backup, ARestoreInPlaceOnTheServerStoppedAtAnyMomentKeepsTheOldDatabase)
+{
+    TestServer server;
+    TestDatabase database(server, TestDatabase::Blank);
+    addEvidence(database);
+    database.execute("create table LEDGER (LINE varchar(2000))");
+    database.execute("execute block as declare n int = 0; begin while (n < 3000) do begin"
+                     " insert into LEDGER values (rpad('', 2000, uuid_to_char(gen_uuid()))); n = n + 1; end end");
+    database.admin().close();
+    TDatabaseItem& item = entryFor(database.options());
+    item.NoLogonDlg = true;
+    const QString backup = folder.filePath("whole.fbk");
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(item.Backup(backup, {}, false, true));
+    {
+        Connection later(item.GetConnectionOptions());
+        later.defaultTransaction().execute(Sql{"insert into EVIDENCE values ('later')"});
+        later.defaultTransaction().commit();
+    }
+    const auto evidence = [&] {
+        Connection connection(item.GetConnectionOptions());
+        return connection.defaultTransaction().scalar(Sql{"select count(*) from EVIDENCE"}).toInt() * 10000 +
+               connection.defaultTransaction().scalar(Sql{"select count(*) from LEDGER"}).toInt();
+    };
+    const auto leftBeside = [&] {
+        return QDir(QFileInfo(database.fileName()).path()).entryList({"*.partial"}, QDir::Files);
+    };
+    const qint64 size = QFileInfo(database.fileName()).size();
+    // The file that a run writes, once it is no longer the database as it was.
+    const auto inode = [](const QString& file) {
+        struct stat status = {};
+        return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : 0;
+    };
+    const auto before = inode(database.fileName());
+
+    // Someone still at work in the database keeps it: the restored one would take its name while he went on in it.
+    {
+        Connection colleague(item.GetConnectionOptions());
+        expectLog(AllOf(HasSubstr("The database is in use"), Not(HasSubstr("taken the place"))));
+        EXPECT_FALSE(item.Restore(backup, roReplace, false, true));
+    }
+    EXPECT_EQ(evidence(), 23000);
+    EXPECT_EQ(leftBeside(), QStringList());
+
+    // Each run of the tool in turn is killed once it has written a third of a database.
+    int victim = 0;
+    for (;; ++victim) {
+        SCOPED_TRACE("the tool's run " + std::to_string(victim));
+        std::vector<pid_t> seen;
+        bool killed = false;
+        QTimer killer;
+        QObject::connect(&killer, &QTimer::timeout, [&] {
+            for (const auto& [pid, writes] : ToolsRunning("gbak")) {
+                if (std::ranges::find(seen, pid) == seen.end())
+                    seen.push_back(pid);
+                if (seen.size() == std::size_t(victim) + 1 && seen.back() == pid && inode(writes) != before &&
+                    QFileInfo(writes).size() > size / 3) {
+                    ::kill(pid, SIGKILL);
+                    killed = true;
+                    killer.stop();
+                }
+            }
+        });
+        killer.start(1);
+        expectLog(testing::_);
+        const bool restored = item.Restore(backup, roReplace, false, true);
+        killer.stop();
+        if (!killed) {
+            EXPECT_TRUE(restored);
+            EXPECT_EQ(evidence(), 13000) << "the backup has taken the database's place";
+            break;
+        }
+        EXPECT_FALSE(restored);
+        ASSERT_EQ(evidence(), 23000) << "the old database is whole";
+        RemoveRestoresLeftBehind(*list);
+        EXPECT_EQ(leftBeside(), QStringList());
+    }
+    EXPECT_EQ(victim, 1) << "one run of the tool, and one with none killed";
+    EXPECT_EQ(leftBeside(), QStringList());
+}
+
 // A new database whose backup fails to restore is no database: the tool left what it had made of it, which the
 // list's entry then opened as the firm's database, half of it, or found in the way of the next try. One that was
 // there before the restore is not the restore's to take away.
@@ -556,12 +668,30 @@ TEST_F(Backup, WhatACutOffRestoreLeftBesideADatabaseIsRemovedAtTheNextStartUnles
     Connection trial;
     trial.create(server.options(served.DatabaseName + ".4567cdef.partial"), false);
 
+    // A backup cut off in the entry's backup folder left its new file beside the last backup.
+    const QDir backups(makeFolder(folder.filePath("backups")));
+    standalone.DefaultBackupOptions.BackupFolder = backups.path();
+    const QStringList backupsLeft{"Firm-20270103-101010.fbk.Ab12Cd.partial", "mine.fbk.x1Y2z3.partial"};
+    const QStringList backupsKept{"Firm.fbk", "notes.fbk.partial", "Firm.fbk.Ab12Cd.partial.txt", "Firm.fdb.Ab12Cd"};
+    for (const QString& name : backupsLeft + backupsKept)
+        replaceFile(backups.filePath(name), "pages");
+    // Another computer's folder of the same name is not this one's.
+    TDatabaseItem& remote = add("Remote");
+    remote.LocalConnection = false;
+    remote.ServerName = "192.0.2.7";
+    remote.DefaultBackupOptions.BackupFolder = folder.path();
+    replaceFile(folder.filePath("There.fbk.a1B2c3.partial"), "pages");
+
     RemoveRestoresLeftBehind(*list);
     const QStringList kept = QDir(folder.path()).entryList(QDir::Files);
     for (const QString& name : left)
         EXPECT_FALSE(kept.contains(name)) << name.toStdString();
-    for (const QString& name : others + QStringList{"Firm.fdb.Zz9Yy8.partial", "Served.fdb.4567cdef.partial"})
+    for (const QString& name :
+         others + QStringList{"Firm.fdb.Zz9Yy8.partial", "Served.fdb.4567cdef.partial", "There.fbk.a1B2c3.partial"})
         EXPECT_TRUE(kept.contains(name)) << name.toStdString();
+    QStringList sorted = backupsKept;
+    sorted.sort();
+    EXPECT_EQ(backups.entryList(QDir::Files), sorted) << "only the backups cut off go";
     trial.drop();
 }
 

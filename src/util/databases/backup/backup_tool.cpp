@@ -35,6 +35,9 @@ struct BackupTool
 };
 
 constexpr auto kPageSize = "16384";
+
+const Sql kOtherAttachments{"select count(*) from MON$ATTACHMENTS"
+                            " where MON$ATTACHMENT_ID <> current_connection and MON$SYSTEM_FLAG = 0"};
 // The topics of the backup and restore dialogs, which the log of each run follows.
 constexpr int kBackupHelp = 9103;
 constexpr int kRestoreHelp = 9104;
@@ -409,8 +412,37 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
     }
     if (LocalConnection)
         return replaceFileBy(DatabaseName, restoreAsNew);
-    // An alias of the server names no folder to hold a trial database beside it, and a server that admits aliases
-    // alone would refuse one anyway: there the tool replaces the database itself, as it always did.
+    // A database on this computer's disk is restored as a new database beside it, which takes its place by a rename
+    // once the tool has restored it whole: at any moment the name holds either the old database or the new one.
+    if (ServerFileIsReachable(*this, DatabaseName) && QFileInfo(DatabaseName).isFile()) {
+        const QString beside = partialNameBeside(QFileInfo(DatabaseName).absoluteFilePath());
+        const auto dropBeside = qScopeGuard([&] { drop(beside); });
+        if (!restoreAsNew(beside))
+            return false;
+        // The tool's own replace is refused while anybody works in the database, which would go on in the old file
+        // once it had lost its name.
+        const auto inUse = [&] {
+            try {
+                return connect(DatabaseName)->defaultTransaction().scalar(kOtherAttachments).toInt() > 0;
+            } catch (const Error&) {
+                // A file that the server cannot open as a database is nobody's work.
+                return isFileInUse(DatabaseName);
+            }
+        };
+        if (inUse()) {
+            run.Note(tr("The database is in use: it was left as it was. Restore it again when nobody works in it."));
+            return false;
+        }
+        if (::rename(QFile::encodeName(beside).constData(), QFile::encodeName(DatabaseName).constData()) != 0) {
+            run.Note(tr("The restored database cannot take the place of \"%1\": %2. \"%1\" was left as it was.")
+                         .arg(DatabaseName, QString::fromLocal8Bit(strerror(errno))));
+            return false;
+        }
+        run.Note(tr("The restored database has taken the place of the old one."));
+        return true;
+    }
+    // The server alone reaches a database on another computer's disk, and it renames nothing, and an alias of the
+    // server names no folder to hold a trial database beside it: there the tool replaces the database itself.
     if (!DatabaseName.contains(u'/') && !DatabaseName.contains(u'\\')) {
         command.arguments = RestoreArguments(*this, fileName, options, verbose || byService, localBackup);
         return run.Tool(command, byService, verbose);
@@ -427,22 +459,39 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
     return run.Tool(command, byService, verbose);
 }
 
+namespace {
+
+/// Removes the files of `folder` whose whole name `left` matches, unless a program has one open.
+void RemoveLeftIn(const QDir& folder, const QString& pattern, const QRegularExpression& left)
+{
+    for (const QFileInfo& partial : folder.entryInfoList({pattern}, QDir::Files)) {
+        if (left.match(partial.fileName()).hasMatch() && !partial.isSymLink() &&
+            !isFileInUse(partial.absoluteFilePath()))
+            QFile::remove(partial.absoluteFilePath());
+    }
+}
+
+} // namespace
+
 void RemoveRestoresLeftBehind(const TDatabaseList& list)
 {
     for (const TDatabaseItem* item : list.Items()) {
+        // A backup cut off in the entry's backup folder, beside the last one (partialNameBeside), where the folder is
+        // this computer's: a server elsewhere names a folder of its own disk.
+        const QString backups = item->DefaultBackupOptions.BackupFolder;
+        const bool backupsHere = item->LocalConnection || item->DefaultBackupOptions.UseGbak ||
+                                 ServerFileIsReachable(*item, IncludeTrailingDelimiter(backups) + "backup.fbk");
+        if (!backups.isEmpty() && QDir::isAbsolutePath(backups) && backupsHere)
+            RemoveLeftIn(QDir(backups), "*.fbk.*.partial", QRegularExpression(R"(^.+\.fbk\.[A-Za-z0-9]{6}\.partial$)"));
+
         const QString& database = item->DatabaseName;
         if (database.isEmpty() || !(item->LocalConnection || ServerFileIsReachable(*item, database)))
             continue;
         const QFileInfo file(database);
         // The names that a restore gives them (partialNameBeside, and the trial's in Restore), and no other.
-        const QRegularExpression left('^' + QRegularExpression::escape(file.fileName()) +
-                                      R"(\.[A-Za-z0-9]{6,8}\.partial$)");
-        const QDir folder = file.absoluteDir();
-        for (const QFileInfo& partial : folder.entryInfoList({file.fileName() + ".*.partial"}, QDir::Files)) {
-            if (left.match(partial.fileName()).hasMatch() && !partial.isSymLink() &&
-                !isFileInUse(partial.absoluteFilePath()))
-                QFile::remove(partial.absoluteFilePath());
-        }
+        RemoveLeftIn(
+            file.absoluteDir(), file.fileName() + ".*.partial",
+            QRegularExpression('^' + QRegularExpression::escape(file.fileName()) + R"(\.[A-Za-z0-9]{6,8}\.partial$)"));
     }
 }
 

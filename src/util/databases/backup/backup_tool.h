@@ -22,10 +22,11 @@ bool ServerFileIsReachable(const TDatabaseItem& database, const QString& fileNam
 /// Whether the entry's database file is there, as far as this computer can see: a server elsewhere is not asked.
 bool DatabaseFileExists(const TDatabaseItem& database);
 
-/// Removes what a restore that was cut off, the program killed under it, left beside a database of the list where this
-/// computer reaches its folder: the new file that was to take a standalone database's place, and the trial database
-/// restored beside a server's. Neither is ever opened as a database, and each is as large as the database. One that a
-/// program still has open, a restore still running, is left. Never raises an error.
+/// Removes what a restore or a backup that was cut off, the program killed under it, left where this computer reaches
+/// it: the new file that was to take a standalone or a server's database's place, and the trial database restored
+/// beside a server's, beside a database of the list; a new backup in an entry's backup folder. None is ever opened, and
+/// each is as large as what it was to replace. One that a program still has open, a run still going on, is left. Never
+/// raises an error.
 void RemoveRestoresLeftBehind(const TDatabaseList& list);
 
 } // namespace quenley
