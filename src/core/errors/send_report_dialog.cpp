@@ -49,7 +49,9 @@ void TVelExceptionsDialogSend::Send()
                          .headers = {{"Content-Type", "application/json"},
                                      {"Accept", "application/json, text/plain; q=0.9, text/html;q=0.8,"},
                                      {"Accept-Charset", "UTF-8, *;q=0.8"}},
-                         .body = json.toUtf8()});
+                         .body = json.toUtf8(),
+                         // A receipt.
+                         .limit = 64 * 1024});
     }();
 
     if (response.status != 200) {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -23,6 +24,8 @@ struct Http
 const QUrl::FormattingOptions kShownParts = QUrl::RemoveQuery | QUrl::RemoveUserInfo;
 
 constexpr std::chrono::milliseconds kProgressInterval{200};
+/// What Qt reads ahead of us from the connection, so that an answer over its limit is never held whole.
+constexpr qint64 kReadAhead = 256 * 1024;
 
 QNetworkRequest networkRequest(const HttpRequest& request)
 {
@@ -67,6 +70,14 @@ void requireWholeAnswer(const QNetworkReply& reply, const HttpResponse& response
     throw HttpError(Http::tr("The request to %1 failed: %2").arg(reply.url().host(), cause));
 }
 
+[[noreturn]] void refuseAsTooLarge(QNetworkReply& reply, qint64 limit)
+{
+    reply.abort();
+    throw HttpError(
+        Http::tr("%1 sent an answer of more than %2, larger than any it is asked for. It was not read.")
+            .arg(reply.url().host(), QLocale().formattedDataSize(limit, 2, QLocale::DataSizeTraditionalFormat)));
+}
+
 } // namespace
 
 const HttpResponse& HttpResponse::requireSuccess() const
@@ -87,18 +98,24 @@ HttpResponse sendHttp(const HttpRequest& request)
     const std::unique_ptr<QNetworkReply> reply(
         request.method == "GET" ? network.get(networkRequest(request))
                                 : network.sendCustomRequest(networkRequest(request), request.method, request.body));
+    reply->setReadBufferSize(kReadAhead);
     QByteArray body;
     qint64 received = 0;
     do {
         waitForNews(*reply, bool(request.progress));
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const bool streamed = request.target && headOf(*reply).succeeded();
+        if (!streamed && length.isValid() && length.toLongLong() > request.limit)
+            refuseAsTooLarge(*reply, request.limit);
         const QByteArray block = reply->isOpen() ? reply->readAll() : QByteArray();
         received += block.size();
-        if (request.target && headOf(*reply).succeeded())
+        if (streamed)
             writeAll(*request.target, block);
+        else if (body.size() + block.size() > request.limit)
+            refuseAsTooLarge(*reply, request.limit);
         else
             body += block;
 
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (request.progress && !request.progress(received, length.isValid() ? length.toLongLong() : -1))
             return {};
     } while (!reply->isFinished() || (reply->isOpen() && reply->bytesAvailable() > 0));

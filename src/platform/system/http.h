@@ -26,6 +26,10 @@ struct HttpRequest
     std::function<bool(qint64 received, qint64 total)> progress{};
     /// The longest silence that is put up with.
     std::chrono::milliseconds timeout = std::chrono::seconds(30);
+    /// The largest answer that is taken, in bytes: one that says it is larger is refused before its body is read, and
+    /// one that turns out larger as it arrives is broken off there. A body streamed to `target` is not held, and is
+    /// not limited; an error page in its place is.
+    qint64 limit = 16 * 1024 * 1024;
 };
 
 struct HttpResponse
@@ -48,7 +52,8 @@ public:
 };
 
 /// Sends a request through the system's proxy and waits for the answer, whatever its status. Redirections are followed,
-/// except from https to http, and certificates are checked. Throws an HttpError when no whole answer arrives.
+/// except from https to http, and certificates are checked. Throws an HttpError when no whole answer arrives, and when
+/// the answer is larger than the request's limit.
 HttpResponse sendHttp(const HttpRequest& request);
 
 } // namespace quenley

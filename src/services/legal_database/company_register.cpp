@@ -104,7 +104,9 @@ HttpResponse TCompanyRegister::Search(const QString& text) const
                      .headers = {{"Accept", "application/json, text/plain; q=0.9, text/html;q=0.8,"},
                                  {"Accept-Charset", "UTF-8, *;q=0.8"},
                                  {"X-RegID", QByteArray::number(FInstallationID)},
-                                 {"X-Key", QByteArray::number(code)}}});
+                                 {"X-Key", QByteArray::number(code)}},
+                     // The companies that a name matches, a list to choose from.
+                     .limit = 4 * 1024 * 1024});
 }
 
 std::vector<TRegisterRecord> TCompanyRegister::Companies(const QByteArray& answer)

@@ -106,6 +106,8 @@ std::optional<TGPSCoordinates> Geocode(const TCoreMapSettings& settings, const T
                                     {"User-Agent", QCoreApplication::applicationName().toUtf8() + "/" +
                                                        QCoreApplication::applicationVersion().toUtf8()}}};
     request.timeout = std::chrono::seconds(15);
+    // The places that one address matches.
+    request.limit = 1024 * 1024;
     const HttpResponse response = sendHttp(request);
     return ParseGeocodingAnswer(settings.LocationService, response.status, response.body);
 }

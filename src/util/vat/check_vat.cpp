@@ -68,7 +68,9 @@ xml::Element Call(const QUrl& endpoint, const xml::Element& message)
         sendHttp({.url = endpoint,
                   .method = "POST",
                   .headers = {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", "\"\""}},
-                  .body = message.document().toBytes()});
+                  .body = message.document().toBytes(),
+                  // The register's answer names one company.
+                  .limit = 256 * 1024});
     // A fault comes with an error status, and says more than the status does.
     const xml::Element body = BodyOf(response);
     if (const xml::Element fault = body.child("Fault"))
@@ -92,7 +94,8 @@ TVatVerdict VerdictOf(const xml::Element& answer)
 QUrl EndpointInWsdl(const QUrl& wsdl)
 {
     const QString location =
-        xml::Document::fromBytes(sendHttp({.url = wsdl}).requireSuccess().body, {.name = wsdl.toString()})
+        xml::Document::fromBytes(sendHttp({.url = wsdl, .limit = 1024 * 1024}).requireSuccess().body,
+                                 {.name = wsdl.toString()})
             .root()
             .evaluate("w:service[@name='checkVatService']/w:port[@name='checkVatPort']/s:address/@location",
                       {{"w", "http://schemas.xmlsoap.org/wsdl/"}, {"s", "http://schemas.xmlsoap.org/wsdl/soap/"}});

@@ -64,6 +64,34 @@ TEST_F(Http, ASilentServerCanBeCancelledAndTimesOut)
                 HasSubstr("does not answer"));
 }
 
+// An answer was read whole into memory, however large: a server that sent gigabytes took the program down with it.
+TEST_F(Http, AnAnswerLargerThanTheLimitIsRefusedAndOnlyADownloadIsNot)
+{
+    const QByteArray content(3'000'000, 'x');
+    server.serve("/large", {.body = content});
+    server.serve("/claims", {.body = "short", .headers = {{"Content-Length", "5000000000"}}});
+    server.serve("/error", {.body = content, .status = 500});
+    // In chunks, whose length the header does not give: the length it gives is not the one that counts.
+    server.serve("/chunked", {.body = "2dc6c0\r\n" + content + "\r\n0\r\n\r\n",
+                              .headers = {{"Transfer-Encoding", "chunked"}, {"Content-Length", "100"}}});
+    const struct
+    {
+        QString path;
+        QIODevice* target;
+    } refused[] = {{"/large", nullptr}, {"/claims", nullptr}, {"/error", &download}, {"/chunked", nullptr}};
+    for (const auto& [path, target] : refused) {
+        EXPECT_THAT(errorOf([&] { sendHttp({.url = server.url(path), .target = target, .limit = 1 << 20}); }),
+                    HasSubstr("127.0.0.1 sent an answer of more than 1.00 MB, larger than any"))
+            << path.toStdString();
+    }
+    EXPECT_EQ(download.size(), 0);
+
+    // Within the limit, or streamed to a file, it is taken whole.
+    EXPECT_EQ(sendHttp({.url = server.url("/large"), .limit = 3'000'000}).body, content);
+    EXPECT_TRUE(sendHttp({.url = server.url("/large"), .target = &download, .limit = 1000}).succeeded());
+    EXPECT_EQ(download.data(), content);
+}
+
 TEST_F(Http, HalfAnAnswerNoServerAndALocalFileAreErrors)
 {
     server.serve("/", {.body = "half", .headers = {{"Content-Length", "100"}}});
