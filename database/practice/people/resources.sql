@@ -23,19 +23,34 @@ begin
     suspend;
 end
 
--- Leave counts once it is approved, or at once when its type needs no approval.
+-- Leave counts once it is approved, or at once when its type needs no approval. A day that two rows of leave cover is
+-- one day off: the rows are taken in the order they begin, each from the day after the last one covered so far.
 @rights none
 create procedure HR_EMPLOYEE_DAYS_PRESENT (EMPLOYEE_ID DOM_ID, CALENDAR_ID DOM_ID, FROM_DATE date, TO_DATE date)
 returns (DAYS integer)
 as
+    declare variable LEAVE_BEGIN date;
+    declare variable LEAVE_END date;
+    declare variable COVERED date;
 begin
-    DAYS = (select maxvalue(WORKDAYS, 0) from WORKCALENDAR_WORKDAYS_BETWEEN(:CALENDAR_ID, :FROM_DATE, :TO_DATE))
-        - (select coalesce(sum(maxvalue(W.WORKDAYS, 0)), 0)
-            from VIEW_EMPLOYEE_LEAVE L
-            left join WORKCALENDAR_WORKDAYS_BETWEEN(
-                :CALENDAR_ID, maxvalue(L.LEAVE_BEGIN, :FROM_DATE), minvalue(L.LEAVE_END, :TO_DATE)) W on 1 = 1
-            where L.EMPLOYEE_ID = :EMPLOYEE_ID and L.LEAVE_BEGIN <= :TO_DATE and L.LEAVE_END >= :FROM_DATE
-                and (L.APPROVEMENT_STATUS = 3 or L.REQUIRES_APPROVAL = 0));
+    DAYS = (select maxvalue(WORKDAYS, 0) from WORKCALENDAR_WORKDAYS_BETWEEN(:CALENDAR_ID, :FROM_DATE, :TO_DATE));
+    for select maxvalue(L.LEAVE_BEGIN, :FROM_DATE), minvalue(L.LEAVE_END, :TO_DATE)
+        from VIEW_EMPLOYEE_LEAVE L
+        where L.EMPLOYEE_ID = :EMPLOYEE_ID and L.LEAVE_BEGIN <= :TO_DATE and L.LEAVE_END >= :FROM_DATE
+            and (L.APPROVEMENT_STATUS = 3 or L.REQUIRES_APPROVAL = 0)
+        order by 1
+        into :LEAVE_BEGIN, :LEAVE_END
+    do begin
+        if (COVERED is not null and LEAVE_BEGIN <= COVERED) then
+            LEAVE_BEGIN = COVERED + 1;
+        if (LEAVE_BEGIN <= LEAVE_END) then
+        begin
+            DAYS = DAYS - (select maxvalue(WORKDAYS, 0)
+                from WORKCALENDAR_WORKDAYS_BETWEEN(:CALENDAR_ID, :LEAVE_BEGIN, :LEAVE_END));
+            COVERED = LEAVE_END;
+        end
+    end
+    DAYS = maxvalue(DAYS, 0);
     suspend;
 end
 

@@ -237,6 +237,39 @@ TEST(Employees, ResourceHoursFollowHolidaysWorkingSaturdaysAndApprovedLeave)
     EXPECT_EQ(grid.cell(row, "POSITION_NAME") + grid.cell(row, "RESOURCE_HOURS"), "");
 }
 
+// Two rows of leave over the same days took those days off twice, down to fewer days than none.
+TEST(Employees, ADayThatTwoRowsOfLeaveCoverIsOneDayOff)
+{
+    TestApp app;
+    const SampleStaff staff = addSampleStaff(app.database(), addSampleOrganisation(app.database()));
+    const auto addLeave = [&](int first, int last) {
+        app.database().execute("insert into EMPLOYEE_LEAVE (EMPLOYEE_ID, LEAVE_ID, LEAVE_BEGIN, LEAVE_END) "
+                               "values (:ID, :TYPE, :FROM, :TO)",
+                               {{"ID", staff.assistant},
+                                {"TYPE", staff.sickLeave},
+                                {"FROM", kMonday.addDays(first)},
+                                {"TO", kMonday.addDays(last)}});
+    };
+    auto& resources = app.open<THREmployeesFormResources>("acHRResources");
+    const auto hoursOfPriya = [&] {
+        resources.edFromDate.enter(kMonday);
+        resources.edToDate.enter(kMonday.addDays(13));
+        app.ui.trigger(resources, "acView");
+        GridDriver grid(resources);
+        const int row = grid.rowOf("EMPLOYEE_FIRSTNAME", "Priya");
+        return grid.cell(row, "RESOURCE_WORKDAYS") + " " + grid.cell(row, "RESOURCE_HOURS");
+    };
+    // Monday to Wednesday, Tuesday to Friday, and Wednesday alone within both: the first week once.
+    addLeave(0, 2);
+    addLeave(1, 4);
+    addLeave(2, 2);
+    EXPECT_EQ(hoursOfPriya(), "5 40");
+    // Leave that begins before the period and another over its whole: no day left, and none fewer.
+    addLeave(-3, 9);
+    addLeave(-10, 20);
+    EXPECT_EQ(hoursOfPriya(), "0 0");
+}
+
 // Two positions held one after the other in the period each give the days of their own part of it, on their own
 // calendar, at their own hours a day: a week of eight hours on the default calendar, then a week of six on one with a
 // holiday.
