@@ -1057,6 +1057,37 @@ TEST(LedgerPresets, TheChronologiesSplitTheDocumentColumnAndPutEachRowOnItsSide)
     }
 }
 
+// A row that the user inserted and posted without typing anything into it was stored, empty, when the samples applied
+// the updates; so was it by Apply.
+TEST_F(LedgersJourney, NoRowThatNothingWasTypedInIsStored)
+{
+    auto& journal = journalWith(3);
+    const auto stored = [&] {
+        return db.scalar("select count(*) from AD_DOC_DIARY where AUDIT_ID = :A", {{"A", firm.engagement}}).toInt();
+    };
+    for (const char* command : {"acDSInsert", "acGridAppend"}) {
+        ui.trigger(journal, command);
+        ui.trigger(journal, "acDSPost");
+    }
+    ASSERT_EQ(journal.ibdsMain.rowCount(), 5);
+    ui.expectMessage("Apply updates?", "Yes");
+    ui.trigger(journal, "acSamples");
+    ASSERT_TRUE(journal.Samples());
+    EXPECT_EQ(stored(), 3);
+    EXPECT_EQ(journal.ibdsMain.rowCount(), 3);
+
+    // A row with something typed in it is stored, and one left empty beside it is not.
+    ui.trigger(journal, "acSamples");
+    ui.trigger(journal, "acDSInsert");
+    ui.trigger(journal, "acDSPost");
+    GridDriver(journal).append({{"DOC_NUMBER", "Typed"}});
+    ui.trigger(journal, "acApply");
+    EXPECT_EQ(stored(), 4);
+    EXPECT_EQ(db.scalar("select count(*) from AD_DOC_DIARY where AUDIT_ID = :A and DOC_NUMBER = 'Typed'",
+                        {{"A", firm.engagement}}),
+              1);
+}
+
 // A random sample's marks are the draw's, a manual one's the user's; a review unticked again keeps its record with
 // every flag off, and a deleted sample takes its own marks only.
 TEST_F(LedgersJourney, ASamplesMarksStayWithItUntilItIsDeleted)
