@@ -4,6 +4,7 @@
 #include "core/modules/planning.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "platform/data/required_row.h"
 #include "platform/widgets/messages.h"
 #include "services/reports/report_template.h"
 
@@ -187,7 +188,10 @@ Layout TRARisksFormEdit::BuildLayout()
 
 void TRARisksFormEdit::AfterOpenDatasets()
 {
-    if (ibdsMain.isEmpty() && !ReadOnly)
+    // A version named must be there: one that a colleague deleted would open empty, and Save would add it anew.
+    if (!ibdsMain.params()["VERSION_ID"].isNull())
+        requireRow(ibdsMain);
+    else if (!ReadOnly)
         ibdsMain.append();
 }
 

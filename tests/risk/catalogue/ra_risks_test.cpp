@@ -166,6 +166,27 @@ TEST_F(RiskCatalogueJourney, ANewVersionCancelledLeavesNothingAndALongNameIsCutI
     ui.verify();
 }
 
+TEST_F(RiskCatalogueJourney, AVersionAColleagueDeletedIsNotOpenedForEditingAsANewOne)
+{
+    auto& window = list();
+    db.execute("insert into RA_RISK_VERSIONS (VERSION_CODE, VERSION_NAME) values ('OLD', 'Gone meanwhile')");
+    ui.trigger(window, "acRefresh");
+    ASSERT_TRUE(window.ibdsMain.locate("VERSION_NAME", "Gone meanwhile"));
+    db.execute("delete from RA_RISK_VERSIONS where VERSION_NAME = 'Gone meanwhile'");
+    const QStringList before = catalogue();
+    ui.onOtherDialog([&](QWidget& shown) {
+        if (auto* editor = dynamic_cast<TRARisksFormEdit*>(&shown)) {
+            editor->ibdsMain.set("VERSION_CODE", "NEW");
+            editor->ibdsMain.set("VERSION_NAME", "Typed into nobody's version");
+            ui.trigger(*editor, "acSave");
+        }
+    });
+    ui.expectError("The record has been deleted by another user, or is no longer available to you.");
+    ui.trigger(window, "acEdit");
+    ui.verify();
+    EXPECT_EQ(catalogue(), before);
+}
+
 /// The risk factors stand in the ribbon context "Planning", whose tab is tinted yellow.
 TEST_F(RiskCatalogueJourney, TheTabIsTintedYellow)
 {

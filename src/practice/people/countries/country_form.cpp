@@ -1,5 +1,7 @@
 #include "practice/people/countries/country_form.h"
 
+#include "platform/data/required_row.h"
+
 namespace quenley {
 namespace {
 
@@ -22,10 +24,13 @@ void TNomCountriesDMCountry::DoLoadData()
     fbdsCountry.setParam("CODE", Code);
     TTemplateDBDataModuleUT::DoLoadData();
     fbdsCountry.field("COUNTRY_CODE").readOnly(!Code.isEmpty());
-    if (Code.isEmpty()) {
-        fbdsCountry.append();
-        fbdsCountry.set("COUNTRY_NAME", FDefaultName);
+    // A country named must be there: one that a colleague deleted would open empty, as a new one without its code.
+    if (!Code.isEmpty()) {
+        requireRow(fbdsCountry);
+        return;
     }
+    fbdsCountry.append();
+    fbdsCountry.set("COUNTRY_NAME", FDefaultName);
 }
 
 void TNomCountriesDMCountry::DoSaveData()

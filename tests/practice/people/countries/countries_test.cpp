@@ -1,4 +1,5 @@
 #include "core/modules/nomenclatures.h"
+#include "platform/widgets/guard.h"
 #include "practice/crm/organisation/organisation_form.h"
 #include "practice/people/countries/countries_form.h"
 #include "practice/people/countries/country_form.h"
@@ -161,6 +162,23 @@ TEST(Countries, TheDialogProposesANameAndStoresOnlyOnOk)
     EXPECT_EQ(
         app.database().rows("select COUNTRY_CODE || ' ' || COUNTRY_CODE3 || ' ' || COUNTRY_NAME from NOM_COUNTRIES"),
         QStringList{"RR RUR Ruritania Major"});
+}
+
+TEST(Countries, ACountryAColleagueDeletedIsNotOpenedForEditingAsANewOne)
+{
+    TestApp app;
+    app.database().execute("insert into NOM_COUNTRIES (COUNTRY_CODE, COUNTRY_NAME) values ('RR', 'Ruritania')");
+    app.database().execute("delete from NOM_COUNTRIES where COUNTRY_CODE = 'RR'");
+    app.ui.onOtherDialog([&](QWidget& shown) {
+        if (auto* dialog = dynamic_cast<TNomCountriesFormCountry*>(&shown)) {
+            app.ui.type(*dialog, "COUNTRY_NAME", "Ruritania Major");
+            app.ui.click(*dialog, "Save");
+        }
+    });
+    app.ui.expectError("The record has been deleted by another user, or is no longer available to you.");
+    EXPECT_FALSE(guardOr(false, [&] { return AuditApp->NomCountries().EditCountry("RR"); }));
+    app.ui.verify();
+    EXPECT_EQ(app.database().rows("select COUNTRY_CODE || ' ' || COUNTRY_NAME from NOM_COUNTRIES"), QStringList{});
 }
 
 /// As the database that the program makes: both lists still to be filled.
