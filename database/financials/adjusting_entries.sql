@@ -174,21 +174,48 @@ begin
     NEW_ENTRY_ID = ENTRY_ID;
 end
 
--- A line stays with its entry.
+-- A line stays with its entry. A line named but not found, deleted by a colleague meanwhile or missed as his save of
+-- it is taken back, is refused as a change at the same moment to one who may change the entry he names, as is a write
+-- that finds no row: the window would otherwise say that it saved what nobody stored. CHANGED_COLUMNS, where given,
+-- holds each column the window changed between commas (",ENTRY_CB_DR,"; blank for none), and only those are written:
+-- a colleague may have changed another amount or the account since the window read the line, and the value it read
+-- would put that back. Without it every column is written.
+@macro entry_kept(COLUMN)
+iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, E.${COLUMN})
+@end
+
 @rights Audits
-create procedure UPDATE_AD_ADJUSTMENT_ENTRIES (@entry_arguments())
+create procedure UPDATE_AD_ADJUSTMENT_ENTRIES (@entry_arguments(), CHANGED_COLUMNS varchar(200) = null)
 as
 declare OLD_ADJUSTMENT_ID DOM_ID;
 begin
     select ADJUSTMENT_ID from AD_ADJUSTMENT_ENTRIES where ENTRY_ID = :ENTRY_ID and AUDIT_ID = :AUDIT_ID
     into :OLD_ADJUSTMENT_ID;
+    if (row_count = 0) then
+    begin
+        execute procedure CHECK_CAN_CHANGE_ADJUSTMENT(ADJUSTMENT_ID, AUDIT_ID);
+        exception ERRCHANGEDBYANOTHERUSER;
+    end
     execute procedure CHECK_CAN_CHANGE_ADJUSTMENT(OLD_ADJUSTMENT_ID, AUDIT_ID);
     if (OLD_ADJUSTMENT_ID is distinct from ADJUSTMENT_ID) then
         exception ERRINCORRECTOPERATION;
+    -- The line is held from here, so that what a colleague stored is read.
+    if (CHANGED_COLUMNS is not null) then
+    begin
+        select @entry_kept(ACCOUNT_ID), @entry_kept(ENTRY_NO), @entry_kept(ENTRY_OB_DR), @entry_kept(ENTRY_OB_CR),
+            @entry_kept(ENTRY_TO_DR), @entry_kept(ENTRY_TO_CR), @entry_kept(ENTRY_CB_DR), @entry_kept(ENTRY_CB_CR)
+        from AD_ADJUSTMENT_ENTRIES E where E.ENTRY_ID = :ENTRY_ID and E.AUDIT_ID = :AUDIT_ID
+        with lock
+        into :ACCOUNT_ID, :ENTRY_NO, :ENTRY_OB_DR, :ENTRY_OB_CR, :ENTRY_TO_DR, :ENTRY_TO_CR, :ENTRY_CB_DR, :ENTRY_CB_CR;
+        if (row_count = 0) then
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
     update AD_ADJUSTMENT_ENTRIES set ACCOUNT_ID = :ACCOUNT_ID, ENTRY_NO = coalesce(:ENTRY_NO, 0),
         ENTRY_OB_DR = :ENTRY_OB_DR, ENTRY_OB_CR = :ENTRY_OB_CR, ENTRY_TO_DR = :ENTRY_TO_DR, ENTRY_TO_CR = :ENTRY_TO_CR,
         ENTRY_CB_DR = :ENTRY_CB_DR, ENTRY_CB_CR = :ENTRY_CB_CR
     where ENTRY_ID = :ENTRY_ID and AUDIT_ID = :AUDIT_ID;
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
 end
 
 @rights Audits

@@ -5,6 +5,7 @@
 #include "core/types/captions.h"
 #include "core/types/pick_lists.h"
 #include "financials/trial_balance/others_fields.h"
+#include "platform/data/changed_columns.h"
 #include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
@@ -37,7 +38,7 @@ const Sql kAddEntry{"execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :AUDIT_ID
                     ":ENTRY_NO, :ENTRY_OB_DR, :ENTRY_OB_CR, :ENTRY_TO_DR, :ENTRY_TO_CR, :ENTRY_CB_DR, :ENTRY_CB_CR)"};
 const Sql kUpdateEntry{"execute procedure UPDATE_AD_ADJUSTMENT_ENTRIES(:ENTRY_ID, :AUDIT_ID, :ADJUSTMENT_ID, "
                        ":ACCOUNT_ID, :ENTRY_NO, :ENTRY_OB_DR, :ENTRY_OB_CR, :ENTRY_TO_DR, :ENTRY_TO_CR, :ENTRY_CB_DR, "
-                       ":ENTRY_CB_CR)"};
+                       ":ENTRY_CB_CR, :CHANGED_COLUMNS)"};
 const Sql kDeleteEntry{"execute procedure DELETE_AD_ADJUSTMENT_ENTRIES(:OLD_ENTRY_ID, :AUDIT_ID)"};
 const Sql kDelete{"execute procedure DELETE_AD_ADJUSTMENTS(:ADJUSTMENT_ID, :AUDIT_ID)"};
 const Sql kPost{"execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:ADJUSTMENT_ID, :AUDIT_ID)"};
@@ -54,6 +55,8 @@ const Sql kAdjustments{
 
 const char* const kEntryAmounts[] = {"ENTRY_OB_DR", "ENTRY_OB_CR", "ENTRY_TO_DR",
                                      "ENTRY_TO_CR", "ENTRY_CB_DR", "ENTRY_CB_CR"};
+const char* const kEntryColumns[] = {"ACCOUNT_ID",  "ENTRY_NO",    "ENTRY_OB_DR", "ENTRY_OB_CR",
+                                     "ENTRY_TO_DR", "ENTRY_TO_CR", "ENTRY_CB_DR", "ENTRY_CB_CR"};
 
 Field KindField()
 {
@@ -141,8 +144,12 @@ TAdjustmentEditForm::TAdjustmentEditForm(const TTrialBalanceSettings& settings, 
                                 .remove = kDeleteEntry,
                                 .cached = true},
                                std::move(entries));
-    mtAdjustmentEntries.beforeWrite.add([this](const Change&, Query& statement) {
-        statement.set({{"ADJUSTMENT_ID", SavedAdjustmentID()}, {"AUDIT_ID", FSettings.AuditID}});
+    mtAdjustmentEntries.beforeWrite.add([this](const Change& change, Query& statement) {
+        Params values{{"ADJUSTMENT_ID", SavedAdjustmentID()}, {"AUDIT_ID", FSettings.AuditID}};
+        // A line's save writes what this window changed in it: a colleague's other amount or account stays.
+        if (change.kind == ChangeKind::Update)
+            values.set("CHANGED_COLUMNS", changedColumns(change.row, kEntryColumns));
+        statement.set(values);
     });
     for (const char* side : {"DR", "CR"})
         for (const char* part : {"ENTRY_OB_", "ENTRY_TO_"})

@@ -61,6 +61,9 @@ protected:
                 QString("execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:E, :A)"),
                 QString("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :E, :ACC, 1, 0, 0, 0, 0, 0, 9)"),
                 QString("execute procedure UPDATE_AD_ADJUSTMENT_ENTRIES(:L, :A, :E, :ACC, 0, 0, 0, 0, 0, 8, 0)"),
+                // As the entry's window saves it, naming the amount it changed.
+                QString("execute procedure UPDATE_AD_ADJUSTMENT_ENTRIES(:L, :A, :E, :ACC, 0, 0, 0, 0, 0, 7, 0, "
+                        "',ENTRY_CB_DR,')"),
                 QString("execute procedure DELETE_AD_ADJUSTMENT_ENTRIES(:L, :A)"),
                 QString("execute procedure DELETE_AD_ADJUSTMENTS(:E, :A)"),
             })

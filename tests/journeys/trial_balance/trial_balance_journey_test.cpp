@@ -1,5 +1,7 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "core/errors/exception_handler.h"
+#include "core/errors/server_exceptions.h"
 #include "core/modules/engagement_manager.h"
 #include "core/modules/engagement_parts.h"
 #include "core/modules/report_data.h"
@@ -1737,6 +1739,86 @@ TEST(AdjustingEntriesOnServer, AreChangedFromTheListOnlyWhereTheMemberMayChangeT
                                           {{"ID", letterEntry}, {"A", firm.engagement}});
                 }),
                 HasSubstr("ERRNOPERMISSIONS"));
+}
+
+/// On the firm's server the assistant edits a line of an entry in its window while the manager, on his own login,
+/// changes the line's other columns: her save writes what she changed and keeps his; a line that he deleted meanwhile
+/// is refused as a change at the same moment, and not made again.
+TEST(AdjustingEntriesOnServer, ALinesSaveKeepsWhatAColleagueChangedInItsOtherColumnsAndOneDeletedIsRefused)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    const Value paper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B11'",
+                                  {{"A", firm.engagement}});
+    const Value account =
+        db.scalar("select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '1100'",
+                  {{"A", firm.engagement}});
+    const Value other = db.scalar("select min(ACCOUNT_ID) from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and "
+                                  "ACCOUNT_ID <> :C",
+                                  {{"A", firm.engagement}, {"C", account}});
+    const Value entry = db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 0, 'Cut-off', "
+                                  "null, null, 0, null)",
+                                  {{"A", firm.engagement}, {"I", paper}});
+    const Value line = db.scalar("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :E, :C, 0, 0, 0, 0, 0, 100, 0)",
+                                 {{"A", firm.engagement}, {"E", entry}, {"C", account}});
+    app.restart("NAIR");
+    // The refusal reaches her as the program tells it.
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    const TTrialBalanceSettings settings = window.DM().Settings();
+    const auto meanwhile = [&](const QString& statement) {
+        Connection manager(db.options("OKAFOR"));
+        Transaction write(manager);
+        write.execute(SqlText::dynamic(statement), {{"A", firm.engagement}, {"E", entry}, {"L", line}, {"C", other}});
+        write.commit();
+    };
+    const auto lines = [&] {
+        return db.rows(
+            "select ACCOUNT_ID, ENTRY_CB_DR, ENTRY_CB_CR from AD_ADJUSTMENT_ENTRIES where ADJUSTMENT_ID = :E "
+            "order by ENTRY_ID",
+            {{"E", entry}});
+    };
+
+    // He books the line on another account and a credit beside her debit.
+    app.ui.expectDialog<TAdjustmentEditForm>([&](TAdjustmentEditForm& dialog) {
+        meanwhile("execute procedure UPDATE_AD_ADJUSTMENT_ENTRIES(:L, :A, :E, :C, 0, 0, 0, 0, 0, 100, 40)");
+        ASSERT_TRUE(dialog.mtAdjustmentEntries.locate("ENTRY_ID", line));
+        dialog.mtAdjustmentEntries.edit();
+        dialog.mtAdjustmentEntries.set("ENTRY_CB_DR", Decimal(40));
+        dialog.mtAdjustmentEntries.post();
+        app.ui.expectMessage("The sums of Dr and Cr are not equal", "Yes");
+        app.ui.trigger(dialog, "acSave");
+    });
+    EXPECT_TRUE(TAdjustingEntriesForm::Edit(settings, paper.toInt64(), entry.toInt64()));
+    app.ui.verify();
+    EXPECT_EQ(lines(), QStringList{QString("%1|40.00|40.00").arg(other.toString())});
+
+    // He deletes it while she changes it.
+    app.ui.expectDialog<TAdjustmentEditForm>([&](TAdjustmentEditForm& dialog) {
+        meanwhile("execute procedure DELETE_AD_ADJUSTMENT_ENTRIES(:L, :A)");
+        ASSERT_TRUE(dialog.mtAdjustmentEntries.locate("ENTRY_ID", line));
+        dialog.mtAdjustmentEntries.edit();
+        dialog.mtAdjustmentEntries.set("ENTRY_CB_DR", Decimal(60));
+        dialog.mtAdjustmentEntries.set("ENTRY_CB_CR", Decimal(60));
+        dialog.mtAdjustmentEntries.post();
+        app.ui.expectMessage("Another user changed the same data at the same moment");
+        app.ui.trigger(dialog, "acSave");
+        app.ui.verify();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.mtAdjustmentEntries["ENTRY_CB_CR"].toString() + " " +
+                      QString::number(dialog.mtAdjustmentEntries.hasChanges()),
+                  "60.00 1")
+            << "the window stays with her change";
+        app.ui.trigger(dialog, "acCancel");
+    });
+    TAdjustingEntriesForm::Edit(settings, paper.toInt64(), entry.toInt64());
+    app.ui.verify();
+    EXPECT_EQ(lines(), QStringList{});
 }
 
 } // namespace
