@@ -412,15 +412,19 @@ void TVelMessaging::SendMessagesFromTemplate(const QString& templateClass, const
         messages.push_back({found.Subject, found.Body, recipients});
     } else {
         const TMustacheParser parser(*objects);
+        // A value goes into an HTML body as text, which its markup characters cannot change.
+        const auto body = [&] {
+            return parser.Parse(found.Body, found.IsHTML ? TMustacheValues::Html : TMustacheValues::Plain);
+        };
         if (rows && master) {
             for (const RowId row : *rows) {
                 master->moveTo(row);
                 const QString address = hasEmailField ? (*master)[emailField].toString().trimmed() : QString();
-                messages.push_back({parser.Parse(found.Subject), parser.Parse(found.Body),
-                                    address.isEmpty() ? recipients : QStringList{address}, row});
+                messages.push_back(
+                    {parser.Parse(found.Subject), body(), address.isEmpty() ? recipients : QStringList{address}, row});
             }
         } else {
-            messages.push_back({parser.Parse(found.Subject), parser.Parse(found.Body), recipients});
+            messages.push_back({parser.Parse(found.Subject), body(), recipients});
         }
     }
     // Every message is checked before the first leaves, so that a bad address never leaves some of them sent.

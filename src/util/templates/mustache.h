@@ -4,10 +4,15 @@
 
 namespace quenley {
 
+/// How a value goes into the text: as it is, or as text of an HTML document, whose markup it then cannot change.
+enum class TMustacheValues { Plain, Html };
+
 /// Fills templates from a list of objects.
 ///
-/// {{Object.Property}} is replaced by a value, without any escaping; {{#Object}}...{{/Object}} is repeated for each row
-/// of the object. Sections run first. Whatever names no object or property stays as it is.
+/// {{Object.Property}} is replaced by a value; {{#Object}}...{{/Object}} is repeated for each row of the object.
+/// Sections run first, so a placeholder outside them reads the row that the last section left current. What a section
+/// filled is not looked at again: a value that reads like a placeholder stays as it is. Whatever names no object or
+/// property stays as it is.
 class TMustacheParser
 {
 public:
@@ -18,11 +23,19 @@ public:
 
     TMustacheObjectList& List() const { return FList; }
 
-    QString Parse(const QString& text) const;
+    QString Parse(const QString& text, TMustacheValues values = TMustacheValues::Plain) const;
 
 private:
-    QString ExpandSections(const QString& text) const;
-    QString FillPlaceholders(const QString& text) const;
+    /// Template text still to be filled, or text that a section has filled.
+    struct TPiece
+    {
+        QString Text;
+        bool Filled = false;
+    };
+    using TPieces = std::vector<TPiece>;
+
+    TPieces ExpandSections(const QString& text, TMustacheValues values) const;
+    QString FillPlaceholders(const QString& text, TMustacheValues values) const;
 
     std::optional<TMustacheObjectList> FOwnList;
     TMustacheObjectList& FList;

@@ -455,9 +455,14 @@ TEST_F(Messaging, ATemplateMailingFillsEachRowsMessageAndAttachmentFromThatRow)
     services.database().execute(
         "insert into MESSAGE_TEMPLATES (TEMPLATE_NAME, TEMPLATE_SUBJECT, TEMPLATE_BODY, TEMPLATE_CLASS, "
         "TEMPLATE_IS_HTML) values ('Letter', 'Balance of {{Client.NAME}}', '<p>Dear {{Client.NAME}}</p>', 'LETTERS', 1)");
+    services.database().execute("insert into MESSAGE_TEMPLATES (TEMPLATE_NAME, TEMPLATE_SUBJECT, TEMPLATE_BODY, "
+                                "TEMPLATE_CLASS, TEMPLATE_IS_HTML) values ('Note', 'Note', 'Dear {{Client.NAME}}', "
+                                "'LETTERS', 0)");
     DataSet clients;
     clients.createTable({Field{"NAME", FieldType::String, 40}, Field{"EMAIL", FieldType::String, 80}});
-    const std::vector<RowId> chosen{clients.append({{"NAME", "Alfa"}, {"EMAIL", "alfa@example.com"}}),
+    // A name with markup characters is text in an HTML body, and stays as it is in the subject and a plain body.
+    const QString alfa = R"(Alfa & "Co" <b>Ltd</b>)";
+    const std::vector<RowId> chosen{clients.append({{"NAME", alfa}, {"EMAIL", "alfa@example.com"}}),
                                     clients.append({{"NAME", "Beta"}, {"EMAIL", ""}}),
                                     clients.append({{"NAME", "Gama"}, {"EMAIL", "gama@example.com"}})};
     TMustacheObjectList objects;
@@ -485,12 +490,17 @@ TEST_F(Messaging, ATemplateMailingFillsEachRowsMessageAndAttachmentFromThatRow)
     EXPECT_EQ(services.database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE"), 0);
 
     mail("Letter", chosen);
-    EXPECT_THAT(rows("select Q.EMAIL_TO, Q.EMAIL_SUBJECT, Q.EMAIL_BODY, Q.EMAIL_IS_HTML, Q.TEMPLATE_CLASS, "
-                     "cast(A.ATTACHMENT_DATA as varchar(100)) from MESSAGE_EMAIL_QUEUE Q "
-                     "join MESSAGE_EMAIL_ATTACHMENTS A on A.EMAIL_ID = Q.EMAIL_ID order by Q.EMAIL_ID"),
-                ElementsAre("alfa@example.com|Balance of Alfa|<p>Dear Alfa</p>|1|LETTERS|Statement of Alfa",
-                            "office@example.com|Balance of Beta|<p>Dear Beta</p>|1|LETTERS|Statement of Beta",
-                            "gama@example.com|Balance of Gama|<p>Dear Gama</p>|1|LETTERS|Statement of Gama"));
+    EXPECT_THAT(
+        rows("select Q.EMAIL_TO, Q.EMAIL_SUBJECT, Q.EMAIL_BODY, Q.EMAIL_IS_HTML, Q.TEMPLATE_CLASS, "
+             "cast(A.ATTACHMENT_DATA as varchar(100)) from MESSAGE_EMAIL_QUEUE Q "
+             "join MESSAGE_EMAIL_ATTACHMENTS A on A.EMAIL_ID = Q.EMAIL_ID order by Q.EMAIL_ID"),
+        ElementsAre("alfa@example.com|Balance of " + alfa +
+                        "|<p>Dear Alfa &amp; &quot;Co&quot; &lt;b&gt;Ltd&lt;/b&gt;</p>|1|LETTERS|Statement of " + alfa,
+                    "office@example.com|Balance of Beta|<p>Dear Beta</p>|1|LETTERS|Statement of Beta",
+                    "gama@example.com|Balance of Gama|<p>Dear Gama</p>|1|LETTERS|Statement of Gama"));
+    services.database().execute("delete from MESSAGE_EMAIL_QUEUE");
+    mail("Note", {chosen[0]});
+    EXPECT_THAT(rows("select EMAIL_BODY, EMAIL_IS_HTML from MESSAGE_EMAIL_QUEUE"), ElementsAre("Dear " + alfa + "|0"));
 }
 
 TEST_F(Messaging, WithTheMailerServiceOnlyMessagesForAnExplicitAccountAreSentAtOnce)

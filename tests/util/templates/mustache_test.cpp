@@ -57,6 +57,25 @@ TEST_F(Templates, FillWhatTheyKnowAndLeaveTheRest)
     EXPECT_EQ(parser->Parse("[{{#Tasks}}row{{/Tasks}}]"), "[]");
 }
 
+// A value is filled in once: one that reads like a placeholder, filled by a section, is not filled again outside it.
+// Into HTML a value goes as text, inside a section and outside it alike, and is escaped once.
+TEST_F(Templates, AValueIsFilledInOnceAndIntoHtmlAsText)
+{
+    tasks.clear();
+    tasks.append({{"NAME", R"(A & <b>B</b> "C")"}});
+    tasks.append({{"NAME", "{{User.FullName}}"}});
+    const QString text = "<p>{{User.FullName}}</p>{{#Tasks}}<i>{{Tasks.NAME}}</i>{{/Tasks}}|{{Tasks.NAME}}";
+    EXPECT_EQ(parser->Parse(text),
+              QString(R"(<p>Ana <Petrova></p><i>A & <b>B</b> "C"</i><i>{{User.FullName}}</i>|{{User.FullName}})"));
+    EXPECT_EQ(parser->Parse(text, TMustacheValues::Html),
+              "<p>Ana &lt;Petrova&gt;</p><i>A &amp; &lt;b&gt;B&lt;/b&gt; &quot;C&quot;</i><i>{{User.FullName}}</i>|"
+              "{{User.FullName}}");
+    // In the section of an object that is not there, the filled sections and the template text keep to the rule.
+    EXPECT_EQ(parser->Parse("{{#Other}}{{#Tasks}}{{Tasks.NAME}};{{/Tasks}}{{User.FullName}}{{/Other}}",
+                            TMustacheValues::Html),
+              "{{#Other}}A &amp; &lt;b&gt;B&lt;/b&gt; &quot;C&quot;;{{User.FullName}};Ana &lt;Petrova&gt;{{/Other}}");
+}
+
 TEST_F(Templates, NamesAreUniqueAndThereMayBeNoUser)
 {
     EXPECT_THROW(parser->List().AddObject("Again", "Tasks", std::make_unique<TUser>()), Error);

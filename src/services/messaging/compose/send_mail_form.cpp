@@ -408,7 +408,8 @@ std::vector<qint64> TVelMessagingSendMailForm::QueueMessages(const QDateTime& sc
     const auto fill = [&](const QStringList& addresses, RowId row) {
         const QString filledSubject = parser.Parse(subject);
         TVelMessaging::CheckHeader(filledSubject);
-        const QString filledBody = parser.Parse(body);
+        // A value goes into an HTML body as text: a client named "A & <b>B</b>" is not markup.
+        const QString filledBody = parser.Parse(body, IsHTML() ? TMustacheValues::Html : TMustacheValues::Plain);
         for (const QString& address : addresses) {
             rowOf.push_back(row);
             messages.push_back({.Recipient = address,
