@@ -59,6 +59,11 @@ const Sql kQueued{"select EMAIL_ID, ACCOUNT_ID, EMAIL_SUBJECT, EMAIL_TO, EMAIL_B
 const Sql kQueuedAttachments{"select ATTACHMENT_NAME, ATTACHMENT_TYPE, ATTACHMENT_DATA from "
                              "VIEW_USER_MESSAGE_EML_Q_ATTACH where EMAIL_ID = :EMAIL_ID order by ATTACHMENT_NAME, "
                              "ATTACHMENT_ID"};
+// Takes a queued message for this run while it still waits as it was read: the update holds the row until the run has
+// marked it sent or failed, so that another run of the same employee, in another copy of the program, finds it taken
+// and leaves it. A program that ends in the middle gives the row up with its transaction.
+const Sql kClaim{"update VIEW_USER_MESSAGE_EMAIL_QUEUE set EMAIL_ERROR = null where EMAIL_ID = :EMAIL_ID "
+                 "and EMAIL_ERROR is null and (EMAIL_SCHEDULED is distinct from 1 or EMAIL_SCHEDULED_FOR <= :NOW)"};
 const Sql kMarkSent{"execute procedure SET_USER_MESSAGING_EMAIL_SENT(:EMAIL_ID)"};
 const Sql kMarkFailed{"update VIEW_USER_MESSAGE_EMAIL_QUEUE set EMAIL_ERROR = :EMAIL_ERROR where EMAIL_ID = :EMAIL_ID"};
 
@@ -529,7 +534,21 @@ TQueueRun TVelMessaging::SendQueuedMessages(const std::vector<qint64>& emailIDs,
             ++run.Waiting;
             ++run.WithoutAccount;
             continue;
-        } else {
+        }
+        // One message a transaction: a run cut between the server's answer and this commit leaves only the message
+        // in flight in the queue, which the next run sends again under the same Message-ID. The mail server cannot
+        // take a message back, so marking it before sending would lose it instead.
+        Transaction mark(MainConnection());
+        SaveScope save(mark);
+        try {
+            if (mark.execute(kClaim, {{"EMAIL_ID", message.ID}, {"NOW", now}}) == 0)
+                continue; // sent, failed, deleted or put off by another run since it was read
+        } catch (const DatabaseError& taken) {
+            if (taken.kind() != DatabaseError::Kind::LockConflict)
+                throw;
+            continue; // another run is sending it
+        }
+        if (error.isEmpty()) {
             try {
                 CheckHeader(message.Subject);
                 CheckHeader(account->SenderName);
@@ -555,11 +574,6 @@ TQueueRun TVelMessaging::SendQueuedMessages(const std::vector<qint64>& emailIDs,
                 error = refused.message();
             }
         }
-        // One message a transaction: a run cut between the server's answer and this commit leaves only the message
-        // in flight in the queue, which the next run sends again under the same Message-ID. The mail server cannot
-        // take a message back, so marking it before sending would lose it instead.
-        Transaction mark(MainConnection());
-        SaveScope save(mark);
         if (error.isEmpty()) {
             mark.execute(kMarkSent, {{"EMAIL_ID", message.ID}});
             ++run.Sent;

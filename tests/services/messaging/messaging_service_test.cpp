@@ -825,6 +825,49 @@ TEST_F(Messaging, ARunKilledHalfWayLeavesWhatWasReceivedMarkedSentAndTheNextRunS
     EXPECT_EQ(VelMessaging().GetQueueMessageCount(), 0);
 }
 
+/// Two copies of the program of one employee send the queue at once. The first has taken the first message and is
+/// reading it when the second runs from start to end: the second leaves the message that the first holds, and the
+/// first leaves the one that the second has sent. Each client gets one message.
+TEST_F(Messaging, TwoRunsOfOneEmployeesQueueAtOnceSendEachMessageOnce)
+{
+    MailSink sink;
+    addAccount({.port = sink.port()});
+    VelMessaging().SendMessage("Body", "Confirmation", {"first@example.com", "second@example.com"}, {pdf()}, false,
+                               {.AddToQueue = true});
+
+    const ConnectionOptions options = services.database().options("ANNA");
+    std::string other;
+    {
+        const QObject meanwhile;
+        bool started = false;
+        beforeEachStatement().add(&meanwhile, [&](const SqlText& sql) {
+            if (started || !sql.text().contains("ATTACHMENT_DATA from VIEW_USER_MESSAGE_EML_Q_ATTACH"))
+                return;
+            started = true;
+            QProcess worker;
+            worker.setProcessChannelMode(QProcess::MergedChannels);
+            worker.start(QCoreApplication::applicationDirPath() + "/mail_send_worker",
+                         {options.host, QString::number(options.port), options.database, "ANNA",
+                          QSettings().value("Messaging/AccountPasswordKey").toString()});
+            worker.waitForFinished(240'000);
+            other = worker.readAll().toStdString();
+        });
+        TQueueRun run;
+        EXPECT_EQ(errorOf([&] { run = VelMessaging().SendQueuedMessages(); }), "no error");
+        ASSERT_TRUE(started);
+        EXPECT_EQ(run.Sent, 1);
+    }
+    EXPECT_THAT(other, HasSubstr("1 sent"));
+    QStringList received;
+    for (const QByteArray& message : sink.messages())
+        received << QString::fromLatin1(message.left(message.indexOf("\r\n")).mid(15));
+    received.sort();
+    EXPECT_THAT(received, ElementsAre("first@example.com", "second@example.com"));
+    EXPECT_THAT(rows("select EMAIL_TO from MESSAGE_EMAIL_SENT order by EMAIL_TO"),
+                ElementsAre("first@example.com", "second@example.com"));
+    EXPECT_EQ(VelMessaging().GetQueueMessageCount(), 0);
+}
+
 // The server goes away just as the second message's attachments are read, and is back at once. The first message went
 // out and is logged; the second is still queued as it was, with no error for the user to requeue, and the loss reaches
 // the user, whom the program asks to reconnect; the next Send sends it, and each client has one message.
