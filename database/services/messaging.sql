@@ -129,6 +129,23 @@ begin
         exception ERRRECORDINUSE;
 end
 
+-- How many queued messages wait to go through an account of the current employee's own: his own, and those that
+-- colleagues queued through it while it was public, which he cannot see, so that the refusal to delete it can tell
+-- him why. Of another's account it tells nothing.
+@rights all
+create procedure MESSAGE_ACCOUNT_QUEUED (ACCOUNT_ID DOM_ID)
+returns (OWN_MESSAGES integer, OTHERS_MESSAGES integer)
+as
+begin
+    select count(iif(Q.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID(), 1, null)),
+        count(iif(Q.EMPLOYEE_ID <> CURRENT_EMPLOYEE_ID(), 1, null))
+    from MESSAGE_EMAIL_QUEUE Q join EMPLOYEE E on E.EMPLOYEE_ID = Q.EMPLOYEE_ID
+    where Q.ACCOUNT_ID = :ACCOUNT_ID and exists (select 1 from MESSAGE_ACCOUNTS A where A.ACCOUNT_ID = :ACCOUNT_ID
+        and A.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID())
+    into :OWN_MESSAGES, :OTHERS_MESSAGES;
+    suspend;
+end
+
 -- 1 when the message carries a working paper that the current employee may not read: in his own queue, he was denied
 -- it after he queued it, and such a message is not sent; among the messages sent to a client, it is a paper of an
 -- engagement that he is not on or that he may not read. Either way its attachments, the paper among them, are not

@@ -35,6 +35,7 @@ const Sql kAddAccount{"select NEW_ACCOUNT_ID as ACCOUNT_ID from ADD_MESSAGE_ACCO
 const Sql kUpdateAccount{"execute procedure UPDATE_MESSAGE_ACCOUNTS(:ACCOUNT_ID, " QUENLEY_ACCOUNT_ARGUMENTS ")"};
 #undef QUENLEY_ACCOUNT_ARGUMENTS
 const Sql kDeleteAccount{"execute procedure DELETE_MESSAGE_ACCOUNTS(:OLD_ACCOUNT_ID)"};
+const Sql kAccountQueued{"select OWN_MESSAGES, OTHERS_MESSAGES from MESSAGE_ACCOUNT_QUEUED(:ACCOUNT_ID)"};
 
 const Sql kOptions{"select OPTION_CATEGORY, OPTION_NAME, OPTION_VALUE from VIEW_MESSAGE_OPTIONS "
                    "order by OPTION_CATEGORY, OPTION_NAME"};
@@ -86,6 +87,11 @@ public:
         FAccounts.setReadOnly(VelServices->GetDBConnection().IsOffline());
         FAccounts.beforeEdit.add(ownOnly);
         FAccounts.beforeRemove.add(ownOnly);
+        FAccounts.writeFailed.add([](const Change& change, const std::exception& error) {
+            const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
+            if (change.kind == ChangeKind::Delete && refusal && refusal->exceptionKey() == "RecordInUse")
+                ExplainQueued(change.row["ACCOUNT_ID"]);
+        });
         // The editor holds what the user typed; the server gets it only encrypted.
         FAccounts.beforeWrite.add([](const Change& change, Query& statement) {
             if (change.kind != ChangeKind::Delete && statement.hasParameter("ACCOUNT_PASSWORD"))
@@ -94,6 +100,28 @@ public:
     }
 
     static bool IsOwn(const Row& row) { return row && row["ACCOUNT_IS_OWN"].toInt() == 1; }
+
+    /// The server keeps an account while queued messages wait to go through it: the owner is told how many, his own
+    /// and his colleagues', whose messages he cannot see and only they can send or delete.
+    static void ExplainQueued(const Value& account)
+    {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        const std::optional<Record> queued = read.row(kAccountQueued, {{"ACCOUNT_ID", account}});
+        const int own = queued ? (*queued)["OWN_MESSAGES"].toInt() : 0;
+        const int others = queued ? (*queued)["OTHERS_MESSAGES"].toInt() : 0;
+        QStringList waiting;
+        if (own > 0)
+            waiting << (own == 1 ? tr("one of yours") : tr("%1 of yours").arg(own));
+        if (others > 0)
+            waiting << (others == 1 ? tr("one of a colleague, which only he can send or delete")
+                                    : tr("%1 of colleagues, which only they can send or delete").arg(others));
+        if (waiting.isEmpty())
+            return;
+        throw ValidationError(tr("The account cannot be deleted while messages wait in the mail queue to go through "
+                                 "it: %1. Once they are sent or deleted, it can be.")
+                                  .arg(waiting.join(tr(" and "))),
+                              {});
+    }
 
     /// A stored password decrypts; one that the user has just typed does not.
     static QString PlainPassword(const Value& value)

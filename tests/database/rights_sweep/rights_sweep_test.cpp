@@ -73,7 +73,8 @@ const QStringList kEveryEmployee{
     // The rows that an import of a trial balance hands to the server, which only the transaction that wrote them sees.
     "GTT_AD_TRIALBALANCE",
     // Each employee's own mail accounts, queue and log of sent messages, and the messaging options that all share.
-    "ADD_MESSAGE_ACCOUNTS", "ADD_MESSAGE_EMAIL_SENT", "VIEW_USER_MESSAGE_EMAIL_QUEUE insert",
+    // Of an account that is not his own, MESSAGE_ACCOUNT_QUEUED tells him nothing (the messaging tests).
+    "ADD_MESSAGE_ACCOUNTS", "ADD_MESSAGE_EMAIL_SENT", "VIEW_USER_MESSAGE_EMAIL_QUEUE insert", "MESSAGE_ACCOUNT_QUEUED",
     "VIEW_MESSAGE_OPTIONS select",
     // The address book, which shows the firm's own addresses to all and the clients' to those who may read clients.
     "VIEW_CONTACTS select",

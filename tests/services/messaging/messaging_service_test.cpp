@@ -992,6 +992,51 @@ TEST_F(Messaging, TheAccountsPageKeepsTheOwnersAccountsWithTheirPasswordEncrypte
               QStringList({"Boris alone", "Boris shares"}));
 }
 
+/// An account that queued messages wait for stays, and its owner is told how many wait for it: his own, and those that
+/// colleagues queued through it while it was public, which he cannot see. Once they are gone, it goes.
+TEST_F(Messaging, DeletingAnAccountThatMessagesWaitForSaysHowManyAndWhose)
+{
+    const qint64 own = addAccount({.port = 1});
+    const qint64 shared = addAccount({.port = 1, .isPublic = true});
+    services.database().execute("update MESSAGE_ACCOUNTS set ACCOUNT_NAME = 'Shared' where ACCOUNT_ID = :A",
+                                {{"A", shared}});
+    for (const qint64 account : {own, own, shared})
+        VelMessaging().SendMessage("Body", "Mine", {"client@example.com"}, {}, false,
+                                   {.AddToQueue = true, .AccountID = account});
+    Connection borisLogin(services.database().options("BORIS"));
+    Transaction work(borisLogin);
+    work.execute(SqlText::dynamic("insert into VIEW_USER_MESSAGE_EMAIL_QUEUE (EMAIL_SUBJECT, EMAIL_TO, ACCOUNT_ID) "
+                                  "values ('His', 'x@example.com', :A)"),
+                 {{"A", shared}});
+    work.commit();
+    // Of another's account he learns nothing.
+    EXPECT_EQ(work.scalar(SqlText::dynamic("select OWN_MESSAGES || '|' || OTHERS_MESSAGES from "
+                                           "MESSAGE_ACCOUNT_QUEUED(:A)"),
+                          {{"A", shared}})
+                  .toString(),
+              "0|0");
+    work.commit();
+
+    const std::pair<const char*, QString> told[] = {
+        {"Office", "messages wait in the mail queue to go through it: 2 of yours. Once they are sent or deleted"},
+        {"Shared", "it: one of yours and one of a colleague, which only he can send or delete."}};
+    onMessagingPage(services, "Accounts", [&](QWidget& page) {
+        GridDriver accounts(page, "grAccounts");
+        for (const auto& [name, message] : told) {
+            accounts.click(accounts.rowOf("ACCOUNT_NAME", name));
+            services.ui.expectMessage("Delete record?", "Yes");
+            services.ui.expectError(message);
+            services.ui.trigger(page, "acGridDelete");
+            services.ui.verify();
+        }
+        EXPECT_EQ(accounts.rows(), QStringList({"Office", "Shared"}));
+        services.database().execute("delete from MESSAGE_EMAIL_QUEUE");
+        services.ui.expectMessage("Delete record?", "Yes");
+        services.ui.trigger(page, "acGridDelete");
+    });
+    EXPECT_EQ(rows("select ACCOUNT_NAME from MESSAGE_ACCOUNTS"), QStringList{"Office"});
+}
+
 TEST_F(Messaging, TheOptionsPageShowsTheSwitchesToWhoeverMayMessageAndLetsOnlyAnAdministratorChangeThem)
 {
     onMessagingPage(services, "Options",
