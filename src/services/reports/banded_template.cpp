@@ -73,7 +73,7 @@ const report::ExportFormat& FormatFor(const QString& AType)
 } // namespace
 
 TBaseFrReportTemplate::TBaseFrReportTemplate(TReportTemplateItem& AItem, TFrReportDBDataset::TNaming Naming)
-    : TBaseReportTemplateItem(AItem), FSources(AItem.Owner().DatasetList, Naming)
+    : TBaseReportTemplateItem(AItem), FSources(AItem.Owner().DatasetList, Naming), FNaming(Naming)
 {
 }
 
@@ -101,7 +101,11 @@ report::Node TBaseFrReportTemplate::LoadTemplate() const
             return *(FTemplate = *Known);
     }
     const report::SourceUse Use(FSources.All());
-    FTemplate = report::readTemplate(FItem.TemplateData(), report::catalogOf(FSources.All()));
+    // A built-in template names the data sets by their identifiers: where these sources do too, what completing it
+    // opens stays open for the run.
+    const QByteArray Data =
+        FNaming == TFrReportDBDataset::nmIdentifiers ? FItem.TemplateDataFrom(FSources.All()) : FItem.TemplateData();
+    FTemplate = report::readTemplate(Data, report::catalogOf(FSources.All()));
     if (Run)
         Run->SetTemplate(Key, *FTemplate);
     return *FTemplate;

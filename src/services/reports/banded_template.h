@@ -36,6 +36,7 @@ private:
     report::Document Prepare() const;
 
     TReportSources FSources;
+    TFrReportDBDataset::TNaming FNaming;
     mutable std::optional<report::Node> FTemplate;
     /// Compiled on the first run and kept for the next ones, which a report for each of many records makes.
     mutable std::unique_ptr<report::PreparedReport> FPrepared;

@@ -73,13 +73,20 @@ void TReportTemplateItem::SaveToStream(QIODevice& AStream, const QString& AType)
 
 QByteArray TReportTemplateItem::TemplateData() const
 {
+    if (FData || !FIsSystem)
+        return TemplateDataFrom({});
+    const TReportSources Sources(FOwner.DatasetList, TFrReportDBDataset::nmIdentifiers);
+    return TemplateDataFrom(Sources.All());
+}
+
+QByteArray TReportTemplateItem::TemplateDataFrom(const QList<report::Source*>& Sources) const
+{
     if (FData)
         return *FData;
     if (FIsSystem) {
-        const TReportSources Sources(FOwner.DatasetList, TFrReportDBDataset::nmIdentifiers);
-        const report::SourceUse Use(Sources.All());
+        const report::SourceUse Use(Sources);
         return report::writeTemplate(
-            TBuiltInTemplates(FOwner.TemplateType()).Load(FSystemID, report::catalogOf(Sources.All())));
+            TBuiltInTemplates(FOwner.TemplateType()).Load(FSystemID, report::catalogOf(Sources)));
     }
     const QByteArray Stored =
         FID == NotStored ? QByteArray() : VelDM->fdtVel.scalar(kTemplateFile, {{"REPORT_ID", FID}}).toBytes();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -10,6 +11,9 @@ class QIODevice;
 
 namespace quenley {
 
+namespace report {
+class Source;
+}
 class TBaseReportTemplateItem;
 class TReportTemplate;
 
@@ -54,6 +58,9 @@ public:
 
     /// The template file. It is read anew each time, and kept only from a change until that is stored.
     QByteArray TemplateData() const;
+    /// The same, a built-in template completed from `Sources`, which name the data sets by their identifiers: what
+    /// completing it opens is theirs to close, so that a run that holds them reads no query a second time.
+    QByteArray TemplateDataFrom(const QList<report::Source*>& Sources) const;
     void SetTemplateData(const QByteArray& Data);
     /// Does nothing when the file does not exist. A file that the kind cannot run is refused with an Error that
     /// says why, and the template stays as it was.

@@ -16,6 +16,7 @@ namespace {
 using testing::ElementsAre;
 
 const Sql kCurrencies{"select CURRENCY_CODE from NOM_CURRENCY"};
+const Sql kCurrencyInvoices{"select CURRENCY_CODE as NUMBER, cast(1 as numeric(18, 2)) as AMOUNT from NOM_CURRENCY"};
 
 class ReportTemplates : public test::ReportFixture
 {
@@ -274,6 +275,29 @@ TEST_F(ReportTemplates, AClosedQueryIsOpenOnlyForTheReport)
         EXPECT_FALSE(currencies.isOpen());
         EXPECT_EQ(opens, run) << "opened once for each run";
     }
+}
+
+// A built-in template is completed from the data sets' fields: the run that follows keeps what that opened, where a
+// second read of each query doubled the time of a long report.
+TEST_F(ReportTemplates, ABuiltInTemplateReadsAClosedQueryOnce)
+{
+    services.database().execute(
+        "update or insert into NOM_CURRENCY (CURRENCY_CODE) values ('XAU') matching (CURRENCY_CODE)");
+    DataSet invoices(VelDM->fdtVel);
+    invoices.define({.select = kCurrencyInvoices});
+    TReportTemplate report("Test", "Invoice-List");
+    report.DatasetList.AddDataSet(invoices, "Sales invoices", "Invoices");
+    report.Params.AddParam("Title", "Bullion");
+    int opens = 0;
+    invoices.afterOpen.add([&] { ++opens; });
+    for (const int run : {1, 2}) {
+        EXPECT_TRUE(textOf(*report.FindItem("Invoice list")).contains("XAU"));
+        EXPECT_FALSE(invoices.isOpen());
+        EXPECT_EQ(opens, run) << "opened once for each run";
+    }
+    ASSERT_TRUE(report.SaveDefaultReport(folder.filePath("list.pdf")));
+    EXPECT_EQ(opens, 3);
+    EXPECT_TRUE(test::pdfText(readFile(folder.filePath("list.pdf"))).contains("XAU"));
 }
 
 TEST_F(ReportTemplates, VariablesAndFunctionsReachTheTemplate)
