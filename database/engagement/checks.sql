@@ -24,6 +24,19 @@ begin
         exception ERRNOTATEAMMEMBER;
 end
 
+-- Whether a row found by a key that the caller gave, of this engagement (null when no row has the key), is within his
+-- reach: 1 when he is on its team, else 0. A procedure answers a row out of his reach as it answers a key that no row
+-- has, so that its answers tell nobody off a team which keys that team's engagement has. One who is on no team at all
+-- is refused first, whatever the key.
+@rights none
+create function USER_REACHES_AUDIT_ROW (AUDIT_ID DOM_ID) returns smallint
+as
+begin
+    if (not exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEAMS)) then
+        exception ERRNOTATEAMMEMBER;
+    return iif(@is_team_member(:AUDIT_ID), 1, 0);
+end
+
 -- A right read as it stands now: in the caller's transaction when that sees what is committed, which costs nothing
 -- more, else in a transaction of its own, so that one that reads the database as it was when it started is judged by
 -- what stands now and not by what stood then. A function returns EXPRESSION through its variable VALUE; a procedure

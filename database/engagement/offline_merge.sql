@@ -822,6 +822,8 @@ as
 declare MAPPED DOM_ID;
 declare BROUGHT smallint = 0;
 begin
+    -- Off the team a return is refused before any key is looked at, so that it does not tell which the server has.
+    execute procedure CHECK_IS_TEAM_MEMBER_OF(AUDIT_ID);
     select P.NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', :TICKMARK_ID) P into :MAPPED;
     if (not exists (select 1 from AD_TICKMARKS T where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID)
         or not exists (select 1 from AS_AUDIT_STEP_ITEMS I where I.ITEM_ID = :ITEM_ID and I.AUDIT_ID = :AUDIT_ID)) then

@@ -333,6 +333,9 @@ as
 declare TAKE integer;
 begin
     TAKE = coalesce(CHANGED_COLUMNS, 63);
+    -- One off the engagement's team, or on it while it is completed, is refused before the key is looked for, so that
+    -- the answer does not tell him whether the engagement has the section.
+    {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);}
     -- A section under the ID of a methodology's root would take the root's place. Only a generator value that a
     -- restarted server gives out again leads here, and then the save fails whole.
     {method: if (PARENT_ID is not null and exists (select 1 from AUDIT_STRUCTURES where STRUCTURE_ID = :STEP_ID)) then

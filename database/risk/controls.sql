@@ -164,7 +164,7 @@ begin
     if (ACTION_ID is null) then
         exit;
     select AUDIT_ID from AUDIT_CONTROL_ACTIONS where ACTION_ID = :ACTION_ID into :AUDIT_ID;
-    if (row_count = 0) then
+    if (USER_REACHES_AUDIT_ROW(AUDIT_ID) = 0) then
         exception ERRCHANGEDBYANOTHERUSER;
     execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
     -- The row is held from here, so that what a colleague stored is read and no other save lands before this one.
@@ -211,15 +211,18 @@ begin
     suspend;
 end
 
--- Its links, assessment, tests and identifications go with it. An unknown key does nothing. That takes it out of every
--- paper it was identified in, which is writing in each of them: a paper that the caller may not change, by its
--- sign-off or his access, keeps the activity.
+-- Its links, assessment, tests and identifications go with it. An unknown key does nothing, and so does one of an
+-- engagement whose team the caller is not on. That takes it out of every paper it was identified in, which is writing
+-- in each of them: a paper that the caller may not change, by its sign-off or his access, keeps the activity.
 @rights Audits
 create procedure DELETE_AUDIT_CONTROL_ACTION (ACTION_ID DOM_ID)
 as
 declare AUDIT_ID DOM_ID;
 declare PAPER_ID DOM_ID;
 begin
+    select AUDIT_ID from AUDIT_CONTROL_ACTIONS where ACTION_ID = :ACTION_ID into :AUDIT_ID;
+    if (USER_REACHES_AUDIT_ROW(AUDIT_ID) = 0) then
+        exit;
     for select AUDIT_ID from AUDIT_CONTROL_ACTIONS where ACTION_ID = :ACTION_ID into :AUDIT_ID do
     begin
         execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);

@@ -300,12 +300,14 @@ begin
     where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID;
 end
 
--- Its details, folder and discussion go with it. A finding that is not there is already deleted.
+-- Its details, folder and discussion go with it. A finding that is not there is already deleted, for a member of the
+-- engagement's team: one off it is refused first, whether the key is there or not.
 @rights Audits
 create procedure DELETE_AD_DOC_ASCERTAINMENT (ASCERTAINMENT_ID DOM_ID, AUDIT_ID DOM_ID)
 as
 declare ITEM_ID DOM_ID;
 begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     select ITEM_ID from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID
     into :ITEM_ID;
     if (row_count = 0) then
@@ -315,12 +317,13 @@ begin
 end
 
 -- The paper of a finding of the engagement, which rules its details; refused as one the caller may not change when the
--- finding is not there.
+-- finding is not there. The team is judged first, so that one off it is refused alike whether the key is there or not.
 @rights none
 create procedure CHECK_CAN_CHANGE_ASCERTAINMENT (ASCERTAINMENT_ID DOM_ID, AUDIT_ID DOM_ID)
 as
 declare ITEM_ID DOM_ID;
 begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     select ITEM_ID from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID
     into :ITEM_ID;
     if (row_count = 0) then

@@ -132,7 +132,7 @@ begin
     if (RISK_ID is null) then
         exit;
     select AUDIT_ID from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID into :OWNER_ID;
-    if (row_count = 0) then
+    if (USER_REACHES_AUDIT_ROW(OWNER_ID) = 0) then
     begin
         execute procedure CHECK_CAN_CHANGE_RISKS(AUDIT_ID);
         exception ERRCHANGEDBYANOTHERUSER;
@@ -170,7 +170,8 @@ end
 
 -- Its links go with it. That takes it out of every paper it was identified in, which is writing in each of them: a
 -- paper that the caller may not change, by its sign-off or his access, keeps the risk in the register. A risk named but
--- not found, or not deleted, is refused as a change at the same moment, as in UPDATE_AUDIT_RISK_REGISTER.
+-- not found, or of an engagement whose team the caller is not on, or not deleted, is refused as a change at the same
+-- moment, as in UPDATE_AUDIT_RISK_REGISTER.
 @rights Audits
 create procedure DELETE_AUDIT_RISK_REGISTER (RISK_ID DOM_ID)
 as
@@ -180,7 +181,7 @@ begin
     if (RISK_ID is null) then
         exit;
     select AUDIT_ID from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID into :OWNER_ID;
-    if (row_count = 0) then
+    if (USER_REACHES_AUDIT_ROW(OWNER_ID) = 0) then
         exception ERRCHANGEDBYANOTHERUSER;
     execute procedure CHECK_CAN_CHANGE_RISKS(OWNER_ID);
     for select ITEM_ID from AD_DOCUMENT_RISK_IDENTIFIED where RISK_ID = :RISK_ID and AUDIT_ID = :OWNER_ID

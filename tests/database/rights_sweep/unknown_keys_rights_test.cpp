@@ -1,0 +1,99 @@
+#include "rights_sweep_fixture.h"
+
+#include <set>
+
+namespace quenley::test {
+namespace {
+
+using testing::IsEmpty;
+
+/// A key that no row has.
+constexpr qint64 kNoSuchKey = 1999999999;
+
+class UnknownKeysOnServer : public RightsSweepOnServer
+{
+protected:
+    /// Calls, as `login`, every procedure that takes a key of an engagement's row, once with keys of rows of `audit`
+    /// and once with keys that no row has; `audit` itself and the partner are the same in both.
+    /// Each call whose answers differ, where the first was refused.
+    QStringList toldApart(const QString& login, qint64 audit)
+    {
+        db.execute("insert into AUDIT_RISK_REGISTER (AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT) "
+                   "values (:A, 'Cut-off', 3, 4)",
+                   {{"A", audit}});
+        db.execute("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Reconciliation')", {{"A", audit}});
+        if (keyOf(audit, "TICKMARK_ID").isNull())
+            db.execute("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'x')",
+                       {{"I", paper(audit, "B12")}, {"A", audit}});
+
+        const std::set<QString> kept{"AUDIT_ID", "OLD_AUDIT_ID", "ROOT_ID", "AAUDIT_ID", "EMPLOYEE_ID"};
+        std::map<QString, Value> keys;
+        std::vector<SweptObject> procedures;
+        for (const SweptObject& procedure : objects) {
+            if (procedure.kind != SweptObject::Procedure)
+                continue;
+            bool takesKey = false;
+            for (const QString& input : procedure.inputs) {
+                if (!input.endsWith("_ID") || kept.contains(input))
+                    continue;
+                if (!keys.contains(input))
+                    if (const Value key = keyOf(audit, input); !key.isNull())
+                        keys[input] = key;
+                takesKey = takesKey || keys.contains(input);
+            }
+            if (takesKey)
+                procedures.push_back(procedure);
+        }
+        EXPECT_TRUE(keys.contains("RISK_ID") && keys.contains("ACTION_ID") && keys.contains("TICKMARK_ID"));
+        EXPECT_GT(procedures.size(), 100u);
+
+        const SweepTarget common =
+            argumentsFor(audit, paper(audit, "A2").toInt64(), section(audit, "A").toInt64(), partner);
+        SweepTarget existing = common, missing = common;
+        for (const auto& [name, key] : keys) {
+            existing.arguments[name] = key;
+            missing.arguments[name] = kNoSuchKey;
+        }
+        Connection connection(db.options(login));
+        const SweepResult ofExisting = sweep(db.admin(), connection, procedures, existing);
+        const SweepResult ofMissing = sweep(db.admin(), connection, procedures, missing);
+        QStringList told;
+        for (const auto& [key, attempt] : ofExisting)
+            if (!attempt.reached() && attempt.outcome != ofMissing.at(key).outcome)
+                told << key + ": " + attempt.outcome + " for a key, " + ofMissing.at(key).outcome + " for none";
+        return told;
+    }
+
+    /// A key in `column` of a row of `audit`, in the first table that has one.
+    Value keyOf(qint64 audit, const QString& column)
+    {
+        for (const SweptObject& table : objects) {
+            if (table.kind != SweptObject::Table || table.temporary || !table.columns.contains(column) ||
+                !table.columns.contains("AUDIT_ID"))
+                continue;
+            const Value key =
+                db.scalar(QString("select first 1 %1 from %2 where AUDIT_ID = :A and %1 is not null order by %1")
+                              .arg(column, table.name),
+                          {{"A", audit}});
+            if (!key.isNull())
+                return key;
+        }
+        return {};
+    }
+};
+
+// Nobody off a team learns from the answers of its engagement's procedures which keys it has: a key of one of its rows
+// is answered just as a key that no row has. OUTSIDER is on no team and is refused whatever he names; NAIR is on the
+// team of Calder Mills and not of Brightwater Foods. What a login may do with a key, such as copying the engagement,
+// which whoever manages engagements may, is no answer of that kind.
+TEST_F(UnknownKeysOnServer, AKeyOfAnEngagementOffTheTeamIsAnsweredAsOneThatDoesNotExist)
+{
+    for (const auto& [login, audit] : {std::pair{"OUTSIDER", engagement}, std::pair{"NAIR", other}}) {
+        SCOPED_TRACE(login);
+        const QStringList told = toldApart(login, audit);
+        EXPECT_THAT(told, IsEmpty()) << told.join('\n').toStdString();
+    }
+}
+
+} // namespace
+} // namespace quenley::test
