@@ -35,6 +35,9 @@ public:
     /// The task view that the user's permissions give him, for his tasks and for the engagement-aware lists; the
     /// view of the public tasks.
     virtual QString UserTasksView() = 0;
+    /// The task view through which the user's changes go: the first that his permissions give him at write level, or
+    /// the view of his own tasks. It may show fewer tasks than the one he reads.
+    virtual QString UserTasksViewToWrite() = 0;
     virtual QString PublicTasksView() = 0;
     virtual QString EngagementTasksView() = 0;
     /// Raises "You cannot change another user's task" when neither of the two views shows the task.

@@ -54,9 +54,10 @@ TAuditDataProjectPlanForm::TAuditDataProjectPlanForm(TAuditDataProjectPlan& owne
                           return false;
                       if (OwnsTask(DM.fbqProjectPlan["CREATOR_ID"], DM.fbqProjectPlan["ASSIGNEE_ID"]))
                           return true;
-                      // Whoever sees more than his own tasks may change in the task editor those of others that his
-                      // wider view shows; which they are the server knows.
-                      return AuditApp->Get<ITasks>().UserTasksView() != QStringLiteral("VIEW_USER_TASKS");
+                      // Whoever may write more than his own tasks may change in the task editor those of others that
+                      // the view he writes through shows; which they are the server knows. A wider view that he may
+                      // only read gives him no colleague's task to change.
+                      return AuditApp->Get<ITasks>().UserTasksViewToWrite() != QStringLiteral("VIEW_USER_TASKS");
                   },
               .visible = [this] { return HasModule<ITasks>() && !FOwner.Method().Completed(); }}),
       acDelete(this, "acDelete", tr("Delete"), "delete",

@@ -518,6 +518,39 @@ TEST_F(ProjectPlan, AColleaguesPrivateTaskStandsInThePlanWithoutWhatItSays)
     EXPECT_EQ(shown("OKAFOR"), QStringList({"1 Planning 0", "2 Fieldwork 1", "3 Inventory count 0"}));
 }
 
+// Edit of a colleague's task is offered to one who writes tasks through a view that shows it, and not to one whose
+// wider view he may only read: the task editor's own check refuses that one, in the program's words.
+TEST_F(ProjectPlan, EditOfAColleaguesTaskIsOfferedOnlyThroughAViewTheUserWrites)
+{
+    RegisterTasks();
+    const qint64 dora =
+        services.addUser("DORA", {{"Audits", aclWrite}, {"PMTasks", aclWrite}, {"PMTasksAll", aclRead}});
+    const qint64 elsa = services.addUser("ELSA", {{"Audits", aclWrite}, {"PMTasksAll", aclWrite}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    for (const qint64 member : {dora, elsa}) {
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)",
+                   {{"ID", root}, {"A", auditID}, {"E", member}});
+    }
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
+    const qint64 planning = db.scalar("select T.TASK_ID from PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = "
+                                      "T.TASK_ID where S.AUDIT_ID = :A and T.TASK_TITLE = 'Planning'",
+                                      {{"A", auditID}})
+                                .toInt64();
+    for (const auto& [login, offered] : {std::pair{"DORA", false}, std::pair{"ELSA", true}}) {
+        SCOPED_TRACE(login);
+        auto* window = openPlan(login);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->DM.fbqProjectPlan.locate("TASK_ID", planning));
+        UiDriver::settle();
+        EXPECT_EQ(UiDriver::isEnabled(*window, "acEdit"), offered);
+        const std::string checked = errorOf([&] { AuditApp->Get<ITasks>().CheckCanEditTask(planning); });
+        EXPECT_EQ(checked == "no error", offered) << checked;
+        window->close();
+        plan().Unload();
+    }
+}
+
 // A task deleted from the plan's window leaves its template task without a task, so that creating the plan again
 // makes it anew, once, beside the tasks that are still there.
 TEST_F(ProjectPlan, AMemberDeniedTheRootIsToldThePlanIsNotHisAndNotOfferedToMakeOne)

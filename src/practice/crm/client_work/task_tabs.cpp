@@ -171,7 +171,7 @@ TCRMContractorsFrameDetailsTaskList::TCRMContractorsFrameDetailsTaskList(TKind k
                      .visible = HasDetails}),
       acDeleteTask(this, "acDeleteTask", tr("Delete"), "delete",
                    {.run = [this] { Delete(); },
-                    .enabled = [this] { return !FocusedID().isNull() && MayChangeTasks(); },
+                    .enabled = [this] { return !FocusedID().isNull() && MayDeleteTasks(); },
                     .visible = HasTasks}),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh", [this] { RefreshData(); }),
       FKind(kind)
@@ -280,7 +280,7 @@ TAuditCRMContractorsFrameDetailsTaskActivities::TAuditCRMContractorsFrameDetails
                               if (!id.isNull() && AuditApp->Get<ITasks>().EditActivity(id.toInt64()))
                                   RefreshData();
                           },
-                      .enabled = [this] { return !Focused("ACTIVITY_ID").isNull() && MayChangeTasks(); },
+                      .enabled = [this] { return !Focused("ACTIVITY_ID").isNull() && MayWriteTaskActivities(); },
                       .visible = HasActivities}),
       acActivityDetails(this, "acActivityDetails", tr("Activity details"), "details",
                         {.run =
@@ -305,7 +305,7 @@ TAuditCRMContractorsFrameDetailsTaskActivities::TAuditCRMContractorsFrameDetails
                                    [this] {
                                        // An active activity is carried on; a completed one, or any for a reader, is
                                        // only looked at.
-                                       if (Focused("ACTIVITY_STAGE").toInt() == tasActive && MayChangeTasks())
+                                       if (Focused("ACTIVITY_STAGE").toInt() == tasActive && MayWriteTaskActivities())
                                            acActivityEdit.execute();
                                        else
                                            acActivityDetails.execute();

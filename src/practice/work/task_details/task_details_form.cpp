@@ -120,7 +120,7 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
                              if (const std::optional<qint64> added = Activities().NewActivity(DM.TaskID()))
                                  ShowActivity(*added);
                          },
-                     .enabled = [this] { return IsAssignee() && MayChangeTasks(); },
+                     .enabled = [this] { return IsAssignee() && MayWriteTaskActivities(); },
                      .visible = [] { return HasModule<ITaskActivities>(); }}),
       acActivityEdit(this, "acActivityEdit", tr("Edit"), "edit",
                      {.run =
@@ -129,7 +129,7 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
                               if (Activities().EditActivity(activity))
                                   ShowActivity(activity);
                           },
-                      .enabled = [this] { return IsAssignee() && HasActivity() && MayChangeTasks(); },
+                      .enabled = [this] { return IsAssignee() && HasActivity() && MayWriteTaskActivities(); },
                       .visible = [] { return HasModule<ITaskActivities>(); }}),
       acActivityDetails(this, "acActivityDetails", tr("Details"), "details",
                         {.run = [this] { Activities().ActivityDetails(DM.Activities["ACTIVITY_ID"].toInt64()); },
@@ -140,7 +140,8 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
                              [this] {
                                  // A reader only looks at an active activity too: the server keeps its changes from
                                  // him.
-                                 if (DM.Activities["ACTIVITY_STAGE"].toInt() == tasCompleted || !MayChangeTasks())
+                                 if (DM.Activities["ACTIVITY_STAGE"].toInt() == tasCompleted ||
+                                     !MayWriteTaskActivities())
                                      acActivityDetails.execute();
                                  else
                                      acActivityEdit.execute();

@@ -198,7 +198,7 @@ TAuditDashboardTasksFrame::TAuditDashboardTasksFrame()
                              Tasks().DeleteTask(CurrentTask());
                              Refresh();
                          },
-                     .enabled = [this] { return HasTask() && MayChangeTasks(); },
+                     .enabled = [this] { return HasTask() && MayDeleteTasks(); },
                      .visible = HasTasks}),
       acTasksRefresh(this, "acTasksRefresh", tr("Refresh"), "refresh", [this] { Refresh(); })
 {
@@ -291,7 +291,7 @@ TAuditDashboardEngagementTasksFrame::TAuditDashboardEngagementTasksFrame()
                                       return;
                                   Refresh(next);
                               },
-                          .enabled = [this] { return HasTask() && MayChangeTasks(); },
+                          .enabled = [this] { return HasTask() && MayDeleteTasks(); },
                           .visible = HasTasks})
 {
     setObjectName("frUserEngagementLeaderTasks");
@@ -507,7 +507,7 @@ TAuditDashboardTaskActivitiesFrame::TAuditDashboardTaskActivitiesFrame()
                    if (AuditApp->Get<ITaskActivities>().EditActivity(qryActivities["ACTIVITY_ID"].toInt64()))
                        Refresh();
                },
-           .enabled = [this] { return HasActivity() && MayChangeTasks(); },
+           .enabled = [this] { return HasActivity() && MayWriteTaskActivities(); },
            .visible = [] { return HasModule<ITaskActivities>(); }}),
       acActivitiesDetails(
           this, "acActivitiesDetails", tr("Activity details"), "details",
@@ -525,7 +525,7 @@ TAuditDashboardTaskActivitiesFrame::TAuditDashboardTaskActivitiesFrame()
       acActivitiesRefresh(this, "acActivitiesRefresh", tr("Refresh"), "refresh", [this] { Refresh(); }),
       acActivitiesDefault(this, "acActivitiesDefault", tr("Open"), "open", [this] {
           // A reader only looks at an active activity too: the server keeps its changes from him.
-          if (qryActivities["ACTIVITY_STAGE"].toInt() != tasActive || !MayChangeTasks())
+          if (qryActivities["ACTIVITY_STAGE"].toInt() != tasActive || !MayWriteTaskActivities())
               acActivitiesDetails.execute();
           else
               acActivitiesEdit.execute();

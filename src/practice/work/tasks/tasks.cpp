@@ -115,6 +115,7 @@ public:
     }
 
     QString UserTasksView() override { return TaskViewsOfUser().Tasks; }
+    QString UserTasksViewToWrite() override { return TaskViewsToWrite().Tasks; }
     QString PublicTasksView() override { return kPublicView; }
     QString EngagementTasksView() override { return TaskViewsOfUser().EngagementTasks; }
 
@@ -124,7 +125,7 @@ public:
         TaskViewToChange(taskID);
     }
 
-    bool MayWriteTasks() override { return VelServices->GetUser().GetACL(TaskViewsToWrite().Permission) == aclWrite; }
+    bool MayWriteTasks() override { return MayChangeTasks(); }
 
     void UpdateTaskStatus(qint64 taskID, TTaskStatus status) override
     {
@@ -227,7 +228,17 @@ const TTaskViewNames& TaskViewsToWrite()
 
 bool MayChangeTasks()
 {
-    return VelServices->GetUser().GetACL("PMTasks") == aclWrite;
+    return VelServices->GetUser().GetACL(TaskViewsToWrite().Permission) == aclWrite;
+}
+
+bool MayDeleteTasks()
+{
+    return VelServices->GetUser().GetACL(kOwnViews.Permission) == aclWrite;
+}
+
+bool MayWriteTaskActivities()
+{
+    return MayDeleteTasks();
 }
 
 QString TaskViewToChange(qint64 taskID)

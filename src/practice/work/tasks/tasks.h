@@ -27,9 +27,15 @@ const TTaskViewNames& TaskViewsToWrite();
 /// Raises "You cannot change another user's task" when neither shows it.
 QString TaskViewToChange(qint64 taskID);
 
-/// Whether the user may change tasks: "PMTasks" at write. The server refuses every change, status and assignment of a
-/// task, and every activity, to a reader, so that the windows offer him none of these commands.
+/// Whether the user may make and change tasks: the permission of the view he writes them through (TaskViewsToWrite) at
+/// write. The server refuses every change, status and assignment of a task to a reader, so that the windows offer him
+/// none of these commands.
 bool MayChangeTasks();
+/// Whether the user may delete tasks and write their activities: "PMTasks" at write, which the deletion and the
+/// activities are granted by whatever view he writes the tasks through; one who holds only a wider view at write
+/// changes tasks but is refused these.
+bool MayDeleteTasks();
+bool MayWriteTaskActivities();
 
 /// Tasks, issues and requests: the module object, the client action "New task", the settings and the server's
 /// messages.

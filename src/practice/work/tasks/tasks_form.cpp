@@ -146,7 +146,7 @@ TPMTasksForm::TPMTasksForm(bool engagements)
                      .visible = [] { return AuditApp->Get<ITasks>().HasTaskDetails(); }}),
       acDeleteTask(
           this, "acDeleteTask", tr("Delete"), "delete",
-          {.run = [this] { DeleteSelected(); }, .enabled = [this] { return CurrentTask() > 0 && MayChangeTasks(); }}),
+          {.run = [this] { DeleteSelected(); }, .enabled = [this] { return CurrentTask() > 0 && MayDeleteTasks(); }}),
       acTasksOwn(this, "acTasksOwn", tr("Own"), "user",
                  {.run = [this] { SetFilter(tfOwn); },
                   .visible = [] { return Holds("PMTasks"); },

@@ -368,6 +368,7 @@ TEST_F(TaskRules, AWiderViewToReadLeavesTheChangesOfOnesOwnTasksToTheViewHeMayWr
     ITasks& tasks = AuditApp->Get<ITasks>();
     EXPECT_EQ(tasks.UserTasksView(), "VIEW_USER_TASKS_A") << "he reads all of them";
     EXPECT_STREQ(TaskViewsToWrite().Tasks, "VIEW_USER_TASKS");
+    EXPECT_EQ(tasks.UserTasksViewToWrite(), "VIEW_USER_TASKS");
     EXPECT_TRUE(tasks.MayWriteTasks());
     EXPECT_EQ(errorOf([&] { tasks.CheckCanEditTask(own); }), "no error");
     EXPECT_EQ(errorOf([&] { tasks.UpdateTaskStatus(own, tsInProgress); }), "no error");
@@ -376,6 +377,29 @@ TEST_F(TaskRules, AWiderViewToReadLeavesTheChangesOfOnesOwnTasksToTheViewHeMayWr
                                                                  [&] { tasks.UpdateTaskStatus(annas, tsInProgress); }})
         EXPECT_THAT(errorOf(change), testing::HasSubstr("You cannot change another user's task"));
     EXPECT_EQ(db("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", annas}}), QString::number(tsOpen));
+    services.stop();
+}
+
+// One who holds only the view of all tasks at write makes and changes tasks through it, and the server takes the
+// change: the windows offered him none, as they asked for "PMTasks". Deleting a task and writing its activities stay
+// with "PMTasks", by which the server grants them, and the windows offer them only with it.
+TEST_F(TaskRules, OneWhoWritesOnlyTheViewOfAllTasksChangesThemThroughItAndDeletesNone)
+{
+    services.addUser("ELSA", {{"PMTasksAll", aclWrite}});
+    const qint64 annas = newTask("ANNA", {{"TASK_TITLE", "Anna's"}, {"TASK_STATUS", int(tsOpen)}});
+    RegisterTasks();
+    services.start("ELSA");
+    ITasks& tasks = AuditApp->Get<ITasks>();
+    EXPECT_EQ(tasks.UserTasksViewToWrite(), "VIEW_USER_TASKS_A");
+    EXPECT_TRUE(MayChangeTasks());
+    EXPECT_TRUE(tasks.MayWriteTasks());
+    EXPECT_EQ(errorOf([&] { tasks.CheckCanEditTask(annas); }), "no error");
+    EXPECT_EQ(errorOf([&] { tasks.UpdateTaskStatus(annas, tsInProgress); }), "no error");
+    EXPECT_EQ(db("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", annas}}), QString::number(tsInProgress));
+    EXPECT_FALSE(MayDeleteTasks());
+    EXPECT_FALSE(MayWriteTaskActivities());
+    EXPECT_THAT(errorOf([&] { tasks.DeleteTask(annas); }), testing::HasSubstr("no permission"));
+    EXPECT_EQ(db("select count(*) from PM_TASKS where TASK_ID = :T", {{"T", annas}}), "1");
     services.stop();
 }
 
