@@ -115,8 +115,9 @@ end
 -- what is written in it does (CHECK_CAN_CHANGE_ITEM_CONTENT: full access, and of a completed or checked paper only as
 -- its sign-off allows), those of its questions and procedures also as their own sign-off allows their notes to change
 -- (CHECK_CAN_CHANGE_LINE_CONTENT), those of an engagement's record without a paper by the members with full access at
--- its root while the engagement is open (the engagement's own also by whoever manages engagements), and those of a
--- record outside the engagements at the write level of its permission (ERRNOPERMISSIONS).
+-- its root while the engagement is open (the engagement's own also by whoever manages engagements), those of a
+-- tickmark also as every paper it is linked to allows, and those of a record outside the engagements at the write level
+-- of its permission (ERRNOPERMISSIONS).
 @rights none
 create procedure CHECK_CAN_CHANGE_FOLDER (FOLDER_ID DOM_ID)
 as
@@ -160,6 +161,11 @@ begin
             end
         end
     end
+    -- A tickmark's files are a part of it, and so of the evidence of every paper it is linked to: they change only as
+    -- the tickmark's symbols and text do (CHECK_CAN_CHANGE_TICKMARK_LINKS), not while a linked paper is checked.
+    for select T.TICKMARK_ID, T.AUDIT_ID from AD_TICKMARKS T where T.FOLDER_ID = :FOLDER_ID as cursor M do
+        if (AUDIT_IS_COPIED_OR_DELETED(M.AUDIT_ID) = 0) then
+            execute procedure CHECK_CAN_CHANGE_TICKMARK_LINKS(M.TICKMARK_ID, M.AUDIT_ID);
 end
 
 -- The folders, and the files in them, of an engagement's records show only to the members of its team who may read its

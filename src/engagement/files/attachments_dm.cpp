@@ -116,7 +116,7 @@ bool TAuditDataAttachmentsTemplateDM::Changeable() const
 {
     // The files of an engagement's records stay as they are once it is locked: the server judges them by the
     // engagement's state, whoever holds the folder.
-    return !FReadOnly && !(FMethod && FMethod->Completed());
+    return !FReadOnly && !(FMethod && FMethod->Completed()) && (!OwnerAllowsChanges || OwnerAllowsChanges());
 }
 
 bool TAuditDataAttachmentsTemplateDM::CanAddAttachment() const

@@ -61,6 +61,9 @@ public:
     bool EnabledWithoutFolder = false;
     /// Runs before files are attached, so that the owner can make its folder.
     std::function<void(TAuditDataAttachmentsTemplateDM&)> OnBeforeAttach;
+    /// Whether the record that holds the current folder lets its files change now, where its owner knows more than
+    /// the module: a tickmark's files stay as they are while a paper it is linked to may not change.
+    std::function<bool()> OwnerAllowsChanges;
 
     void RefreshData();
     void CloseDataSets();

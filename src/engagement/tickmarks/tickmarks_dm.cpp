@@ -72,6 +72,10 @@ TAuditDataTickmarksTemplateDM::TAuditDataTickmarksTemplateDM(const Sql& list)
     mtNomTickmarks.define({.select = kNomTickmarks}, {Field{"TICKMARK_SYMBOLS", tr("Symbols"), FieldType::String, 3},
                                                       Field{"TICKMARK_CODE", tr("Code"), FieldType::String, 10}});
     mtTickmarks.afterScroll.add([this] { FollowCurrent(); });
+    // A tickmark's files are a part of it, and change only as its symbols and text may.
+    FAttachmentsDM->OwnerAllowsChanges = [this] {
+        return !mtTickmarks.isOpen() || mtTickmarks.isEmpty() || LinksChangeable(mtTickmarks.current());
+    };
 }
 
 TAuditDataTickmarksTemplateDM::~TAuditDataTickmarksTemplateDM()

@@ -225,5 +225,53 @@ TEST_F(RightsSweepOnServer, ATickmarkLinkedToAPaperIsDeletedOrRewrittenOnlyWhere
     }
 }
 
+// A tickmark's files are a part of it, and so of the evidence of each paper it is linked to: they are attached,
+// replaced, renamed, pinned and deleted only where its symbols and text may change, by the same cases as above. They
+// followed the rule of the tickmark's own paper alone, so that NAIR replaced the file of a tickmark linked to the
+// checked A1.
+TEST_F(RightsSweepOnServer, ATickmarksFilesChangeOnlyWhereTheTickmarkItselfMay)
+{
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 2, 0, 1)",
+               {{"S", section(engagement, "C")}, {"A", engagement}, {"E", employeeOf("NAIR")}});
+    const Value b12 = paper(engagement, "B12");
+    const struct
+    {
+        const char* linked;
+        const char* login;
+        bool may;
+    } cases[] = {
+        {"A1", "NAIR", false}, {"A1", "HARLOW", false}, {"B21", "NAIR", false}, {"B21", "HARLOW", true},
+        {"C1", "NAIR", false}, {"B11", "NAIR", true},   {"B22", "NAIR", true},  {nullptr, "NAIR", true},
+    };
+    for (const auto& [linked, login, may] : cases) {
+        const QString label = QString("%1 linked to %2").arg(login, linked ? linked : "nothing");
+        const Value tickmark = tickmarkAs("NAIR", engagement, b12);
+        Params on{{"T", tickmark}, {"A", engagement}};
+        on.set("F", db.scalar("select FOLDER_ID from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A", on));
+        on.set("FI", db.scalar("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) "
+                               "values (:F, 'count.pdf', 'counted') returning FILE_ID",
+                               on));
+        if (linked)
+            db.execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :L)",
+                       {{"T", tickmark}, {"A", engagement}, {"L", paper(engagement, linked)}});
+        const auto stored = [&] {
+            return db.rows("select FILE_NAME || '|' || cast(FILE_DATA as varchar(20)) || '|' || "
+                           "coalesce(FILE_PINNED, 0) from AD_ATTACHMENT_FILES where FOLDER_ID = :F order by FILE_ID",
+                           on);
+        };
+        const char* const changes[] = {
+            "insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, 'more.pdf', 'more')",
+            "update VIEW_AD_ATTACHMENT_FILES set FILE_DATA = 'replaced' where FILE_ID = :FI",
+            "update VIEW_AD_ATTACHMENT_FILES set FILE_NAME = 'renamed.pdf', FILE_PINNED = 1 where FILE_ID = :FI",
+            "delete from VIEW_AD_ATTACHMENT_FILES where FILE_ID = :FI",
+        };
+        for (const char* sql : changes)
+            EXPECT_THAT(runAs(login, sql, on), HasSubstr(may ? "no error" : "ERRNOPERMISSIONS"))
+                << label.toStdString() << ": " << sql;
+        EXPECT_EQ(stored(), may ? QStringList{"more.pdf|more|0"} : QStringList{"count.pdf|counted|0"})
+            << label.toStdString();
+    }
+}
+
 } // namespace
 } // namespace quenley::test

@@ -506,8 +506,8 @@ TEST_F(SignOffJourney, AnInvoicedRecordsBilledTimeIsForReadingInBothTimesheetsAn
 // member may change what the paper holds: NAIR, denied section A and only reading section C, is offered Remove on the
 // link to the open ageing analysis B22, not on those to the engagement letter A2, to B11, which the manager checked, or
 // to the completion review C1; and the papers offered to link are those she may change. A tickmark linked to such a
-// paper is among its evidence, so she is offered neither Edit nor Delete on it, but both on her tickmark that is
-// linked to B22 alone.
+// paper is among its evidence, so she is offered neither Edit nor Delete on it, nor to attach a file to it, but all
+// three on her tickmark that is linked to B22 alone.
 TEST_F(SignOffJourney, ATickmarksLinkIsOfferedOnlyWhereTheMemberMayChangeThePaper)
 {
     db.execute("update or insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE) values ('A', 'AGREED') "
@@ -563,12 +563,14 @@ TEST_F(SignOffJourney, ATickmarksLinkIsOfferedOnlyWhereTheMemberMayChangeThePape
         QStringList changeable;
         for (const char* text : {"Agreed to the sales ledger.", "Cast."}) {
             tickmarks.select("TICKMARK_TEXT", text);
-            changeable << QString("%1 %2%3")
+            UiDriver::settle();
+            changeable << QString("%1 %2%3 %4")
                               .arg(text)
                               .arg(UiDriver::isEnabled(window.fraTickmarks, "acEditTickmark"))
-                              .arg(UiDriver::isEnabled(window.fraTickmarks, "acDeleteTickmark"));
+                              .arg(UiDriver::isEnabled(window.fraTickmarks, "acDeleteTickmark"))
+                              .arg(UiDriver::isEnabled(window.fraTickmarks, "acFAddFile"));
         }
-        EXPECT_EQ(changeable, QStringList({"Agreed to the sales ledger. 00", "Cast. 11"}));
+        EXPECT_EQ(changeable, QStringList({"Agreed to the sales ledger. 00 0", "Cast. 11 1"}));
         ui.trigger(window, "acCloseTickmarks");
     });
     ui.trigger(program, "acItemTickmarks");
