@@ -189,11 +189,42 @@ begin
     returning EVENT_ID into :NEW_EVENT_ID;
 end
 
+-- An event that is gone, deleted by its owner elsewhere or with the activity whose date was taken away, is refused as
+-- a change at the same moment: the calendar would otherwise say that it saved what nobody stored. CHANGED_COLUMNS,
+-- where given, holds each column that the calendar changed between commas (",EVENT_START,EVENT_FINISH,"; blank for
+-- none), and only those are written: the task of an activity's event may have made it private, or the activity moved
+-- it, since the calendar read it, and the values it read would put that back. Without it every column is written. The
+-- reminder's data are written only without it.
+@macro pm_event_kept(COLUMN)
+iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, E.${COLUMN})
+@end
+
 @rights PMEvents
-create procedure UPDATE_PM_EVENT (@pm_event_parameters())
+create procedure UPDATE_PM_EVENT (@pm_event_parameters(), CHANGED_COLUMNS varchar(1000) = null)
 as
 begin
+    if (not exists (select 1 from PM_EVENTS where EVENT_ID = :EVENT_ID)) then
+        exception ERRCHANGEDBYANOTHERUSER;
     execute procedure CHECK_OWN_PM_EVENT(:EVENT_ID);
+    -- The event is held from here, so that what the server stored meanwhile is read.
+    if (CHANGED_COLUMNS is not null) then
+    begin
+        select @pm_event_kept(EVENT_CAPTION), @pm_event_kept(EVENT_MESSAGE), @pm_event_kept(EVENT_LOCATION),
+            @pm_event_kept(EVENT_TYPE), @pm_event_kept(EVENT_START), @pm_event_kept(EVENT_FINISH),
+            @pm_event_kept(EVENT_OPTIONS), @pm_event_kept(EVENT_LABEL_COLOR), @pm_event_kept(EVENT_STATE),
+            @pm_event_kept(EVENT_STATUS), @pm_event_kept(EVENT_IS_PRIVATE), @pm_event_kept(ACTUAL_FINISH),
+            @pm_event_kept(ACTUAL_START), @pm_event_kept(RECURRENCE_INDEX), @pm_event_kept(RECURRENCE_INFO),
+            @pm_event_kept(REMINDER_DATE), @pm_event_kept(REMINDER_MINUTES_BEFORE), E.REMINDER_RESOURCE_DATA,
+            @pm_event_kept(CONTRACTOR_ID), @pm_event_kept(VISIBLE_FOR_CLIENT)
+        from PM_EVENTS E where E.EVENT_ID = :EVENT_ID
+        with lock
+        into :EVENT_CAPTION, :EVENT_MESSAGE, :EVENT_LOCATION, :EVENT_TYPE, :EVENT_START, :EVENT_FINISH,
+            :EVENT_OPTIONS, :EVENT_LABEL_COLOR, :EVENT_STATE, :EVENT_STATUS, :EVENT_IS_PRIVATE, :ACTUAL_FINISH,
+            :ACTUAL_START, :RECURRENCE_INDEX, :RECURRENCE_INFO, :REMINDER_DATE, :REMINDER_MINUTES_BEFORE,
+            :REMINDER_RESOURCE_DATA, :CONTRACTOR_ID, :VISIBLE_FOR_CLIENT;
+        if (row_count = 0) then
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
     update PM_EVENTS set EVENT_CAPTION = :EVENT_CAPTION, EVENT_MESSAGE = :EVENT_MESSAGE,
         EVENT_LOCATION = :EVENT_LOCATION, EVENT_TYPE = :EVENT_TYPE, EVENT_START = :EVENT_START,
         EVENT_FINISH = :EVENT_FINISH, EVENT_OPTIONS = :EVENT_OPTIONS, EVENT_LABEL_COLOR = :EVENT_LABEL_COLOR,
@@ -203,6 +234,8 @@ begin
         REMINDER_MINUTES_BEFORE = :REMINDER_MINUTES_BEFORE, REMINDER_RESOURCE_DATA = :REMINDER_RESOURCE_DATA,
         CONTRACTOR_ID = :CONTRACTOR_ID, VISIBLE_FOR_CLIENT = coalesce(:VISIBLE_FOR_CLIENT, 0)
     where EVENT_ID = :EVENT_ID;
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
 end
 
 @rights PMEvents

@@ -58,7 +58,8 @@ const Sql kUpdateEvent{"execute procedure UPDATE_PM_EVENT(:EVENT_ID, :EVENT_CAPT
                        ":EVENT_LOCATION, :EVENT_TYPE, :EVENT_START, :EVENT_FINISH, :EVENT_OPTIONS, "
                        ":EVENT_LABEL_COLOR, :EVENT_STATE, :EVENT_STATUS, :EVENT_IS_PRIVATE, :ACTUAL_FINISH, "
                        ":ACTUAL_START, :RECURRENCE_INDEX, :RECURRENCE_INFO, :REMINDER_DATE, "
-                       ":REMINDER_MINUTES_BEFORE, :REMINDER_RESOURCE_DATA, :CONTRACTOR_ID, :VISIBLE_FOR_CLIENT)"};
+                       ":REMINDER_MINUTES_BEFORE, :REMINDER_RESOURCE_DATA, :CONTRACTOR_ID, :VISIBLE_FOR_CLIENT, "
+                       ":CHANGED_COLUMNS)"};
 const Sql kDeleteEvent{"execute procedure DELETE_PM_EVENT(:EVENT_ID)"};
 const Sql kReminderData{"select REMINDER_RESOURCE_DATA from VIEW_USER_PM_EVENTS where EVENT_ID = :EVENT_ID"};
 
@@ -89,6 +90,17 @@ IVelACLUser& User()
 QVariant Of(const Query& row, const char* column)
 {
     return row[column].toVariant();
+}
+
+/// The columns whose value `changed` gives otherwise than `read`, between commas, for UPDATE_PM_EVENT: it writes only
+/// those, and keeps what the server stored meanwhile in the others.
+QString ChangedColumns(const Params& read, const Params& changed)
+{
+    QString columns = ",";
+    for (const auto& [name, value] : changed)
+        if (name != "EVENT_ID" && name != "REMINDER_RESOURCE_DATA" && value != read[name])
+            columns += name + ',';
+    return columns;
 }
 
 } // namespace
@@ -316,6 +328,9 @@ void TPMEventsStore::Update(const CalendarEvent& event)
     Params params = ParamsOf(event);
     // The reminder data are not read with the list; they stay as stored.
     params.set("REMINDER_RESOURCE_DATA", write.scalar(kReminderData, {{"EVENT_ID", event.id}}));
+    // As the calendar read it, where it holds it.
+    const int read = Model.find(event.id);
+    params.set("CHANGED_COLUMNS", read < 0 ? Value() : Value(ChangedColumns(ParamsOf(Model.event(read)), params)));
     write.execute(kUpdateEvent, params);
     write.commit();
     Reload();
@@ -342,6 +357,7 @@ void TPMEventsStore::UpdateOccurrence(const Occurrence& occurrence, CalendarEven
     Transaction write(VelDM->cnVel);
     Params params = ParamsOf(rest);
     params.set("REMINDER_RESOURCE_DATA", write.scalar(kReminderData, {{"EVENT_ID", rest.id}}));
+    params.set("CHANGED_COLUMNS", ChangedColumns(ParamsOf(series), params));
     write.execute(kUpdateEvent, params);
     write.scalar(kAddEvent, ParamsOf(changed));
     write.commit();

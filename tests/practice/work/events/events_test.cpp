@@ -1,3 +1,5 @@
+#include "core/errors/exception_handler.h"
+#include "core/errors/server_exceptions.h"
 #include "platform/data/data_set.h"
 #include "platform/report/preview/preview_window.h"
 #include "platform/widgets/theme/contrast.h"
@@ -17,6 +19,7 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <set>
@@ -572,6 +575,51 @@ TEST(Events, TheCalendarReadWhileAColleagueMovesAnEventHoldsItAtOnePlace)
     read.commit();
     EXPECT_EQ(seen.size(), 400u);
     EXPECT_TRUE(seen.contains(last));
+}
+
+// The owner drags an event that the server changed meanwhile, as a colleague's change of the task whose meeting it is
+// makes it private and moves it to another room: her save writes the time she changed and keeps the rest. One that
+// was deleted meanwhile, with the meeting's date, is refused as a change at the same moment and not made again.
+TEST(Events, ADragKeepsWhatTheServerStoredMeanwhileInTheEventsOtherColumnsAndOneGoneIsRefused)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    const qint64 anna = app.addUser("ANNA", {{"PMEvents", aclWrite}});
+    app.restart("ANNA");
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    Connection own(db.options("ANNA"));
+    const Value event = own.defaultTransaction().scalar(
+        SqlText::dynamic(
+            "execute procedure ADD_PM_EVENT(null, 'Stock count', null, 'Warehouse', 0, :S, :F, 2, null, 0, "
+            "0, 0, null, null, -1, null, null, null, null, null, 0)"),
+        {{"S", At(kMonday, 9)}, {"F", At(kMonday, 10)}});
+    own.defaultTransaction().commit();
+
+    auto& form = OpenOnMonday(app);
+    CalendarView& view = form.fraCalendar.View;
+    const auto dragTwoHoursLater = [&] {
+        const auto count = Find(view, "Stock count", kMonday);
+        ASSERT_TRUE(count);
+        const QRect box = view.rectOf(*count);
+        UiDriver::dragAt(
+            *view.viewport(), box.center(),
+            box.center() + QPoint(0, view.pointAt(At(kMonday, 11), anna).y() - view.pointAt(At(kMonday, 9), anna).y()));
+    };
+    const QString stored = "select EVENT_START || ' ' || EVENT_FINISH || ' ' || EVENT_IS_PRIVATE || ' ' || "
+                           "EVENT_LOCATION from PM_EVENTS";
+    db.execute("update PM_EVENTS set EVENT_IS_PRIVATE = 1, EVENT_LOCATION = 'Board room' where EVENT_ID = :E",
+               {{"E", event}});
+    dragTwoHoursLater();
+    EXPECT_EQ(db.rows(stored), QStringList{"2026-03-02 11:00:00.0000 2026-03-02 12:00:00.0000 1 Board room"});
+
+    db.execute("delete from PM_EVENTS where EVENT_ID = :E", {{"E", event}});
+    app.ui.expectMessage("Another user changed the same data at the same moment");
+    dragTwoHoursLater();
+    app.ui.verify();
+    EXPECT_EQ(db.rows(stored), QStringList{});
 }
 
 TEST(Events, TheServerLetsOnlyTheOwnerChangeAnEventAndKeepsPrivateOnesToHim)
