@@ -365,10 +365,25 @@ begin
     suspend;
 end
 
+-- CHANGED_COLUMNS, where given, holds each column that the editor changed between commas (",TEMPLATE_SUBJECT,"; blank
+-- for none), and only those are written: a colleague may have changed another since the editor read the template, and
+-- the value it read would put that back. Without it every column is written.
+@macro template_kept(COLUMN)
+iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, T.${COLUMN})
+@end
+
 @rights Messaging
-create procedure UPDATE_MESSAGE_TEMPLATES (TEMPLATE_ID DOM_ID, @message_template_columns())
+create procedure UPDATE_MESSAGE_TEMPLATES (TEMPLATE_ID DOM_ID, @message_template_columns(),
+    CHANGED_COLUMNS varchar(200) = null)
 as
 begin
+    -- The template is held from here, so that what a colleague stored is read.
+    if (CHANGED_COLUMNS is not null) then
+        select @template_kept(TEMPLATE_NAME), @template_kept(TEMPLATE_BODY), @template_kept(TEMPLATE_SUBJECT),
+            @template_kept(TEMPLATE_TYPE), @template_kept(TEMPLATE_CLASS), @template_kept(TEMPLATE_IS_HTML)
+        from MESSAGE_TEMPLATES T where T.TEMPLATE_ID = :TEMPLATE_ID
+        with lock
+        into :TEMPLATE_NAME, :TEMPLATE_BODY, :TEMPLATE_SUBJECT, :TEMPLATE_TYPE, :TEMPLATE_CLASS, :TEMPLATE_IS_HTML;
     update MESSAGE_TEMPLATES set TEMPLATE_NAME = :TEMPLATE_NAME, TEMPLATE_BODY = :TEMPLATE_BODY,
         TEMPLATE_SUBJECT = :TEMPLATE_SUBJECT, TEMPLATE_TYPE = coalesce(:TEMPLATE_TYPE, 0),
         TEMPLATE_CLASS = :TEMPLATE_CLASS, TEMPLATE_IS_HTML = coalesce(:TEMPLATE_IS_HTML, 0)

@@ -30,7 +30,7 @@ const Sql kTemplateOne{"select TEMPLATE_NAME, TEMPLATE_SUBJECT, TEMPLATE_BODY, T
 const Sql kAddTemplate{"select NEW_TEMPLATE_ID from ADD_MESSAGE_TEMPLATES(null, :TEMPLATE_NAME, :TEMPLATE_BODY, "
                        ":TEMPLATE_SUBJECT, 0, :TEMPLATE_CLASS, :TEMPLATE_IS_HTML)"};
 const Sql kUpdateTemplate{"execute procedure UPDATE_MESSAGE_TEMPLATES(:TEMPLATE_ID, :TEMPLATE_NAME, :TEMPLATE_BODY, "
-                          ":TEMPLATE_SUBJECT, 0, :TEMPLATE_CLASS, :TEMPLATE_IS_HTML)"};
+                          ":TEMPLATE_SUBJECT, 0, :TEMPLATE_CLASS, :TEMPLATE_IS_HTML, :CHANGED_COLUMNS)"};
 const Sql kDeleteTemplate{"execute procedure DELETE_MESSAGE_TEMPLATES(:TEMPLATE_ID)"};
 
 Connection& MainConnection()
@@ -246,6 +246,13 @@ void TVelMessagingTemplatesFormEdit::DoLoadData()
     }
     SetHTML(html, false);
     FEditor->SetValue(body);
+    FLoaded = Shown();
+}
+
+QStringList TVelMessagingTemplatesFormEdit::Shown() const
+{
+    return {edName.value().toString().trimmed(), edSubject.value().toString(), FEditor->Value(),
+            QString::number(FEditor->IsHTML())};
 }
 
 void TVelMessagingTemplatesFormEdit::SetHTML(bool html, bool ask)
@@ -282,10 +289,21 @@ void TVelMessagingTemplatesFormEdit::DoSaveData()
                         {"TEMPLATE_ID", FTemplateID}};
     Transaction write(MainConnection());
     SaveScope scope(write);
-    if (FTemplateID.isNull())
+    if (FTemplateID.isNull()) {
         FTemplateID = write.scalar(kAddTemplate, values);
-    else
-        write.execute(kUpdateTemplate, values);
+        return;
+    }
+    // What the editor changed since it was loaded: a colleague's change of the rest stays. A body and its kind go
+    // together, for the one is read in the other.
+    const QStringList shown = Shown();
+    QString changed = ",";
+    if (shown[0] != FLoaded.value(0))
+        changed += "TEMPLATE_NAME,";
+    if (shown[1] != FLoaded.value(1))
+        changed += "TEMPLATE_SUBJECT,";
+    if (shown[2] != FLoaded.value(2) || shown[3] != FLoaded.value(3))
+        changed += "TEMPLATE_BODY,TEMPLATE_IS_HTML,";
+    write.execute(kUpdateTemplate, Params(values).set("CHANGED_COLUMNS", changed));
 }
 
 Value SelectMessageTemplate(const QString& templateClass, TMustacheObjectList* objects)

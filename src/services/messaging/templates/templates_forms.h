@@ -87,8 +87,12 @@ protected:
     void DoSaveData() override;
 
 private:
+    /// The name, subject, body and kind as the editor showed them when it was loaded.
+    QStringList Shown() const;
+
     QString FTemplateClass;
     Value FTemplateID;
+    QStringList FLoaded;
     TMustacheObjectList* FObjects;
     std::unique_ptr<IVelMessageEditorFrame> FEditor;
     QWidget* pnMessage;

@@ -595,6 +595,43 @@ TEST_F(Compose, TheTemplatesAreChangedOnlyByWhomTheServerLetsChangeThem)
     }
 }
 
+// Two who may change templates edit one at once: Anna's save writes what she changed in her editor and keeps what Ben
+// stored meanwhile in the rest; a body goes with its kind.
+TEST_F(Compose, ATemplatesSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeft)
+{
+    services.database().execute("insert into MESSAGE_TEMPLATES (TEMPLATE_ID, TEMPLATE_NAME, TEMPLATE_SUBJECT, "
+                                "TEMPLATE_BODY, TEMPLATE_TYPE, TEMPLATE_CLASS, TEMPLATE_IS_HTML) values (1, "
+                                "'Reminder', 'Reminder', 'Please send the papers.', 0, 'Report', 0)");
+    services.addUser("BEN", {{"Messaging", aclWrite}});
+    TMustacheObjectList objects;
+    const auto bensSave = [&](const char* name, const char* subject, const char* body, int html) {
+        Connection ben(services.database().options("BEN"));
+        Transaction write(ben);
+        write.execute(Sql{"execute procedure UPDATE_MESSAGE_TEMPLATES(1, :N, :B, :S, 0, 'Report', :H)"},
+                      {{"N", name}, {"B", body}, {"S", subject}, {"H", html}});
+        write.commit();
+    };
+    // The plain editor ends each line of the body with CR LF.
+    const QString stored = "select TEMPLATE_NAME, TEMPLATE_SUBJECT, replace(TEMPLATE_BODY, ascii_char(13) || "
+                           "ascii_char(10), ''), TEMPLATE_IS_HTML from MESSAGE_TEMPLATES";
+    {
+        TInstance<TVelMessagingTemplatesFormEdit> editor("Report", 1, &objects);
+        ui.show(editor);
+        bensSave("Reminder", "Papers due", "Please send the signed papers.", 0);
+        ui.type(editor, "edName", "Papers reminder");
+        ui.trigger(editor, "acSave");
+    }
+    EXPECT_THAT(rows(stored), ElementsAre("Papers reminder|Papers due|Please send the signed papers.|0"));
+    {
+        TInstance<TVelMessagingTemplatesFormEdit> editor("Report", 1, &objects);
+        ui.show(editor);
+        bensSave("Overdue papers", "Papers due", "Please send the signed papers.", 0);
+        editor.Editor().SetValue("Please send the papers by Friday.");
+        ui.trigger(editor, "acSave");
+    }
+    EXPECT_THAT(rows(stored), ElementsAre("Overdue papers|Papers due|Please send the papers by Friday.|0"));
+}
+
 TEST_F(Compose, TheShippedTemplatesReadInBothLanguagesWithTheSamePlaceholders)
 {
     const auto placeholders = [](const TSearchedTemplateItem& item) {
