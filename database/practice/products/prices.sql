@@ -130,11 +130,37 @@ begin
         suspend;
 end
 
--- A price that says nothing is not stored.
+-- A price that says nothing is not stored. CHANGED_COLUMNS, where given, holds each column that the window changed
+-- between commas (",PRODUCT_PRICE,"; blank for none), and only those are written: a colleague may have changed another
+-- since the window read the price, and the value it read would put that back. A price he cleared meanwhile is taken
+-- as one that says nothing. Without it every column is written.
+@macro price_kept(COLUMN, STORED)
+iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, ${STORED})
+@end
+
 @rights Contractors
-create procedure UPDATE_CRM_PRODUCT_PRICES (PRODUCT_ID DOM_ID, VERSION_ID DOM_ID, @price_columns())
+create procedure UPDATE_CRM_PRODUCT_PRICES (PRODUCT_ID DOM_ID, VERSION_ID DOM_ID, @price_columns(),
+    CHANGED_COLUMNS varchar(200) = null)
 as
 begin
+    -- The price is held from here, so that what a colleague stored is read.
+    if (CHANGED_COLUMNS is not null) then
+    begin
+        select @price_kept(PRODUCT_PRICE, P.PRODUCT_PRICE), @price_kept(PRODUCT_QTY, P.PRODUCT_QTY),
+            @price_kept(PRODUCT_MIN_QTY, P.PRODUCT_MIN_QTY), @price_kept(PRODUCT_ROUND_TO, P.PRODUCT_ROUND_TO),
+            @price_kept(PRODUCT_PRICE_CALC, P.PRODUCT_PRICE_CALC)
+        from CRM_PRODUCT_PRICES P where P.PRODUCT_ID = :PRODUCT_ID and P.VERSION_ID = :VERSION_ID
+        with lock
+        into :PRODUCT_PRICE, :PRODUCT_QTY, :PRODUCT_MIN_QTY, :PRODUCT_ROUND_TO, :PRODUCT_PRICE_CALC;
+        if (row_count = 0) then
+        begin
+            PRODUCT_PRICE = @price_kept(PRODUCT_PRICE, null);
+            PRODUCT_QTY = @price_kept(PRODUCT_QTY, null);
+            PRODUCT_MIN_QTY = @price_kept(PRODUCT_MIN_QTY, null);
+            PRODUCT_ROUND_TO = @price_kept(PRODUCT_ROUND_TO, null);
+            PRODUCT_PRICE_CALC = @price_kept(PRODUCT_PRICE_CALC, null);
+        end
+    end
     if (coalesce(PRODUCT_PRICE, PRODUCT_MIN_QTY, PRODUCT_ROUND_TO) is null and coalesce(PRODUCT_QTY, 1) = 1
         and coalesce(PRODUCT_PRICE_CALC, 0) = 0) then
         delete from CRM_PRODUCT_PRICES where PRODUCT_ID = :PRODUCT_ID and VERSION_ID = :VERSION_ID;

@@ -1,6 +1,7 @@
 #include "practice/crm/products/prices_form.h"
 
 #include "core/modules/products.h"
+#include "platform/data/changed_columns.h"
 #include "platform/grid/grid.h"
 #include "practice/crm/products/products.h"
 #include "ui/templates/customisation/customisation_dialog.h"
@@ -25,7 +26,7 @@ const Sql kPrices{"select PRODUCT_ID, PRODUCT_CODE, PRODUCT_NAME, PRODUCT_TYPE, 
                   "PRODUCT_QTY, PRODUCT_MIN_QTY, PRODUCT_ROUND_TO, PRODUCT_PRICE_CALC "
                   "from GET_CRM_ALL_PRODUCT_PRICES(-1, :VERSION_ID) order by PRODUCT_NAME"};
 const Sql kStorePrice{"execute procedure UPDATE_CRM_PRODUCT_PRICES(:PRODUCT_ID, :VERSION_ID, :PRODUCT_PRICE, "
-                      ":PRODUCT_QTY, :PRODUCT_MIN_QTY, :PRODUCT_ROUND_TO, :PRODUCT_PRICE_CALC)"};
+                      ":PRODUCT_QTY, :PRODUCT_MIN_QTY, :PRODUCT_ROUND_TO, :PRODUCT_PRICE_CALC, :CHANGED_COLUMNS)"};
 const Sql kOptions{"select PRODUCT_ID, VERSION_ID, OPTION_ID, OPTION_CODE, OPTION_NAME, OPTION_PRICE "
                    "from VIEW_CRM_PRODUCT_PRICES_OPTS where PRODUCT_ID = :PRODUCT_ID and VERSION_ID = :VERSION_ID "
                    "order by OPTION_NAME"};
@@ -136,6 +137,10 @@ TCRMProductsPricesForm::TCRMProductsPricesForm(qint64 versionID)
                                   return;
                               Params values = change.row.record();
                               values.set("VERSION_ID", FVersionID);
+                              // What the grid changed: a colleague's change of the price's other columns stays.
+                              values.set("CHANGED_COLUMNS",
+                                         changedColumns(change.row, {"PRODUCT_PRICE", "PRODUCT_QTY", "PRODUCT_MIN_QTY",
+                                                                     "PRODUCT_ROUND_TO", "PRODUCT_PRICE_CALC"}));
                               IBTransaction.execute(kStorePrice, values);
                           },
                       .cached = true},

@@ -265,6 +265,39 @@ TEST(Pricelists, APriceClearedOfEverythingGoesAndOneThatKeepsItsCalculationStays
               QStringList({"5|10|100.0000|2.00|1.00|1", "5|11|100.0000|2.00|1.00|1", "6|11|<null>|1.00|<null>|1"}));
 }
 
+// On the firm's server two who keep the price lists price one product at once: her save writes the price she typed
+// and keeps the minimum quantity that her colleague stored meanwhile.
+TEST(Pricelists, APricesSaveKeepsWhatAColleagueChangedMeanwhileInItsOtherColumns)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    app.addUser("PIA", {{"Contractors", aclWrite}});
+    app.addUser("RAY", {{"Contractors", aclWrite}});
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (10, 'Audit', 1)");
+    db.execute("insert into CRM_PRICELIST_VERSIONS (VERSION_ID, PRICELIST_ID, VERSION_NAME) values (5, 0, 'Prices')");
+    db.execute(
+        "insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE, PRODUCT_QTY, PRODUCT_PRICE_CALC) "
+        "values (10, 5, 100, 2, 1)");
+    app.restart("PIA");
+    auto& form = app.open<TCRMProductsPricelistsForm>("acNomCRMPricelists");
+    GridDriver(form, "grVersions").select("VERSION_NAME", "Prices");
+    app.ui.expectDialog<TCRMProductsPricesForm>([&](TCRMProductsPricesForm& prices) {
+        Connection ray(db.options("RAY"));
+        Transaction write(ray);
+        write.execute(Sql{"execute procedure UPDATE_CRM_PRODUCT_PRICES(10, 5, 100, 2, 5, null, 1)"});
+        write.commit();
+        GridDriver grid(prices.grPrices);
+        grid.select("PRODUCT_NAME", "Audit");
+        grid.type("PRODUCT_PRICE", "90");
+        grid.post();
+        app.ui.click(prices, "Save");
+    });
+    app.ui.trigger(form, "acEditPrices");
+    app.ui.verify();
+    EXPECT_EQ(db.rows("select PRODUCT_PRICE, PRODUCT_QTY, PRODUCT_MIN_QTY, PRODUCT_PRICE_CALC from CRM_PRODUCT_PRICES"),
+              QStringList{"90.0000|2.00|5.00|1"});
+}
+
 // The prices' editor offers the customisation of its layout beside Save and Cancel; it had no button for it.
 TEST(Pricelists, ThePricesEditorOffersItsLayoutBesideSaveAndCancel)
 {
