@@ -244,16 +244,34 @@ if (${ITEM_ID} is not null
 -- The grid's in-place edit of a code, name, description or, of a paper, its document number. The engagement must be
 -- open to changes and the user on its team; the number is working state, under the rules of the papers' view. The grid
 -- posts the whole row, so a code, name and description that it brings back unchanged are not written: they are the
--- method's, and would need the right to edit it.
+-- method's, and would need the right to edit it. CHANGED_COLUMNS, where given, holds each column that the grid changed
+-- between commas (",ITEM_NAME,"; blank for none); the others are taken as stored, so that a colleague's change of
+-- them since the grid read the row stays, where the values it read would put that back. Without it the row is taken
+-- as the grid sends it. The row is read without a lock: a write that changes nothing is no write, and a member who may
+-- not change the structure would otherwise hold the row against those who may.
+@macro grid_kept(COLUMN, STORED)
+iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, ${STORED})
+@end
+
 @rights AuditMethods
 create procedure UPDATE_AS_AUDIT_GRID_ITEMS (AUDIT_ID DOM_ID, ITEM_ID DOM_ID, IS_ITEM smallint, ITEM_SHIF DOM_CODE,
-    ITEM_NAME DOM_ITEM_NAME, ITEM_DESC DOM_DESCRIPTION, DOCUMENT_NUMBER DOM_SHORTSTRING)
+    ITEM_NAME DOM_ITEM_NAME, ITEM_DESC DOM_DESCRIPTION, DOCUMENT_NUMBER DOM_SHORTSTRING,
+    CHANGED_COLUMNS varchar(200) = null)
 as
 begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     @grid_row_is_there(:AUDIT_ID, :ITEM_ID, :IS_ITEM)
     if (IS_ITEM = 1) then
     begin
+        if (CHANGED_COLUMNS is not null) then
+        begin
+            select @grid_kept(ITEM_SHIF, I.ITEM_SHIF), @grid_kept(ITEM_NAME, I.ITEM_NAME),
+                @grid_kept(ITEM_DESC, I.ITEM_DESC)
+            from AS_AUDIT_STEP_ITEMS I where I.ITEM_ID = :ITEM_ID and I.AUDIT_ID = :AUDIT_ID
+            into :ITEM_SHIF, :ITEM_NAME, :ITEM_DESC;
+            DOCUMENT_NUMBER = @grid_kept(DOCUMENT_NUMBER, (select DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS
+                where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID));
+        end
         update AS_AUDIT_STEP_ITEMS set ITEM_SHIF = :ITEM_SHIF, ITEM_NAME = :ITEM_NAME, ITEM_DESC = :ITEM_DESC
         where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID
             and (ITEM_SHIF is distinct from :ITEM_SHIF or ITEM_NAME is distinct from :ITEM_NAME
@@ -264,25 +282,49 @@ begin
             values (:ITEM_ID, :AUDIT_ID, :DOCUMENT_NUMBER) matching (ITEM_ID, AUDIT_ID);
     end
     else
+    begin
+        if (CHANGED_COLUMNS is not null) then
+            select @grid_kept(ITEM_SHIF, S.STEP_SHIF), @grid_kept(ITEM_NAME, S.STEP_NAME),
+                @grid_kept(ITEM_DESC, S.STEP_DESC)
+            from AS_AUDIT_STEPS S where S.STEP_ID = :ITEM_ID and S.AUDIT_ID = :AUDIT_ID
+            into :ITEM_SHIF, :ITEM_NAME, :ITEM_DESC;
         update AS_AUDIT_STEPS set STEP_SHIF = :ITEM_SHIF, STEP_NAME = :ITEM_NAME, STEP_DESC = :ITEM_DESC
         where STEP_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID
             and (STEP_SHIF is distinct from :ITEM_SHIF or STEP_NAME is distinct from :ITEM_NAME
                 or STEP_DESC is distinct from :ITEM_DESC);
+    end
 end
 
--- The flags that the team leader sets in the grid's properties mode; a section has no TBD and TBC.
+-- The flags that the team leader sets in the grid's properties mode; a section has no TBD and TBC. CHANGED_COLUMNS
+-- names the flags that the grid changed, as for its edits: a colleague's change of the others stays.
 @rights AuditMethods
 create procedure UPDATE_AS_AUDIT_GRID_ITEM_PROPS (AUDIT_ID DOM_ID, ITEM_ID DOM_ID, IS_ITEM smallint,
-    ITEM_VISIBLE DOM_BOOLEAN, ITEM_ACTIVE DOM_BOOLEAN, ITEM_TBD DOM_BOOLEAN, ITEM_TBC DOM_BOOLEAN)
+    ITEM_VISIBLE DOM_BOOLEAN, ITEM_ACTIVE DOM_BOOLEAN, ITEM_TBD DOM_BOOLEAN, ITEM_TBC DOM_BOOLEAN,
+    CHANGED_COLUMNS varchar(200) = null)
 as
 begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     @grid_row_is_there(:AUDIT_ID, :ITEM_ID, :IS_ITEM)
     if (IS_ITEM = 1) then
+    begin
+        if (CHANGED_COLUMNS is not null) then
+            select @grid_kept(ITEM_VISIBLE, I.ITEM_VISIBLE), @grid_kept(ITEM_ACTIVE, I.ITEM_ACTIVE),
+                @grid_kept(ITEM_TBD, I.ITEM_TBD), @grid_kept(ITEM_TBC, I.ITEM_TBC)
+            from AS_AUDIT_STEP_ITEMS I where I.ITEM_ID = :ITEM_ID and I.AUDIT_ID = :AUDIT_ID
+            with lock
+            into :ITEM_VISIBLE, :ITEM_ACTIVE, :ITEM_TBD, :ITEM_TBC;
         update AS_AUDIT_STEP_ITEMS set ITEM_VISIBLE = :ITEM_VISIBLE, ITEM_ACTIVE = :ITEM_ACTIVE, ITEM_TBD = :ITEM_TBD,
             ITEM_TBC = :ITEM_TBC
         where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID;
+    end
     else
+    begin
+        if (CHANGED_COLUMNS is not null) then
+            select @grid_kept(ITEM_VISIBLE, S.STEP_VISIBLE), @grid_kept(ITEM_ACTIVE, S.STEP_ACTIVE)
+            from AS_AUDIT_STEPS S where S.STEP_ID = :ITEM_ID and S.AUDIT_ID = :AUDIT_ID
+            with lock
+            into :ITEM_VISIBLE, :ITEM_ACTIVE;
         update AS_AUDIT_STEPS set STEP_VISIBLE = :ITEM_VISIBLE, STEP_ACTIVE = :ITEM_ACTIVE
         where STEP_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID;
+    end
 end

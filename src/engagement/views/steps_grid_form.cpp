@@ -8,6 +8,7 @@
 #include "engagement/views/item_number.h"
 #include "engagement/views/popup_menus.h"
 #include "engagement/views/settings_frame.h"
+#include "platform/data/changed_columns.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/theme/icons.h"
@@ -45,9 +46,12 @@ const Sql kGridItemRow{
 #undef QUENLEY_GRID_COLUMNS
 
 const Sql kUpdateGridItem{"execute procedure UPDATE_AS_AUDIT_GRID_ITEMS(:AUDIT_ID, abs(:ITEM_ID), :IS_ITEM, "
-                          ":ITEM_SHIF, :ITEM_NAME, :ITEM_DESC, :DOCUMENT_NUMBER)"};
+                          ":ITEM_SHIF, :ITEM_NAME, :ITEM_DESC, :DOCUMENT_NUMBER, :CHANGED_COLUMNS)"};
 const Sql kUpdateGridProps{"execute procedure UPDATE_AS_AUDIT_GRID_ITEM_PROPS(:AUDIT_ID, abs(:ITEM_ID), :IS_ITEM, "
-                           ":ITEM_VISIBLE, :ITEM_ACTIVE, :ITEM_TBD, :ITEM_TBC)"};
+                           ":ITEM_VISIBLE, :ITEM_ACTIVE, :ITEM_TBD, :ITEM_TBC, :CHANGED_COLUMNS)"};
+// What the grid writes of a row, in either mode: each procedure reads the names of its own.
+const char* const kWrittenColumns[] = {"ITEM_SHIF",    "ITEM_NAME",   "ITEM_DESC", "DOCUMENT_NUMBER",
+                                       "ITEM_VISIBLE", "ITEM_ACTIVE", "ITEM_TBD",  "ITEM_TBC"};
 const Sql kStoreExpanded{"execute procedure UPDATE_USER_AD_AUDIT_STEP_STATE(:AUDIT_ID, :STEP_ID, :EXPANDED)"};
 const Sql kEmployees{"select EMPLOYEE_ID, EMPLOYEE_NAME from VIEW_EMPLOYEE"};
 
@@ -153,6 +157,11 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
          Field{"ItemCheck", tr("Checked"), FieldType::Integer}.calculated([](const Row& row) {
              return Value(row["CHECKED"].toBool() ? 2 : row["ITEM_TBC"].toBool() ? 1 : 0);
          })});
+    // A row's save writes what the grid changed in it: a colleague's change of its other columns stays.
+    mtItems.beforeWrite.add([](const Change& change, Query& statement) {
+        if (change.kind == ChangeKind::Update)
+            statement.set(Params{{"CHANGED_COLUMNS", changedColumns(change.row, kWrittenColumns)}});
+    });
     // The dates of the marks show as the user's short dates.
     const FieldType dates[] = {FieldType::DateTime};
     TDataSetHelper::SetShortDateFormats(mtItems, dates);

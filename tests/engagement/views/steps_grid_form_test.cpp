@@ -209,6 +209,70 @@ TEST_F(StepsGridOnServer, ShowsNothingOutsideTheTeamAndNothingInsideADeniedSecti
               0);
 }
 
+// Two who may restructure the engagement change one paper at once: the leader's in-place edit of its name, and his
+// change of its flags in the properties mode, write what he changed and keep what his colleague stored meanwhile in
+// the paper's other columns.
+TEST_F(StepsGridOnServer, ARowsSaveKeepsWhatAColleagueChangedMeanwhileInItsOtherColumns)
+{
+    const std::map<QString, TACLType> restructures{
+        {"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}};
+    const qint64 chief = services.addUser("CHIEF", restructures);
+    const qint64 edna = services.addUser("EDNA", restructures);
+    auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", chief}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    for (const qint64 employee : {chief, edna})
+        db.execute("update or insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
+                   {{"A", auditID}, {"E", employee}});
+    db.execute("execute procedure UPDATE_AUDIT_TEAM(:A)", {{"A", auditID}});
+    {
+        Connection asLeader(db.options("CHIEF"));
+        asLeader.defaultTransaction().execute(SqlText::dynamic("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)"),
+                                              {{"ID", root}, {"A", auditID}, {"E", edna}});
+        asLeader.defaultTransaction().commit();
+    }
+    const Params a2{{"A", auditID},
+                    {"ID", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'A2' and AUDIT_ID = :A",
+                                     {{"A", auditID}})}};
+    // Hers, as her grid sends the whole row it read.
+    const auto ednas = [&](const QString& statement) {
+        Connection colleague(db.options("EDNA"));
+        Transaction write(colleague);
+        write.execute(SqlText::dynamic(statement), a2);
+        write.commit();
+    };
+    const QString stored = "select ITEM_NAME, ITEM_DESC, ITEM_VISIBLE, ITEM_TBD from AS_AUDIT_STEP_ITEMS "
+                           "where ITEM_ID = :ID and AUDIT_ID = :A";
+    const QString name =
+        db.scalar("select ITEM_NAME from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ID and AUDIT_ID = :A", a2).toString();
+
+    services.restart("CHIEF");
+    TAuditDataStepsGridForm& form = open();
+    GridDriver grid(form.Grid());
+    services.ui.trigger(form, "acAutoEdit");
+    grid.select("ITEM_SHIF", "A2");
+    ednas(QString("execute procedure UPDATE_AS_AUDIT_GRID_ITEMS(:A, :ID, 1, 'A2', '%1', 'Signed by both', null)")
+              .arg(name));
+    grid.edit({{"ITEM_NAME", "Signed engagement letter"}});
+    const QString tbd = db.scalar("select ITEM_TBD from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ID and AUDIT_ID = :A", a2)
+                            .toString();
+    EXPECT_EQ(db.rows(stored, a2), QStringList{"Signed engagement letter|Signed by both|1|" + tbd});
+
+    // She marks it to be done, or no longer so.
+    services.ui.trigger(form, "acEditPropertiesMode");
+    const QString flipped = tbd == "1" ? "0" : "1";
+    const QString activeAndTbc =
+        db.rows("select ITEM_ACTIVE, ITEM_TBC from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ID and AUDIT_ID = :A", a2)
+            .value(0);
+    ednas(QString("execute procedure UPDATE_AS_AUDIT_GRID_ITEM_PROPS(:A, :ID, 1, 1, %1, %2, %3)")
+              .arg(activeAndTbc.section('|', 0, 0), flipped, activeAndTbc.section('|', 1, 1)));
+    ASSERT_TRUE(form.Items().locate("ITEM_SHIF", "A2"));
+    form.Items().edit();
+    form.Items().set("ITEM_VISIBLE", 0);
+    form.Items().post();
+    services.ui.trigger(form, "acPSave");
+    EXPECT_EQ(db.rows(stored, a2), QStringList{"Signed engagement letter|Signed by both|0|" + flipped});
+}
+
 // The settings' Save stores the team's levels and the flags together. A team leader who may not change the
 // engagement's methodology runs none of its procedures, so the server refuses his flags: the member's level that he set
 // in the same mode is then not stored either, and the mode stays with both until Cancel. One who may, stores both.
