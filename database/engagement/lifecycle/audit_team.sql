@@ -44,13 +44,35 @@ begin
     end
 end
 
+-- CHANGED_COLUMNS, where given, names between commas what the dialog changed of the member (",IS_MEMBER," or
+-- ",EDIT_METHOD,"; blank for neither), and the other is taken as stored: a colleague may have added or removed him, or
+-- changed his leave to edit the approach, since the dialog read the team, and the value it read would put that back. A
+-- change of the leave of one whom a colleague took off the team meanwhile is refused as a change at the same moment,
+-- rather than putting him back. Without it both are written.
 @rights AuditEdit
 create procedure UPDATE_AUDIT_TEAMMEMBER (AUDIT_ID DOM_ID, EMPLOYEE_ID DOM_ID, IS_MEMBER DOM_BOOLEAN,
-    EDIT_METHOD DOM_BOOLEAN)
+    EDIT_METHOD DOM_BOOLEAN, CHANGED_COLUMNS varchar(100) = null)
 as
+declare STORED_EDIT_METHOD DOM_BOOLEAN;
+declare STORED integer;
 begin
     execute procedure CHECK_CAN_MANAGE_AUDITS;
     execute procedure CHECK_IS_AUDIT_COMPLETED(AUDIT_ID);
+    if (CHANGED_COLUMNS is not null) then
+    begin
+        select EDIT_METHOD from AUDIT_TEAMS where AUDIT_ID = :AUDIT_ID and EMPLOYEE_ID = :EMPLOYEE_ID
+        with lock
+        into :STORED_EDIT_METHOD;
+        STORED = row_count;
+        if (position(',IS_MEMBER,' in CHANGED_COLUMNS) = 0) then
+        begin
+            if (STORED = 0 and position(',EDIT_METHOD,' in CHANGED_COLUMNS) > 0) then
+                exception ERRCHANGEDBYANOTHERUSER;
+            IS_MEMBER = STORED;
+        end
+        if (position(',EDIT_METHOD,' in CHANGED_COLUMNS) = 0) then
+            EDIT_METHOD = STORED_EDIT_METHOD;
+    end
     if (coalesce(IS_MEMBER, 0) = 0) then
         delete from AUDIT_TEAMS where AUDIT_ID = :AUDIT_ID and EMPLOYEE_ID = :EMPLOYEE_ID;
     else

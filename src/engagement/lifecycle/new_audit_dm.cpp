@@ -133,7 +133,7 @@ const Sql kUpdateOptions{"execute procedure UPDATE_AUDIT_AUDITS_OPTIONS(:AUDIT_I
 const Sql kTeam{"select EMPLOYEE_ID, EMPLOYEE_CODE, EMPLOYEE_NAME, SIGN_INITIALS, TEAM_LEADER, MANAGER, PARTNER, "
                 "TEAM_MEMBER, EDIT_METHOD, POSITION_ID, EMPLOYEE_RELEASED from GET_AUDIT_TEAM(:AUDIT_ID)"};
 const Sql kUpdateTeamMember{
-    "execute procedure UPDATE_AUDIT_TEAMMEMBER(:AUDIT_ID, :EMPLOYEE_ID, :TEAM_MEMBER, :EDIT_METHOD)"};
+    "execute procedure UPDATE_AUDIT_TEAMMEMBER(:AUDIT_ID, :EMPLOYEE_ID, :TEAM_MEMBER, :EDIT_METHOD, :CHANGED_COLUMNS)"};
 const Sql kPositions{"select POSITION_ID, POSITION_NAME from VIEW_HR_POSITIONS"};
 const Sql kContractParams{"select AUDIT_ID, CONTRACT_PAYMENT_TYPE, ADDITIONAL_SERVICES_PAYMENT, INVOICE_PAYMENT_DELAY, "
                           "PRICELIST_ID, PRICELIST_VERSION_ID, LIMIT_TYPE, LIMIT_HOURS, LIMIT_AMOUNT, TERMS_CHOSEN "
@@ -362,6 +362,16 @@ void TAuditDataMethodsNewAuditDM::DefineDetails()
                          .readOnly(),
                      Field{"TEAM_LEADER", FieldType::Integer}.hidden(), Field{"MANAGER", FieldType::Integer}.hidden(),
                      Field{"PARTNER", FieldType::Integer}.hidden()});
+    // A member's save writes what the dialog changed of him: what a colleague changed of him meanwhile stays, and one
+    // whom the colleague took off the team is not put back by a change of his leave.
+    fbdsTeam.beforeWrite.add([](const Change& change, Query& statement) {
+        QString changed = ",";
+        if (change.row["TEAM_MEMBER"] != change.row.oldValue("TEAM_MEMBER"))
+            changed += "IS_MEMBER,";
+        if (change.row["EDIT_METHOD"] != change.row.oldValue("EDIT_METHOD"))
+            changed += "EDIT_METHOD,";
+        statement.set(Params{{"CHANGED_COLUMNS", changed}});
+    });
 
     fbdsContractParams.define(
         {.select = kContractParams, .writeTo = "VIEW_AUDIT_CONTRACT_PARAMS", .key = {"AUDIT_ID"}},

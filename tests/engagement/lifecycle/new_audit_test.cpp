@@ -1102,5 +1102,79 @@ TEST_F(NewAudit, TheDialogsSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItL
     }
 }
 
+// Two who manage engagements change one member of its team at once. Anna's dialog writes what she changed of him and
+// keeps what Ben stored meanwhile: the leave to edit the approach that Ben gave him when he added him stays when she
+// adds him too, and one whom Ben took off the team is not put back by her change of his leave, which is refused as a
+// change at the same moment.
+TEST_F(NewAudit, TheTeamsSaveKeepsWhatAColleagueChangedMeanwhileOfTheSameMember)
+{
+    services.addUser("BEN", {{"AuditEdit", aclWrite}, {"Audits", aclWrite}, {"Contractors", aclRead}});
+    const struct
+    {
+        const char* what;
+        /// Boris as the team stands when Anna's dialog reads it, and Ben's change of him meanwhile.
+        const char* before;
+        const char* bens;
+        /// Anna's change of his row in the dialog, and "member|edit method" as stored after her save, or the message
+        /// she is shown.
+        const char* herColumn;
+        int herValue;
+        const char* stored;
+    } cases[] = {
+        {"added by both", nullptr, "insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
+         "TEAM_MEMBER", 1, "1|1"},
+        {"taken off meanwhile", "insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 0)",
+         "delete from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E", "EDIT_METHOD", 1,
+         "Another user changed the same data at the same moment"},
+    };
+    services.restart("ANNA");
+    // The refusal reaches her as the program tells it.
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        const qint64 audit = insertRow(db, "AUDIT_AUDITS",
+                                       {{"CONTRACTOR_ID", client},
+                                        {"AUDIT_NAME", "Audit"},
+                                        {"AUDIT_IS_PLANNED", 1},
+                                        {"AUDIT_TEAM_LEADER", anna}},
+                                       "AUDIT_ID")
+                                 .toInt64();
+        const Params boris{{"A", audit}, {"E", this->boris}};
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
+                   {{"A", audit}, {"E", anna}});
+        if (test.before)
+            db.execute(test.before, boris);
+        const bool refused = !QString(test.stored).contains('|');
+        ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+            Connection colleague(db.options("BEN"));
+            Transaction saving(colleague);
+            saving.execute(SqlText::dynamic(test.bens), boris);
+            saving.commit();
+            ASSERT_TRUE(dialog.DM.fbdsTeam.locate("EMPLOYEE_ID", this->boris));
+            if (refused)
+                ui.expectMessage(test.stored);
+            guard([&] {
+                dialog.DM.fbdsTeam.edit();
+                dialog.DM.fbdsTeam.set(test.herColumn, test.herValue);
+                dialog.DM.fbdsTeam.post();
+            });
+            if (refused) {
+                ui.verify();
+                ui.trigger(dialog, "acCancel");
+                return;
+            }
+            ui.trigger(dialog, "acSave");
+        });
+        lifecycle.Edit(audit);
+        ui.verify();
+        const QStringList stored =
+            db.rows("select 1, EDIT_METHOD from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E", boris);
+        EXPECT_EQ(stored, refused ? QStringList{} : QStringList{test.stored});
+    }
+}
+
 } // namespace
 } // namespace quenley::test
