@@ -158,15 +158,40 @@ begin
 end
 
 -- Stores the marks of one ledger row in a sample: a row that is in that ledger of the engagement. The reviewer and
--- the time come from the server.
+-- the time come from the server. CHANGED_COLUMNS, where given, names between commas the marks that the window changed
+-- (",REVIEWED,"; blank for none), and the others are taken as stored, none where the row has no marks yet: a colleague
+-- may have marked the row otherwise since the window read the sample, and the marks it read would take his back.
+-- Without it every mark is written.
+@macro sample_mark_kept(COLUMN, STORED)
+iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, ${STORED})
+@end
+
 @rights Audits
 create procedure UPDATE_SAMPLE_RECORD (SAMPLE_ID DOM_ID, AUDIT_ID DOM_ID, TABLE_NAME varchar(31), RECORD_ID DOM_ID,
-    IN_SAMPLE DOM_BOOLEAN, REVIEWED DOM_BOOLEAN, ERROR_FOUND DOM_BOOLEAN, ERROR_DESC DOM_MEMO)
+    IN_SAMPLE DOM_BOOLEAN, REVIEWED DOM_BOOLEAN, ERROR_FOUND DOM_BOOLEAN, ERROR_DESC DOM_MEMO,
+    CHANGED_COLUMNS varchar(100) = null)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_LEDGER(AUDIT_ID);
     if (LEDGER_HAS_ROW(AUDIT_ID, TABLE_NAME, RECORD_ID) = 0) then
         exception ERRINCORRECTOPERATION;
+    if (CHANGED_COLUMNS is not null) then
+    begin
+        select @sample_mark_kept(IN_SAMPLE, R.IN_SAMPLE), @sample_mark_kept(REVIEWED, R.REVIEWED),
+            @sample_mark_kept(ERROR_FOUND, R.ERROR_FOUND), @sample_mark_kept(ERROR_DESC, R.ERROR_DESC)
+        from AD_SAMPLES_RECORDS R
+        where R.SAMPLE_ID = :SAMPLE_ID and R.AUDIT_ID = :AUDIT_ID and R.TABLE_NAME = :TABLE_NAME
+            and R.RECORD_ID = :RECORD_ID
+        with lock
+        into :IN_SAMPLE, :REVIEWED, :ERROR_FOUND, :ERROR_DESC;
+        if (row_count = 0) then
+        begin
+            IN_SAMPLE = @sample_mark_kept(IN_SAMPLE, 0);
+            REVIEWED = @sample_mark_kept(REVIEWED, 0);
+            ERROR_FOUND = @sample_mark_kept(ERROR_FOUND, 0);
+            ERROR_DESC = @sample_mark_kept(ERROR_DESC, null);
+        end
+    end
     begin
         update or insert into AD_SAMPLES_RECORDS (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE, REVIEWED,
             ERROR_FOUND, ERROR_DESC)

@@ -1,6 +1,7 @@
 #include "financials/sampling/samples_dm.h"
 
 #include "core/database/vel_dm.h"
+#include "platform/data/changed_columns.h"
 #include "platform/data/transaction.h"
 
 namespace quenley {
@@ -10,9 +11,11 @@ const Sql kSampleRecords{"select RECORD_ID, IN_SAMPLE, REVIEWED, ERROR_FOUND, ER
                          "from VIEW_USER_AD_SAMPLES_RECORDS "
                          "where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID and TABLE_NAME = :TABLE_NAME"};
 const Sql kStoreRecord{"execute procedure UPDATE_SAMPLE_RECORD(:SAMPLE_ID, :AUDIT_ID, :TABLE_NAME, :RECORD_ID, "
-                       ":IN_SAMPLE, :REVIEWED, :ERROR_FOUND, :ERROR_DESC)"};
+                       ":IN_SAMPLE, :REVIEWED, :ERROR_FOUND, :ERROR_DESC, :CHANGED_COLUMNS)"};
 
 const char* const kMarks[] = {"IN_SAMPLE", "REVIEWED", "ERROR_FOUND"};
+// What a save writes of a row's marks, of those the window changed: a colleague's other marks of the row stay.
+const char* const kChangedMarks[] = {"IN_SAMPLE", "REVIEWED", "ERROR_FOUND", "ERROR_DESC"};
 
 } // namespace
 
@@ -105,7 +108,8 @@ void TAuditDataSamplesDM::SaveChanges()
                                          {"IN_SAMPLE", row["IN_SAMPLE"].toBool() ? 1 : 0},
                                          {"REVIEWED", row["REVIEWED"].toBool() ? 1 : 0},
                                          {"ERROR_FOUND", row["ERROR_FOUND"].toBool() ? 1 : 0},
-                                         {"ERROR_DESC", row["ERROR_DESC"]}});
+                                         {"ERROR_DESC", row["ERROR_DESC"]},
+                                         {"CHANGED_COLUMNS", changedColumns(row, kChangedMarks)}});
         }
     }
     for (const Change& change : mtRecords.changes())

@@ -1129,6 +1129,36 @@ TEST_F(LedgersJourney, ASamplesMarksStayWithItUntilItIsDeleted)
     EXPECT_THAT(marks(), testing::ElementsAre("Manual|3|1|0"));
 }
 
+// Two members mark one sample's rows at once: the window writes the marks it changed and keeps a colleague's other
+// marks of the same row, stored while it stood open.
+TEST_F(LedgersJourney, ASamplesMarksSavedKeepAColleaguesOtherMarksOfTheRow)
+{
+    auto& journal = journalWith(3);
+    ui.expectMessage("Apply updates?", "Yes");
+    ui.trigger(journal, "acSamples");
+    ASSERT_TRUE(journal.Samples());
+    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    frame.mtSamples.append({{"SAMPLE_NAME", "Manual"}, {"SAMPLE_TYPE", "TManualSample"}});
+    frame.mtSamples.post();
+    const Params second{{"S", frame.mtSamples["SAMPLE_ID"]},
+                        {"A", firm.engagement},
+                        {"R", db.scalar("select DIARY_ID from AD_DOC_DIARY where AUDIT_ID = :A and DATA_ROW = 2",
+                                        {{"A", firm.engagement}})}};
+    ui.settle();
+    ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
+        // His window read the row unmarked and writes every mark of it.
+        db.execute("execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :R, 1, 1, 0, null)", second);
+        GridDriver(window.grRecords).clickCheckBox(1, "ERROR_FOUND");
+        ui.settle();
+        ui.trigger(window, "acSave");
+    });
+    ui.trigger(frame, "acSample");
+    EXPECT_EQ(db.rows("select IN_SAMPLE, REVIEWED, ERROR_FOUND from AD_SAMPLES_RECORDS where SAMPLE_ID = :S and "
+                      "RECORD_ID = :R",
+                      second),
+              QStringList{"1|1|1"});
+}
+
 // Two members at one sample: what the pane changed is written and what a colleague stored meanwhile in the others is
 // kept, the name he gave beside a description typed here, and his description beside parameters set here.
 TEST_F(LedgersJourney, ASamplesSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeft)
