@@ -201,6 +201,18 @@ TEST_F(StepsGridOnServer, ShowsNothingOutsideTheTeamAndNothingInsideADeniedSecti
                 {{"A", auditID}, {"ID", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'C1'")}});
         }),
         testing::HasSubstr("AuditIsCompleted"));
+    // Nor, naming what it changed, the grid's edit or its flags.
+    for (const char* named :
+         {"execute procedure UPDATE_AS_AUDIT_GRID_ITEMS(:A, :ID, 1, 'X', 'X', null, null, ',ITEM_NAME,')",
+          "execute procedure UPDATE_AS_AUDIT_GRID_ITEM_PROPS(:A, :ID, 1, 0, 0, 0, 0, ',ITEM_VISIBLE,')"})
+        EXPECT_THAT(errorOf([&] {
+                        asMember.defaultTransaction().execute(
+                            SqlText::dynamic(named),
+                            {{"A", auditID},
+                             {"ID", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'C1'")}});
+                    }),
+                    testing::HasSubstr("AuditIsCompleted"))
+            << named;
     Connection asOutsider(db.options("OUTSIDER"));
     EXPECT_EQ(asOutsider.defaultTransaction()
                   .scalar(SqlText::dynamic("select count(*) from GET_USER_AUDIT_GRID_ITEMS(null, :A, 0, 1, 1)"),
@@ -253,8 +265,8 @@ TEST_F(StepsGridOnServer, ARowsSaveKeepsWhatAColleagueChangedMeanwhileInItsOther
     ednas(QString("execute procedure UPDATE_AS_AUDIT_GRID_ITEMS(:A, :ID, 1, 'A2', '%1', 'Signed by both', null)")
               .arg(name));
     grid.edit({{"ITEM_NAME", "Signed engagement letter"}});
-    const QString tbd = db.scalar("select ITEM_TBD from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ID and AUDIT_ID = :A", a2)
-                            .toString();
+    const QString tbd =
+        db.scalar("select ITEM_TBD from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ID and AUDIT_ID = :A", a2).toString();
     EXPECT_EQ(db.rows(stored, a2), QStringList{"Signed engagement letter|Signed by both|1|" + tbd});
 
     // She marks it to be done, or no longer so.

@@ -727,6 +727,12 @@ TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngageme
             SqlText::dynamic("execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :R, 1, 1, 0, null)"),
             sample);
     };
+    // As the sample's window saves it, naming the marks it changed.
+    const auto markNamed = [&] {
+        VelDM->fdtVel.execute(SqlText::dynamic("execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :R, 1, "
+                                               "1, 0, 'Forged', ',ERROR_DESC,')"),
+                              sample);
+    };
     const auto forge = [&] {
         VelDM->fdtVel.execute(SqlText::dynamic("insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, "
                                                "BUILDIN_TABLE, SAMPLE_TYPE) values (gen_id(GEN_AD_SAMPLES_ID, 1), :A, "
@@ -774,6 +780,7 @@ TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngageme
         VelDM->fdtVel.scalar(SqlText::dynamic("select count(*) from VIEW_USER_AD_SAMPLES where AUDIT_ID = :A"), sample),
         1);
     EXPECT_THAT(errorOf(mark), HasSubstr("NoPermissions"));
+    EXPECT_THAT(errorOf(markNamed), HasSubstr("NoPermissions"));
     forge();
     EXPECT_EQ(db.rows(samples, {{"A", firm.engagement}}), QStringList{"Year end:-:-"});
     app.restart("OKAFOR");
@@ -789,6 +796,7 @@ TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngageme
     EXPECT_FALSE(ui.isEnabled(completed, "acImportData"));
     // Nor do its samples change, whoever asks and however.
     EXPECT_THAT(errorOf(mark), HasSubstr("ERRAUDITISCOMPLETED"));
+    EXPECT_THAT(errorOf(markNamed), HasSubstr("ERRAUDITISCOMPLETED"));
     forge();
     EXPECT_EQ(db.rows(samples, {{"A", firm.engagement}}), QStringList{"Year end:1:-"});
 }

@@ -676,6 +676,9 @@ TEST(Events, TheServerLetsOnlyTheOwnerChangeAnEventAndKeepsPrivateOnesToHim)
     const QString update = "execute procedure UPDATE_PM_EVENT(%1, 'Taken', null, null, 0, '2026-03-02 09:00', "
                            "'2026-03-02 10:00', 2, null, 0, 0, 0, null, null, -1, null, null, null, null, null, 0)";
     EXPECT_TRUE(as("BEN", update.arg(open)).contains("ERRPMEVENTCANNOTCHANGEPERSEVENT"));
+    // As the calendar saves a drag, naming what it changed.
+    EXPECT_TRUE(as("BEN", update.arg(open).replace(", 0)", ", 0, ',EVENT_CAPTION,')"))
+                    .contains("ERRPMEVENTCANNOTCHANGEPERSEVENT"));
     EXPECT_TRUE(
         as("BEN", "execute procedure DELETE_PM_EVENT(" + open + ")").contains("ERRPMEVENTCANNOTCHANGEPERSEVENT"));
     EXPECT_TRUE(as("NOBODY", update.arg(open)).contains("no permission"));
