@@ -14,10 +14,12 @@ class UnknownKeysOnServer : public RightsSweepOnServer
 {
 protected:
     /// Calls, as `login`, every procedure that takes a key of an engagement's row, once with keys of rows of `audit`
-    /// and once with keys that no row has; `audit` itself and the partner are the same in both.
-    /// Each call whose answers differ, where the first was refused.
-    QStringList toldApart(const QString& login, qint64 audit)
+    /// and once with keys that no row has; the engagement named (`named`, by default `audit`) and the partner are the
+    /// same in both. Each call whose answers differ, where the first was refused.
+    QStringList toldApart(const QString& login, qint64 audit, qint64 named = -1)
     {
+        if (named < 0)
+            named = audit;
         db.execute("insert into AUDIT_RISK_REGISTER (AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT) "
                    "values (:A, 'Cut-off', 3, 4)",
                    {{"A", audit}});
@@ -26,7 +28,11 @@ protected:
             db.execute("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'x')",
                        {{"I", paper(audit, "B12")}, {"A", audit}});
 
-        const std::set<QString> kept{"AUDIT_ID", "OLD_AUDIT_ID", "ROOT_ID", "AAUDIT_ID", "EMPLOYEE_ID"};
+        std::set<QString> kept{"AUDIT_ID", "OLD_AUDIT_ID", "ROOT_ID", "AAUDIT_ID", "EMPLOYEE_ID"};
+        // Papers and sections keep the keys of the methodology that both engagements were made from: with another
+        // engagement named, they are that engagement's own papers.
+        if (named != audit)
+            kept.insert({"ITEM_ID", "STEPITEM_ID", "STEP_ID", "AITEM_ID", "ASTEP_ID"});
         std::map<QString, Value> keys;
         std::vector<SweptObject> procedures;
         for (const SweptObject& procedure : objects) {
@@ -48,7 +54,7 @@ protected:
         EXPECT_GT(procedures.size(), 100u);
 
         const SweepTarget common =
-            argumentsFor(audit, paper(audit, "A2").toInt64(), section(audit, "A").toInt64(), partner);
+            argumentsFor(named, paper(named, "A2").toInt64(), section(named, "A").toInt64(), partner);
         SweepTarget existing = common, missing = common;
         for (const auto& [name, key] : keys) {
             existing.arguments[name] = key;
@@ -84,13 +90,19 @@ protected:
 
 // Nobody off a team learns from the answers of its engagement's procedures which keys it has: a key of one of its rows
 // is answered just as a key that no row has. OUTSIDER is on no team and is refused whatever he names; NAIR is on the
-// team of Calder Mills and not of Brightwater Foods. What a login may do with a key, such as copying the engagement,
-// which whoever manages engagements may, is no answer of that kind.
+// team of Calder Mills and not of Brightwater Foods, and she learns nothing of its keys either by naming her own
+// engagement with them. What a login may do with a key, such as copying the engagement, which whoever manages
+// engagements may, is no answer of that kind.
 TEST_F(UnknownKeysOnServer, AKeyOfAnEngagementOffTheTeamIsAnsweredAsOneThatDoesNotExist)
 {
-    for (const auto& [login, audit] : {std::pair{"OUTSIDER", engagement}, std::pair{"NAIR", other}}) {
-        SCOPED_TRACE(login);
-        const QStringList told = toldApart(login, audit);
+    const struct
+    {
+        const char* login;
+        qint64 audit, named;
+    } cases[] = {{"OUTSIDER", engagement, engagement}, {"NAIR", other, other}, {"NAIR", other, engagement}};
+    for (const auto& [login, audit, named] : cases) {
+        SCOPED_TRACE(QString("%1 naming %2").arg(login).arg(named).toStdString());
+        const QStringList told = toldApart(login, audit, named);
         EXPECT_THAT(told, IsEmpty()) << told.join('\n').toStdString();
     }
 }
