@@ -71,6 +71,17 @@ create table RA_PLAN_WEEK_ACTIVITIES (
     primary key (PLAN_ID, ACTIVITY_ID, PLAN_WEEK)
 );
 
+-- An activity that a strategic or a year plan gives hours stays: its delete took those hours out of the plans without a
+-- word. Rows of no hours go with it.
+create trigger TIMESHEET_ACTIVITIES_KEEP_PLANS for TIMESHEET_ACTIVITIES before delete position 10
+as
+begin
+    if (exists (select 1 from RA_PLAN_WEEK_ACTIVITIES where ACTIVITY_ID = old.ACTIVITY_ID and PLANNED_HOURS > 0)
+        or exists (select 1 from RA_STRATEGIC_PLAN_ACTIVITIES
+            where ACTIVITY_ID = old.ACTIVITY_ID and PLANNED_HOURS > 0)) then
+        exception ERRRECORDINUSE;
+end
+
 -- The year plans with their strategic plan, as an engagement chooses one.
 @rights Planning, all read
 create view VIEW_RA_PLANS as
