@@ -34,6 +34,25 @@ begin
         exception ERRAUDITEDENTITYINUSE;
 end
 
+create exception ERRAUDITEDENTITYPLANNED 'AuditedEntityIsPlanned';
+
+-- Groups are neither assessed nor planned, and the windows leave them out: an entity that an assessment, a plan or an
+-- engagement rests on would drop out of them while its results and hours stayed, counted where nobody sees them.
+create trigger NOM_AUDITED_ENTITIES_KEEP_WORK for NOM_AUDITED_ENTITIES before update position 10
+as
+begin
+    if (new.IS_GROUP = 1 and old.IS_GROUP is distinct from 1
+        and (exists (select 1 from AUDIT_AUDITS where AUDITED_ENTITY_ID = old.ENTITY_ID)
+            or exists (select 1 from AUDITED_ENTITY_RISK_ASSESSMENTS where ENTITY_ID = old.ENTITY_ID)
+            or exists (select 1 from AUDITED_ENTITY_RF_ASSESSMENTS where ENTITY_ID = old.ENTITY_ID)
+            or exists (select 1 from AUDITED_ENTITY_STRATEGIC_PLAN
+                where ENTITY_ID = old.ENTITY_ID and (HOURS_FOR_AUDIT > 0 or HOURS_FOR_FOLLOWUP > 0))
+            or exists (select 1 from AUDITED_ENTITY_PLAN
+                where ENTITY_ID = old.ENTITY_ID and (HOURS_FOR_AUDIT > 0 or HOURS_FOR_FOLLOWUP > 0))
+            or exists (select 1 from AUDITED_ENTITY_WEEK_PLAN where ENTITY_ID = old.ENTITY_ID and PLANNED_HOURS > 0))) then
+        exception ERRAUDITEDENTITYPLANNED;
+end
+
 -- A universe that is assessed stays: its assessments and the plans on them name its entities.
 create trigger NOM_AUDIT_UNIVERSE_IN_USE for NOM_AUDIT_UNIVERSE before delete position 10
 as

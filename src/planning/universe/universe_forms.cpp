@@ -422,6 +422,11 @@ void RegisterPlanningDialogs()
                                     "An engagement audits this entity, or one below this group, so it cannot be "
                                     "deleted."));
     FIBExceptionsList().RegisterException(
+        "AuditedEntityIsPlanned",
+        QCoreApplication::translate("TAuditNomAuditedEntitiesForm",
+                                    "The entity is assessed, planned or audited by an engagement, so it cannot be "
+                                    "made a group."));
+    FIBExceptionsList().RegisterException(
         "AuditUniverseIsAssessed",
         QCoreApplication::translate("TAuditNomAuditUniversesForm",
                                     "The audit universe has risk assessments, so it cannot be deleted."));

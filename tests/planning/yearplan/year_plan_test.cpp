@@ -2,6 +2,7 @@
 #include "planning/yearplan/year_plans.h"
 #include "planning/yearplan/year_plans_form.h"
 
+#include "core/database/vel_dm.h"
 #include "core/errors/server_exceptions.h"
 #include "core/modules/planning.h"
 #include "core/types/acl_types.h"
@@ -555,6 +556,59 @@ TEST_F(YearPlan, WhatAPlanOrAnEngagementRestsOnIsNotDeletedAndTheUserIsToldWhy)
         EXPECT_EQ(errorOf([&] { db.execute(c.sql, {{"K", c.key}}); }), "no error");
     }
     yearPlans.close();
+}
+
+// Groups are neither assessed nor planned: an entity made a group dropped out of the assessment, the plans and their
+// totals, while its results and hours stayed stored.
+TEST_F(YearPlan, AnEntityThatIsAssessedPlannedOrAuditedIsNotMadeAGroup)
+{
+    const Value outlet =
+        insertRow(db, "NOM_AUDITED_ENTITIES",
+                  {{"ENTITY_CODE", "E3"}, {"ENTITY_NAME", "Outlet"}, {"UNIVERSE_ID", universe}}, "ENTITY_ID");
+    const Value depot =
+        insertRow(db, "NOM_AUDITED_ENTITIES",
+                  {{"ENTITY_CODE", "E4"}, {"ENTITY_NAME", "Depot"}, {"UNIVERSE_ID", universe}}, "ENTITY_ID");
+    const Value empty =
+        insertRow(db, "NOM_AUDITED_ENTITIES",
+                  {{"ENTITY_CODE", "E5"}, {"ENTITY_NAME", "Empty"}, {"UNIVERSE_ID", universe}}, "ENTITY_ID");
+    db.execute("insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, PLANNED_HOURS) "
+               "values (:P, :E, 3, 6)",
+               {{"P", plan}, {"E", stores}});
+    insertRow(db, "AUDIT_AUDITS", {{"AUDIT_NAME", "Outlet 2026"}, {"AUDITED_ENTITY_ID", outlet}}, "AUDIT_ID");
+    // Rows of a plan saved with no hours for the entity hold nothing to lose.
+    db.execute("insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, PLANNED_HOURS) "
+               "values (:P, :E, 3, 0)",
+               {{"P", plan}, {"E", empty}});
+    db.execute("insert into AUDITED_ENTITY_STRATEGIC_PLAN (SPLAN_ID, ENTITY_ID, YEAR_OFFSET) values (:S, :E, 1)",
+               {{"S", strategic}, {"E", empty}});
+
+    // The least login that changes the entities, who may read neither the plans nor the engagements.
+    app.addUser("NORA", {{"Nomenclatures", aclWrite}});
+    app.restart("NORA");
+    const auto makeGroup = [](const Value& entity) {
+        try {
+            VelDM->fdtVel.execute(SqlText::dynamic("update NOM_AUDITED_ENTITIES set IS_GROUP = 1 where ENTITY_ID = :E"),
+                                  {{"E", entity}});
+            return QString();
+        } catch (const DatabaseError& error) {
+            return TServerMessages::GetTranslatedMessage(error);
+        }
+    };
+    const QString refused =
+        "The entity is assessed, planned or audited by an engagement, so it cannot be made a group.";
+    // Assessed and in the strategic plan; in a week of the year plan; audited; nothing; nothing but empty rows.
+    EXPECT_EQ(
+        (QStringList{makeGroup(shipping), makeGroup(stores), makeGroup(outlet), makeGroup(depot), makeGroup(empty)}),
+        (QStringList{refused, refused, refused, "", ""}));
+    EXPECT_EQ(db.rows("select ENTITY_CODE from NOM_AUDITED_ENTITIES where IS_GROUP = 1 order by 1"),
+              (QStringList{"<null>", "E4", "E5"}));
+    // What else is changed of a planned entity is its own business.
+    EXPECT_EQ(errorOf([&] {
+                  VelDM->fdtVel.execute(SqlText::dynamic("update NOM_AUDITED_ENTITIES set ENTITY_NAME = 'Ships' "
+                                                         "where ENTITY_ID = :E"),
+                                        {{"E", shipping}});
+              }),
+              "no error");
 }
 
 // Edit on a plan still being typed stores it first, so that the plan it opens is the one typed.
