@@ -240,8 +240,11 @@ TEST(Employees, ResourceHoursFollowHolidaysWorkingSaturdaysAndApprovedLeave)
 // Two rows of leave over the same days took those days off twice, down to fewer days than none.
 TEST(Employees, ADayThatTwoRowsOfLeaveCoverIsOneDayOff)
 {
-    TestApp app;
+    // On the firm's server, as the least login that reads the resources.
+    TestApp app(TestApp::Server);
     const SampleStaff staff = addSampleStaff(app.database(), addSampleOrganisation(app.database()));
+    app.addUser("HANNA", {{"HR", aclRead}});
+    app.restart("HANNA");
     const auto addLeave = [&](int first, int last) {
         app.database().execute("insert into EMPLOYEE_LEAVE (EMPLOYEE_ID, LEAVE_ID, LEAVE_BEGIN, LEAVE_END) "
                                "values (:ID, :TYPE, :FROM, :TO)",
