@@ -97,15 +97,30 @@ begin
         new.PLAN_CREATED_BY = iif(new.PLAN_CREATED = 1, CURRENT_EMPLOYEE_ID(), null);
 end
 
--- The tasks of the engagements' plans with their engagement, as a transfer carries them.
+-- The tasks of the engagements' plans with their engagement, as a transfer carries them. A private task is for its own
+-- people, its assignee, creator and completer, as in the plan's own view (VIEW_USER_ENGAGEMENT_TASKS): to any other
+-- reader of the plan it comes with its key, its parent and that it is private (TASK_VISIBILITY), so that a copy of the
+-- plan holds every task in its place and numbers them as the server does, and with nothing of what it says, who does
+-- it or how far it is (those columns are null). A copy keeps it private, and a return does not write it (the writer
+-- below lets only its creator or assignee change a task). The database's administrator carries every task whole.
 @rights Audits
 create view VIEW_USER_AUDIT_PM_TASKS_S as
-select T.TASK_ID, S.AUDIT_ID, T.ASSIGNEE_ID, T.CREATOR_ID, T.START_DATE, T.DUE_DATE, T.ACTUAL_START, T.ACTUAL_FINISH,
-    T.COMPLETED_BY, T.TASK_TITLE, T.TASK_DESCRIPTION, T.TASK_DURATION, T.TASK_STATUS, T.PARENT_TASK_ID,
-    T.CONTRACTOR_ID, T.TASK_PRIORITY
-from AD_AUDIT_SCHEDULE_TASK S
-join PM_TASKS T on T.TASK_ID = S.TASK_ID
-where @plan_readable(S.AUDIT_ID);
+select X.TASK_ID, X.AUDIT_ID, iif(X.W = 1, null, X.ASSIGNEE_ID) as ASSIGNEE_ID,
+    iif(X.W = 1, null, X.CREATOR_ID) as CREATOR_ID, iif(X.W = 1, null, X.START_DATE) as START_DATE,
+    iif(X.W = 1, null, X.DUE_DATE) as DUE_DATE, iif(X.W = 1, null, X.ACTUAL_START) as ACTUAL_START,
+    iif(X.W = 1, null, X.ACTUAL_FINISH) as ACTUAL_FINISH, iif(X.W = 1, null, X.COMPLETED_BY) as COMPLETED_BY,
+    iif(X.W = 1, null, X.TASK_TITLE) as TASK_TITLE, iif(X.W = 1, null, X.TASK_DESCRIPTION) as TASK_DESCRIPTION,
+    iif(X.W = 1, null, X.TASK_DURATION) as TASK_DURATION, iif(X.W = 1, null, X.TASK_STATUS) as TASK_STATUS,
+    X.PARENT_TASK_ID, iif(X.W = 1, null, X.CONTRACTOR_ID) as CONTRACTOR_ID,
+    iif(X.W = 1, null, X.TASK_PRIORITY) as TASK_PRIORITY, X.TASK_VISIBILITY
+from (select T.TASK_ID, S.AUDIT_ID, T.ASSIGNEE_ID, T.CREATOR_ID, T.START_DATE, T.DUE_DATE, T.ACTUAL_START,
+        T.ACTUAL_FINISH, T.COMPLETED_BY, T.TASK_TITLE, T.TASK_DESCRIPTION, T.TASK_DURATION, T.TASK_STATUS,
+        T.PARENT_TASK_ID, T.CONTRACTOR_ID, T.TASK_PRIORITY, T.TASK_VISIBILITY,
+        iif(T.TASK_VISIBILITY = 2 and USER_IS_DATABASE_ADMIN() = 0,
+            iif(CURRENT_EMPLOYEE_ID() in (T.ASSIGNEE_ID, T.CREATOR_ID, T.COMPLETED_BY), 0, 1), 0) as W
+    from AD_AUDIT_SCHEDULE_TASK S
+    join PM_TASKS T on T.TASK_ID = S.TASK_ID
+    where @plan_readable(S.AUDIT_ID)) X;
 
 @offline suspended
 create trigger AUDIT_PM_TASKS_SYNC_KEY for VIEW_USER_AUDIT_PM_TASKS_S before insert position 10
@@ -188,12 +203,15 @@ end
         exists (select 1 from AD_AUDIT_SCHEDULE_TASK P where P.TASK_ID = new.PARENT_TASK_ID
             and P.AUDIT_ID = new.AUDIT_ID)),
     begin
+        -- Whether a task is private is its own people's to say, in their task editor: a task that is there keeps it,
+        -- a new one takes what it comes with.
         update or insert into PM_TASKS (TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START,
             ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID,
-            CONTRACTOR_ID, TASK_PRIORITY)
+            CONTRACTOR_ID, TASK_PRIORITY, TASK_VISIBILITY)
         values (new.TASK_ID, new.ASSIGNEE_ID, new.CREATOR_ID, new.START_DATE, new.DUE_DATE, new.ACTUAL_START,
             new.ACTUAL_FINISH, new.COMPLETED_BY, new.TASK_TITLE, new.TASK_DESCRIPTION, new.TASK_DURATION,
-            coalesce(new.TASK_STATUS, 0), new.PARENT_TASK_ID, new.CONTRACTOR_ID, coalesce(new.TASK_PRIORITY, 0))
+            coalesce(new.TASK_STATUS, 0), new.PARENT_TASK_ID, new.CONTRACTOR_ID, coalesce(new.TASK_PRIORITY, 0),
+            coalesce((select T.TASK_VISIBILITY from PM_TASKS T where T.TASK_ID = new.TASK_ID), new.TASK_VISIBILITY, 0))
         matching (TASK_ID);
         -- A stored task that the write misses as a colleague's save of it is taken back is inserted, and its key
         -- refuses it.

@@ -12,6 +12,7 @@
 #include "core/services/vel_services.h"
 #include "engagement/plan/project_plan_form.h"
 #include "engagement/reports/audit_report_template.h"
+#include "platform/data/table_file.h"
 #include "platform/widgets/messages.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -38,20 +39,24 @@ const Sql kApplyPlan{"insert into VIEW_USER_AD_AUDIT_PLAN_S (AUDIT_ID, PLAN_CREA
                      "values (:AUDIT_ID, :PLAN_CREATED, :PLAN_CREATED_ON, :PLAN_CREATED_BY)"};
 #define QUENLEY_RAW_TASK_COLUMNS                                                                                       \
     "TASK_ID, AUDIT_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START, ACTUAL_FINISH, COMPLETED_BY, "    \
-    "TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID, CONTRACTOR_ID, TASK_PRIORITY"
-// A task comes after its parent, which may have been made after it: parents first, level by level.
+    "TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID, CONTRACTOR_ID, TASK_PRIORITY, "         \
+    "TASK_VISIBILITY"
+// A task comes after its parent, which may have been made after it: parents first, level by level. A colleague's
+// private task comes with its place and without what it says, as the view withholds it.
 const Sql kRawTasks{
     "with recursive TREE (TASK_ID, DEPTH) as (select TASK_ID, 0 from VIEW_USER_AUDIT_PM_TASKS_S "
     "where AUDIT_ID = :AUDIT_ID and PARENT_TASK_ID is null union all select T.TASK_ID, TREE.DEPTH + 1 "
     "from VIEW_USER_AUDIT_PM_TASKS_S T join TREE on T.PARENT_TASK_ID = TREE.TASK_ID where T.AUDIT_ID = :AUDIT_ID) "
     "select T.TASK_ID, T.AUDIT_ID, T.ASSIGNEE_ID, T.CREATOR_ID, T.START_DATE, T.DUE_DATE, T.ACTUAL_START, "
     "T.ACTUAL_FINISH, T.COMPLETED_BY, T.TASK_TITLE, T.TASK_DESCRIPTION, T.TASK_DURATION, T.TASK_STATUS, "
-    "T.PARENT_TASK_ID, T.CONTRACTOR_ID, T.TASK_PRIORITY from VIEW_USER_AUDIT_PM_TASKS_S T "
+    "T.PARENT_TASK_ID, T.CONTRACTOR_ID, T.TASK_PRIORITY, T.TASK_VISIBILITY from VIEW_USER_AUDIT_PM_TASKS_S T "
     "left join TREE on TREE.TASK_ID = T.TASK_ID where T.AUDIT_ID = :AUDIT_ID order by TREE.DEPTH nulls last, T.TASK_ID"};
+// A file written before the tasks carried whether each is private has no such column; its tasks come as they did.
 const Sql kApplyTask{"insert into VIEW_USER_AUDIT_PM_TASKS_S (" QUENLEY_RAW_TASK_COLUMNS
                      ") values (:TASK_ID, :AUDIT_ID, :ASSIGNEE_ID, :CREATOR_ID, :START_DATE, :DUE_DATE, :ACTUAL_START, "
                      ":ACTUAL_FINISH, :COMPLETED_BY, :TASK_TITLE, :TASK_DESCRIPTION, :TASK_DURATION, :TASK_STATUS, "
-                     ":PARENT_TASK_ID, :CONTRACTOR_ID, :TASK_PRIORITY)"};
+                     ":PARENT_TASK_ID, :CONTRACTOR_ID, :TASK_PRIORITY, &visibility)",
+                     {{{"visibility", ":TASK_VISIBILITY"}}, {{"visibility", "null"}}}};
 #undef QUENLEY_RAW_TASK_COLUMNS
 const Sql kRawPlanTasks{
     "select TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO from VIEW_USER_AD_AUDIT_SCH_TASK_S where AUDIT_ID = :AUDIT_ID"};
@@ -79,6 +84,18 @@ const TRawSection kRawSectionsApplied[] = {{"", kRawPlan, kApplyPlan},
                                            {"-ast", kRawTemplate, kApplyTemplate},
                                            {"-adts", kRawSections, kApplySection},
                                            {"-adtsi", kRawItems, kApplyItem}};
+
+/// Whether the tasks' section says which of them are private.
+bool HasVisibility(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const TableFileReader reader(file);
+    return std::ranges::any_of(reader.columns(), [](const ColumnInfo& column) {
+        return column.name.compare(QLatin1String("TASK_VISIBILITY"), Qt::CaseInsensitive) == 0;
+    });
+}
 
 } // namespace
 
@@ -268,7 +285,12 @@ void TAuditDataProjectPlan::ImportFromRawFile(Transaction& write, const QString&
     for (const TRawSection& section : kRawSectionsApplied)
         if (*section.Suffix != 0 && !QFile::exists(base + section.Suffix))
             throw Error(tr("%1 cannot be read: the file is missing.").arg(base + section.Suffix));
-    ApplyRawSections(kRawSectionsApplied, write, base);
+    for (const TRawSection& section : kRawSectionsApplied)
+        ApplyRawSection(write,
+                        &section.Apply != &kApplyTask
+                            ? SqlText(section.Apply)
+                            : kApplyTask.variant(HasVisibility(base + section.Suffix) ? 0 : 1),
+                        base + section.Suffix);
 }
 
 void TAuditDataProjectPlan::Unload()

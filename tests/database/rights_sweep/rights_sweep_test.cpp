@@ -872,6 +872,21 @@ TEST_F(RightsSweepOnServer, APrivateTaskKeepsItsPlaceInThePlanButWithholdsWhatIt
     } logins[] = {{"OKAFOR", whole}, {"HARLOW", withheld}, {"NAIR", withheld}, {"READER", withheld}, {"DENIED", {}}};
     for (const auto& [login, plan] : logins)
         EXPECT_EQ(planOf(login), plan) << login;
+    // A transfer of the plan, such as an offline copy, carries it in its place as the plan shows it, and private.
+    for (const auto& [login, plan] : logins) {
+        const QStringList carried =
+            plan == whole
+                ? QStringList{"Book the stock count|false|true|0|<null>", "Chase the bank letter|true|true|2|<null>"}
+            : plan.isEmpty() ? QStringList{}
+                             : QStringList{"Book the stock count|false|true|0|<null>", "<null>|false|false|2|<null>"};
+        EXPECT_EQ(rowsAs(login,
+                         "select TASK_TITLE, TASK_DESCRIPTION is not null, ASSIGNEE_ID is not null, TASK_VISIBILITY, "
+                         "PARENT_TASK_ID from VIEW_USER_AUDIT_PM_TASKS_S where AUDIT_ID = :A and TASK_ID in (:P, :O) "
+                         "order by TASK_TITLE nulls last",
+                         on),
+                  carried)
+            << login << " in a transfer";
+    }
 
     const auto stored = [&] {
         return db.rows("select T.TASK_TITLE || '|' || S.TASK_NO from PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S "
@@ -881,6 +896,18 @@ TEST_F(RightsSweepOnServer, APrivateTaskKeepsItsPlaceInThePlanButWithholdsWhatIt
     EXPECT_THAT(runAs("HARLOW", "update VIEW_USER_ENGAGEMENT_TASKS set TASK_NO = 7 where TASK_ID = :P", on),
                 testing::AnyOf(HasSubstr("ERRPMTASKSCANNOTCHANGEPERSTASK"), HasSubstr("ERRNOTATEAMLEADER")));
     EXPECT_EQ(stored(), QStringList{"Chase the bank letter|2"});
+    // Nor does a return written by hand write it through the transfer's view, whose row it reads without its content.
+    const QString task = "select TASK_TITLE, TASK_DESCRIPTION, TASK_STATUS, TASK_VISIBILITY from PM_TASKS "
+                         "where TASK_ID = :P";
+    const QStringList before = db.rows(task, on);
+    ASSERT_EQ(before, QStringList{"Chase the bank letter|Ask the bank twice|2|2"});
+    for (const char* login : {"HARLOW", "NAIR"})
+        for (const char* forged : {"update VIEW_USER_AUDIT_PM_TASKS_S set TASK_TITLE = 'Forged' where TASK_ID = :P",
+                                   "update VIEW_USER_AUDIT_PM_TASKS_S set TASK_STATUS = 6 where TASK_ID = :P",
+                                   "update VIEW_USER_AUDIT_PM_TASKS_S set TASK_VISIBILITY = 0 where TASK_ID = :P"}) {
+            runAs(login, forged, on);
+            EXPECT_EQ(db.rows(task, on), before) << login << ": " << forged;
+        }
     EXPECT_EQ(runAs("OKAFOR", "update VIEW_USER_ENGAGEMENT_TASKS set TASK_NO = 3 where TASK_ID = :P", on), "no error");
     EXPECT_EQ(stored(), QStringList{"Chase the bank letter|3"}) << "its own people change it whole";
 }

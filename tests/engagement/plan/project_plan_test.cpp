@@ -15,6 +15,7 @@
 #include "engagement/search/audit_search.h"
 #include "platform/data/errors.h"
 #include "platform/data/query.h"
+#include "platform/data/table_file.h"
 #include "platform/grid/view/grid_view.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
@@ -22,6 +23,7 @@
 #include "support/ui/look_checks.h"
 
 #include <QBuffer>
+#include <QSaveFile>
 #include <QToolButton>
 
 #include <gmock/gmock.h>
@@ -699,6 +701,34 @@ TEST_F(ProjectPlan, ItsRawFileSectionsBringThePlanBackOnlyForWhoMayChangeIt)
     import(base);
     EXPECT_EQ(db.rows(snapshot, {{"A", auditID}}).size(), before.size());
     EXPECT_EQ(db.scalar("select count(*) from AD_AUDIT_PLAN where AUDIT_ID = :A", {{"A", auditID}}).toInt(), 0);
+    // Nor does it need to say which tasks are private, as files written before it said so did not.
+    forget();
+    {
+        QFile file(base + "-t");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        TableFileReader reader(file);
+        std::vector<ColumnInfo> columns;
+        for (const ColumnInfo& column : reader.columns())
+            if (column.name != "TASK_VISIBILITY")
+                columns.push_back(column);
+        ASSERT_EQ(columns.size() + 1, reader.columns().size());
+        std::vector<std::vector<Value>> rows;
+        while (reader.next()) {
+            rows.emplace_back();
+            for (const ColumnInfo& column : columns)
+                rows.back().push_back(reader.record()[column.name]);
+        }
+        file.close();
+        QSaveFile older(base + "-t");
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        TableFileWriter writer(older, columns);
+        for (const std::vector<Value>& row : rows)
+            writer.write(row);
+        writer.finish();
+        ASSERT_TRUE(older.commit());
+    }
+    import(base);
+    EXPECT_EQ(db.rows(snapshot, {{"A", auditID}}).size(), before.size());
     forget();
     QFile::remove(base + "-adts");
     EXPECT_THAT(errorOf([&] { import(base); }), HasSubstr("plan-adts cannot be read: the file is missing."));

@@ -1265,28 +1265,126 @@ TEST_F(OfflineJourney, OnTheCopyTheLeadersNewTaskGoesIntoThePlan)
     EXPECT_EQ(read.scalar(SqlText::dynamic("select count(*) from MESSAGE_EMAIL_QUEUE")).toInt(), 0);
 }
 
-TEST_F(OfflineJourney, ACopyOfAPlanWithAColleaguesPrivateTaskInstallsAndHoldsTheWholePlan)
+// The manager keeps a private task in the plan, with a task of the plan below it. The assistant, who reads the plan,
+// takes the engagement offline: her copy holds the whole plan, numbered and ordered as on the server, and the private
+// task in its place, but nothing of what it says, neither in the package nor in the copy, whose plan shows it as a
+// private task. What she returns does not write it, not even a return forged on her own copy, nor a write of her own
+// login on the server; its title and notes stay the manager's.
+TEST_F(OfflineJourney, ACopyOfAPlanWithAColleaguesPrivateTaskHoldsItsPlaceWithoutWhatItSaysAndTheReturnLeavesIt)
 {
     letTheAssistantWorkOffline();
-    const qint64 own = db.scalar("insert into PM_TASKS (TASK_TITLE, TASK_VISIBILITY, CREATOR_ID, ASSIGNEE_ID) "
-                                 "values ('Agree the fee', 2, :E, :E) returning TASK_ID",
+    const qint64 own = db.scalar("insert into PM_TASKS (TASK_TITLE, TASK_DESCRIPTION, TASK_VISIBILITY, CREATOR_ID, "
+                                 "ASSIGNEE_ID) values ('Agree the fee', 'Partner wants 12k', 2, :E, :E) "
+                                 "returning TASK_ID",
                                  {{"E", firm.staff.manager}})
                            .toInt64();
     const qint64 child = db.scalar("insert into PM_TASKS (TASK_TITLE, PARENT_TASK_ID, CREATOR_ID) "
                                    "values ('Send the letter', :P, :E) returning TASK_ID",
                                    {{"P", own}, {"E", firm.staff.manager}})
                              .toInt64();
+    int number = 4;
     for (const qint64 task : {own, child})
-        db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, :T)",
-                   {{"T", task}, {"A", firm.engagement}});
+        db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, :N)",
+                   {{"T", task}, {"A", firm.engagement}, {"N", number++}});
+    const Params ownTask{{"T", own}, {"A", firm.engagement}};
+    const QString plan = "select S.TASK_ID, T.PARENT_TASK_ID, S.TASK_NO from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T "
+                         "on T.TASK_ID = S.TASK_ID where S.AUDIT_ID = :A order by S.TASK_NO, S.TASK_ID";
+    const QStringList onTheServer = db.rows(plan, ownTask);
+    const QString held = "select TASK_TITLE, TASK_DESCRIPTION, CREATOR_ID, ASSIGNEE_ID, TASK_VISIBILITY from PM_TASKS "
+                         "where TASK_ID = :T";
+    const QStringList bens = db.rows(held, ownTask);
+
     app.restart("NAIR");
-    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
-    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    EXPECT_EQ(read.scalar(SqlText::dynamic("select count(*) from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T on "
-                                           "T.TASK_ID = S.TASK_ID where T.TASK_ID in (" +
-                                           QString::number(own) + ", " + QString::number(child) + ")"))
-                  .toInt(),
-              2);
+    const int package = WorkOffline(app, "NAIR", {0}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    const auto onTheCopy = [&](const QString& sql) {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        QStringList rows;
+        for (const Query& row : read.query(SqlText::dynamic(sql), ownTask)) {
+            QStringList values;
+            for (int i = 0; i < std::ssize(row.columns()); ++i)
+                values << (row[i].isNull() ? "<null>" : row[i].toString());
+            rows << values.join('|');
+        }
+        return rows;
+    };
+    EXPECT_EQ(onTheCopy(plan), onTheServer);
+    EXPECT_EQ(onTheCopy(held), QStringList{"<null>|<null>|<null>|<null>|2"});
+    EXPECT_EQ(onTheCopy("select TASK_NO, TASK_TITLE, TASK_DESCRIPTION, TASK_WITHHELD from VIEW_USER_ENGAGEMENT_TASKS "
+                        "where TASK_ID = :T"),
+              QStringList{"4|<null>|<null>|1"});
+    auto& copysPlan = static_cast<TAuditDataProjectPlan&>(
+        AuditApp->Audits().OpenAudit(firm.engagement).Part<IAuditDataProjectPlan>());
+    QStringList shown;
+    DataSet& tasks = copysPlan.DM().fbqProjectPlan;
+    for (bool more = tasks.first(); more; more = tasks.next())
+        shown << tasks["TASK_NO"].toString() + ' ' + tasks.text("TASK_TITLE");
+    EXPECT_THAT(shown, testing::IsSupersetOf({"4 Private task", "5 Send the letter"}));
+    copysPlan.Unload();
+    const QString packageFolder = VelServices->GetDBConnection().BaseOfflineFolder() + QString::number(package) + '/';
+    for (QDirIterator file(packageFolder + kInboxDone, QDir::Files, QDirIterator::Subdirectories); file.hasNext();) {
+        QFile raw(file.next());
+        ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+        const QByteArray bytes = raw.readAll();
+        EXPECT_FALSE(bytes.contains("Agree the fee") || bytes.contains("Partner wants"))
+            << raw.fileName().toStdString();
+    }
+
+    // She may not change the plan there; the copy's own owner can, and she returns what he wrote.
+    EXPECT_THAT(errorOf([&] {
+                    Transaction write(VelDM->cnVel);
+                    write.execute(SqlText::dynamic("update VIEW_USER_ENGAGEMENT_TASKS set TASK_TITLE = 'Mine' "
+                                                   "where TASK_ID = :T"),
+                                  ownTask);
+                    write.commit();
+                }),
+                testing::HasSubstr("ERRNOTATEAMLEADER"));
+    {
+        Transaction write(VelDM->cnVel);
+        write.execute(SqlText::dynamic("update PM_TASKS set TASK_TITLE = 'Forged', TASK_DESCRIPTION = 'Forged too' "
+                                       "where TASK_ID = :T"),
+                      ownTask);
+        write.commit();
+    }
+    PrepareReturn(app, {0});
+    app.offlineCopy = 0;
+    app.restart("NAIR", [&] {
+        ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
+        ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
+            ui.expectMessage("Return selected offline data?", "Yes");
+            ui.expectDialog<QMessageBox>([&](QMessageBox& summary) {
+                EXPECT_THAT((summary.text() + summary.informativeText()).toStdString(),
+                            testing::HasSubstr("Project plan: 1 row(s)"));
+                ui.click(summary, "OK");
+            });
+            ui.trigger(window, "acReturn");
+        });
+    });
+    EXPECT_EQ(db.rows(held, ownTask), bens);
+    EXPECT_EQ(db.rows(plan, ownTask), onTheServer);
+
+    // Nor does her own login write it on the server, in a merge of her own or outside one.
+    Connection asAssistant(db.options("NAIR"));
+    for (const char* forged :
+         {"update VIEW_USER_AUDIT_PM_TASKS_S set TASK_TITLE = 'Forged' where TASK_ID = :T",
+          "update VIEW_USER_AUDIT_PM_TASKS_S set TASK_DESCRIPTION = null, TASK_STATUS = 3 "
+          "where TASK_ID = :T",
+          "insert into VIEW_USER_AUDIT_PM_TASKS_S (TASK_ID, AUDIT_ID, TASK_TITLE, TASK_VISIBILITY) "
+          "values (:T, :A, 'Forged', 0)",
+          "update VIEW_USER_ENGAGEMENT_TASKS set TASK_TITLE = 'Forged' where TASK_ID = :T"}) {
+        const std::string tried = errorOf([&] {
+            Transaction write(asAssistant);
+            write.execute(SqlText::dynamic(forged), ownTask);
+            write.commit();
+        });
+        EXPECT_EQ(db.rows(held, ownTask), bens) << forged << ": " << tried;
+    }
+    Transaction read(asAssistant, Transaction::ReadOnly);
+    EXPECT_EQ(read.scalar(SqlText::dynamic("select coalesce(TASK_TITLE, TASK_DESCRIPTION, 'withheld') "
+                                           "from VIEW_USER_AUDIT_PM_TASKS_S where TASK_ID = :T"),
+                          ownTask)
+                  .toString(),
+              "withheld");
 }
 
 } // namespace
