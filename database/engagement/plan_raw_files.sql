@@ -203,15 +203,15 @@ end
         exists (select 1 from AD_AUDIT_SCHEDULE_TASK P where P.TASK_ID = new.PARENT_TASK_ID
             and P.AUDIT_ID = new.AUDIT_ID)),
     begin
-        -- Whether a task is private is its own people's to say, in their task editor: a task that is there keeps it,
-        -- a new one takes what it comes with.
+        -- Whether a task is private is its own people's to say, as in their task editor; a row that does not say, such
+        -- as an older copy's, leaves it as it is.
         update or insert into PM_TASKS (TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START,
             ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID,
             CONTRACTOR_ID, TASK_PRIORITY, TASK_VISIBILITY)
         values (new.TASK_ID, new.ASSIGNEE_ID, new.CREATOR_ID, new.START_DATE, new.DUE_DATE, new.ACTUAL_START,
             new.ACTUAL_FINISH, new.COMPLETED_BY, new.TASK_TITLE, new.TASK_DESCRIPTION, new.TASK_DURATION,
             coalesce(new.TASK_STATUS, 0), new.PARENT_TASK_ID, new.CONTRACTOR_ID, coalesce(new.TASK_PRIORITY, 0),
-            coalesce((select T.TASK_VISIBILITY from PM_TASKS T where T.TASK_ID = new.TASK_ID), new.TASK_VISIBILITY, 0))
+            coalesce(new.TASK_VISIBILITY, (select T.TASK_VISIBILITY from PM_TASKS T where T.TASK_ID = new.TASK_ID), 0))
         matching (TASK_ID);
         -- A stored task that the write misses as a colleague's save of it is taken back is inserted, and its key
         -- refuses it.

@@ -17,7 +17,7 @@ namespace {
 #define OFFLINE_TASK_COLUMNS                                                                                           \
     "T.TASK_ID, S.AUDIT_ID, T.ASSIGNEE_ID, T.CREATOR_ID, T.START_DATE, T.DUE_DATE, T.ACTUAL_START, T.ACTUAL_FINISH, "  \
     "T.COMPLETED_BY, T.TASK_TITLE, T.TASK_DESCRIPTION, T.TASK_DURATION, T.TASK_STATUS, T.PARENT_TASK_ID, "             \
-    "T.CONTRACTOR_ID, T.TASK_PRIORITY"
+    "T.CONTRACTOR_ID, T.TASK_PRIORITY, T.TASK_VISIBILITY"
 
 /// A table of the plan as the offline copy keeps it: the suffix of its sections and the columns of its primary key,
 /// as the change log names them.
@@ -88,19 +88,20 @@ const Sql kApplyPlan{"insert into VIEW_USER_AD_AUDIT_PLAN_S (AUDIT_ID, PLAN_CREA
                      "values (:AUDIT_ID, :PLAN_CREATED, :PLAN_CREATED_ON, :PLAN_CREATED_BY)"};
 const Sql kInsertTask{"insert into VIEW_USER_AUDIT_PM_TASKS_S (TASK_ID, AUDIT_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, "
                       "DUE_DATE, ACTUAL_START, ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, TASK_DESCRIPTION, "
-                      "TASK_DURATION, TASK_STATUS, PARENT_TASK_ID, CONTRACTOR_ID, TASK_PRIORITY) "
+                      "TASK_DURATION, TASK_STATUS, PARENT_TASK_ID, CONTRACTOR_ID, TASK_PRIORITY, TASK_VISIBILITY) "
                       "values (:TASK_ID, :AUDIT_ID, :ASSIGNEE_ID, :CREATOR_ID, :START_DATE, :DUE_DATE, :ACTUAL_START, "
                       ":ACTUAL_FINISH, :COMPLETED_BY, :TASK_TITLE, :TASK_DESCRIPTION, :TASK_DURATION, :TASK_STATUS, "
-                      "null, :CONTRACTOR_ID, :TASK_PRIORITY)"};
+                      "null, :CONTRACTOR_ID, :TASK_PRIORITY, :TASK_VISIBILITY)"};
 // The columns of a task that the copy changed, but its parent, which a task made on the copy follows with the new
-// tasks' (kSetParent).
+// tasks' (kSetParent). Whether it is private is among them; an older copy's file, which does not say, leaves it as the
+// server has it.
 // clang-format off
 #define QUENLEY_TASK_CHANGED_COLUMNS                                                                                   \
     RAW_SET_CHANGED("ASSIGNEE_ID") ", " RAW_SET_CHANGED("CREATOR_ID") ", " RAW_SET_CHANGED("START_DATE") ", "          \
     RAW_SET_CHANGED("DUE_DATE") ", " RAW_SET_CHANGED("ACTUAL_START") ", " RAW_SET_CHANGED("ACTUAL_FINISH") ", "        \
     RAW_SET_CHANGED("COMPLETED_BY") ", " RAW_SET_CHANGED("TASK_TITLE") ", " RAW_SET_CHANGED("TASK_DESCRIPTION") ", "   \
     RAW_SET_CHANGED("TASK_DURATION") ", " RAW_SET_CHANGED("TASK_STATUS") ", " RAW_SET_CHANGED("CONTRACTOR_ID") ", "    \
-    RAW_SET_CHANGED("TASK_PRIORITY")
+    RAW_SET_CHANGED("TASK_PRIORITY") ", " RAW_SET_CHANGED("TASK_VISIBILITY")
 // A changed task, in the columns that the copy changed; a task that the server no longer has in this plan is left as
 // it is.
 const Sql kUpdateTask{"update VIEW_USER_AUDIT_PM_TASKS_S set " QUENLEY_TASK_CHANGED_COLUMNS ", "

@@ -1022,6 +1022,20 @@ TEST_F(ProjectPlanOfflineReturn, ATaskThatTheCopyMadeComesBackAtALaterReturnWith
               QStringList{"Offline review of stock|Count the stock|Fieldwork|9|ANNA"});
 }
 
+// On her copy Anna makes her "Fieldwork" private, and a task that she adds to the plan there: both come back private,
+// so that on the server the plan withholds them from her colleagues as the copy did.
+TEST_F(ProjectPlanOfflineReturn, WhatTheCopyMakesPrivateComesBackPrivate)
+{
+    const qint64 review = addOfflineTask("Offline review", {});
+    second.execute("update PM_TASKS set TASK_VISIBILITY = 2 where TASK_ID in (:R, :F)",
+                   {{"R", review}, {"F", taskOf(second, "Fieldwork")}});
+    returnCopy();
+    EXPECT_EQ(db.rows("select T.TASK_TITLE, T.TASK_VISIBILITY from PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S "
+                      "on S.TASK_ID = T.TASK_ID where S.AUDIT_ID = :A order by T.TASK_TITLE",
+                      {{"A", auditID}}),
+              (QStringList{"Fieldwork|2", "Inventory count|0", "Offline review|2", "Planning|0"}));
+}
+
 // A link of a task that the copy made and deleted again between two returns never reached the server, which may
 // meanwhile hold a colleague's link under the same keys, or a task of his under the key that the copy drew: the return
 // touches nothing for it. One that an earlier return brought goes where the copy deleted it.
