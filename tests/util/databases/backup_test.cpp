@@ -442,11 +442,20 @@ TEST_F(Backup, ARestoreInPlaceOfADatabaseKeepsItUntilTheBackupHasRestoredWhole)
             EXPECT_FALSE(fresh.Restore(folder.filePath("cut.fbk"), {}, false, false));
         }
 
-        // A whole backup takes the database's place.
-        expectLog(AllOf(HasSubstr("Process completed."), Not(HasSubstr("failed"))));
-        EXPECT_TRUE(item.Restore(backup, roReplace, false, true));
-        EXPECT_EQ(rows(), 2001);
-        EXPECT_EQ(leftBeside(), QStringList());
+        // A whole backup takes the database's place, read here or by the server.
+        for (const bool local : {true, false}) {
+            if (!onServer && !local)
+                continue;
+            {
+                Connection later(item.GetConnectionOptions());
+                later.defaultTransaction().execute(Sql{"insert into EVIDENCE values ('later')"});
+                later.defaultTransaction().commit();
+            }
+            expectLog(AllOf(HasSubstr("Process completed."), Not(HasSubstr("failed"))));
+            EXPECT_TRUE(item.Restore(backup, roReplace, false, local)) << local;
+            EXPECT_EQ(rows(), 2001) << local;
+            EXPECT_EQ(leftBeside(), QStringList()) << local;
+        }
     }
 
     // A standalone database that a program has open, here this one, is not restored under it: its engine would go on
