@@ -3,18 +3,21 @@
 #include "core/modules/engagement_manager.h"
 #include "engagement/model/audit_data_methods.h"
 #include "engagement/offline/exchange/offline_return.h"
-#include "methodology/xml/offline_engagements.h"
 #include "platform/data/table_file.h"
 #include "platform/system/error.h"
+#include "platform/xml/xml.h"
 #include "support/benchmark.h"
 #include "support/engagement_data.h"
 #include "support/sample/sample_methodology.h"
-#include "util/databases/offline/offline_data_list.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <map>
 
 namespace quenley::bench {
 namespace {
@@ -23,18 +26,21 @@ constexpr int kChanges = 100000;
 constexpr int kPackage = 3;
 const QString kDatabaseID = "BENCH-DB";
 
-/// The engagement's tickmarks that a return changes and deletes: TICKMARKS of them from FIRST on, on its papers in
-/// turn, made again where a return deleted them; and none of those that a return made, nor the keys and links that the
-/// package's returns recorded, so that each return is a first one.
+/// The server's tickmarks of the engagement: TICKMARKS of them from FIRST on, on its papers in turn, each made where
+/// it is missing and its text "old" again. Keys below FIRST are those that merges drew for the tickmarks that a return
+/// made, which go, with the keys and rows that the package's returns recorded and the removals that the merges left;
+/// so every merge is the package's first return, and finds the engagement as it was when the package was taken.
 const char* const kRestore = R"(execute block (A bigint = :A, FIRST bigint = :FIRST, TICKMARKS integer = :TICKMARKS)
 as
 declare I integer = 0;
 declare PAPER bigint;
 declare PAPERS integer;
 begin
-    delete from AD_TICKMARKS where AUDIT_ID = :A and TICKMARK_TEXT = 'new';
+    delete from AD_TICKMARKS where AUDIT_ID = :A and TICKMARK_ID < :FIRST;
     delete from CORE_OFFLINE_ID_PAIRS where AUDIT_ID = :A;
     delete from CORE_OFFLINE_RETURNED_ROWS where AUDIT_ID = :A;
+    delete from AD_PAPER_REMOVALS where AUDIT_ID = :A;
+    update AD_TICKMARKS set TICKMARK_TEXT = 'old' where AUDIT_ID = :A and TICKMARK_TEXT is distinct from 'old';
     select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A into :PAPERS;
     while (I < TICKMARKS) do
     begin
@@ -50,60 +56,116 @@ begin
     end
 end)";
 
-void writeFile(const QString& fileName, const std::vector<ColumnInfo>& columns,
-               const std::function<void(TableFileWriter&)>& rows)
+/// On the offline copy, the member's work on the engagement's papers, as its windows write it: ADDED new tickmarks on
+/// its papers in turn, the first LINKED of them linked to the next paper as well, and of the server's tickmarks from
+/// FIRST on the first CHANGED with a new text and the next DELETED deleted.
+const char* const kWorkOffline = R"(execute block (A bigint = :A, FIRST bigint = :FIRST, ADDED integer = :ADDED,
+    LINKED integer = :LINKED, CHANGED integer = :CHANGED, DELETED integer = :DELETED)
+as
+declare I integer = 0;
+declare TICKMARK bigint;
+declare PAPER bigint;
+declare NEXT_PAPER bigint;
+declare PAPERS integer;
+begin
+    select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A into :PAPERS;
+    while (I < ADDED) do
+    begin
+        select first 1 skip (mod(:I, :PAPERS)) ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A
+        order by ITEM_ID into :PAPER;
+        TICKMARK = gen_id(GEN_AD_TICKMARKS_ID, 1);
+        insert into AD_TICKMARKS (TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT)
+        values (:TICKMARK, :A, '✓', 'new');
+        insert into AD_AUDIT_STEP_ITEMS_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:TICKMARK, :A, :PAPER);
+        if (I < LINKED) then
+        begin
+            select first 1 skip (mod(:I + 1, :PAPERS)) ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A
+            order by ITEM_ID into :NEXT_PAPER;
+            insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:TICKMARK, :A, :NEXT_PAPER);
+        end
+        I = I + 1;
+    end
+    update AD_TICKMARKS set TICKMARK_TEXT = 'changed'
+    where AUDIT_ID = :A and TICKMARK_ID >= :FIRST and TICKMARK_ID < :FIRST + :CHANGED;
+    delete from AD_TICKMARKS
+    where AUDIT_ID = :A and TICKMARK_ID >= :FIRST + :CHANGED and TICKMARK_ID < :FIRST + :CHANGED + :DELETED;
+end)";
+
+/// An installed copy's rows carry no stamps and its change log is empty: the installation writes them with both
+/// switched off. So the copy made from the server's database loses the server's stamps in every table that has them,
+/// and its log, before the member's work.
+const char* const kAsInstalled = R"(execute block
+as
+declare TABLE_NAME varchar(63);
+begin
+    for select trim(R.RDB$RELATION_NAME) from RDB$RELATIONS R
+        where R.RDB$VIEW_BLR is null and coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and R.RDB$RELATION_TYPE = 0
+            and exists (select 1 from RDB$RELATION_FIELDS F where F.RDB$RELATION_NAME = R.RDB$RELATION_NAME
+                and F.RDB$FIELD_NAME = 'CREATEDON')
+            and exists (select 1 from RDB$RELATION_FIELDS F where F.RDB$RELATION_NAME = R.RDB$RELATION_NAME
+                and F.RDB$FIELD_NAME = 'MODIFIEDON')
+        into :TABLE_NAME
+    do
+        execute statement 'update "' || TABLE_NAME || '" set CREATEDON = null, MODIFIEDON = null '
+            || 'where CREATEDON is not null or MODIFIEDON is not null';
+    delete from IBE$LOG_TABLES;
+end)";
+
+/// The rows of each file of a folder by its name, and the changed columns that the rows of one name.
+struct Contents
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error("Cannot write " + fileName);
-    TableFileWriter writer(file, columns);
-    rows(writer);
-    writer.finish();
-    if (!file.commit())
-        throw Error("Cannot write " + fileName);
+    std::map<QString, int> rows;
+    std::map<QString, int> changedColumns;
+};
+
+Contents contentsOf(const QString& folder)
+{
+    Contents contents;
+    for (QDirIterator file(folder, QDir::Files); file.hasNext();) {
+        QFile raw(file.next());
+        if (!raw.open(QIODevice::ReadOnly))
+            throw Error("Cannot read " + raw.fileName());
+        TableFileReader reader(raw);
+        const QString name = QFileInfo(raw).fileName();
+        int& rows = contents.rows[name];
+        while (reader.next()) {
+            ++rows;
+            const Value* changed = reader.record().find(u"CHANGED_COLUMNS");
+            if (changed && !changed->isNull())
+                ++contents.changedColumns[name + ":" + changed->toString()];
+        }
+    }
+    return contents;
 }
 
-/// A return of `changes` logged changes of the engagement's working papers, as an offline copy writes it: four in ten
-/// new tickmarks on its papers, one in ten new links of them to a second paper, three in ten changed and two in ten
-/// deleted tickmarks of the server's.
+/// Restores `from`, a database of the server, into the file `to` with the backup tool, as the offline copy starts.
+void copyDatabase(const ConnectionOptions& from, const QString& backup, const QString& to)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ISC_USER", "SYSDBA");
+    environment.insert("ISC_PASSWORD", from.password);
+    for (const QStringList& arguments :
+         {QStringList{"-b", from.connectionString(), backup}, QStringList{"-c", backup, to}}) {
+        QProcess gbak;
+        gbak.setProcessEnvironment(environment);
+        gbak.setProcessChannelMode(QProcess::MergedChannels);
+        gbak.start("gbak", arguments);
+        if (!gbak.waitForFinished(600000) || gbak.exitCode() != 0)
+            throw Error("gbak " + arguments.join(' ') + ": " + QString::fromLocal8Bit(gbak.readAll()));
+    }
+    QFile::remove(backup);
+}
+
+/// An engagement of the server's with `changes` logged changes of its working papers on the offline copy, and the
+/// return that the copy prepared of them, as its member prepares it: four in ten new tickmarks on its papers, one in
+/// ten new links of them to a second paper, three in ten changed and two in ten deleted tickmarks of the server's.
 struct Return
 {
     Return(test::TestDatabase& db, qint64 audit, int changes) : audit(audit), changes(changes)
     {
-        const std::vector<Value> papers =
-            db.admin().defaultTransaction().column(Sql{"select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A "
-                                                       "order by ITEM_ID"},
-                                                   {{"A", audit}});
-        db.admin().defaultTransaction().commit();
-        first = 1000000 + qint64(audit) * 1000000;
+        first = 1000000 + audit * 1000000;
         existing = changes / 2;
         restore(db);
-        const QString base = sourceFolder.filePath("WorkingPapers");
-        const int added = changes * 4 / 10, linked = changes / 10, changed = changes * 3 / 10;
-        const auto id = [](const char* name) { return ColumnInfo{.name = name, .type = FieldType::BigInt}; };
-        const auto text = [](const char* name) { return ColumnInfo{.name = name, .type = FieldType::String}; };
-        writeFile(base + "-tm-i", {id("TICKMARK_ID"), id("AUDIT_ID"), text("TICKMARK_SYMBOLS"), text("TICKMARK_TEXT")},
-                  [&](TableFileWriter& file) {
-                      for (int i = 0; i < added; ++i)
-                          file.write({Value(qint64(900000000 + i)), Value(audit), Value("✓"), Value("new")});
-                  });
-        writeFile(base + "-sitm-i", {id("TICKMARK_ID"), id("ITEM_ID"), id("AUDIT_ID")}, [&](TableFileWriter& file) {
-            for (int i = 0; i < added; ++i)
-                file.write({Value(qint64(900000000 + i)), papers[i % papers.size()], Value(audit)});
-        });
-        writeFile(base + "-tm-wp-i", {id("TICKMARK_ID"), id("AUDIT_ID"), id("ITEM_ID")}, [&](TableFileWriter& file) {
-            for (int i = 0; i < linked; ++i)
-                file.write({Value(qint64(900000000 + i)), Value(audit), papers[(i + 1) % papers.size()]});
-        });
-        writeFile(base + "-tm-u", {id("TICKMARK_ID"), id("AUDIT_ID"), text("TICKMARK_SYMBOLS"), text("TICKMARK_TEXT")},
-                  [&](TableFileWriter& file) {
-                      for (int i = 0; i < changed; ++i)
-                          file.write({Value(first + i), Value(audit), Value("✓"), Value("changed")});
-                  });
-        writeFile(base + "-tm-d", {id("TICKMARK_ID"), id("AUDIT_ID")}, [&](TableFileWriter& file) {
-            for (int i = changed; i < existing; ++i)
-                file.write({Value(first + i), Value(audit)});
-        });
     }
 
     void restore(test::TestDatabase& db)
@@ -111,36 +173,90 @@ struct Return
         fillAsAdmin(db, kRestore, {{"A", audit}, {"FIRST", first}, {"TICKMARKS", existing}});
     }
 
-    /// The package folder as the copy leaves it, a return of its own each time.
+    int added() const { return changes * 4 / 10; }
+    int linked() const { return changes / 10; }
+    int changed() const { return changes * 3 / 10; }
+    int deleted() const { return existing - changed(); }
+
+    /// The member's work on `copy`, then the copy's preparation of the return, kept in a folder of its own.
+    void workOffline(test::TestDatabase& copy)
+    {
+        fillAsAdmin(copy, kWorkOffline,
+                    {{"A", audit},
+                     {"FIRST", first},
+                     {"ADDED", added()},
+                     {"LINKED", linked()},
+                     {"CHANGED", changed()},
+                     {"DELETED", deleted()}});
+        const TAuditDataOfflineReturn::TOfflineCopy offline{
+            .BaseOfflineFolder = prepared.path(), .PackageID = kPackage, .Name = "Laptop", .DatabaseID = kDatabaseID};
+        if (TAuditDataOfflineReturn::Prepare(copy.admin(), offline, {audit}) != 1)
+            throw Error("The copy prepared no return");
+        checkContents();
+    }
+
+    /// What the return holds, counted before anything is timed: each kind of row that the copy's work made, the
+    /// columns that its changes name, and nothing else.
+    void checkContents() const
+    {
+        const Contents held = contentsOf(QString("%1/%2/Outbox/%3/").arg(prepared.path()).arg(kPackage).arg(audit));
+        const std::map<QString, int> expected{{"WorkingPapers-tm-i", added()},
+                                              {"WorkingPapers-sitm-i", added()},
+                                              {"WorkingPapers-tm-wp-i", linked()},
+                                              {"WorkingPapers-tm-u", changed()},
+                                              {"WorkingPapers-tm-d", deleted()}};
+        QStringList wrong;
+        for (const auto& [name, rows] : held.rows) {
+            const auto want = expected.find(name);
+            if (rows != (want == expected.end() ? 0 : want->second))
+                wrong << QString("%1 holds %2 rows").arg(name).arg(rows);
+        }
+        for (const auto& [name, rows] : expected)
+            if (!held.rows.contains(name))
+                wrong << name + " is missing";
+        // Each changed tickmark names its text alone; a new one names what the copy changed since it made it: none.
+        const std::map<QString, int> columns{{"WorkingPapers-tm-u:,TICKMARK_TEXT,", changed()},
+                                             {"WorkingPapers-tm-i:,", added()}};
+        for (const auto& [column, rows] : columns)
+            if (held.changedColumns.contains(column) ? held.changedColumns.at(column) != rows : true)
+                wrong << QString("%1 is named by %2 rows")
+                             .arg(column)
+                             .arg(held.changedColumns.contains(column) ? held.changedColumns.at(column) : 0);
+        if (!wrong.isEmpty())
+            throw Error("The return of " + QString::number(changes) +
+                        " changes is not as its copy made it: " + wrong.join("; "));
+    }
+
+    /// The package folder as the copy left it, a return of its own each time.
     void place(const QString& base)
     {
+        const QString from = QString("%1/%2/").arg(prepared.path()).arg(kPackage);
         const QString package = QString("%1/%2/").arg(base).arg(kPackage);
         QDir(package).removeRecursively();
-        const QString outbox = package + QString("Outbox/%1/").arg(audit);
-        QDir().mkpath(outbox);
-        for (const QString& name : QDir(sourceFolder.path()).entryList(QDir::Files))
-            QFile::copy(sourceFolder.filePath(name), outbox + name);
-        xml::Document list;
-        const TXMLOfflineEngagements engagements = GetOfflineEngagements(list);
-        engagements.Element().setAttribute("DatabaseID", kDatabaseID);
-        engagements.Element().setAttribute("FormatVersion", "1");
-        engagements.Element().setAttribute("ReturnID", QUuid::createUuid().toString(QUuid::WithoutBraces));
-        const TXMLOfflineEngagement item = engagements.Add();
-        item.ID = audit;
-        item.Name = "Bench";
+        QDir().mkpath(package + QString("Outbox/%1/").arg(audit));
+        for (QDirIterator file(from, QDir::Files, QDirIterator::Subdirectories); file.hasNext();) {
+            const QString source = file.next();
+            if (!QFile::copy(source, package + source.mid(from.size())))
+                throw Error("Cannot copy " + source);
+        }
+        const xml::Document list = xml::Document::fromFile(package + "engagements.return.xml");
+        list.root().setAttribute("ReturnID", QUuid::createUuid().toString(QUuid::WithoutBraces));
         list.save(package + "engagements.return.xml");
-        const TXMLOfflineDataList returns = NewOfflineDataList();
-        returns.Add().SetID(kPackage);
-        returns.Element().document().save(base + "/return.xml");
+        QFile::remove(base + "/return.xml");
+        if (!QFile::copy(prepared.path() + "/return.xml", base + "/return.xml"))
+            throw Error("Cannot copy the return list");
     }
 
     qint64 audit;
     int changes;
     qint64 first = 0;
     int existing = 0;
-    QTemporaryDir sourceFolder;
+    QTemporaryDir prepared;
 };
 
+/// The firm's server, where the administrator took two engagements offline in one package; its offline copy, made from
+/// the server's database as the installation leaves one, where he worked on both; and each engagement's return, as the
+/// copy prepared it.
 struct Data
 {
     Data()
@@ -153,17 +269,33 @@ struct Data
         const qint64 method = test::addSampleMethodology();
         large = std::make_unique<Return>(db, test::addBareEngagement(db, method), kChanges);
         small = std::make_unique<Return>(db, test::addBareEngagement(db, method), kChanges / 10);
-        // The package is that of the administrator, who merges its returns.
-        db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) "
-                   "values (:D, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1)",
+        // The package is that of the administrator, who merges its returns; it was taken before the work on the copy.
+        db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS, DATA_TAKEN) "
+                   "values (:D, (select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT), 1, current_timestamp)",
                    {{"D", kPackage}});
         for (const Return* engagement : {large.get(), small.get()})
             db.execute("insert into CORE_OFFLINE_DATA_AUDITS (DATA_ID, AUDIT_ID) values (:D, :A)",
                        {{"D", kPackage}, {"A", engagement->audit}});
+
+        const QString file = copyFolder.filePath("copy.fdb");
+        copyDatabase(db.options(), copyFolder.filePath("copy.fbk"), file);
+        test::TestDatabase copy(ConnectionOptions{.database = file, .user = "SYSDBA"});
+        copy.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+        copy.execute("execute procedure LOG_TABLES_ACTIVE(0)");
+        fillAsAdmin(copy, kAsInstalled, {});
+        // The installation lifts the generators above the package's keys; far above, so that no key drawn on the copy
+        // is one that the server draws during the run.
+        copy.execute("alter sequence GEN_AD_TICKMARKS_ID restart with 900000000");
+        copy.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+        copy.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+        for (Return* engagement : {large.get(), small.get()})
+            engagement->workOffline(copy);
+        AuditApp->Audits().CloseCurrent();
     }
 
-    test::TestServices services;
+    test::TestServices services{test::TestServices::Server};
     std::unique_ptr<Return> large, small;
+    QTemporaryDir copyFolder;
     QTemporaryDir offline;
 };
 
