@@ -1214,11 +1214,48 @@ TEST_F(OfficeEditors, AnEmptyDocumentShowsTheOfficesFontAndNeverTheFirstOfTheLis
 
 // On a busy machine the first document's view may come up after the office has reported the states that a
 // command starts, and the office does not report an unchanged state again unasked: the ribbon asks until the font at
-// the caret has come. The host here lets its view take no state for its first seconds.
-TEST_F(OfficeEditors, AViewSlowToComeUpStillGetsTheFontAtTheCaret)
+// the caret has come, and reads with it the caret's weight, slant and lines and the alignment of its paragraph or of
+// the chosen cells. The host here lets its view take no state for its first seconds.
+TEST_F(OfficeEditors, AViewSlowToComeUpStillGetsTheStatesAtTheCaret)
 {
     qputenv("QUENLEY_OFFICE_SLOW_VIEW", "3000");
-    withLetter([&](TVelEditorRichviewForm& form, OfficeSession&) { expectFontShown(form, "Liberation Serif", "12"); });
+    const auto expectChecked = [&](QWidget& form, const QStringList& toggles, const QStringList& on) {
+        const auto checked = [&] {
+            QStringList shown;
+            for (const QString& name : toggles)
+                if (UiDriver::action(form, name).isChecked())
+                    shown << name;
+            return shown;
+        };
+        EXPECT_TRUE(ui.waitUntil([&] { return checked() == on; })) << checked().join(' ').toStdString();
+    };
+    QByteArray letter =
+        CompressStream(convertDocument(R"(<p align="center"><b><i><u>Dear client</u></i></b></p>)", Html, Docx));
+    ui.expectDialog<TVelEditorRichviewForm>([&](TVelEditorRichviewForm& form) {
+        ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
+        expectFontShown(form, "Liberation Serif", "12");
+        expectChecked(form,
+                      {"acBold", "acItalic", "acUnderline", "acStrikeout", "acSuperScript", "acSubScript", "acLeftPara",
+                       "acCenterPara", "acRightPara", "acJustifyPara"},
+                      {"acBold", "acItalic", "acUnderline", "acCenterPara"});
+        ui.trigger(form, "acSave");
+    });
+    editors.RichView().EditZStream(letter, "letter.docx");
+
+    Workbook book;
+    book.sheet(1).cell(1, 1).setValue("Kept");
+    book.sheet(1).cell(1, 1).setFormat({.bold = true, .italic = true, .alignment = Qt::AlignRight});
+    QByteArray stored = CompressStream(book.save(Xlsx));
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
+        expectFontShown(form, "Arial", "10");
+        expectChecked(form,
+                      {"acBold", "acItalic", "acUnderline", "acStrikeout", "acAlignLeft", "acAlignHorizontalCenter",
+                       "acAlignRight"},
+                      {"acBold", "acItalic", "acAlignRight"});
+        ui.trigger(form, "acCancel");
+    });
+    editors.Spreadsheet().EditZStream(stored, "book.xlsx");
     qunsetenv("QUENLEY_OFFICE_SLOW_VIEW");
 }
 

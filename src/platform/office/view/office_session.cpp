@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QUuid>
 
+#include <span>
+
 #define LOK_USE_UNSTABLE_API
 #include <LibreOfficeKit/LibreOfficeKitEnums.h>
 
@@ -27,9 +29,58 @@ namespace quenley {
 namespace {
 
 const QString kCommandPrefix = ".uno:";
-/// How long the session waits for the office to tell the font at the caret before it reads it, and how often it tries.
-constexpr std::chrono::milliseconds kFontPatience{2000};
-constexpr int kFontRequests = 5;
+/// How long the session waits for the office to tell the font at the caret before it reads it and the other states of
+/// the caret, and how often it tries.
+constexpr std::chrono::milliseconds kStatePatience{2000};
+constexpr int kStateRequests = 5;
+
+/// A state of a command that the session reads from the caret, or from the chosen cells, when the office has not told
+/// it: the property that holds it, and whether a value of the property puts the command on.
+struct TCaretState
+{
+    const char* Command;
+    const char* Property;
+    bool (*IsOn)(const QVariant&);
+};
+
+bool IsBold(const QVariant& weight)
+{
+    return weight.toDouble() >= 150; // awt::FontWeight::BOLD
+}
+bool IsSlanted(const QVariant& posture)
+{
+    return posture.toInt() == 1 || posture.toInt() == 2; // awt::FontSlant::OBLIQUE, ITALIC
+}
+bool IsDrawn(const QVariant& line)
+{
+    return line.toInt() != 0; // awt::FontUnderline::NONE, FontStrikeout::NONE
+}
+template <int Value>
+bool Is(const QVariant& value)
+{
+    return value.toInt() == Value;
+}
+
+const TCaretState kTextStates[] = {{"Bold", "CharWeight", IsBold},
+                                   {"Italic", "CharPosture", IsSlanted},
+                                   {"Underline", "CharUnderline", IsDrawn},
+                                   {"Strikeout", "CharStrikeout", IsDrawn},
+                                   {"SuperScript", "CharEscapement", [](const QVariant& v) { return v.toInt() > 0; }},
+                                   {"SubScript", "CharEscapement", [](const QVariant& v) { return v.toInt() < 0; }},
+                                   // style::ParagraphAdjust
+                                   {"LeftPara", "ParaAdjust", Is<0>},
+                                   {"RightPara", "ParaAdjust", Is<1>},
+                                   {"JustifyPara", "ParaAdjust", Is<2>},
+                                   {"CenterPara", "ParaAdjust", Is<3>}};
+const TCaretState kCellStates[] = {{"Bold", "CharWeight", IsBold},
+                                   {"Italic", "CharPosture", IsSlanted},
+                                   {"Underline", "CharUnderline", IsDrawn},
+                                   {"Strikeout", "CharStrikeout", IsDrawn},
+                                   // table::CellHoriJustify
+                                   {"AlignLeft", "HoriJustify", Is<1>},
+                                   {"AlignHorizontalCenter", "HoriJustify", Is<2>},
+                                   {"AlignRight", "HoriJustify", Is<3>},
+                                   {"AlignBlock", "HoriJustify", Is<4>}};
 const QString kPlainText = "text/plain;charset=utf-8";
 
 /// A paragraph has one alignment. The office reports the one it takes, but not always that it has left the one
@@ -149,35 +200,50 @@ OfficeSession::OfficeSession(OfficeDocument& document) : m_document(document), m
     // The office starts reporting the states of its commands, the font of the caret among them, only once a command
     // has run; a repaint changes nothing. A view that is slow to come up on a busy machine loses what the office
     // reports before it can take it, and the office never reports an unchanged state again, not even for another
-    // command: so the session reads the font at the caret itself if the office has not told it after a while.
+    // command: so the session reads the font at the caret, its weight, slant and lines, and the paragraph's or the
+    // cells' alignment, itself if the office has not told the font after a while.
     post("command", {kCommandPrefix + "Repaint", QByteArray()});
-    m_fontRequest.setInterval(kFontPatience);
-    connect(&m_fontRequest, &QTimer::timeout, this, &OfficeSession::readCaretFont);
-    m_fontRequest.start();
+    m_stateRequest.setInterval(kStatePatience);
+    connect(&m_stateRequest, &QTimer::timeout, this, &OfficeSession::readCaretStates);
+    m_stateRequest.start();
 }
 
-void OfficeSession::readCaretFont()
+void OfficeSession::readCaretStates()
 {
-    if (isStopped() || ++m_fontRequests == kFontRequests)
-        m_fontRequest.stop();
+    if (isStopped() || ++m_stateRequests == kStateRequests)
+        m_stateRequest.stop();
     if (isStopped())
         return;
+    RemoteObject caret;
+    QString family;
+    double height = 0;
     try {
         const RemoteObject controller = m_document.model().object("getCurrentController");
-        const RemoteObject caret = controller.object(isWorkbook() ? "getSelection" : "getViewCursor");
-        const QString family = caret.get("CharFontName").toString();
-        const double height = caret.get("CharHeight").toDouble();
-        m_fontRequest.stop();
-        // What the office has told meanwhile is newer.
-        if (!m_states.value("CharFontName").isEmpty())
-            return;
-        for (const auto& [command, state] :
-             {std::pair{QString("CharFontName"), family},
-              {QString("FontHeight"), height > 0 ? QString::number(height) : QString()}}) {
-            m_states[command] = state;
-            emit stateChanged(command);
-        }
+        caret = controller.object(isWorkbook() ? "getSelection" : "getViewCursor");
+        family = caret.get("CharFontName").toString();
+        height = caret.get("CharHeight").toDouble();
     } catch (const OfficeError&) {
+        return;
+    }
+    m_stateRequest.stop();
+    // What the office has told meanwhile is newer.
+    if (!m_states.value("CharFontName").isEmpty())
+        return;
+    const auto show = [this](const QString& command, const QString& state) {
+        m_states[command] = state;
+        emit stateChanged(command);
+    };
+    show("CharFontName", family);
+    show("FontHeight", height > 0 ? QString::number(height) : QString());
+    for (const TCaretState& state :
+         isWorkbook() ? std::span<const TCaretState>(kCellStates) : std::span<const TCaretState>(kTextStates)) {
+        if (m_states.contains(state.Command))
+            continue;
+        try {
+            show(state.Command, state.IsOn(caret.get(state.Property)) ? "true" : "false");
+        } catch (const OfficeError&) {
+            // A caret in a picture's text or a chart has no such property: the command keeps its default.
+        }
     }
 }
 
@@ -349,7 +415,7 @@ void OfficeSession::receive(int type, const QByteArray& payload)
         const QString command = text.section('=', 0, 0).mid(kCommandPrefix.size());
         m_states[command] = text.section('=', 1);
         if (command == "CharFontName" && !m_states[command].isEmpty())
-            m_fontRequest.stop();
+            m_stateRequest.stop();
         emit stateChanged(command);
         if (kParagraphAlignments.contains(command) && m_states[command] == "true") {
             for (const QString& other : kParagraphAlignments) {

@@ -77,7 +77,7 @@ private:
     /// Reads the states of a sheet's commands that the office does not report, once the cursor or a command may have
     /// changed them.
     void readSheetStates();
-    void readCaretFont();
+    void readCaretStates();
     bool sheetShowsGrid(const RemoteObject& controller);
     /// The workbook when the command formats cells of its protected sheet, which it leaves open to formatting.
     Workbook* protectedFormatting(const QString& command) const;
@@ -100,9 +100,9 @@ private:
     int m_clicks = 1;
     bool m_readOnly = false;
     QTimer m_sheetStates;
-    /// Reads the font at the caret unless the office has told it by then.
-    QTimer m_fontRequest;
-    int m_fontRequests = 0;
+    /// Reads the font and the other states at the caret unless the office has told the font by then.
+    QTimer m_stateRequest;
+    int m_stateRequests = 0;
     /// Whether each sheet shows its grid lines, by its name, once read.
     std::optional<std::map<QString, bool>> m_sheetGrids;
     /// The toggles of the grid lines carried out and not yet counted into the sheet's state.
