@@ -41,23 +41,35 @@ begin
         and M.MERGE_TO_ID = :MERGE_TO_ID), 1, 0);
 end
 
+create exception ERRMERGETARGETMISSING 'MergeTargetIsMissing';
+
 -- Moves every reference to the records that GTT_ID holds under NOM_NAME over to MERGE_TO_ID, and deletes them. Who
 -- merges the records of a list changes and deletes them, so he also writes the list: the clients at "Contractors".
+-- The record that remains must be one of the list: references moved to a key that names none would point at nothing
+-- where no foreign key stops them, as a finding's subsidiary.
 @rights NomenclaturesMerge
 create procedure MERGE_NOM_FIELDS_ID (NOM_NAME DOM_OBJECT_NAME, MERGE_TO_ID DOM_ID)
 as
 declare OWN_TABLE DOM_OBJECT_NAME;
 declare OWN_KEY DOM_OBJECT_NAME;
 declare MOVE varchar(4096);
+declare TARGETS integer;
 begin
     if (USER_IS_DATABASE_ADMIN() = 0 and (NOM_NAME is distinct from 'CRM_CONTRACTORS'
         or USER_PERMISSION('Contractors') is distinct from 'W')) then
         exception ERRNOPERMISSIONS;
+    select first 1 TABLE_NAME, FIELD_NAME from MERGE_NOM_FIELDS where NOM_NAME = :NOM_NAME and MASTER_FIELD = 1
+    into :OWN_TABLE, :OWN_KEY;
+    if (OWN_TABLE is not null and exists (select 1 from GTT_ID where OBJECT = :NOM_NAME and ID <> :MERGE_TO_ID)) then
+    begin
+        execute statement ('select count(*) from ' || QUOTED_NAME(OWN_TABLE) || ' where ' || QUOTED_NAME(OWN_KEY)
+            || ' = ?') (MERGE_TO_ID) with caller privileges into :TARGETS;
+        if (TARGETS = 0) then
+            exception ERRMERGETARGETMISSING;
+    end
     -- A failure takes these rows back with the rest of the merge.
     insert into GTT_MERGING (NOM_NAME, MERGED_ID, MERGE_TO_ID)
     select distinct :NOM_NAME, ID, :MERGE_TO_ID from GTT_ID where OBJECT = :NOM_NAME and ID <> :MERGE_TO_ID;
-    select first 1 TABLE_NAME, FIELD_NAME from MERGE_NOM_FIELDS where NOM_NAME = :NOM_NAME and MASTER_FIELD = 1
-    into :OWN_TABLE, :OWN_KEY;
 
     for select TABLE_NAME, QUOTED_NAME(FIELD_NAME) as FIELD, QUOTED_NAME(LINKED_FIELD) as LINKED from MERGE_NOM_FIELDS
         where NOM_NAME = :NOM_NAME and MASTER_FIELD = 0 order by MERGE_ORDER

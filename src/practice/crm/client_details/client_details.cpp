@@ -1,5 +1,6 @@
 #include "practice/crm/client_details/client_details.h"
 
+#include "core/errors/server_exceptions.h"
 #include "core/modules/contractors.h"
 #include "practice/crm/client_details/details_form.h"
 #include "practice/crm/client_details/edit_parts.h"
@@ -68,6 +69,11 @@ void RegisterTabs()
 void RegisterContractorDetails()
 {
     RegisterModule<ICRMContractorDetails, TCRMContractorDetails>();
+    FIBExceptionsList().RegisterException(
+        "MergeTargetIsMissing",
+        QCoreApplication::translate("TCRMContractorsFormMergeContractors",
+                                    "The client to merge into is not there: another user may have deleted it. Nothing "
+                                    "was merged."));
     RegisterTabs();
     RegisterContractorEditParts();
     RegisterCompanyRegisterSearch();

@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/types/pick_lists.h"
+#include "platform/data/errors.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/busy.h"
 
@@ -21,6 +22,13 @@ const Sql kHeld{
     "from VIEW_CRM_CONTRACTORS C join GTT_ID G on G.ID = C.CONTRACTOR_ID and G.OBJECT = :OBJECT "
     "order by C.CONTRACTOR_CODE, C.CONTRACTOR_NAME"};
 const Sql kMerge{"execute procedure MERGE_NOM_FIELDS_ID(:NOM_NAME, :MERGE_TO_ID)"};
+// A client is linked to a product once: the products that two of the clients being merged are linked to.
+const Sql kSharedProducts{
+    "select P.PRODUCT_NAME, list(C.CONTRACTOR_NAME, ', ') as CLIENTS from VIEW_CRM_CONTRACTOR_PRODUCTS L "
+    "join CRM_PRODUCTS P on P.PRODUCT_ID = L.PRODUCT_ID "
+    "join VIEW_CRM_CONTRACTORS C on C.CONTRACTOR_ID = L.CONTRACTOR_ID "
+    "where L.CONTRACTOR_ID = :MERGE_TO_ID or L.CONTRACTOR_ID in (select ID from GTT_ID where OBJECT = :OBJECT) "
+    "group by P.PRODUCT_NAME having count(*) > 1 order by P.PRODUCT_NAME"};
 
 } // namespace
 
@@ -120,10 +128,26 @@ void TCRMContractorsFormMergeContractors::Merge()
         Target.post();
     if (const Value target = Target["MERGE_TO_ID"]; !target.isNull()) {
         const WaitCursor wait;
+        RefuseSharedProducts(target);
         const SaveScope save(FTransaction);
         FTransaction.execute(kMerge, {{"NOM_NAME", kClients}, {"MERGE_TO_ID", target}});
     }
     Close(mrOk);
+}
+
+/// The client that remains would hold a product's link twice, which the server refuses in its own words; the user is
+/// told which product and which clients, before anything is moved.
+void TCRMContractorsFormMergeContractors::RefuseSharedProducts(const Value& target)
+{
+    QStringList shared;
+    for (const Query& row : FTransaction.query(kSharedProducts, {{"MERGE_TO_ID", target}, {"OBJECT", kClients}}))
+        shared << tr("\"%1\" (%2)").arg(row["PRODUCT_NAME"].toString(), row["CLIENTS"].toString());
+    if (!shared.isEmpty())
+        throw ValidationError(tr("The clients cannot be merged: some of them are linked to the same product, which "
+                                 "the client that remains can be linked to only once: %1. Remove the link from all "
+                                 "but one of them, then merge.")
+                                  .arg(shared.join("; ")),
+                              {});
 }
 
 bool ShowMergeContractors(const QList<qint64>& contractorIDs)

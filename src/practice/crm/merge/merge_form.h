@@ -32,6 +32,7 @@ protected:
 
 private:
     void Merge();
+    void RefuseSharedProducts(const Value& target);
 };
 
 /// True when the window closed with OK.

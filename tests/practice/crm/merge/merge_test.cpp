@@ -1,3 +1,4 @@
+#include "core/errors/server_exceptions.h"
 #include "core/modules/contractors.h"
 #include "platform/data/connection.h"
 #include "practice/crm/clients/clients_form.h"
@@ -233,7 +234,8 @@ TEST(MergeClients, OnlyWhoMayWriteTheClientsMergesThem)
     EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTORS"), 3);
 }
 
-// Two clients linked to the same product cannot be merged: the link would be there twice. Nothing changes then.
+// Two clients linked to the same product cannot be merged: the link would be there twice. The user is told which
+// product, nothing changes, and the window stays open; once one of the links is gone the merge goes through, whole.
 TEST(MergeClients, ARefusedMergeKeepsTheWindowOpenAndChangesNothing)
 {
     TestApp app;
@@ -243,13 +245,86 @@ TEST(MergeClients, ARefusedMergeKeepsTheWindowOpenAndChangesNothing)
     const QStringList before = References(app.database());
     app.ui.expectDialog<TCRMContractorsFormMergeContractors>([&](TCRMContractorsFormMergeContractors& form) {
         app.ui.type(form, "MERGE_TO_ID", "Acme Trading");
-        app.ui.expectError("PK_CRM_CONTRACTOR_PRODUCTS");
+        app.ui.expectError("some of them are linked to the same product, which the client that remains can be linked "
+                           "to only once: \"Audit\" (");
         app.ui.click(form, "OK");
+        app.ui.verify();
         EXPECT_TRUE(form.isVisible());
-        app.ui.click(form, "Cancel");
+        EXPECT_EQ(References(app.database()), before);
+        app.database().execute("delete from CRM_CONTRACTOR_PRODUCTS where CONTRACTOR_ID = :C and PRODUCT_ID = 11",
+                               {{"C", clients.twin}});
+        app.ui.click(form, "OK");
     });
-    EXPECT_FALSE(Merge({clients.kept, clients.twin}));
-    EXPECT_EQ(References(app.database()), before);
+    EXPECT_TRUE(Merge({clients.kept, clients.twin}));
+    EXPECT_EQ(app.database().rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"),
+              QStringList({"Acme Subsidiary", "Acme Trading"}));
+    EXPECT_EQ(app.database().rows("select PRODUCT_ID from CRM_CONTRACTOR_PRODUCTS order by 1"),
+              QStringList({"11", "12"}));
+}
+
+// The client to merge into must be there: one deleted while the window was open is refused with the server's reason,
+// and the window, which still holds every client chosen, merges into another of them. Named by hand as no client
+// would be, it would have left a finding's subsidiary pointing at nothing.
+TEST(MergeClients, AClientToMergeIntoThatIsNotThereIsRefusedAndTheWindowMergesIntoAnother)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    const qint64 first = AddClient(db, "B1", "Bravo");
+    const qint64 second = AddClient(db, "B2", "Bravo Ltd");
+    const qint64 third = AddClient(db, "B3", "Bravo Limited");
+    db.execute("insert into PM_TASKS (TASK_TITLE, CONTRACTOR_ID) values ('Visit Bravo', :C)", {{"C", third}});
+    app.addUser("MARA", {{"Contractors", aclWrite}, {"NomenclaturesMerge", aclWrite}});
+    app.restart("MARA");
+    app.ui.expectDialog<TCRMContractorsFormMergeContractors>([&](TCRMContractorsFormMergeContractors& form) {
+        app.ui.type(form, "MERGE_TO_ID", "Bravo");
+        db.execute("delete from CRM_CONTRACTORS where CONTRACTOR_ID = :C", {{"C", first}});
+        app.ui.expectError("MergeTargetIsMissing");
+        app.ui.click(form, "OK");
+        app.ui.verify();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(db.rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"),
+                  QStringList({"Bravo Limited", "Bravo Ltd"}));
+        app.ui.type(form, "MERGE_TO_ID", "Bravo Ltd");
+        app.ui.click(form, "OK");
+    });
+    EXPECT_TRUE(Merge({first, second, third}));
+    EXPECT_THAT(FIBExceptionsList().GetException("MergeTargetIsMissing").toStdString(),
+                testing::HasSubstr("The client to merge into is not there"));
+    EXPECT_EQ(db.rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"), QStringList({"Bravo Ltd"}));
+    EXPECT_EQ(db.rows("select CONTRACTOR_ID from PM_TASKS"), QStringList({QString::number(second)}));
+
+    // Under the least login that merges, a key that names no client is refused before anything moves.
+    const QString subsidiary = QString::number(AddClient(db, "S2", "Bravo Branch"));
+    db.execute("insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE, AUDIT_NOTE) values (:C, 4, 'Audit')",
+               {{"C", second}});
+    const Value audit = db.scalar("select AUDIT_ID from AUDIT_AUDITS");
+    // The engagement's paper as its copy from the methodology would make it, which no employee does by hand.
+    const auto guards = [&](const char* state) {
+        for (const char* guard : {"AS_AUDIT_STEPS_GUARD", "AS_AUDIT_STEP_ITEMS_GUARD"})
+            db.admin().defaultTransaction().executeVerbatim(QString("alter trigger %1 %2").arg(guard, state));
+    };
+    guards("inactive");
+    db.execute("insert into AS_AUDIT_STEPS (AUDIT_ID, STEP_ID, STEP_NAME) values (:A, 1, 'A')", {{"A", audit}});
+    db.execute("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, ITEM_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_NAME) "
+               "values (:A, 1, 1, 1, 'sitLink', 'A1')",
+               {{"A", audit}});
+    guards("active");
+    db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, SUBSIDARY_ID) "
+               "values (1, :A, 'F1', :S)",
+               {{"A", audit}, {"S", subsidiary}});
+    const std::string error = errorOf([&] {
+        Connection connection(db.options("MARA"));
+        Transaction& write = connection.defaultTransaction();
+        write.start();
+        write.execute(SqlText::dynamic("insert into GTT_ID (ID, OBJECT) values (:S, 'CRM_CONTRACTORS')"),
+                      {{"S", subsidiary}});
+        write.execute(SqlText::dynamic("execute procedure MERGE_NOM_FIELDS_ID('CRM_CONTRACTORS', :K)"), {{"K", first}});
+        write.commit();
+    });
+    EXPECT_THAT(error, testing::HasSubstr("ERRMERGETARGETMISSING"));
+    EXPECT_EQ(db.rows("select SUBSIDARY_ID from AD_DOCUMENT_ASCERTAINMENTS"), QStringList{subsidiary});
+    EXPECT_EQ(db.rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"),
+              QStringList({"Bravo Branch", "Bravo Ltd"}));
 }
 
 // What a completed engagement locks stays as it is, but for the client, whose duplicates a merge folds into one: the
