@@ -320,7 +320,7 @@ protected:
                              "returning PLAN_ID")
                        .toInt64();
         db.execute("insert into AUDITED_ENTITY_PLAN (PLAN_ID, ENTITY_ID, HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP) values "
-                   "(:P, :E, 108, 0)",
+                   "(:P, :E, 13, 3)",
                    {{"P", yearPlan}, {"E", entity}});
         strategicPlan = db.scalar("insert into RA_STRATEGIC_PLAN (SPLAN_NAME, SPLAN_YEAR, SPLAN_PERIOD_YEARS) values "
                                   "('Three years', 2026, 3) returning SPLAN_ID")
@@ -328,9 +328,11 @@ protected:
         db.execute("insert into AUDITED_ENTITY_STRATEGIC_PLAN (SPLAN_ID, ENTITY_ID, YEAR_OFFSET, HOURS_FOR_AUDIT) "
                    "values (:P, :E, 0, 40)",
                    {{"P", strategicPlan}, {"E", entity}});
-        db.execute("insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, PLANNED_HOURS, HOURS_TYPE) "
-                   "values (:P, :E, 10, 8, 0)",
-                   {{"P", yearPlan}, {"E", entity}});
+        // Week 10 is the crowd's; the entity's other weeks, of audit and of follow-up, count in its totals too.
+        for (const auto& [week, hours, type] : {std::tuple{10, 8, 0}, {20, 5, 0}, {30, 3, 1}})
+            db.execute("insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, PLANNED_HOURS, "
+                       "HOURS_TYPE) values (:P, :E, :W, :H, :T)",
+                       {{"P", yearPlan}, {"E", entity}, {"W", week}, {"H", hours}, {"T", type}});
         planTask = db.scalar("insert into PM_TASKS (TASK_TITLE, TASK_STATUS, CREATOR_ID, ASSIGNEE_ID) values "
                              "('Walkthrough', 1, :C, :L) returning TASK_ID",
                              {{"C", employees["MANAGER"]}, {"L", employees["LEADER"]}})
@@ -1000,13 +1002,16 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
         EXPECT_TRUE(std::ranges::any_of(writes, [&](const Write& write) { return write.kind == kind && write.done(); }))
             << "no " << kind << " was stored";
 
-    // One save of the year plan writes the entity's week and its totals together: the totals are those of the week.
-    EXPECT_EQ(stored("select HOURS_FOR_AUDIT - 100 from AUDITED_ENTITY_PLAN where PLAN_ID = :P and ENTITY_ID = :E",
+    // One save of the year plan writes the entity's week and its totals together: the totals are those of all its
+    // stored weeks, of audit and of follow-up.
+    EXPECT_EQ(stored("select HOURS_FOR_AUDIT || '|' || HOURS_FOR_FOLLOWUP from AUDITED_ENTITY_PLAN "
+                     "where PLAN_ID = :P and ENTITY_ID = :E",
                      {{"P", yearPlan}, {"E", entity}}),
-              stored("select PLANNED_HOURS from AUDITED_ENTITY_WEEK_PLAN where PLAN_ID = :P and ENTITY_ID = :E and "
-                     "PLAN_WEEK = 10",
+              stored("select sum(iif(HOURS_TYPE = 0, PLANNED_HOURS, 0)) || '|' || "
+                     "sum(iif(HOURS_TYPE = 1, PLANNED_HOURS, 0)) from AUDITED_ENTITY_WEEK_PLAN "
+                     "where PLAN_ID = :P and ENTITY_ID = :E",
                      {{"P", yearPlan}, {"E", entity}}))
-        << "the year plan's totals are not those of its week";
+        << "the year plan's totals are not those of its weeks";
     // The task of the engagement's plan: the reader saw its first title or one that the leader or the manager wrote,
     // the denied member saw nothing of it.
     std::set<QString> planTitles{"Walkthrough"};

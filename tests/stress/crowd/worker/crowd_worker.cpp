@@ -150,9 +150,17 @@ const char* const kStoreLeadSchedule = "update or insert into VIEW_USER_AD_IT_LS
 const char* const kStorePlanWeek = "update or insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, "
                                    "PLANNED_HOURS, HOURS_TYPE) values (:PLAN_ID, :ENTITY_ID, 10, :V, 0) "
                                    "matching (PLAN_ID, ENTITY_ID, PLAN_WEEK)";
-const char* const kStorePlanTotals = "update or insert into AUDITED_ENTITY_PLAN (PLAN_ID, ENTITY_ID, HOURS_FOR_AUDIT, "
-                                     "HOURS_FOR_FOLLOWUP) values (:PLAN_ID, :ENTITY_ID, :TOTAL, 0) "
-                                     "matching (PLAN_ID, ENTITY_ID)";
+// The totals are summed on the server from all the entity's stored weeks of the year, the colleagues' among them.
+const char* const kStorePlanTotals =
+    "update or insert into AUDITED_ENTITY_PLAN (PLAN_ID, ENTITY_ID, HOURS_FOR_AUDIT, HOURS_FOR_FOLLOWUP) "
+    "values (:PLAN_ID, :ENTITY_ID, "
+    "(select coalesce(sum(iif(W.HOURS_TYPE = 0, W.PLANNED_HOURS, 0)), 0) from AUDITED_ENTITY_WEEK_PLAN W "
+    "    where W.PLAN_ID = :PLAN_ID and W.ENTITY_ID = :ENTITY_ID and W.PLAN_WEEK <= :LAST_WEEK), "
+    "(select coalesce(sum(iif(W.HOURS_TYPE = 1, W.PLANNED_HOURS, 0)), 0) from AUDITED_ENTITY_WEEK_PLAN W "
+    "    where W.PLAN_ID = :PLAN_ID and W.ENTITY_ID = :ENTITY_ID and W.PLAN_WEEK <= :LAST_WEEK)) "
+    "matching (PLAN_ID, ENTITY_ID)";
+// The last week of any year's plan.
+constexpr int kLastPlanWeek = 54;
 // As the engagement's plan stores a task: every column as the crowd test made it, with its title.
 const char* const kUpdatePlanTask =
     "update VIEW_USER_ENGAGEMENT_TASKS set ASSIGNEE_ID = :ASSIGNEE_ID, START_DATE = null, DUE_DATE = null, "
@@ -564,11 +572,12 @@ private:
             write("yearplan", QString::number(m_areas["ENTITY"]), QString::number(hours), [&] {
                 Transaction save(VelDM->cnVel);
                 SaveScope scope(save);
-                const Params plan{{"PLAN_ID", m_areas["YEAR_PLAN"]}, {"ENTITY_ID", m_areas["ENTITY"]}, {"V", hours}};
+                const Params plan{{"PLAN_ID", m_areas["YEAR_PLAN"]},
+                                  {"ENTITY_ID", m_areas["ENTITY"]},
+                                  {"V", hours},
+                                  {"LAST_WEEK", kLastPlanWeek}};
                 save.execute(SqlText::dynamic(kStorePlanWeek), plan);
-                save.execute(
-                    SqlText::dynamic(kStorePlanTotals),
-                    {{"PLAN_ID", m_areas["YEAR_PLAN"]}, {"ENTITY_ID", m_areas["ENTITY"]}, {"TOTAL", hours + 100}});
+                save.execute(SqlText::dynamic(kStorePlanTotals), plan);
             });
             break;
         }
