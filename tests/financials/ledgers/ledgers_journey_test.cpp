@@ -801,6 +801,67 @@ TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngageme
     EXPECT_EQ(db.rows(samples, {{"A", firm.engagement}}), QStringList{"Year end:1:-"});
 }
 
+// On the firm's server the manager and the partner mark one sample's rows at once, each on his own login: the
+// manager's window writes the marks it changed and keeps the partner's other marks of the same row, stored while it
+// stood open.
+TEST(LedgersOnServer, ASamplesMarksSavedKeepAColleaguesOtherMarksOfTheRow)
+{
+    TestApp app(TestApp::Server);
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("journal.csv");
+    QFile out(file);
+    out.open(QIODevice::WriteOnly);
+    out.write(QStringList(41, "Title").join(';').toUtf8() + "\n");
+    for (int i = 1; i <= 3; ++i) {
+        QStringList cells(41);
+        cells[0] = QString::number(i);
+        cells[2] = QString("INV-%1").arg(i);
+        cells[26] = QString("%1.50").arg(i * 100);
+        out.write(cells.join(';').toUtf8() + "\n");
+    }
+    out.close();
+    app.restart("OKAFOR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    TDataImport import("Data", "OperationsLog", journal.ibdsMain, TAllowedImportOperation::aioAppend);
+    import.ShowErrorLog = false;
+    import.ShowProgress = false;
+    ASSERT_TRUE(import.Run("Journal in the window's column order (CSV, UTF-8)", file).Errors.isEmpty());
+    ui.expectMessage("Apply updates?", "Yes");
+    ui.trigger(journal, "acSamples");
+    ASSERT_TRUE(journal.Samples());
+    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    frame.mtSamples.append({{"SAMPLE_NAME", "Manual"}, {"SAMPLE_TYPE", "TManualSample"}});
+    frame.mtSamples.post();
+    const Params second{{"S", frame.mtSamples["SAMPLE_ID"]},
+                        {"A", firm.engagement},
+                        {"R", db.scalar("select DIARY_ID from AD_DOC_DIARY where AUDIT_ID = :A and DATA_ROW = 2",
+                                        {{"A", firm.engagement}})}};
+    ui.settle();
+    ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
+        // His window read the row unmarked and writes every mark of it.
+        Connection partner(db.options("HARLOW"));
+        Transaction marking(partner);
+        marking.execute(
+            SqlText::dynamic("execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :R, 1, 1, 0, null)"),
+            second);
+        marking.commit();
+        GridDriver(window.grRecords).clickCheckBox(1, "ERROR_FOUND");
+        ui.settle();
+        ui.trigger(window, "acSave");
+    });
+    ui.trigger(frame, "acSample");
+    ui.verify();
+    EXPECT_EQ(db.rows("select R.IN_SAMPLE, R.REVIEWED, R.ERROR_FOUND, E.EMPLOYEE_ACCOUNT from AD_SAMPLES_RECORDS R "
+                      "left join EMPLOYEE_ACCOUNTS E on E.EMPLOYEE_ID = R.REVIEWED_BY "
+                      "where R.SAMPLE_ID = :S and R.RECORD_ID = :R",
+                      second),
+              QStringList{"1|1|1|HARLOW"});
+}
+
 // The assistant's ledger shows its first part of many entries and reads the rest while she looks; meanwhile the
 // manager moves its last entry to before the part already read: the journal's by its date, the purchases ledger's,
 // which commits each row as it is posted, by its period. The window holds every entry once; and a row that the
@@ -1135,36 +1196,6 @@ TEST_F(LedgersJourney, ASamplesMarksStayWithItUntilItIsDeleted)
     ui.expectMessage("Delete", "Yes");
     ui.trigger(frame, "acGridDelete");
     EXPECT_THAT(marks(), testing::ElementsAre("Manual|3|1|0"));
-}
-
-// Two members mark one sample's rows at once: the window writes the marks it changed and keeps a colleague's other
-// marks of the same row, stored while it stood open.
-TEST_F(LedgersJourney, ASamplesMarksSavedKeepAColleaguesOtherMarksOfTheRow)
-{
-    auto& journal = journalWith(3);
-    ui.expectMessage("Apply updates?", "Yes");
-    ui.trigger(journal, "acSamples");
-    ASSERT_TRUE(journal.Samples());
-    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
-    frame.mtSamples.append({{"SAMPLE_NAME", "Manual"}, {"SAMPLE_TYPE", "TManualSample"}});
-    frame.mtSamples.post();
-    const Params second{{"S", frame.mtSamples["SAMPLE_ID"]},
-                        {"A", firm.engagement},
-                        {"R", db.scalar("select DIARY_ID from AD_DOC_DIARY where AUDIT_ID = :A and DATA_ROW = 2",
-                                        {{"A", firm.engagement}})}};
-    ui.settle();
-    ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
-        // His window read the row unmarked and writes every mark of it.
-        db.execute("execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :R, 1, 1, 0, null)", second);
-        GridDriver(window.grRecords).clickCheckBox(1, "ERROR_FOUND");
-        ui.settle();
-        ui.trigger(window, "acSave");
-    });
-    ui.trigger(frame, "acSample");
-    EXPECT_EQ(db.rows("select IN_SAMPLE, REVIEWED, ERROR_FOUND from AD_SAMPLES_RECORDS where SAMPLE_ID = :S and "
-                      "RECORD_ID = :R",
-                      second),
-              QStringList{"1|1|1"});
 }
 
 // Two members at one sample: what the pane changed is written and what a colleague stored meanwhile in the others is
