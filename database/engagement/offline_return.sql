@@ -2,12 +2,16 @@
 -- that keep their rows across commits, so that every part of the return reads the same log on the same connection.
 -- Only the copy's owner prepares a return.
 
+-- RETURNED is 1 for a change that a return of the engagement being prepared carried already, one that the server took
+-- (CORE_OFFLINE_PREPARE_AUDIT): the copy keeps its whole log, for it tells which rows it made, but a change is sent
+-- once.
 @rights none @stamps none @log none @index (TABLE_NAME, OPERATION)
 create global temporary table GTT_OFFLINE_CHANGE_TBL (
     ID         DOM_ID not null primary key,
     DATE_TIME  timestamp,
     TABLE_NAME DOM_OBJECT_NAME,
-    OPERATION  char(1) -- I, U, D
+    OPERATION  char(1), -- I, U, D
+    RETURNED   smallint default 0 not null
 ) on commit preserve rows;
 
 @rights none @stamps none @log none @index (ID, FIELD_NAME) @index (FIELD_NAME, FIELD_VALUE)
@@ -57,6 +61,35 @@ begin
     select LOG_TABLES_ID, FIELD_NAME, NEW_VALUE from IBE$LOG_FIELDS;
 end
 
+-- The returns that this offline copy prepared, each engagement of one with how far into the copy's change log it went
+-- (LOG_ID, the newest change that the prepared log held), and whether the server took it (ACCEPTED, from the
+-- receipt that the merge leaves in the package's folder once it has committed). An engagement's next return carries
+-- only the changes after the newest return of it that the server took; one refused, cut off or never merged moves
+-- nothing. The rows are the copy's own: a copy installed afresh has none, and takes no receipt of another's for its
+-- own log.
+@rights none @stamps none @log none
+create table CORE_OFFLINE_PREPARED_RETURNS (
+    RETURN_ID varchar(40) not null,
+    AUDIT_ID  DOM_ID not null,
+    LOG_ID    bigint not null,
+    ACCEPTED  smallint default 0 not null,
+    primary key (AUDIT_ID, RETURN_ID)
+);
+
+-- Marks in the prepared log the changes that a return of the engagement that the server took carried already
+-- (RETURNED), before the engagement's part of a return is written; the others are its return.
+@rights none
+create procedure CORE_OFFLINE_PREPARE_AUDIT (AUDIT_ID DOM_ID)
+as
+declare RETURNED_UNTIL bigint;
+begin
+    select coalesce(max(R.LOG_ID), 0) from CORE_OFFLINE_PREPARED_RETURNS R
+    where R.AUDIT_ID = :AUDIT_ID and R.ACCEPTED = 1
+    into :RETURNED_UNTIL;
+    update GTT_OFFLINE_CHANGE_TBL set RETURNED = iif(ID <= :RETURNED_UNTIL, 1, 0)
+    where RETURNED is distinct from iif(ID <= :RETURNED_UNTIL, 1, 0);
+end
+
 -- The logged value of a mark or its date (FIELD, also the output's name, of TYPE) in the change being read (cursor F),
 -- unless a newer change gave one already (FOUND).
 @macro newest_logged_mark(FIELD, FOUND, TYPE)
@@ -83,8 +116,9 @@ end
 
 -- The completion and review marks that the copy set or cleared on the engagement's papers, or on its questions or
 -- procedures (TABLE_NAME, the working table keyed by ITEM_ID and AUDIT_ID whose log is read), from its prepared log:
--- for each mark and its date, the newest logged value, where one was logged at all (the *_FOUND flags). A mark set and
--- cleared again offline so comes back as cleared, and the server's mark stays as it is.
+-- for each mark and its date, the newest logged value, where one was logged at all (the *_FOUND flags), since the last
+-- return that the server took (RETURNED). A mark set and cleared again offline so comes back as cleared, and the
+-- server's mark stays as it is; one that an earlier return brought does not come again over a colleague's since.
 @rights none
 create procedure OFFLINE_CHANGED_MARKS (AUDIT_ID DOM_ID, TABLE_NAME DOM_OBJECT_NAME)
 returns (ITEM_ID DOM_ID, COMPLETED smallint, COMPLETED_ON timestamp, COMPLETED_FOUND smallint,
@@ -104,7 +138,8 @@ begin
         from GTT_OFFLINE_CHANGE_TBL T
         join GTT_OFFLINE_CHANGE_KEY KA on KA.ID = T.ID and KA.FIELD_NAME = 'AUDIT_ID'
         join GTT_OFFLINE_CHANGE_KEY KI on KI.ID = T.ID and KI.FIELD_NAME = 'ITEM_ID'
-        where T.TABLE_NAME = :TABLE_NAME and T.OPERATION in ('I', 'U') and KA.FIELD_VALUE = :AUDIT_TEXT
+        where T.TABLE_NAME = :TABLE_NAME and T.OPERATION in ('I', 'U') and T.RETURNED = 0
+            and KA.FIELD_VALUE = :AUDIT_TEXT
         order by 1, T.ID desc
         as cursor C
     do
@@ -141,6 +176,9 @@ end
 -- such a row comes back whole. A row that the copy made (its insertion is logged) and did not change since names
 -- none, ",": every return brings it again, and a later one, which changes the row that an earlier one made, writes
 -- only what the copy changed, and nothing of a row it left alone, over a colleague's work; the first makes it whole.
+-- Only the changes that no return taken by the server carried count (RETURNED): a row whose every logged change went
+-- back already names none either, so that a column changed before an earlier return does not come again over a
+-- colleague's change of it since.
 -- An update without the blobs' mark names every blob of the table besides its columns, so that a text that an older
 -- copy changed beside a mark still comes back.
 @rights none
@@ -151,13 +189,16 @@ as
 declare LOG_ID bigint;
 declare OPERATION char(1);
 declare MADE smallint;
+declare RETURNED smallint;
+declare RETURNED_BEFORE smallint;
 declare FIELD DOM_OBJECT_NAME;
 declare BLOBS_NAMED smallint;
 begin
     CHANGED_COLUMNS = null;
     MADE = 0;
+    RETURNED_BEFORE = 0;
     -- By the first key's value, so that a row costs its own changes only.
-    for select T.ID, T.OPERATION from GTT_OFFLINE_CHANGE_KEY K1
+    for select T.ID, T.OPERATION, T.RETURNED from GTT_OFFLINE_CHANGE_KEY K1
         join GTT_OFFLINE_CHANGE_TBL T on T.ID = K1.ID
         where K1.FIELD_NAME = :KEY1 and K1.FIELD_VALUE = :VALUE1
             and T.TABLE_NAME = :TABLE_NAME and T.OPERATION in ('I', 'U')
@@ -165,10 +206,12 @@ begin
                                           where K.ID = T.ID and K.FIELD_NAME = :KEY2 and K.FIELD_VALUE = :VALUE2))
             and (:KEY3 is null or exists (select 1 from GTT_OFFLINE_CHANGE_KEY K
                                           where K.ID = T.ID and K.FIELD_NAME = :KEY3 and K.FIELD_VALUE = :VALUE3))
-        into :LOG_ID, :OPERATION
+        into :LOG_ID, :OPERATION, :RETURNED
     do
     if (OPERATION = 'I') then
         MADE = 1;
+    else if (RETURNED = 1) then
+        RETURNED_BEFORE = 1;
     else
     begin
         if (not exists (select 1 from GTT_OFFLINE_CHANGE_FLD F
@@ -196,13 +239,13 @@ begin
                 if (position(',' || FIELD || ',' in CHANGED_COLUMNS) = 0) then
                     CHANGED_COLUMNS = CHANGED_COLUMNS || FIELD || ',';
     end
-    if (CHANGED_COLUMNS is null and MADE = 1) then
+    if (CHANGED_COLUMNS is null and (MADE = 1 or RETURNED_BEFORE = 1)) then
         CHANGED_COLUMNS = ',';
     suspend;
 end
 
 -- The columns that the copy changed on each row of TABLE_NAME (a working table keyed by ITEM_ID and AUDIT_ID) that it
--- changed, as OFFLINE_ROW_CHANGED_COLUMNS names them.
+-- changed, as OFFLINE_ROW_CHANGED_COLUMNS names them: "," for one whose every change went back already.
 @rights none
 create procedure OFFLINE_CHANGED_COLUMNS (AUDIT_ID DOM_ID, TABLE_NAME DOM_OBJECT_NAME)
 returns (ITEM_ID DOM_ID, CHANGED_COLUMNS varchar(4000))

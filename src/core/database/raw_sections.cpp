@@ -12,17 +12,20 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <map>
 
 namespace quenley {
 namespace {
 
-// Insertions and deletions of a table in the change log, in the order they happened, with up to three key values.
+// Insertions and deletions of a table in the change log, in the order they happened, with up to three key values, and
+// whether a return that the server took carried them already (RETURNED of the prepared log).
 const Sql kLoggedKeys{"/* owner */ select T.ID, T.OPERATION, K1.KEY_VALUE as KEY1, K2.KEY_VALUE as KEY2, "
-                      "K3.KEY_VALUE as KEY3 from IBE$LOG_TABLES T "
+                      "K3.KEY_VALUE as KEY3, coalesce(G.RETURNED, 0) as RETURNED from IBE$LOG_TABLES T "
                       "left join IBE$LOG_KEYS K1 on K1.LOG_TABLES_ID = T.ID and K1.KEY_FIELD = :KEY1 "
                       "left join IBE$LOG_KEYS K2 on K2.LOG_TABLES_ID = T.ID and K2.KEY_FIELD = :KEY2 "
                       "left join IBE$LOG_KEYS K3 on K3.LOG_TABLES_ID = T.ID and K3.KEY_FIELD = :KEY3 "
+                      "left join GTT_OFFLINE_CHANGE_TBL G on G.ID = T.ID "
                       "where T.TABLE_NAME = :TABLE_NAME and T.OPERATION in ('I', 'D') order by T.ID"};
 const Sql kNewKey{"select NEW_ID, KNOWN from OFFLINE_MERGE_NEW_KEY(:OLD_ID, :OBJECT)"};
 const Sql kPairedID{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:OLD_ID, :OBJECT, :OLD_ID)"};
@@ -61,7 +64,17 @@ void WriteRawSection(Query& rows, const QString& fileName)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
-    writeTableFile(rows, file);
+    // A changed row of an offline copy's return whose every change went back with a return that the server took
+    // names no column: it holds nothing to send, and would only be written again over a colleague's work.
+    const bool changedRows = fileName.endsWith(QLatin1String("-u")) &&
+                             std::ranges::any_of(rows.columns(), [](const ColumnInfo& column) {
+                                 return column.name == QLatin1String(kChangedColumns);
+                             });
+    TableFileWriter writer(file, rows.columns());
+    while (rows.next())
+        if (!changedRows || rows[kChangedColumns].toString() != QLatin1String(","))
+            writer.write(rows);
+    writer.finish();
     if (!file.commit())
         throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
 }
@@ -168,6 +181,7 @@ void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStr
     struct History
     {
         QChar First, Last;
+        bool LastReturned = false;
     };
     // By key values in log order, so that the file lists them in the order they were first touched.
     std::vector<QStringList> order;
@@ -188,6 +202,7 @@ void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStr
         if (added)
             order.push_back(key);
         entry->second.Last = operation;
+        entry->second.LastReturned = log["RETURNED"].toInt() == 1;
     }
 
     std::vector<ColumnInfo> columns;
@@ -199,8 +214,10 @@ void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStr
         throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
     TableFileWriter writer(file, columns);
     for (const QStringList& key : order) {
+        // A deletion that a return taken by the server carried went there already: sent again, it would take away
+        // a row that a colleague made since under the same name.
         const History& history = histories.at(key);
-        if (history.Last != 'D')
+        if (history.Last != 'D' || history.LastReturned)
             continue;
         std::vector<Value> row;
         for (const QString& value : key)

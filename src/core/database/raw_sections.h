@@ -25,7 +25,9 @@ struct TRawSection
     const Sql& Apply;
 };
 
-/// Writes the rows of the query as the raw-file section `fileName`, replacing the file only once it is whole.
+/// Writes the rows of the query as the raw-file section `fileName`, replacing the file only once it is whole. Of the
+/// changed rows of an offline copy's return (a file "-u" with CHANGED_COLUMNS), one that names no column (",") is left
+/// out: every change of it went back with a return that the server took.
 void WriteRawSection(Query& rows, const QString& fileName);
 void WriteRawSection(Transaction& read, const SqlText& sql, const Params& params, const QString& fileName);
 
@@ -86,7 +88,8 @@ void InstallWholeEngagement(Transaction& write, qint64 auditID, const std::funct
 /// them: a key whose last logged insertion or deletion is a deletion. MADE_OFFLINE is 1 where the copy made the row
 /// (its first logged operation is an insertion), so that the server looks it up among the keys that earlier returns
 /// gave, and 0 where it came with the engagement. With an engagement, only keys whose AUDIT_ID is that engagement's
-/// are named. The section has one integer column per key and MADE_OFFLINE; it is read as the log's owner.
+/// are named. A deletion that a return taken by the server carried already (RETURNED of the prepared log) is not named
+/// again. The section has one integer column per key and MADE_OFFLINE; it is read as the log's owner.
 void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStringList& keys, qint64 auditID,
                              const QString& fileName);
 

@@ -55,7 +55,8 @@ const Sql kChanged{"/* owner */ select &columns, &changed from &table T where AU
                    "and CREATEDON is null and MODIFIEDON is not null order by &order",
                    kChangedTables};
 #undef LEDGER_ROW_MADE_ON_COPY
-// The marks of the engagement logged as deleted there and not made again since, by all four parts of their key;
+// The marks of the engagement logged as deleted there and not made again since, by all four parts of their key, but
+// those whose deletion went back already with a return that the server took;
 // MADE_OFFLINE is 1 for one that was made there (its first logged operation is an insertion), which the server deletes
 // only where an earlier return brought it.
 #define SAMPLE_RECORD_KEYS(LOG, ALIAS)                                                                                 \
@@ -82,6 +83,7 @@ const Sql kDeletedRecords{
                       "join IBE$LOG_KEYS N on N.LOG_TABLES_ID = T.ID and N.KEY_FIELD = 'TABLE_NAME' "
                       "join IBE$LOG_KEYS R on R.LOG_TABLES_ID = T.ID and R.KEY_FIELD = 'RECORD_ID' "
                       "where T.TABLE_NAME = 'AD_SAMPLES_RECORDS' and T.OPERATION = 'D' and A.KEY_VALUE = :AUDIT_TEXT "
+                      "and not exists (select 1 from GTT_OFFLINE_CHANGE_TBL G where G.ID = T.ID and G.RETURNED = 1) "
                       "and not exists (select 1 from IBE$LOG_TABLES I " SAMPLE_RECORD_KEYS(
                           "I", "Y") "where I.TABLE_NAME = T.TABLE_NAME "
                                     "and I.OPERATION = 'I' and I.ID > T.ID)"};

@@ -234,13 +234,7 @@ void TAuditReportDataStatement::SaveToAuditArchive(IAuditDataArchiveSettings& se
 
 void TAuditReportDataStatement::WriteSection(Transaction& read, const Sql& sql, const QString& fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
-    Query rows = read.query(sql.variant(FKind.Variant), {{"AUDIT_ID", FEngagement.AuditID()}});
-    writeTableFile(rows, file);
-    if (!file.commit())
-        throw Error(tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+    WriteRawSection(read, sql.variant(FKind.Variant), {{"AUDIT_ID", FEngagement.AuditID()}}, fileName);
 }
 
 void TAuditReportDataStatement::ApplySection(Transaction& write, const Sql& sql, const QString& fileName)

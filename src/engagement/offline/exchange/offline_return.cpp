@@ -30,6 +30,18 @@ namespace {
 
 const Sql kPrepareLog{"/* owner */ execute procedure CORE_OFFLINE_PREPARE_DEL_DATA"};
 const Sql kClearLog{"/* owner */ execute procedure CORE_OFFLINE_CLEAR_PREPARED"};
+// How far the copy's returns went into its log, and which of them the server took (CORE_OFFLINE_PREPARED_RETURNS).
+const Sql kPreparedUntil{"/* owner */ select coalesce(max(ID), 0) from GTT_OFFLINE_CHANGE_TBL"};
+const Sql kAcceptReturn{"/* owner */ update CORE_OFFLINE_PREPARED_RETURNS set ACCEPTED = 1 "
+                        "where RETURN_ID = :RETURN_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kPrepareAudit{"/* owner */ execute procedure CORE_OFFLINE_PREPARE_AUDIT(:AUDIT_ID)"};
+const Sql kRecordPrepared{"/* owner */ update or insert into CORE_OFFLINE_PREPARED_RETURNS (RETURN_ID, AUDIT_ID, "
+                          "LOG_ID) values (:RETURN_ID, :AUDIT_ID, :LOG_ID) matching (AUDIT_ID, RETURN_ID)"};
+// An engagement that stays listed from the return before, with the files it wrote then, goes with the new return.
+const Sql kCarryPrepared{"/* owner */ insert into CORE_OFFLINE_PREPARED_RETURNS (RETURN_ID, AUDIT_ID, LOG_ID) "
+                         "select cast(:RETURN_ID as varchar(40)), R.AUDIT_ID, R.LOG_ID "
+                         "from CORE_OFFLINE_PREPARED_RETURNS R "
+                         "where R.RETURN_ID = :PREVIOUS_ID and R.AUDIT_ID = :AUDIT_ID"};
 const Sql kMergeStart{"select MAY_CHANGE, MERGED_ON from OFFLINE_MERGE_START(:AUDIT_ID, :RETURN_ID, :PACKAGE_ID)"};
 const Sql kMergeFinish{"execute procedure OFFLINE_MERGE_FINISH(:AUDIT_ID, :RETURN_ID)"};
 // The list of what was skipped, in parts of a context variable's length: "SKIPPED", then "SKIPPED+1" and on.
@@ -42,6 +54,9 @@ const QString kChangedOnServer = "CHANGED:";
 
 const QString kReturnListFile = "return.xml";
 const QString kEngagementListFile = "engagements.return.xml";
+// The merge's receipts: an Item (ID, ReturnID) for each engagement of a return that the server has taken and
+// committed, by which the copy learns how far its next return of the engagement need not go again.
+const QString kMergedListFile = "engagements.merged.xml";
 const QString kWorkingPapers = "WorkingPapers";
 
 } // namespace
@@ -162,6 +177,37 @@ void MakeFolder(const QString& folder)
         throw Error(TAuditDataOfflineReturn::tr("The folder %1 cannot be made.").arg(folder));
 }
 
+/// Notes in the package's folder that the server took and committed the engagement's part of the return.
+void NoteMerged(const QString& packageFolder, qint64 auditID, const QString& returnID)
+{
+    const QString fileName = packageFolder + kMergedListFile;
+    const xml::Document receipts = LoadOrNew(fileName);
+    receipts.ensureRoot("Items")
+        .appendChild("Item")
+        .setAttribute("ID", QString::number(auditID))
+        .setAttribute("ReturnID", returnID);
+    receipts.save(fileName);
+}
+
+/// Marks the copy's returns of which the merge left a receipt as taken by the server. A receipt of a return that this
+/// copy did not prepare, such as one of the copy installed here before, marks nothing; nor does a list that cannot be
+/// read, and the next return then brings the changes again, which loses nothing.
+void TakeReceipts(Transaction& write, const QString& packageFolder)
+{
+    const QString fileName = packageFolder + kMergedListFile;
+    if (!QFile::exists(fileName))
+        return;
+    std::vector<std::pair<qint64, QString>> receipts;
+    try {
+        for (const xml::Element& item : xml::Document::fromFile(fileName).ensureRoot("Items").children("Item"))
+            receipts.emplace_back(item.attribute("ID").toLongLong(), item.attribute("ReturnID"));
+    } catch (const Error&) {
+        return;
+    }
+    for (const auto& [auditID, returnID] : receipts)
+        write.execute(kAcceptReturn, {{"RETURN_ID", returnID}, {"AUDIT_ID", auditID}});
+}
+
 /// Runs `action` when the scope ends, also when an error leaves it.
 template <class Action>
 struct TOnExit
@@ -255,14 +301,17 @@ int TAuditDataOfflineReturn::Prepare(Connection& connection, const TOfflineCopy&
     TProgressStepsDialog progress(tr("Preparing"));
     progress.show();
     progress.NewRootStep(tr("Preparing"));
+    const QString folder = PackageFolder(copy.BaseOfflineFolder, copy.PackageID);
+    qint64 preparedUntil = 0;
     {
         Transaction prepare(connection);
         prepare.execute(kPrepareLog);
+        TakeReceipts(prepare, folder);
+        preparedUntil = prepare.scalar(kPreparedUntil).toInt64();
         prepare.commit();
     }
 
     progress.NewStep(tr("Prepare folders"));
-    const QString folder = PackageFolder(copy.BaseOfflineFolder, copy.PackageID);
     MakeFolder(folder + "Outbox/");
     const QString returnListFile = IncludeTrailingDelimiter(copy.BaseOfflineFolder) + kReturnListFile;
     const TXMLOfflineDataList returns = OfflineDataListOf(LoadOrNew(returnListFile));
@@ -275,9 +324,20 @@ int TAuditDataOfflineReturn::Prepare(Connection& connection, const TOfflineCopy&
     const xml::Document engagementList = LoadOrNew(folder + kEngagementListFile);
     const TXMLOfflineEngagements engagements = GetOfflineEngagements(engagementList);
     // Each preparation is a return of its own, which the server merges once.
+    const QString previousID = engagements.Element().attribute("ReturnID");
+    const QString returnID = QUuid::createUuid().toString(QUuid::WithoutBraces);
     engagements.Element().setAttribute("DatabaseID", copy.DatabaseID);
     engagements.Element().setAttribute("FormatVersion", QString::number(kOfflineReturnFormat));
-    engagements.Element().setAttribute("ReturnID", QUuid::createUuid().toString(QUuid::WithoutBraces));
+    engagements.Element().setAttribute("ReturnID", returnID);
+    // The engagements that the list holds already go with this return, with their files as they are, until they are
+    // prepared again.
+    if (!previousID.isEmpty()) {
+        Transaction carry(connection);
+        for (const TXMLOfflineEngagement& item : engagements.All())
+            carry.execute(kCarryPrepared,
+                          {{"RETURN_ID", returnID}, {"PREVIOUS_ID", previousID}, {"AUDIT_ID", item.ID()}});
+        carry.commit();
+    }
 
     int prepared = 0;
     {
@@ -300,11 +360,18 @@ int TAuditDataOfflineReturn::Prepare(Connection& connection, const TOfflineCopy&
                 item.Name = method.Caption();
             }
             try {
+                // Only what no return that the server took carried goes back.
+                Transaction mark(connection);
+                mark.execute(kPrepareAudit, {{"AUDIT_ID", id}});
+                mark.commit();
                 Transaction read(connection, Transaction::ReadOnly);
                 for (const TRawFileFamily* family : RawFileReturnFamilies())
                     if (family->ExportOffline)
                         family->ExportOffline(method, read, family->BaseIn(engagementFolder));
                 read.commit();
+                Transaction record(connection);
+                record.execute(kRecordPrepared, {{"RETURN_ID", returnID}, {"AUDIT_ID", id}, {"LOG_ID", preparedUntil}});
+                record.commit();
             } catch (...) {
                 // Half a return would be merged on the server as if it were whole: the engagement is listed again
                 // once a preparation of it runs to its end, which brings all its changes again.
@@ -433,6 +500,9 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
                 engagement.ChangedOnServer = SkippedRows(write, true);
             }
             write.commit();
+            // Only a return that the server took and committed tells the copy to send its changes no more.
+            if (!engagement.MergedBefore.isValid() && !engagement.Locked)
+                NoteMerged(folder, id, returnID);
             item->Element().remove();
             list.save(listFile);
             progress.CompleteStepLeaf();

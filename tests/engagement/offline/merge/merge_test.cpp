@@ -2,6 +2,7 @@
 
 #include "core/database/raw_sections.h"
 #include "engagement/offline/raw/working_papers.h"
+#include "engagement/plan/project_plan.h"
 #include "engagement/reports/errors/errors_report.h"
 #include "engagement/reports/findings/findings_report.h"
 #include "engagement/reports/registry/report_items.h"
@@ -1821,6 +1822,162 @@ TEST_F(OfflineMerge, ARowThatTheCopyMadeComesBackAtALaterReturnWithOnlyTheColumn
         EXPECT_EQ(db.rows(kind.Held, keys).join(','), QString(kind.Expected)) << kind.Name;
     ASSERT_EQ(summary.Engagements.size(), 1u);
     EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+}
+
+// Rows of every kind that came with the engagement. Anna changes one column of each on her copy and returns it; Ben
+// then changes that column on the server, and Anna another one on the copy, or takes a link away that Ben made again.
+// The second return sends only what changed since the first, which the server took: Ben's column stays beside Anna's
+// second change, and his link stays.
+TEST_F(OfflineMerge, AChangeThatAnEarlierReturnBroughtIsNotSentAgainOverAColleaguesLaterChange)
+{
+    RegisterWorkingPaperChanges();
+    RegisterAuditReportItems();
+    RegisterErrorsReport();
+    RegisterAscertainmentsReport();
+    RegisterProjectPlan();
+    const Params keys{{"A", auditID}, {"B11", b11}, {"B12", b12}, {"T", oldTickmark}, {"E", anna}};
+    struct TKind
+    {
+        const char* Name;
+        /// The row on both sides, before the copy was made.
+        const char* Made;
+        /// Anna's first change on the copy, Ben's of the same column on the server, :W being his, and Anna's second,
+        /// if any.
+        const char* AnnasFirst;
+        const char* Bens;
+        const char* AnnasSecond;
+        /// The columns on the server after the second return.
+        const char* Held;
+        const char* Expected;
+    };
+    const TKind kinds[] = {
+        {"finding",
+         "insert into AD_DOCUMENT_ASCERTAINMENTS (ASCERTAINMENT_ID, AUDIT_ID, ITEM_ID, ASCERTAINMENT_CODE, "
+         "ASCERTAINMENT_TITLE, FINDING_STATE) values (990701, :A, :B11, 'F-9', 'Late invoices', 0)",
+         "update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT_TITLE = 'Anna''s' where ASCERTAINMENT_ID = 990701",
+         "update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT_TITLE = :W where ASCERTAINMENT_ID = 990701",
+         "update AD_DOCUMENT_ASCERTAINMENTS set FINDING_STATE = 5 where ASCERTAINMENT_ID = 990701",
+         "select ASCERTAINMENT_TITLE, FINDING_STATE from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = 990701",
+         "Ben's|5"},
+        {"risk",
+         "insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, "
+         "IS_SIGNIFICANT) values (990741, :A, 'R-1', 'Risk', 1, 1, 0)",
+         "update AUDIT_RISK_REGISTER set RISK_NAME = 'Anna''s' where RISK_ID = 990741",
+         "update AUDIT_RISK_REGISTER set RISK_NAME = :W where RISK_ID = 990741",
+         "update AUDIT_RISK_REGISTER set RISK_LIKELIHOOD = 3 where RISK_ID = 990741",
+         "select RISK_NAME, RISK_LIKELIHOOD from AUDIT_RISK_REGISTER where RISK_ID = 990741", "Ben's|3"},
+        {"adjustment",
+         "insert into AD_ADJUSTMENTS (ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_NOTE, ADJUSTMENT_FIXED, REPORT_ID) "
+         "values (990721, :A, :B11, 'Noted', 0, 990720)",
+         "update AD_ADJUSTMENTS set ADJUSTMENT_NOTE = 'Anna''s' where ADJUSTMENT_ID = 990721",
+         "update AD_ADJUSTMENTS set ADJUSTMENT_NOTE = :W where ADJUSTMENT_ID = 990721",
+         "update AD_ADJUSTMENTS set ADJUSTMENT_FIXED = 1 where ADJUSTMENT_ID = 990721",
+         "select ADJUSTMENT_NOTE, ADJUSTMENT_FIXED from AD_ADJUSTMENTS where ADJUSTMENT_ID = 990721", "Ben's|1"},
+        {"paper's file", "select 1 from RDB$DATABASE",
+         "update AD_ATTACHMENT_FILES set FILE_DESCRIPTION = 'Anna''s' where FILE_NAME = 'before.txt'",
+         "update AD_ATTACHMENT_FILES set FILE_DESCRIPTION = :W where FILE_NAME = 'before.txt'",
+         "update AD_ATTACHMENT_FILES set FILE_PINNED = 1 where FILE_NAME = 'before.txt'",
+         "select FILE_DESCRIPTION, FILE_PINNED from AD_ATTACHMENT_FILES where FILE_NAME = 'before.txt'", "Ben's|1"},
+        {"task",
+         "execute block (A bigint = :A, E bigint = :E) as begin "
+         "update or insert into AD_AUDIT_PLAN (AUDIT_ID, PLAN_CREATED) values (:A, 1) matching (AUDIT_ID); "
+         "insert into PM_TASKS (TASK_ID, TASK_TITLE, TASK_STATUS, CREATOR_ID) values (990761, 'Count', 0, :E); "
+         "insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (990761, :A, 1); end",
+         "update PM_TASKS set TASK_TITLE = 'Anna''s' where TASK_ID = 990761",
+         "update PM_TASKS set TASK_TITLE = :W where TASK_ID = 990761",
+         "update PM_TASKS set TASK_STATUS = 2 where TASK_ID = 990761",
+         "select TASK_TITLE, TASK_STATUS from PM_TASKS where TASK_ID = 990761", "Ben's|2"},
+        {"paper's comment",
+         "update AD_AUDIT_STEP_ITEMS set COMMENT = 'Seen' where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "update AD_AUDIT_STEP_ITEMS set COMMENT = 'Anna''s' where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "update AD_AUDIT_STEP_ITEMS set COMMENT = :W where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "update AD_AUDIT_STEP_ITEMS set DOCUMENT_NUMBER = 'N-11' where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "select COMMENT, DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "Ben's|N-11"},
+        {"tickmark", "select 1 from RDB$DATABASE",
+         "update AD_TICKMARKS set TICKMARK_TEXT = 'Anna''s' where TICKMARK_ID = :T and AUDIT_ID = :A",
+         "update AD_TICKMARKS set TICKMARK_TEXT = :W where TICKMARK_ID = :T and AUDIT_ID = :A",
+         "update AD_TICKMARKS set TICKMARK_SYMBOLS = '◊' where TICKMARK_ID = :T and AUDIT_ID = :A",
+         "select TICKMARK_TEXT, TICKMARK_SYMBOLS from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
+         "Ben's|◊"},
+        // Taken away on the copy, made again by Ben: the deletion went back with the first return.
+        {"tickmark's link",
+         "insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :B12)",
+         "delete from AD_TICKMARKS_ITEMS where TICKMARK_ID = :T and AUDIT_ID = :A and ITEM_ID = :B12",
+         "insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :B12)", nullptr,
+         "select count(*) from AD_TICKMARKS_ITEMS where TICKMARK_ID = :T and AUDIT_ID = :A and ITEM_ID = :B12", "1"},
+    };
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()}) {
+        // Anna leads the engagement, so that the plan's tasks are hers to change.
+        side->execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A", keys);
+        side->execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+                      "values (990720, :A, 1, 'Trial balance', 0)",
+                      keys);
+        for (const TKind& kind : kinds)
+            side->execute(kind.Made, keys);
+    }
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    for (const TKind& kind : kinds)
+        copy->execute(kind.AnnasFirst, keys);
+    prepare();
+    TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    ASSERT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+
+    for (const TKind& kind : kinds) {
+        db.execute(kind.Bens, Params{keys}.set("W", "Ben's"));
+        if (kind.AnnasSecond)
+            copy->execute(kind.AnnasSecond, keys);
+    }
+    prepare();
+    summary = merge();
+    for (const TKind& kind : kinds)
+        EXPECT_EQ(db.rows(kind.Held, keys).join(','), QString(kind.Expected)) << kind.Name;
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+}
+
+// Only a return that the server took moves the copy on: one that it refused, and one that was prepared again before
+// any merge, leave their changes to the next return, which brings them all.
+TEST_F(OfflineMerge, AReturnThatTheServerRefusedOrNeverMergedLeavesItsChangesToTheNextReturn)
+{
+    const Params keys{{"A", auditID}, {"B11", b11}};
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()})
+        side->execute("insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
+                      "RISK_IMPACT, IS_SIGNIFICANT) values (990741, :A, 'R-1', 'Risk', 1, 1, 0)",
+                      keys);
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    const auto onServer = [&] {
+        return db.rows("select RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT from AUDIT_RISK_REGISTER "
+                       "where RISK_ID = 990741");
+    };
+
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Anna''s' where RISK_ID = 990741");
+    prepare();
+    EXPECT_THAT(errorOf([&] { TAuditDataOfflineReturn::Merge(offline.path(), kPackage, "OTHER-DB"); }),
+                HasSubstr("prepared for another database"));
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_LIKELIHOOD = 3 where RISK_ID = 990741");
+    prepare();
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_IMPACT = 4 where RISK_ID = 990741");
+    prepare();
+    EXPECT_FALSE(QFile::exists(offline.filePath(QString("%1/engagements.merged.xml").arg(kPackage))))
+        << "nothing was merged yet";
+    ASSERT_EQ(merge().Text(), "");
+    EXPECT_EQ(onServer(), QStringList{"Anna's|3|4"});
+
+    // A receipt names a return by its key, which only the copy that prepared it keeps: one installed afresh takes no
+    // other copy's receipt for its own log, and sends all that its log holds.
+    db.execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Ben''s', RISK_LIKELIHOOD = 1 where RISK_ID = 990741");
+    copy->execute("delete from CORE_OFFLINE_PREPARED_RETURNS");
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+    EXPECT_EQ(onServer(), QStringList{"Anna's|3|4"});
 }
 
 // On her copy Anna deletes two findings, a risk and Ben's tickmark, which came with the engagement, and a finding with
