@@ -66,10 +66,10 @@ void WriteRawSection(Query& rows, const QString& fileName)
         throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
     // A changed row of an offline copy's return whose every change went back with a return that the server took
     // names no column: it holds nothing to send, and would only be written again over a colleague's work.
-    const bool changedRows = fileName.endsWith(QLatin1String("-u")) &&
-                             std::ranges::any_of(rows.columns(), [](const ColumnInfo& column) {
-                                 return column.name == QLatin1String(kChangedColumns);
-                             });
+    const bool changedRows =
+        fileName.endsWith(QLatin1String("-u")) && std::ranges::any_of(rows.columns(), [](const ColumnInfo& column) {
+            return column.name == QLatin1String(kChangedColumns);
+        });
     TableFileWriter writer(file, rows.columns());
     while (rows.next())
         if (!changedRows || rows[kChangedColumns].toString() != QLatin1String(","))
@@ -436,7 +436,8 @@ bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& app
     }
     const Value* changed = row.find(QString::fromLatin1(kChangedColumns));
     if (there && !kind.Change.isEmpty() && changed && !changed->isNull() && broughtBefore()) {
-        write.execute(kind.Change, row);
+        if (changed->toString() != QLatin1String(","))
+            write.execute(kind.Change, row);
         return true;
     }
     apply.execute(row);
@@ -467,6 +468,19 @@ bool DeleteReturnedRow(Query& remove, const Params& row, const QString& counted,
 bool DeleteReturnedRow(Query& remove, const Params& row, const TRowWithoutKey& kind)
 {
     return DeleteReturnedRow(remove, row, kind.Counted, QString::fromLatin1(kind.Object), kind.Key);
+}
+
+Record ChangedAmong(Record row, const QStringList& columns)
+{
+    const Value* changed = row.find(QString::fromLatin1(kChangedColumns));
+    if (!changed || changed->isNull())
+        return row;
+    const QString names = changed->toString();
+    QString among = ",";
+    for (const QString& column : columns)
+        if (names.contains(',' + column + ','))
+            among += column + ',';
+    return row.set(kChangedColumns, among);
 }
 
 Record WithServersUnchangedColumns(Query& current, const Record& row, const Params& fixed, const QStringList& columns)

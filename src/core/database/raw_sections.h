@@ -50,6 +50,11 @@ void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fi
 /// one whose log cannot tell) is written whole, as it came; so is a row that the server does not show.
 Record WithServersUnchangedColumns(Query& current, const Record& row, const Params& fixed, const QStringList& columns);
 
+/// The row with its CHANGED_COLUMNS naming only those of `columns` that it names, "," for none: a change of the copy's
+/// to a column that the return does not write, such as a paper's mark beside its comment, is no change of what it
+/// writes. A row that names none (null) stays so.
+Record ChangedAmong(Record row, const QStringList& columns);
+
 /// The column of a changed row of an offline copy that names the columns that the copy changed, as ",NAME,NAME,", or
 /// is null where its log cannot tell (OFFLINE_ROW_CHANGED_COLUMNS). The return's update writes each column that it
 /// does not name as the server has it, so that a colleague's change of a column that the copy left alone stays; a row
@@ -62,8 +67,10 @@ inline constexpr char kChangedColumns[] = "CHANGED_COLUMNS";
     "(select CHANGED_COLUMNS from OFFLINE_ROW_CHANGED_COLUMNS('" TABLE "', " KEYS ")) as CHANGED_COLUMNS"
 /// Whether the returned row's CHANGED_COLUMNS names COLUMN, or names none.
 #define RAW_COPY_CHANGED(COLUMN) "coalesce(position('," COLUMN ",' in cast(:CHANGED_COLUMNS as varchar(4000))), 1) > 0"
+/// VALUE where the copy changed COLUMN, else KEPT, the server's own value of it.
+#define RAW_CHANGED_VALUE(COLUMN, VALUE, KEPT) "iif(" RAW_COPY_CHANGED(COLUMN) ", " VALUE ", " KEPT ")"
 /// An update's assignment of COLUMN: VALUE where the copy changed it, else the server's own value.
-#define RAW_SET_CHANGED_TO(COLUMN, VALUE) COLUMN " = iif(" RAW_COPY_CHANGED(COLUMN) ", " VALUE ", " COLUMN ")"
+#define RAW_SET_CHANGED_TO(COLUMN, VALUE) COLUMN " = " RAW_CHANGED_VALUE(COLUMN, VALUE, COLUMN)
 #define RAW_SET_CHANGED(COLUMN) RAW_SET_CHANGED_TO(COLUMN, ":" COLUMN)
 /// The same for a column of several that hold one thing together, such as a sample's definition: CHANGED is whether
 /// the copy changed any of them (RAW_COPY_CHANGED of each, joined by "or").
@@ -294,8 +301,8 @@ struct TRowWithoutKey
 /// Applies such a row with `apply`, unless the server lacks it and an earlier return of the same package brought it,
 /// for then a colleague deleted it meanwhile: it is not made again but counted. Where the server has one that an
 /// earlier return brought and the row names the columns that the copy changed, the kind's `Change` writes only those,
-/// so that a colleague's change of the row since stays. A row that the server has afterwards is recorded as brought by
-/// this return. False for a row not applied.
+/// so that a colleague's change of the row since stays, and nothing where it names none. A row that the server has
+/// afterwards is recorded as brought by this return. False for a row not applied.
 bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& apply, const Params& row);
 /// The rows of such a kind that an offline copy deleted, read as ReadDeletedKeysSection reads them, in the engagement
 /// `auditID`. One that the copy made is left out unless an earlier return of the package brought it (ApplyReturnedRow

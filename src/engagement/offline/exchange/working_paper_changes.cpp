@@ -46,26 +46,53 @@ const std::vector<Macros> kTextTables{TEXT_TABLE("AD_DOCUMENT_CONCLUSIONS", "DOC
                                       TEXT_TABLE("AD_DOCUMENT_TEAM_QUESTIONS", "QUESTIONS, QUESTIONS_DISCUSSED"),
                                       TEXT_TABLE("AD_DOCUMENT_TYPE_INFO", "DOCUMENT_TYPE_INFO")};
 #undef TEXT_TABLE
-const std::vector<Macros> kTextViews{
-    {{"view", "VIEW_USER_AD_DOC_CONCLUSIONS_S"},
-     {"columns", "DOCUMENT_CONCLUSION"},
-     {"values", ":DOCUMENT_CONCLUSION"}},
-    {{"view", "VIEW_USER_AD_DOC_CONT_COMMENT_S"}, {"columns", "CONTROLLER_COMMENT"}, {"values", ":CONTROLLER_COMMENT"}},
-    {{"view", "VIEW_USER_AD_DOC_CUST_QUESTIO_S"},
-     {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"},
-     {"values", ":QUESTIONS, :QUESTIONS_DISCUSSED"}},
-    {{"view", "VIEW_USER_AD_DOC_MORE_INFO_S"}, {"columns", "DOCUMENT_MORE_INFO"}, {"values", ":DOCUMENT_MORE_INFO"}},
-    {{"view", "VIEW_USER_AD_DOC_NEXTAU_NOTES_S"}, {"columns", "NEXTAUDIT_NOTE"}, {"values", ":NEXTAUDIT_NOTE"}},
-    {{"view", "VIEW_USER_AD_DOC_NOTES_S"}, {"columns", "DOCUMENT_NOTE"}, {"values", ":DOCUMENT_NOTE"}},
-    {{"view", "VIEW_USER_AD_DOC_PREVAUDIT_QU_S"},
-     {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"},
-     {"values", ":QUESTIONS, :QUESTIONS_DISCUSSED"}},
-    {{"view", "VIEW_USER_AD_DOC_PROCEDURES_S"}, {"columns", "DOCUMENT_PROCEDURES"}, {"values", ":DOCUMENT_PROCEDURES"}},
-    {{"view", "VIEW_USER_AD_DOC_REFERENCES_S"}, {"columns", "DOCUMENT_REFERENCES"}, {"values", ":DOCUMENT_REFERENCES"}},
-    {{"view", "VIEW_USER_AD_DOC_TEAM_QUES_S"},
-     {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"},
-     {"values", ":QUESTIONS, :QUESTIONS_DISCUSSED"}},
-    {{"view", "VIEW_USER_AD_DOC_TYPE_INFO_S"}, {"columns", "DOCUMENT_TYPE_INFO"}, {"values", ":DOCUMENT_TYPE_INFO"}}};
+// A text's value as a later return writes it over the server's (S): each column where the copy changed it.
+#define TEXT_KEPT(COLUMN) RAW_CHANGED_VALUE(COLUMN, ":" COLUMN, "S." COLUMN)
+const std::vector<Macros> kTextViews{{{"view", "VIEW_USER_AD_DOC_CONCLUSIONS_S"},
+                                      {"columns", "DOCUMENT_CONCLUSION"},
+                                      {"values", ":DOCUMENT_CONCLUSION"},
+                                      {"kept", TEXT_KEPT("DOCUMENT_CONCLUSION")}},
+                                     {{"view", "VIEW_USER_AD_DOC_CONT_COMMENT_S"},
+                                      {"columns", "CONTROLLER_COMMENT"},
+                                      {"values", ":CONTROLLER_COMMENT"},
+                                      {"kept", TEXT_KEPT("CONTROLLER_COMMENT")}},
+                                     {{"view", "VIEW_USER_AD_DOC_CUST_QUESTIO_S"},
+                                      {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"},
+                                      {"values", ":QUESTIONS, :QUESTIONS_DISCUSSED"},
+                                      {"kept", TEXT_KEPT("QUESTIONS") ", " TEXT_KEPT("QUESTIONS_DISCUSSED")}},
+                                     {{"view", "VIEW_USER_AD_DOC_MORE_INFO_S"},
+                                      {"columns", "DOCUMENT_MORE_INFO"},
+                                      {"values", ":DOCUMENT_MORE_INFO"},
+                                      {"kept", TEXT_KEPT("DOCUMENT_MORE_INFO")}},
+                                     {{"view", "VIEW_USER_AD_DOC_NEXTAU_NOTES_S"},
+                                      {"columns", "NEXTAUDIT_NOTE"},
+                                      {"values", ":NEXTAUDIT_NOTE"},
+                                      {"kept", TEXT_KEPT("NEXTAUDIT_NOTE")}},
+                                     {{"view", "VIEW_USER_AD_DOC_NOTES_S"},
+                                      {"columns", "DOCUMENT_NOTE"},
+                                      {"values", ":DOCUMENT_NOTE"},
+                                      {"kept", TEXT_KEPT("DOCUMENT_NOTE")}},
+                                     {{"view", "VIEW_USER_AD_DOC_PREVAUDIT_QU_S"},
+                                      {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"},
+                                      {"values", ":QUESTIONS, :QUESTIONS_DISCUSSED"},
+                                      {"kept", TEXT_KEPT("QUESTIONS") ", " TEXT_KEPT("QUESTIONS_DISCUSSED")}},
+                                     {{"view", "VIEW_USER_AD_DOC_PROCEDURES_S"},
+                                      {"columns", "DOCUMENT_PROCEDURES"},
+                                      {"values", ":DOCUMENT_PROCEDURES"},
+                                      {"kept", TEXT_KEPT("DOCUMENT_PROCEDURES")}},
+                                     {{"view", "VIEW_USER_AD_DOC_REFERENCES_S"},
+                                      {"columns", "DOCUMENT_REFERENCES"},
+                                      {"values", ":DOCUMENT_REFERENCES"},
+                                      {"kept", TEXT_KEPT("DOCUMENT_REFERENCES")}},
+                                     {{"view", "VIEW_USER_AD_DOC_TEAM_QUES_S"},
+                                      {"columns", "QUESTIONS, QUESTIONS_DISCUSSED"},
+                                      {"values", ":QUESTIONS, :QUESTIONS_DISCUSSED"},
+                                      {"kept", TEXT_KEPT("QUESTIONS") ", " TEXT_KEPT("QUESTIONS_DISCUSSED")}},
+                                     {{"view", "VIEW_USER_AD_DOC_TYPE_INFO_S"},
+                                      {"columns", "DOCUMENT_TYPE_INFO"},
+                                      {"values", ":DOCUMENT_TYPE_INFO"},
+                                      {"kept", TEXT_KEPT("DOCUMENT_TYPE_INFO")}}};
+#undef TEXT_KEPT
 
 // On the copy, as its owner. A new row that names a paper that the copy made, or a tickmark made on one, says so
 // (NAMES_ROW_LEFT_ON_COPY): the paper stays on the copy, as the engagement's copy of the methodology does, and under
@@ -74,9 +101,14 @@ const std::vector<Macros> kTextViews{
 #define PAPER_LEFT_ON_COPY RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY("T.ITEM_ID", "T.AUDIT_ID"))
 const Sql kNewFolders{"/* owner */ select distinct FOLDER_ID from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID "
                       "and CREATEDON is not null and FOLDER_ID is not null order by FOLDER_ID"};
-const Sql kNewStates{"/* owner */ select T.ITEM_ID, T.AUDIT_ID, T.FOLDER_ID, T.COMMENT, T.DOCUMENT_NUMBER, "
-                     "" PAPER_LEFT_ON_COPY " from AD_AUDIT_STEP_ITEMS T "
-                     "where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is not null order by T.ITEM_ID"};
+// A new row names what the copy changed since it made it, which a later return writes.
+const Sql kNewStates{
+    "/* owner */ select T.ITEM_ID, T.AUDIT_ID, T.FOLDER_ID, T.COMMENT, T.DOCUMENT_NUMBER, "
+    "" PAPER_LEFT_ON_COPY ", " RAW_CHANGED_COLUMNS(
+        "AD_AUDIT_STEP_ITEMS",
+        "'ITEM_ID', T.ITEM_ID, 'AUDIT_ID', T.AUDIT_ID") " "
+                                                        "from AD_AUDIT_STEP_ITEMS T "
+                                                        "where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is not null order by T.ITEM_ID"};
 // A changed row names the columns that the copy changed (CHANGED_COLUMNS, null where its log cannot tell); one whose
 // comment and number the copy left as they were (only a mark changed) does not come back.
 const Sql kChangedStates{
@@ -98,7 +130,8 @@ const Sql kChangedMarks{
                       "from OFFLINE_CHANGED_MARKS(:AUDIT_ID, 'AD_AUDIT_STEP_ITEMS') M where M.%mark%_FOUND = 1 "
                       "order by M.ITEM_ID",
     kMarks};
-const Sql kNewTexts{"/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, " PAPER_LEFT_ON_COPY " from &table T "
+const Sql kNewTexts{"/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, &changed, " PAPER_LEFT_ON_COPY
+                    " from &table T "
                     "where T.AUDIT_ID = :AUDIT_ID and T.CREATEDON is not null order by T.ITEM_ID",
                     kTextTables};
 const Sql kChangedTexts{"/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, &changed from &table T "
@@ -163,6 +196,27 @@ const Sql kMergeState{"insert into VIEW_USER_AD_AUDIT_STEP_ITEMS_S (ITEM_ID, AUD
 const Sql kServerState{"select COMMENT, DOCUMENT_NUMBER from VIEW_USER_AD_AUDIT_STEP_ITEMS_S "
                        "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kMergeFolder{"select FOLDER_ID from OFFLINE_MERGE_PAPER_FOLDER(:ITEM_ID, :AUDIT_ID, :FOLDER_ID)"};
+// A state row or a text that the copy made comes back at every return: the first writes it whole, a later one, which
+// finds the row that an earlier one brought, only what the copy changed since, over the server's own (S).
+// clang-format off
+const Sql kStatePresent{"select count(*) from VIEW_USER_AD_AUDIT_STEP_ITEMS_S "
+                        "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
+const Sql kChangeMadeState{"insert into VIEW_USER_AD_AUDIT_STEP_ITEMS_S (ITEM_ID, AUDIT_ID, COMMENT, DOCUMENT_NUMBER) "
+                           "select S.ITEM_ID, S.AUDIT_ID, "
+                           RAW_CHANGED_VALUE("COMMENT", ":COMMENT", "S.COMMENT") ", "
+                           RAW_CHANGED_VALUE("DOCUMENT_NUMBER", ":DOCUMENT_NUMBER", "S.DOCUMENT_NUMBER") " "
+                           "from VIEW_USER_AD_AUDIT_STEP_ITEMS_S S where S.ITEM_ID = :ITEM_ID and S.AUDIT_ID = :AUDIT_ID"};
+// clang-format on
+const TRowWithoutKey kMadeState{.Object = "AD_AUDIT_STEP_ITEMS",
+                                .Key = {"ITEM_ID"},
+                                .Present = kStatePresent,
+                                .Counted = "AD_AUDIT_STEP_ITEMS",
+                                .Change = kChangeMadeState};
+const QStringList kStateColumns{"COMMENT", "DOCUMENT_NUMBER"};
+const Sql kTextPresent{"select count(*) from &view where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID", kTextViews};
+const Sql kChangeMadeText{"insert into &view (ITEM_ID, AUDIT_ID, &columns) select S.ITEM_ID, S.AUDIT_ID, &kept "
+                          "from &view S where S.ITEM_ID = :ITEM_ID and S.AUDIT_ID = :AUDIT_ID",
+                          kTextViews};
 const Sql kMergeText{"insert into &view (ITEM_ID, AUDIT_ID, &columns) values (:ITEM_ID, :AUDIT_ID, &values)",
                      kTextViews};
 // The server's text of a changed row, whose columns that the copy left alone stay.
@@ -274,13 +328,20 @@ void ImportOfflineWorkingPaperDataFromRawFileNew(Transaction& write, qint64 audi
         Query state(write, kMergeState);
         Query folder(write, kMergeFolder);
         ForEachRow(write, base + "-i", "AD_AUDIT_STEP_ITEMS", [&](const Record& row) {
-            Run(state, row, audit);
+            ApplyReturnedRow(write, kMadeState, state, ChangedAmong(row, kStateColumns).merge(audit));
             if (!row["FOLDER_ID"].isNull())
                 Run(folder, row, audit);
         });
     }
-    for (int text = 0; text < static_cast<int>(std::size(kTexts)); ++text)
-        Apply(write, kMergeText.variant(text), base + kTexts[text] + "-i", audit, kTextTables[text][0].second);
+    for (int text = 0; text < static_cast<int>(std::size(kTexts)); ++text) {
+        const char* table = kTextTables[text][0].second;
+        const SqlText present = kTextPresent.variant(text), change = kChangeMadeText.variant(text);
+        const TRowWithoutKey made{
+            .Object = table, .Key = {"ITEM_ID"}, .Present = present, .Counted = table, .Change = change};
+        Query merge(write, kMergeText.variant(text));
+        ForEachRow(write, base + kTexts[text] + "-i", table,
+                   [&](const Record& row) { ApplyReturnedRow(write, made, merge, Record{row}.merge(audit)); });
+    }
 
     // A tickmark is made again on the paper it was made on, under the server's key, which its links and files follow.
     // One that the server did not make, nor an earlier return bring, stays on the copy: its key is the copy's and may

@@ -15,31 +15,33 @@ namespace {
 #define QUESTION_LEFT_ON_COPY(ROW) RAW_LEFT_ON_COPY_IF(RAW_QUESTION_MADE_ON_COPY(ROW ".ITEM_ID", ROW ".AUDIT_ID"))
 #define PROCEDURE_LEFT_ON_COPY(ROW) RAW_LEFT_ON_COPY_IF(RAW_PROCEDURE_MADE_ON_COPY(ROW ".ITEM_ID", ROW ".AUDIT_ID"))
 #define PAPER_LEFT_ON_COPY(ROW) RAW_LEFT_ON_COPY_IF(RAW_PAPER_MADE_ON_COPY(ROW ".ITEM_ID", ROW ".AUDIT_ID"))
+// Each names the columns that the copy changed (CHANGED_COLUMNS): a row that the copy made, since it made it, which a
+// later return writes; a changed one whose every change went back already does not come again.
+#define KIND_TABLE(TABLE, COLUMNS, LEFT)                                                                               \
+    {                                                                                                                  \
+        {"table", TABLE}, {"columns", COLUMNS}, {"left", LEFT},                                                        \
+        {                                                                                                              \
+            "changed", RAW_CHANGED_COLUMNS(TABLE, "'ITEM_ID', T.ITEM_ID, 'AUDIT_ID', T.AUDIT_ID")                      \
+        }                                                                                                              \
+    }
 const std::vector<Macros> kKindTables{
-    {{"table", "AD_IT_CHECKLIST_ITEMS"},
-     {"columns", "ITEM_VALUE, ITEM_NOTE, FOLDER_ID"},
-     {"left", QUESTION_LEFT_ON_COPY("T")}},
-    {{"table", "AD_IT_PROGRAM_ITEMS"}, {"columns", "ITEM_NOTE, FOLDER_ID"}, {"left", PROCEDURE_LEFT_ON_COPY("T")}},
-    {{"table", "AD_IT_DOCUMENT_DETAILS"}, {"columns", "DOCUMENT_DATA"}, {"left", PAPER_LEFT_ON_COPY("T")}},
-    {{"table", "AD_IT_SPREADSHEET_DETAILS"},
-     {"columns", "SPREADSHEET_DATA, SPREADSHEET_SIZE"},
-     {"left", PAPER_LEFT_ON_COPY("T")}},
-    {{"table", "AD_IT_HTML_DETAILS"}, {"columns", "HTML_DATA"}, {"left", PAPER_LEFT_ON_COPY("T")}},
-    {{"table", "AD_IT_QUESTIONNAIRE_DETAILS"},
-     {"columns", "QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE"},
-     {"left", PAPER_LEFT_ON_COPY("T")}},
-    {{"table", "AD_IT_LEADSCHEDULE_DETAILS"},
-     {"columns", "LS_DATA, LS_TYPE, LS_REPORT_LEVEL"},
-     {"left", PAPER_LEFT_ON_COPY("T")}},
-    {{"table", "AS_IT_FILE_DETAILS"}, {"columns", "FILE_DATA"}, {"left", PAPER_LEFT_ON_COPY("T")}},
+    KIND_TABLE("AD_IT_CHECKLIST_ITEMS", "ITEM_VALUE, ITEM_NOTE, FOLDER_ID", QUESTION_LEFT_ON_COPY("T")),
+    KIND_TABLE("AD_IT_PROGRAM_ITEMS", "ITEM_NOTE, FOLDER_ID", PROCEDURE_LEFT_ON_COPY("T")),
+    KIND_TABLE("AD_IT_DOCUMENT_DETAILS", "DOCUMENT_DATA", PAPER_LEFT_ON_COPY("T")),
+    KIND_TABLE("AD_IT_SPREADSHEET_DETAILS", "SPREADSHEET_DATA, SPREADSHEET_SIZE", PAPER_LEFT_ON_COPY("T")),
+    KIND_TABLE("AD_IT_HTML_DETAILS", "HTML_DATA", PAPER_LEFT_ON_COPY("T")),
+    KIND_TABLE("AD_IT_QUESTIONNAIRE_DETAILS", "QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE", PAPER_LEFT_ON_COPY("T")),
+    KIND_TABLE("AD_IT_LEADSCHEDULE_DETAILS", "LS_DATA, LS_TYPE, LS_REPORT_LEVEL", PAPER_LEFT_ON_COPY("T")),
+    KIND_TABLE("AS_IT_FILE_DETAILS", "FILE_DATA", PAPER_LEFT_ON_COPY("T")),
 };
+#undef KIND_TABLE
 enum { kChecklist, kProgram, kDocument, kSpreadsheet, kHtml, kQuestionnaire, kLeadSchedule, kFile };
 const std::vector<Macros> kMade{{{"made", "CREATEDON is not null"}},
                                 {{"made", "CREATEDON is null and MODIFIEDON is not null"}}};
-const Sql kChangedRows{
-    "/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, &left from &table T where T.AUDIT_ID = :AUDIT_ID and &made "
-    "order by T.ITEM_ID",
-    combine(kKindTables, kMade)};
+const Sql kChangedRows{"/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, &changed, &left from &table T "
+                       "where T.AUDIT_ID = :AUDIT_ID and &made "
+                       "order by T.ITEM_ID",
+                       combine(kKindTables, kMade)};
 // A changed question or procedure names the columns that the copy changed (CHANGED_COLUMNS, null where its log cannot
 // tell); one of which the copy changed neither the answer, the note nor the folder (only a mark) does not come back.
 const Sql kChangedLines{"/* owner */ select T.ITEM_ID, T.AUDIT_ID, &columns, C.CHANGED_COLUMNS, &left from &table T "
@@ -66,7 +68,8 @@ const Sql kChangedFiles{
     "order by F.FILE_ID",
     combine({{{"table", "AD_IT_CHECKLIST_ITEMS"}, {"left", QUESTION_LEFT_ON_COPY("D")}},
              {{"table", "AD_IT_PROGRAM_ITEMS"}, {"left", PROCEDURE_LEFT_ON_COPY("D")}}},
-            {{{"made", "CREATEDON is not null"}, {"changed", "null as CHANGED_COLUMNS"}},
+            {{{"made", "CREATEDON is not null"},
+              {"changed", RAW_CHANGED_COLUMNS("AD_ATTACHMENT_FILES", "'FILE_ID', F.FILE_ID")}},
              {{"made", "CREATEDON is null and F.MODIFIEDON is not null"},
               {"changed", RAW_CHANGED_COLUMNS("AD_ATTACHMENT_FILES", "'FILE_ID', F.FILE_ID")}}})};
 // A question's or a procedure's marks that the copy set or cleared, the newest of each from its log, one file for each
@@ -135,6 +138,15 @@ const Sql kServerLine{"select &columns from &view where ITEM_ID = :ITEM_ID and A
                       {{{"view", "VIEW_USER_AD_IT_CHECKLIST_IT_S"}, {"columns", "ITEM_VALUE, ITEM_NOTE"}},
                        {{"view", "VIEW_USER_AD_IT_PROGRAM_ITEMS_S"}, {"columns", "ITEM_NOTE"}}}};
 const QStringList kLineColumns[] = {{"ITEM_VALUE", "ITEM_NOTE"}, {"ITEM_NOTE"}};
+// A line's working row that the copy made comes back at every return: the first writes it whole, a later one, which
+// finds the row that an earlier one brought, only the answer or note that the copy changed since.
+const Sql kLinePresent{"select count(*) from &view where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID",
+                       {{{"view", "VIEW_USER_AD_IT_CHECKLIST_IT_S"}}, {{"view", "VIEW_USER_AD_IT_PROGRAM_ITEMS_S"}}}};
+const Sql kChangeMadeLine{"update &view set &set where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID",
+                          {{{"view", "VIEW_USER_AD_IT_CHECKLIST_IT_S"},
+                            {"set", RAW_SET_CHANGED("ITEM_VALUE") ", " RAW_SET_CHANGED("ITEM_NOTE")}},
+                           {{"view", "VIEW_USER_AD_IT_PROGRAM_ITEMS_S"}, {"set", RAW_SET_CHANGED("ITEM_NOTE")}}}};
+const char* const kLineTables[] = {"AD_IT_CHECKLIST_ITEMS", "AD_IT_PROGRAM_ITEMS"};
 // Only a mark set is applied, in the merging member's name; those that are not are counted under the kind's object.
 const Sql kMergeLineMark{
     "insert into &view (ITEM_ID, AUDIT_ID, %mark%, %mark%_ON) "
@@ -151,10 +163,8 @@ const Sql kPutElementFile{"insert into &view (ITEM_ID, AUDIT_ID, FILE_ID, FOLDER
                           "GET_GTT_ID_PAIR_DEF(:FOLDER_ID, 'AD_ATTACHMENT_FOLDERS', :FOLDER_ID)), :FILE_NAME, "
                           ":FILE_DESCRIPTION, :FILE_DATA, :FILE_PINNED)",
                           kElementFiles};
-// A column of a changed file, written where the row names it among those that the copy changed.
-#define FILE_COLUMN_IF_CHANGED(COLUMN)                                                                                 \
-    COLUMN " = iif(coalesce(position('," COLUMN ",' in :CHANGED_COLUMNS), 1) > 0, :" COLUMN ", " COLUMN ")"
-// A file that the server no longer has, because a colleague deleted it meanwhile, is not applied, and counted.
+// A changed file, in the columns that the copy changed; one that the server no longer has, because a colleague
+// deleted it meanwhile, is not applied, and counted.
 // clang-format off
 const Sql kChangeElementFile{
     "execute block (FILE_ID bigint = :FILE_ID, ITEM_ID bigint = :ITEM_ID, AUDIT_ID bigint = :AUDIT_ID, "
@@ -162,15 +172,15 @@ const Sql kChangeElementFile{
     "FILE_DATA blob sub_type binary = :FILE_DATA, FILE_PINNED smallint = :FILE_PINNED, "
     "CHANGED_COLUMNS varchar(4000) = :CHANGED_COLUMNS) as begin "
     "update &view set "
-    FILE_COLUMN_IF_CHANGED("FILE_NAME") ", "
-    FILE_COLUMN_IF_CHANGED("FILE_DESCRIPTION") ", "
-    FILE_COLUMN_IF_CHANGED("FILE_DATA") ", "
-    FILE_COLUMN_IF_CHANGED("FILE_PINNED") " "
+    RAW_SET_CHANGED("FILE_NAME") ", "
+    RAW_SET_CHANGED("FILE_DESCRIPTION") ", "
+    RAW_SET_CHANGED("FILE_DATA") ", "
+    RAW_SET_CHANGED("FILE_PINNED") " "
     "where FILE_ID = :FILE_ID and ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID; "
     "if (row_count = 0) then execute procedure OFFLINE_MERGE_NOT_APPLIED('AD_ATTACHMENT_FILES'); end",
     kElementFiles};
+const Sql kKnownFile{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:FILE_ID, 'AD_ATTACHMENT_FILES', null)"};
 // clang-format on
-#undef FILE_COLUMN_IF_CHANGED
 
 SqlText Created(int kind)
 {
@@ -227,12 +237,35 @@ TRawFileFamily ElementChanges(const char* kind, int table)
         .ImportNew =
             [kind, table](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
                 const Params mapping{{"KIND", kind}, {"AUDIT_ID", engagement.AuditID()}};
+                const Params fixed = Engagement(engagement);
                 ApplyRawSection(write, kMapElementFolder, base + "-i", mapping);
-                ApplyRawSection(write, kPutElement.variant(table), base + "-i", Engagement(engagement),
-                                kElementViews[table]);
+                {
+                    const SqlText present = kLinePresent.variant(table), change = kChangeMadeLine.variant(table);
+                    const TRowWithoutKey made{.Object = kLineTables[table],
+                                              .Key = {"ITEM_ID"},
+                                              .Present = present,
+                                              .Counted = kElementViews[table],
+                                              .Change = change};
+                    Query put(write, kPutElement.variant(table));
+                    for (const Record& row : ReadRawSection(base + "-i"))
+                        if (!NamesRowLeftOnCopy(write, row, kElementViews[table]))
+                            ApplyReturnedRow(write, made, put, ChangedAmong(row, kLineColumns[table]).merge(fixed));
+                }
                 ApplyRawSection(write, kMapElementFolder, base + "-u", mapping);
-                ApplyRawSection(write, kPutElementFile.variant(table), base + "-files-i", Engagement(engagement),
-                                "AD_ATTACHMENT_FILES");
+                // A file that an earlier return brought is changed where it went then, in what the copy changed since.
+                Query add(write, kPutElementFile.variant(table));
+                Query change(write, kChangeElementFile.variant(table));
+                for (Record row : ReadRawSection(base + "-files-i")) {
+                    if (NamesRowLeftOnCopy(write, row, "AD_ATTACHMENT_FILES"))
+                        continue;
+                    row.merge(fixed);
+                    const Value* changed = row.find(QString::fromLatin1(kChangedColumns));
+                    const Value known = write.scalar(kKnownFile, row);
+                    if (known.isNull() || !changed || changed->isNull())
+                        add.execute(row);
+                    else if (changed->toString() != QLatin1String(","))
+                        change.execute(Record{row}.set("FILE_ID", known));
+                }
             },
         .ImportUpdated =
             [table](IAuditDataMethod& engagement, Transaction& write, const QString& base) {

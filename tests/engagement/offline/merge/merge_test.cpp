@@ -1824,6 +1824,98 @@ TEST_F(OfflineMerge, ARowThatTheCopyMadeComesBackAtALaterReturnWithOnlyTheColumn
     EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
 }
 
+// The rows of a paper and its lines that Anna made on her copy for what came with the engagement: a paper's state row
+// and its texts, a question's and a procedure's working row, and a question's file. The first return brings them
+// whole; then Ben changes one column of each on the server, and Anna another on the copy, or none. The second return
+// writes only what the copy changed since: Ben's column stays.
+TEST_F(OfflineMerge, APapersOrLinesRowThatTheCopyMadeComesBackAtALaterReturnWithOnlyWhatTheCopyChanged)
+{
+    RegisterWorkingPaperChanges();
+    constexpr qint64 kQuestion = 990511, kProcedure = 990611;
+    const Params keys{{"A", auditID}, {"B11", b11}, {"B12", b12}, {"Q", kQuestion}, {"R", kProcedure}};
+    struct TKind
+    {
+        const char* Name;
+        /// The row on the copy; Anna's change there afterwards, if any.
+        const char* Made;
+        const char* Annas;
+        /// Ben's change of the other column on the server, :W being his, and the columns there afterwards.
+        const char* Bens;
+        const char* Held;
+        const char* Expected;
+    };
+    const TKind kinds[] = {
+        {"paper's state row",
+         "insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT, DOCUMENT_NUMBER) "
+         "values (:B12, :A, 'Made', 'N-1')",
+         "update AD_AUDIT_STEP_ITEMS set DOCUMENT_NUMBER = 'N-2' where ITEM_ID = :B12 and AUDIT_ID = :A",
+         "update AD_AUDIT_STEP_ITEMS set COMMENT = :W where ITEM_ID = :B12 and AUDIT_ID = :A",
+         "select COMMENT, DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS where ITEM_ID = :B12 and AUDIT_ID = :A",
+         "Ben's|N-2"},
+        {"paper's text of two columns",
+         "insert into AD_DOCUMENT_CUSTOMER_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS, QUESTIONS_DISCUSSED) "
+         "values (:B11, :A, 'Asked', 0)",
+         "update AD_DOCUMENT_CUSTOMER_QUESTIONS set QUESTIONS_DISCUSSED = 1 where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "update AD_DOCUMENT_CUSTOMER_QUESTIONS set QUESTIONS = :W where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "select QUESTIONS, QUESTIONS_DISCUSSED from AD_DOCUMENT_CUSTOMER_QUESTIONS "
+         "where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "Ben's|1"},
+        // Not changed on the copy again: nothing of it is written over Ben's.
+        {"paper's note", "insert into AD_DOCUMENT_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) values (:B11, :A, 'Made')",
+         nullptr, "update AD_DOCUMENT_NOTES set DOCUMENT_NOTE = :W where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "select DOCUMENT_NOTE from AD_DOCUMENT_NOTES where ITEM_ID = :B11 and AUDIT_ID = :A", "Ben's"},
+        {"question's working row",
+         "insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, ITEM_NOTE) values (:Q, :A, 1, 'Made')",
+         "update AD_IT_CHECKLIST_ITEMS set ITEM_VALUE = 0 where ITEM_ID = :Q and AUDIT_ID = :A",
+         "update AD_IT_CHECKLIST_ITEMS set ITEM_NOTE = :W where ITEM_ID = :Q and AUDIT_ID = :A",
+         "select ITEM_VALUE, ITEM_NOTE from AD_IT_CHECKLIST_ITEMS where ITEM_ID = :Q and AUDIT_ID = :A", "0|Ben's"},
+        {"procedure's working row",
+         "insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE) values (:R, :A, 'Made')", nullptr,
+         "update AD_IT_PROGRAM_ITEMS set ITEM_NOTE = :W where ITEM_ID = :R and AUDIT_ID = :A",
+         "select ITEM_NOTE from AD_IT_PROGRAM_ITEMS where ITEM_ID = :R and AUDIT_ID = :A", "Ben's"},
+        // In the folder that the question's working row got on the copy.
+        {"question's file",
+         "execute block (A bigint = :A, Q bigint = :Q) as declare F bigint; begin "
+         "select FOLDER_ID from GET_FOLDER_ID_CHECKLIST_ITEM(:Q, :A) into :F; "
+         "insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, 'made.txt', 'x'); end",
+         "update AD_ATTACHMENT_FILES set FILE_DESCRIPTION = 'Seen' where FILE_NAME = 'made.txt'",
+         "update AD_ATTACHMENT_FILES set FILE_NAME = :W where FILE_NAME = 'made.txt'",
+         "select FILE_NAME, FILE_DESCRIPTION from AD_ATTACHMENT_FILES where FILE_NAME in ('made.txt', 'Ben''s')",
+         "Ben's|Seen"},
+    };
+    // The lines came with the engagement, without working rows.
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()}) {
+        side->execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                      "values (:Q, :A, :P, 1, 'Counted?')",
+                      Params{keys}.set("P", itemID("A1")));
+        side->execute("insert into AS_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                      "values (:R, :A, :B11, 0, 'Count the till')",
+                      keys);
+    }
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    for (const TKind& kind : kinds)
+        copy->execute(kind.Made, keys);
+    prepare();
+    TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    ASSERT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+
+    for (const TKind& kind : kinds) {
+        db.execute(kind.Bens, Params{keys}.set("W", "Ben's"));
+        if (kind.Annas)
+            copy->execute(kind.Annas, keys);
+    }
+    prepare();
+    summary = merge();
+    for (const TKind& kind : kinds)
+        EXPECT_EQ(db.rows(kind.Held, keys).join(','), QString(kind.Expected)) << kind.Name;
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+}
+
 // Rows of every kind that came with the engagement. Anna changes one column of each on her copy and returns it; Ben
 // then changes that column on the server, and Anna another one on the copy, or takes a link away that Ben made again.
 // The second return sends only what changed since the first, which the server took: Ben's column stays beside Anna's
@@ -1887,8 +1979,7 @@ TEST_F(OfflineMerge, AChangeThatAnEarlierReturnBroughtIsNotSentAgainOverAColleag
          "update PM_TASKS set TASK_TITLE = :W where TASK_ID = 990761",
          "update PM_TASKS set TASK_STATUS = 2 where TASK_ID = 990761",
          "select TASK_TITLE, TASK_STATUS from PM_TASKS where TASK_ID = 990761", "Ben's|2"},
-        {"paper's comment",
-         "update AD_AUDIT_STEP_ITEMS set COMMENT = 'Seen' where ITEM_ID = :B11 and AUDIT_ID = :A",
+        {"paper's comment", "update AD_AUDIT_STEP_ITEMS set COMMENT = 'Seen' where ITEM_ID = :B11 and AUDIT_ID = :A",
          "update AD_AUDIT_STEP_ITEMS set COMMENT = 'Anna''s' where ITEM_ID = :B11 and AUDIT_ID = :A",
          "update AD_AUDIT_STEP_ITEMS set COMMENT = :W where ITEM_ID = :B11 and AUDIT_ID = :A",
          "update AD_AUDIT_STEP_ITEMS set DOCUMENT_NUMBER = 'N-11' where ITEM_ID = :B11 and AUDIT_ID = :A",
@@ -1900,9 +1991,15 @@ TEST_F(OfflineMerge, AChangeThatAnEarlierReturnBroughtIsNotSentAgainOverAColleag
          "update AD_TICKMARKS set TICKMARK_SYMBOLS = '◊' where TICKMARK_ID = :T and AUDIT_ID = :A",
          "select TICKMARK_TEXT, TICKMARK_SYMBOLS from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
          "Ben's|◊"},
+        // A paper's own document comes back whole, as one document: Anna's first version is not sent again.
+        {"paper's document",
+         "insert into AD_IT_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, DOCUMENT_DATA) values (:B11, :A, 'Made')",
+         "update AD_IT_DOCUMENT_DETAILS set DOCUMENT_DATA = 'Anna''s' where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "update AD_IT_DOCUMENT_DETAILS set DOCUMENT_DATA = :W where ITEM_ID = :B11 and AUDIT_ID = :A", nullptr,
+         "select cast(DOCUMENT_DATA as varchar(20)) from AD_IT_DOCUMENT_DETAILS where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "Ben's"},
         // Taken away on the copy, made again by Ben: the deletion went back with the first return.
-        {"tickmark's link",
-         "insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :B12)",
+        {"tickmark's link", "insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :B12)",
          "delete from AD_TICKMARKS_ITEMS where TICKMARK_ID = :T and AUDIT_ID = :A and ITEM_ID = :B12",
          "insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :B12)", nullptr,
          "select count(*) from AD_TICKMARKS_ITEMS where TICKMARK_ID = :T and AUDIT_ID = :A and ITEM_ID = :B12", "1"},
