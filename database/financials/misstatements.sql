@@ -48,11 +48,14 @@ begin
     where ERROR_ID = :ERROR_ID and AUDIT_ID = :AUDIT_ID;
 end
 
+-- An error that is not there is already deleted, for a member of the open engagement's team: one off it is refused
+-- first, whether the key is there or not.
 @rights Audits
 create procedure ${DELETE} (ERROR_ID DOM_ID, AUDIT_ID DOM_ID)
 as
 declare STORED_ITEM DOM_ID;
 begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     select ITEM_ID from ${TABLE} where ERROR_ID = :ERROR_ID and AUDIT_ID = :AUDIT_ID into :STORED_ITEM;
     if (row_count = 0) then
         exit;

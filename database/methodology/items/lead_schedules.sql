@@ -63,11 +63,13 @@ select ITEM_ID, FSITEM_ID from IT_LEADSCHEDULE_FSITEMS;
 
 @users_list_view(VIEW_USER_AS_IT_LS_FSITEMS, AS_IT_LEADSCHEDULE_FSITEMS)
 
--- Selects (1) or deselects (0) one line for a lead schedule.
+-- Selects (1) or deselects (0) one line for a lead schedule. In an engagement, one off its team is refused before a
+-- line is looked for, so that a deselection that finds none does not tell him which lines a paper has.
 @rights {method: Methods}{audit: Audits} @twin UPDATE_AS_IT_LS_FSITEMS
 create procedure UPDATE_IT_LS_FSITEMS (ITEM_ID DOM_ID, {audit: AUDIT_ID DOM_ID,} FSITEM_ID DOM_ID, IS_SELECTED smallint)
 as
 begin
+    {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);}
     if (IS_SELECTED = 1) then
         update or insert into IT_LEADSCHEDULE_FSITEMS ({audit: AUDIT_ID,} ITEM_ID, FSITEM_ID)
         values ({audit: :AUDIT_ID,} :ITEM_ID, :FSITEM_ID)

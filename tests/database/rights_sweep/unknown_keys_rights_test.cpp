@@ -24,6 +24,13 @@ protected:
                    "values (:A, 'Cut-off', 3, 4)",
                    {{"A", audit}});
         db.execute("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Reconciliation')", {{"A", audit}});
+        // A line's misstatement, an adjustment and a sample of the paper B12, which have keys of their own.
+        const Params onPaper{{"A", audit}, {"I", paper(audit, "B12")}};
+        db.execute("insert into AD_ACCOUNTITEM_ERRORS (ITEM_ID, AUDIT_ID, ERROR_VALUE) values (:I, :A, 100)", onPaper);
+        db.execute("insert into AD_ADJUSTMENTS (AUDIT_ID, ITEM_ID, ADJUSTMENT_NOTE) values (:A, :I, 'Cut-off')",
+                   onPaper);
+        db.execute("insert into AD_SAMPLES (AUDIT_ID, SAMPLE_NAME, SAMPLE_TYPE) values (:A, :N, 'Random')",
+                   {{"A", audit}, {"N", QString("Debtors %1").arg(named)}});
         if (keyOf(audit, "TICKMARK_ID").isNull())
             db.execute("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'x')",
                        {{"I", paper(audit, "B12")}, {"A", audit}});
@@ -50,7 +57,8 @@ protected:
             if (takesKey)
                 procedures.push_back(procedure);
         }
-        EXPECT_TRUE(keys.contains("RISK_ID") && keys.contains("ACTION_ID") && keys.contains("TICKMARK_ID"));
+        for (const char* key : {"RISK_ID", "ACTION_ID", "TICKMARK_ID", "ERROR_ID", "ADJUSTMENT_ID", "SAMPLE_ID"})
+            EXPECT_TRUE(keys.contains(key)) << key;
         EXPECT_GT(procedures.size(), 100u);
 
         const SweepTarget common =
