@@ -116,14 +116,49 @@ begin
     insert @plan_task_row();
 end
 
--- The last word is the caller's, also on a task that somebody has deleted meanwhile.
+@macro plan_task_kept(COLUMN)
+iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, T.${COLUMN})
+@end
+
+-- CHANGED_COLUMNS, where given, holds each column that the editor changed between commas (",TASK_TITLE,"; blank for
+-- none), and only those are written: a colleague may have changed another since the editor read the task, and the
+-- value it read would put that back. Without it every column is written. A task that is not there, deleted by a
+-- colleague meanwhile (with the task above it, perhaps), is refused as a change at the same moment rather than made
+-- again under its old key.
 @list_rights() @twin UPDATE_AS_AUDIT_SCHEDULE_TASK
-create procedure UPDATE_AUDIT_SCHEDULE_TASK (@plan_task_parameters())
+create procedure UPDATE_AUDIT_SCHEDULE_TASK (@plan_task_parameters(), CHANGED_COLUMNS varchar(1000) = null)
 as
 begin
     @check_list_is_editable()
+    if (CHANGED_COLUMNS is not null) then
+    begin
+        select @plan_task_kept(PARENT_TASK_ID), @plan_task_kept(TASK_TITLE), @plan_task_kept(TASK_DESCRIPTION),
+            @plan_task_kept(TASK_DURATION), @plan_task_kept(SET_REVIEWER), @plan_task_kept(SET_ASSIGNEE),
+            @plan_task_kept(SET_START_DATE_MILESTONE), @plan_task_kept(SET_DUE_DATE_MILESTONE),
+            @plan_task_kept(START_DATE_OFFSET), @plan_task_kept(END_DATE_OFFSET), {audit: @plan_task_kept(PM_TASK_ID),}
+            @plan_task_kept(TASK_NO), @plan_task_kept(TASK_PRIORITY), @plan_task_kept(VISIBLE_FOR_CLIENT),
+            @plan_task_kept(COMPLETE_ON_WP_COMPLETED), @plan_task_kept(TASK_CODE)
+        from AUDIT_SCHEDULE_TASK T
+        where T.TASK_ID = :TASK_ID and {method: T.STEP_ID = :STEP_ID}{audit: T.AUDIT_ID = :AUDIT_ID}
+        with lock
+        into :PARENT_TASK_ID, :TASK_TITLE, :TASK_DESCRIPTION, :TASK_DURATION, :SET_REVIEWER, :SET_ASSIGNEE,
+            :SET_START_DATE_MILESTONE, :SET_DUE_DATE_MILESTONE, :START_DATE_OFFSET, :END_DATE_OFFSET,
+            {audit: :PM_TASK_ID,} :TASK_NO, :TASK_PRIORITY, :VISIBLE_FOR_CLIENT, :COMPLETE_ON_WP_COMPLETED, :TASK_CODE;
+        if (row_count = 0) then
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
     @plan_line_task()
-    update or insert @plan_task_row();
+    update AUDIT_SCHEDULE_TASK
+    set PARENT_TASK_ID = :PARENT_TASK_ID, {audit: PM_TASK_ID = :PM_TASK_ID,} TASK_TITLE = :TASK_TITLE,
+        TASK_DESCRIPTION = :TASK_DESCRIPTION, TASK_DURATION = :TASK_DURATION, SET_REVIEWER = :SET_REVIEWER,
+        SET_ASSIGNEE = :SET_ASSIGNEE, SET_START_DATE_MILESTONE = :SET_START_DATE_MILESTONE,
+        SET_DUE_DATE_MILESTONE = :SET_DUE_DATE_MILESTONE, START_DATE_OFFSET = :START_DATE_OFFSET,
+        END_DATE_OFFSET = :END_DATE_OFFSET, TASK_NO = :TASK_NO, TASK_PRIORITY = :TASK_PRIORITY,
+        VISIBLE_FOR_CLIENT = :VISIBLE_FOR_CLIENT, COMPLETE_ON_WP_COMPLETED = :COMPLETE_ON_WP_COMPLETED,
+        TASK_CODE = :TASK_CODE
+    where TASK_ID = :TASK_ID and {method: STEP_ID = :STEP_ID}{audit: AUDIT_ID = :AUDIT_ID};
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
 end
 
 @list_rights() @twin DELETE_AS_AUDIT_SCHEDULE_TASK

@@ -989,5 +989,35 @@ TEST_F(PlanRightsOnServer, AReturnChangesAPlanRowALinkOrATemplatesTaskOnlyUnderI
     EXPECT_EQ(planned(), returned);
 }
 
+// A change of a task of the plan's copy that names the columns it changes is judged as a whole one: refused to a
+// reader, a denied member and one off the team. For one who may edit the approach it writes only what it names, and a
+// task that is gone is refused, not made again.
+TEST_F(PlanRightsOnServer, ATaskOfTheCopyChangedByTheColumnsItNamesIsJudgedAsAWholeChange)
+{
+    letEditTheApproach({"NAIR"});
+    const Params p{{"A", engagement},
+                   {"T", db.scalar("insert into AS_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO, TASK_TITLE, "
+                                   "TASK_DESCRIPTION) values (gen_id(GEN_AUDIT_SCHEDULER_TASKS_ID, 1), :A, 99, "
+                                   "'Spare', 'Kept') returning TASK_ID",
+                                   {{"A", engagement}})}};
+    const QString rename = "execute procedure UPDATE_AS_AUDIT_SCHEDULE_TASK(:T, :A, null, 'Named', null, null, null, "
+                           "null, 0, 0, 0, 0, null, 1, 0, 0, 1, null, ',TASK_TITLE,')";
+    const auto stored = [&] {
+        return db.rows("select TASK_TITLE || '|' || coalesce(TASK_DESCRIPTION, '-') || '|' || TASK_NO "
+                       "from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A and TASK_ID = :T",
+                       p);
+    };
+    for (const char* login : {"READER", "DENIED", "OUTSIDER"})
+        EXPECT_NE(runAs(login, rename, p), "no error") << login;
+    EXPECT_EQ(stored(), QStringList{"Spare|Kept|99"});
+    EXPECT_EQ(runAs("NAIR", rename, p), "no error");
+    EXPECT_EQ(stored(), QStringList{"Named|Kept|99"});
+
+    db.execute("delete from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A and TASK_ID = :T", p);
+    for (const QString& statement : {rename, QString(rename).replace(", ',TASK_TITLE,')", ")")})
+        EXPECT_THAT(runAs("NAIR", statement, p), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+    EXPECT_TRUE(stored().isEmpty()) << "made again";
+}
+
 } // namespace
 } // namespace quenley::test

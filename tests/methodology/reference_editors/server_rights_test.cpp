@@ -1,7 +1,10 @@
+#include "core/errors/exception_handler.h"
+#include "core/errors/server_exceptions.h"
 #include "list_fixture.h"
 #include "methodology/reference_editors/control_actions/control_actions.h"
 #include "methodology/reference_editors/project_plan/project_plan.h"
 #include "methodology/reference_editors/risks/risks.h"
+#include "platform/widgets/guard.h"
 #include "platform/xml/xml.h"
 #include "support/error_text.h"
 
@@ -330,6 +333,102 @@ TEST_F(ListsOnServer, AMethodologistStoresPlanRisksAndControlsAndATeamLeaderTheE
                       owner()),
               (QStringList{"1 Planning and acceptance", "2 Fieldwork"}));
     EXPECT_EQ(db.rows("select TASK_TITLE from AUDIT_SCHEDULE_TASK"), QStringList{"Planning"});
+}
+
+// Two who edit one plan at once, in the methodology and in an engagement's copy: Dora (or Boris, on the team) describes
+// "Planning" and deletes "Fieldwork" while the other's editor stands open. The save keeps his description beside the
+// title typed here, and a change of the task he deleted is refused, not made again under its old key.
+TEST_F(ListsOnServer, TwoWhoEditOnePlanKeepEachOthersColumnsAndATaskDeletedMeanwhileIsNotMadeAgain)
+{
+    // The refusal reaches the user as the program tells it.
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    services.addUser("CARL", {{"Methods", aclWrite}});
+    services.addUser("DORA", {{"Methods", aclWrite}});
+    for (const char* title : {"Planning", "Fieldwork"})
+        insertRow(db, "AUDIT_SCHEDULE_TASK", {{"STEP_ID", methodID}, {"TASK_TITLE", title}}, "TASK_ID");
+    const struct
+    {
+        const char* user;
+        const char* colleague;
+        const char* table;
+        const char* update;
+        const char* remove;
+    } plans[] = {{"CARL", "DORA", "AUDIT_SCHEDULE_TASK",
+                  "execute procedure UPDATE_AUDIT_SCHEDULE_TASK(:T, :O, null, 'Planning', 'Theirs', null, null, "
+                  "null, 0, 0, 0, 0, 1, 0, 0, 1, null)",
+                  "execute procedure DELETE_AUDIT_SCHEDULE_TASK(:T, :O)"},
+                 {"ANNA", "BORIS", "AS_AUDIT_SCHEDULE_TASK",
+                  "execute procedure UPDATE_AS_AUDIT_SCHEDULE_TASK(:T, :O, null, 'Planning', 'Theirs', null, null, "
+                  "null, 0, 0, 0, 0, null, 1, 0, 0, 1, null)",
+                  "execute procedure DELETE_AS_AUDIT_SCHEDULE_TASK(:T, :O)"}};
+    // The engagement's copy takes both tasks; Boris is on its team with full access, as the team leader gives it.
+    const qint64 engagement = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", anna}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
+               {{"A", engagement}, {"E", boris}});
+    {
+        Connection leader(db.options("ANNA"));
+        Transaction setting(leader);
+        setting.execute(
+            SqlText::dynamic("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 0)"),
+            {{"S", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}})},
+             {"A", engagement},
+             {"E", boris}});
+        setting.commit();
+    }
+    for (const auto& plan : plans) {
+        SCOPED_TRACE(plan.user);
+        auditID = QString(plan.user) == "ANNA" ? engagement : -1;
+        const QString ownerColumn = auditID < 0 ? "STEP_ID" : "AUDIT_ID";
+        const auto task = [&](const QString& title) {
+            return db.scalar(
+                QString("select TASK_ID from %1 where %2 = :O and TASK_TITLE = :T").arg(plan.table, ownerColumn),
+                {{"O", owner()["OWNER"]}, {"T", title}});
+        };
+        const auto colleague = [&](const char* statement, const QString& title) {
+            Connection connection(db.options(plan.colleague));
+            Transaction write(connection);
+            write.execute(SqlText::dynamic(statement), {{"T", task(title)}, {"O", owner()["OWNER"]}});
+            write.commit();
+        };
+        const auto stored = [&] {
+            return db.rows(QString("select TASK_TITLE || '|' || coalesce(TASK_DESCRIPTION, '-') from %1 where %2 = :O "
+                                   "order by TASK_NO, TASK_ID")
+                               .arg(plan.table, ownerColumn),
+                           {{"O", owner()["OWNER"]}});
+        };
+        method.reset();
+        services.restart(plan.user);
+        method = reopened();
+        method->LoadMethod();
+        EXPECT_TRUE(edit(ProjectPlan, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgPlan");
+            colleague(plan.update, "Planning");
+            grid.select("TASK_TITLE", "Planning");
+            grid.type("TASK_TITLE", "Planning and acceptance");
+            ui.trigger(editor, "acSave");
+        }));
+        EXPECT_EQ(stored(), (QStringList{"Planning and acceptance|Theirs", "Fieldwork|-"}));
+
+        method = reopened();
+        method->LoadMethod();
+        EXPECT_FALSE(edit(ProjectPlan, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgPlan");
+            colleague(plan.remove, "Fieldwork");
+            grid.select("TASK_TITLE", "Fieldwork");
+            grid.type("TASK_TITLE", "Fieldwork and confirmations");
+            ui.expectMessage("Another user changed the same data at the same moment");
+            ui.trigger(editor, "acSave");
+            ui.verify();
+            EXPECT_EQ(GridDriver(editor, "dgPlan").rows({"TASK_TITLE"}),
+                      (QStringList{"Planning and acceptance", "Fieldwork and confirmations"}))
+                << "the editor keeps the change";
+            ui.trigger(editor, "acCancel");
+        }));
+        EXPECT_EQ(stored(), QStringList{"Planning and acceptance|Theirs"});
+    }
 }
 
 /// The engagement's own lists belong to the whole engagement, which the server lets change only with full access at

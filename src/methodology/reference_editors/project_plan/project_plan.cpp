@@ -4,6 +4,7 @@
 #include "core/types/pick_lists.h"
 #include "methodology/model/item_kinds.h"
 #include "methodology/xml/project_plan.h"
+#include "platform/data/changed_columns.h"
 #include "platform/system/files.h"
 #include "platform/xml/xml.h"
 
@@ -61,8 +62,26 @@ const Sql kAddTask{"execute procedure %add%(:TASK_ID, :ROOT_ID, :PARENT_TASK_ID,
 const Sql kUpdateTask{"execute procedure %update%(:TASK_ID, :ROOT_ID, :PARENT_TASK_ID, :TASK_TITLE, :TASK_DESCRIPTION, "
                       ":TASK_DURATION, :SET_REVIEWER, :SET_ASSIGNEE, :SET_START_DATE_MILESTONE, "
                       ":SET_DUE_DATE_MILESTONE, :START_DATE_OFFSET, :END_DATE_OFFSET, %pm_param% :TASK_NO, "
-                      ":TASK_PRIORITY, :VISIBLE_FOR_CLIENT, :COMPLETE_ON_WP_COMPLETED, :TASK_CODE)",
+                      ":TASK_PRIORITY, :VISIBLE_FOR_CLIENT, :COMPLETE_ON_WP_COMPLETED, :TASK_CODE, :CHANGED_COLUMNS)",
                       BothPlans()};
+/// What the editor writes of a stored task: the procedure stores only those it names as changed, and a colleague's
+/// change of another one, stored while the editor stood open, is kept.
+const char* const kTaskColumns[] = {"PARENT_TASK_ID",
+                                    "TASK_TITLE",
+                                    "TASK_DESCRIPTION",
+                                    "TASK_DURATION",
+                                    "SET_REVIEWER",
+                                    "SET_ASSIGNEE",
+                                    "SET_START_DATE_MILESTONE",
+                                    "SET_DUE_DATE_MILESTONE",
+                                    "START_DATE_OFFSET",
+                                    "END_DATE_OFFSET",
+                                    "PM_TASK_ID",
+                                    "TASK_NO",
+                                    "TASK_PRIORITY",
+                                    "VISIBLE_FOR_CLIENT",
+                                    "COMPLETE_ON_WP_COMPLETED",
+                                    "TASK_CODE"};
 const Sql kDeleteTask{"execute procedure %delete%(:TASK_ID, :ROOT_ID)", BothPlans()};
 
 const Sql kSectionLinks{"select T.STEP_ID, T.TASK_ID, T.IMPACT_ON_CHILDREN, S.STEP_SHIF as STEP_CODE, S.STEP_NAME, "
@@ -309,7 +328,8 @@ void TAuditStructProjectPlanDM::WriteTask(const Change& change)
             Store.Work().execute(Store.Text(kAddTask), Store.Scoped(task.record()));
         break;
     case ChangeKind::Update:
-        Store.Work().execute(Store.Text(kUpdateTask), Store.Scoped(task.record()));
+        Store.Work().execute(Store.Text(kUpdateTask),
+                             Store.Scoped(task.record()).set("CHANGED_COLUMNS", changedColumns(task, kTaskColumns)));
         break;
     case ChangeKind::Delete:
         Store.Work().execute(Store.Text(kDeleteTask), Store.Scoped({{"TASK_ID", task["TASK_ID"]}}));
