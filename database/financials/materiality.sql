@@ -94,11 +94,34 @@ begin
         exception ERRCHANGEDBYANOTHERUSER;
 end
 
+@macro materiality_kept(COLUMN)
+iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, M.${COLUMN})
+@end
+
+-- CHANGED_COLUMNS, where given, holds each column that the window changed between commas (",CHOOSING_REASON,"; blank
+-- for none), and only those are written: a colleague may have changed another since the window read the decision, and
+-- the value it read would put that back. The row is held from the read to the write, so that a colleague's save that
+-- lands in between is not written over. Without it every column is written.
 @rights Audits
-create procedure UPDATE_AD_AUDIT_MATERIALITY (@materiality_arguments())
+create procedure UPDATE_AD_AUDIT_MATERIALITY (@materiality_arguments(), CHANGED_COLUMNS varchar(1000) = null)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_MATERIALITY(AUDIT_ID);
+    if (CHANGED_COLUMNS is not null) then
+    begin
+        select @materiality_kept(USED_MATERIALITY), @materiality_kept(CHOOSING_REASON),
+            @materiality_kept(MATERIALITY_BASED_ON), @materiality_kept(PREVIOUS_MATERIALITY),
+            @materiality_kept(IMPLEMENTATION_PERCENT), @materiality_kept(BASED_ON_PERCENT),
+            @materiality_kept(MATERIALITY_BASE), @materiality_kept(SIGNIFFICANT_DISCLOSURES),
+            @materiality_kept(MATERIAL_MISSTATEMENTS)
+        from AD_AUDIT_MATERIALITY M where M.AUDIT_ID = :AUDIT_ID
+        with lock
+        into :USED_MATERIALITY, :CHOOSING_REASON, :MATERIALITY_BASED_ON, :PREVIOUS_MATERIALITY,
+            :IMPLEMENTATION_PERCENT, :BASED_ON_PERCENT, :MATERIALITY_BASE, :SIGNIFFICANT_DISCLOSURES,
+            :MATERIAL_MISSTATEMENTS;
+        if (row_count = 0) then
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
     update AD_AUDIT_MATERIALITY set USED_MATERIALITY = :USED_MATERIALITY, CHOOSING_REASON = :CHOOSING_REASON,
         MATERIALITY_BASED_ON = :MATERIALITY_BASED_ON, PREVIOUS_MATERIALITY = :PREVIOUS_MATERIALITY,
         IMPLEMENTATION_PERCENT = :IMPLEMENTATION_PERCENT, BASED_ON_PERCENT = :BASED_ON_PERCENT,

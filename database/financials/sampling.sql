@@ -99,13 +99,21 @@ where @tb_readable(R.AUDIT_ID);
 ${TABLE} in ('AD_DOC_DIARY', 'AD_RD_DDS_POKUPKI', 'AD_RD_DDS_PRODAGBI', 'AD_RD_VAT_DOCUMENTS')
 @end
 
+@macro sample_kept(COLUMN)
+iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, S.${COLUMN})
+@end
+
 -- Stores a sample's name, description, kind and settings, and returns its key. Without a key it makes a new sample,
 -- whose key is drawn here: a key that the caller chose could be one that the generator hands out later, and another
 -- member's sample would then fail, so a key names a sample that is there. A sample stays with its engagement and
--- ledger.
+-- ledger. A key that names none of the engagement's samples, deleted by a colleague meanwhile, is refused as a change
+-- at the same moment. CHANGED_COLUMNS, where given, holds each column that the window changed between commas
+-- (",SAMPLE_NAME,"), and only those are written: the others are read from the sample, held until the write, so that
+-- what a colleague stored meanwhile stays. Without it every column is written.
 @rights Audits
 create procedure UPDATE_AD_SAMPLES (SAMPLE_ID DOM_ID, AUDIT_ID DOM_ID, TABLE_ID DOM_ID, SAMPLE_DATA DOM_MEMO,
-    SAMPLE_NAME varchar(60), SAMPLE_DESCRIPTION varchar(255), BUILDIN_TABLE varchar(31), SAMPLE_TYPE varchar(100))
+    SAMPLE_NAME varchar(60), SAMPLE_DESCRIPTION varchar(255), BUILDIN_TABLE varchar(31), SAMPLE_TYPE varchar(100),
+    CHANGED_COLUMNS varchar(1000) = null)
 returns (NEW_SAMPLE_ID DOM_ID)
 as
 begin
@@ -122,11 +130,22 @@ begin
     end
     else
     begin
+        if (CHANGED_COLUMNS is not null) then
+            select @sample_kept(SAMPLE_DATA), @sample_kept(SAMPLE_NAME), @sample_kept(SAMPLE_DESCRIPTION),
+                @sample_kept(SAMPLE_TYPE)
+            from AD_SAMPLES S
+            where S.SAMPLE_ID = :SAMPLE_ID and S.AUDIT_ID = :AUDIT_ID and S.BUILDIN_TABLE = :BUILDIN_TABLE
+            with lock
+            into :SAMPLE_DATA, :SAMPLE_NAME, :SAMPLE_DESCRIPTION, :SAMPLE_TYPE;
         update AD_SAMPLES set SAMPLE_DATA = :SAMPLE_DATA, SAMPLE_NAME = :SAMPLE_NAME,
             SAMPLE_DESCRIPTION = :SAMPLE_DESCRIPTION, SAMPLE_TYPE = :SAMPLE_TYPE
         where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID and BUILDIN_TABLE = :BUILDIN_TABLE;
         if (row_count = 0) then
-            exception ERRINCORRECTOPERATION;
+        begin
+            if (exists (select 1 from AD_SAMPLES S where S.SAMPLE_ID = :SAMPLE_ID and S.AUDIT_ID = :AUDIT_ID)) then
+                exception ERRINCORRECTOPERATION;
+            exception ERRCHANGEDBYANOTHERUSER;
+        end
         NEW_SAMPLE_ID = SAMPLE_ID;
     end
     suspend;

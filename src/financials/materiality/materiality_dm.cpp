@@ -5,7 +5,7 @@
 #include "core/modules/risks.h"
 #include "core/types/captions.h"
 #include "engagement/reports/adjustment_readings.h"
-#include "financials/trial_balance/others_fields.h"
+#include "platform/data/changed_columns.h"
 #include "platform/script/script_error.h"
 #include "platform/widgets/busy.h"
 
@@ -26,7 +26,7 @@ const Sql kAddMateriality{"execute procedure ADD_AD_AUDIT_MATERIALITY(:AUDIT_ID,
 const Sql kUpdateMateriality{"execute procedure UPDATE_AD_AUDIT_MATERIALITY(:AUDIT_ID, :USED_MATERIALITY, "
                              ":CHOOSING_REASON, null, :PREVIOUS_MATERIALITY, :IMPLEMENTATION_PERCENT, "
                              ":BASED_ON_PERCENT, :MATERIALITY_BASE, :SIGNIFFICANT_DISCLOSURES, "
-                             ":MATERIAL_MISSTATEMENTS)"};
+                             ":MATERIAL_MISSTATEMENTS, :CHANGED_COLUMNS)"};
 // The initial statements, summed by line code: the benchmarks name their lines by code.
 const Sql kStatementFP{"select L.ITEM_SHIF, sum(R.CURRENT_VALUE) as CURRENT_VALUE, "
                        "sum(R.PREVIOUS_VALUE) as PREVIOUS_VALUE, sum(R.PREPREVIOUS_VALUE) as PREPREVIOUS_VALUE "
@@ -148,14 +148,15 @@ TAuditDataGlobalParametersMaterialityDM::TAuditDataGlobalParametersMaterialityDM
              kThresholdPattern, "0.00")});
     mtMateriality.setParams({{"AUDIT_ID", FAuditID}});
     mtMateriality.newRow.add([this] { mtMateriality.set("AUDIT_ID", FAuditID); });
-    // A colleague may have changed the decision's other fields since this window read it: grounds typed here do not
-    // take back the overall materiality or the disclosures he stored meanwhile.
-    mtMateriality.beforeWrite.add([this](const Change& change, Query& statement) {
+    // A colleague may have changed the decision's other fields since this window read it: the server writes only those
+    // changed here, so grounds typed here do not take back the overall materiality or the disclosures he stored.
+    mtMateriality.beforeWrite.add([](const Change& change, Query& statement) {
         if (change.kind == ChangeKind::Update)
-            KeepOthersFields(change, statement, WriteTransaction.row(kMateriality, {{"AUDIT_ID", FAuditID}}),
-                             {"USED_MATERIALITY", "CHOOSING_REASON", "PREVIOUS_MATERIALITY", "IMPLEMENTATION_PERCENT",
-                              "BASED_ON_PERCENT", "MATERIALITY_BASE", "SIGNIFFICANT_DISCLOSURES",
-                              "MATERIAL_MISSTATEMENTS"});
+            statement.set(
+                {{"CHANGED_COLUMNS",
+                  changedColumns(change.row, {"USED_MATERIALITY", "CHOOSING_REASON", "PREVIOUS_MATERIALITY",
+                                              "IMPLEMENTATION_PERCENT", "BASED_ON_PERCENT", "MATERIALITY_BASE",
+                                              "SIGNIFFICANT_DISCLOSURES", "MATERIAL_MISSTATEMENTS"})}});
     });
     // A decision that has no overall materiality yet, such as the one that an earlier program made for a following
     // engagement with no percent, starts at the percent of a new one once its overall materiality is given: seen in

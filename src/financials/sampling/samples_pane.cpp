@@ -7,7 +7,7 @@
 #include "financials/sampling/sample_form.h"
 #include "financials/sampling/sample_kinds.h"
 #include "financials/sampling/samples_raw_files.h"
-#include "financials/trial_balance/others_fields.h"
+#include "platform/data/changed_columns.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
@@ -31,7 +31,7 @@ const Sql kSample{
 const Sql kAddSample{"select NEW_SAMPLE_ID as SAMPLE_ID from UPDATE_AD_SAMPLES(null, :AUDIT_ID, null, :SAMPLE_DATA, "
                      ":SAMPLE_NAME, :SAMPLE_DESCRIPTION, :BUILDIN_TABLE, :SAMPLE_TYPE)"};
 const Sql kStoreSample{"execute procedure UPDATE_AD_SAMPLES(:SAMPLE_ID, :AUDIT_ID, null, :SAMPLE_DATA, :SAMPLE_NAME, "
-                       ":SAMPLE_DESCRIPTION, :BUILDIN_TABLE, :SAMPLE_TYPE)"};
+                       ":SAMPLE_DESCRIPTION, :BUILDIN_TABLE, :SAMPLE_TYPE, :CHANGED_COLUMNS)"};
 const Sql kDeleteSample{"execute procedure DELETE_AD_SAMPLES(:OLD_SAMPLE_ID, :AUDIT_ID)"};
 
 std::vector<Choice> Kinds()
@@ -74,14 +74,12 @@ TAuditDataSamplesListFrame::TAuditDataSamplesListFrame(DataSet& source, QString 
                       Field{"SAMPLE_DESCRIPTION", tr("Description"), FieldType::String, 255},
                       Field{"SAMPLE_TYPE", tr("Type"), FieldType::String, 100}.required().choices(Kinds())});
     mtSamples.setParams({{"AUDIT_ID", FAuditID}, {"BUILDIN_TABLE", FTableName}});
-    // A colleague may have renamed the sample or set its parameters since the pane read it: a description typed here
-    // does not put his back.
-    mtSamples.beforeWrite.add([this](const Change& change, Query& statement) {
+    // A colleague may have renamed the sample or set its parameters since the pane read it: the server writes only
+    // what changed here, so a description typed here does not put his back.
+    mtSamples.beforeWrite.add([](const Change& change, Query& statement) {
         if (change.kind == ChangeKind::Update)
-            KeepOthersFields(
-                change, statement,
-                VelDM->fdtVel.row(kSample, {{"SAMPLE_ID", change.row["SAMPLE_ID"]}, {"AUDIT_ID", FAuditID}}),
-                {"SAMPLE_DATA", "SAMPLE_NAME", "SAMPLE_DESCRIPTION", "SAMPLE_TYPE"});
+            statement.set({{"CHANGED_COLUMNS", changedColumns(change.row, {"SAMPLE_DATA", "SAMPLE_NAME",
+                                                                           "SAMPLE_DESCRIPTION", "SAMPLE_TYPE"})}});
     });
     if (FReadOnly)
         mtSamples.setReadOnly(true);

@@ -80,6 +80,9 @@ TEST_F(LedgerRightsOnServer, ATransactionThatGoesOnAfterItsMemberMayNoLongerWrit
                      {"update VIEW_USER_AD_DOC_DIARY set DOC_DESC = 'after' where AUDIT_ID = :A", !snapshot},
                      {"delete from VIEW_USER_AD_RD_VAT_DOCUMENTS where AUDIT_ID = :A", !snapshot},
                      {"execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, 0, 'after')", false},
+                     {"execute procedure UPDATE_AD_SAMPLES(:S, :A, null, null, 'after', null, 'AD_DOC_DIARY', null, "
+                      "',SAMPLE_NAME,')",
+                      false},
                  }) {
                 const std::string outcome = errorOf([&] { work.execute(SqlText::dynamic(sql), on); });
                 if (!(mayFindNothing && outcome == "no error")) {
@@ -182,9 +185,13 @@ TEST_F(LedgerRightsOnServer, TheServerDrawsTheKeysOfSamplesSoThatNoMemberTakesOn
     const Params next{{"A", engagement},
                       {"S", sample},
                       {"NEXT", db.scalar("select gen_id(GEN_AD_SAMPLES_ID, 0) + 1 from RDB$DATABASE")}};
+    // Through the procedure the key names no sample of the engagement, as one deleted meanwhile would.
+    EXPECT_THAT(runAs("NAIR",
+                      "execute procedure UPDATE_AD_SAMPLES(:NEXT, :A, null, 'x', 'taken', 'd', 'AD_DOC_DIARY', 'k')",
+                      next),
+                HasSubstr("ERRCHANGEDBYANOTHERUSER"));
     for (const char* sql :
-         {"execute procedure UPDATE_AD_SAMPLES(:NEXT, :A, null, 'x', 'taken', 'd', 'AD_DOC_DIARY', 'k')",
-          "insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, BUILDIN_TABLE, SAMPLE_TYPE) "
+         {"insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, BUILDIN_TABLE, SAMPLE_TYPE) "
           "values (:NEXT, :A, 'taken', 'AD_DOC_DIARY', 'k')",
           // A key that is there names that sample only on its own ledger.
           "execute procedure UPDATE_AD_SAMPLES(:S, :A, null, 'x', 'moved', 'd', 'AD_RD_VAT_DOCUMENTS', 'k')"})

@@ -28,7 +28,10 @@ protected:
               "'Turnover', null, 2.5)",
               "execute procedure SET_AD_AUDIT_MATER_IND_PERCENT(:F, :A, 1.5)",
               "execute procedure UPDATE_AD_AUDIT_MATERIALITY(:A, 1001, 'Turnover is stable', null, 900, 50, 1.5, "
-              "'Turnover', 'Going concern', 2.5)"})
+              "'Turnover', 'Going concern', 2.5)",
+              // By the column it changes: the others stay as stored.
+              "execute procedure UPDATE_AD_AUDIT_MATERIALITY(:A, 7, 'Turnover is volatile', null, null, null, null, "
+              "null, null, null, ',CHOOSING_REASON,')"})
             outcomes << QString::fromStdString(runAs(login, sql, on));
         return outcomes;
     }

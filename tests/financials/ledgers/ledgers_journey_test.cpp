@@ -8,6 +8,8 @@
 #include "financials/sampling/sample_dialogs.h"
 #include "financials/sampling/sample_form.h"
 #include "financials/sampling/sample_kinds.h"
+#include "platform/data/connection.h"
+#include "platform/data/statement_hook.h"
 #include "platform/data/table_file.h"
 #include "platform/data/transaction.h"
 #include "platform/grid/view/grid_geometry.h"
@@ -860,6 +862,63 @@ TEST(LedgersOnServer, ASamplesMarksSavedKeepAColleaguesOtherMarksOfTheRow)
                       "where R.SAMPLE_ID = :S and R.RECORD_ID = :R",
                       second),
               QStringList{"1|1|1|HARLOW"});
+}
+
+// Two members at one sample on the server: HARLOW's name for it lands just as OKAFOR's description is about to be
+// written, after anything the pane read before. The server reads the fields the pane left while it holds the sample,
+// so his name stays beside her description. A sample that he deleted meanwhile is refused as a change at the same
+// moment, not stored again, and the pane keeps what she typed.
+TEST(LedgersOnServer, ASamplesSaveKeepsAColleaguesFieldStoredJustBeforeItAndRefusesOneHeDeleted)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    app.restart("OKAFOR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    const auto add = [&] {
+        return VelDM->fdtVel.scalar(
+            SqlText::dynamic("select NEW_SAMPLE_ID from UPDATE_AD_SAMPLES(null, :A, null, null, "
+                             "'Year end', null, 'AD_DOC_DIARY', 'TManualSample')"),
+            {{"A", firm.engagement}});
+    };
+    const Params sample{{"S", add()}, {"A", firm.engagement}};
+    const auto harlow = [&](const char* statement) {
+        Connection partner(db.options("HARLOW"));
+        Transaction write(partner);
+        write.execute(SqlText::dynamic(statement), sample);
+        write.commit();
+    };
+    const QString stored = "select SAMPLE_NAME || '|' || coalesce(SAMPLE_DESCRIPTION, '-') from AD_SAMPLES "
+                           "where AUDIT_ID = :A order by SAMPLE_ID";
+    auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    app.ui.trigger(journal, "acSamples");
+    ASSERT_TRUE(journal.Samples());
+    DataSet& samples = journal.Samples()->Frame().mtSamples;
+
+    QObject context;
+    bool landed = false;
+    beforeEachStatement().add(&context, [&](const SqlText& statement) {
+        if (landed || !statement.text().contains("UPDATE_AD_SAMPLES(:SAMPLE_ID"))
+            return;
+        landed = true;
+        harlow("execute procedure UPDATE_AD_SAMPLES(:S, :A, null, null, 'Year end by HARLOW', null, 'AD_DOC_DIARY', "
+               "'TManualSample')");
+    });
+    ASSERT_TRUE(samples.locate("SAMPLE_ID", sample["S"]));
+    samples.edit();
+    samples.set("SAMPLE_DESCRIPTION", "Twenty items");
+    samples.post();
+    beforeEachStatement().remove(&context);
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(db.rows(stored, sample), QStringList{"Year end by HARLOW|Twenty items"});
+
+    harlow("execute procedure DELETE_AD_SAMPLES(:S, :A)");
+    samples.edit();
+    samples.set("SAMPLE_DESCRIPTION", "Twenty-five items");
+    EXPECT_THAT(errorOf([&] { samples.post(); }), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+    EXPECT_EQ(samples["SAMPLE_DESCRIPTION"].toString(), "Twenty-five items");
+    EXPECT_TRUE(db.rows(stored, sample).isEmpty()) << "stored again";
+    samples.cancel();
 }
 
 // The assistant's ledger shows its first part of many entries and reads the rest while she looks; meanwhile the

@@ -4,6 +4,8 @@
 #include "engagement/model/archive_settings.h"
 #include "financials/indicators/indicators_form.h"
 #include "financials/materiality/materiality_form.h"
+#include "platform/data/connection.h"
+#include "platform/data/statement_hook.h"
 #include "platform/data/transaction.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/theme/theme.h"
@@ -374,6 +376,41 @@ TEST_F(ParametersJourney, ASaveOfTheDecisionKeepsWhatAColleagueChangedMeanwhileI
                     {{"A", firm.engagement}}),
             QStringList{test.stored});
     }
+}
+
+// Two members at one decision at the same moment: OKAFOR's overall materiality lands just as NAIR's save of the grounds
+// is about to be written, after anything her window read before. The server reads the fields she left while it holds
+// the row, so his figure stays beside her grounds.
+TEST_F(ParametersJourney, ASaveOfTheDecisionKeepsAColleaguesFieldStoredJustBeforeItIsWritten)
+{
+    db.execute("insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, IMPLEMENTATION_PERCENT) "
+               "values (:A, 1000, 85)",
+               {{"A", firm.engagement}});
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    QObject context;
+    bool landed = false;
+    beforeEachStatement().add(&context, [&](const SqlText& statement) {
+        if (landed || !statement.text().contains("UPDATE_AD_AUDIT_MATERIALITY"))
+            return;
+        landed = true;
+        Connection okafor(db.options("OKAFOR"));
+        Transaction write(okafor);
+        write.execute(SqlText::dynamic("execute procedure UPDATE_AD_AUDIT_MATERIALITY(:A, 2500, null, null, null, 85, "
+                                       "null, null, null, 0)"),
+                      {{"A", firm.engagement}});
+        write.commit();
+    });
+    determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        window.DM.mtMateriality.edit();
+        window.DM.mtMateriality.set("CHOOSING_REASON", "Turnover is stable.");
+        ui.trigger(window, "acSave");
+    });
+    beforeEachStatement().remove(&context);
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(db.rows("select USED_MATERIALITY, CHOOSING_REASON from AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
+                      {{"A", firm.engagement}}),
+              QStringList{"2500|Turnover is stable."});
 }
 
 // The list of the risks that affect materiality shows each risk's own mark, as the register does: the level gives it
