@@ -1,10 +1,15 @@
+#include "core/errors/exception_handler.h"
+#include "core/errors/server_exceptions.h"
 #include "methodology/item_editors/questionnaire/questionnaire_form.h"
 #include "methodology/item_editors/questionnaire/questionnaire_item.h"
+#include "platform/data/connection.h"
+#include "platform/data/transaction.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/office/workbook.h"
 #include "platform/system/desktop.h"
 #include "platform/system/files.h"
+#include "platform/widgets/guard.h"
 #include "support/app/test_app.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
@@ -401,6 +406,70 @@ TEST_F(Questionnaires, TakeWeightsInTheUsersNumberFormatAndKeepTheOldOneForAnyth
     const auto stored = reread();
     const TXMLBRMPQuestionType question(questionnaire(*stored).Questions().Element().children("Question").front());
     EXPECT_EQ(question.Weight(), 0.75);
+}
+
+// Two methodologists at one questionnaire on the server. Its questions are one document: CARL's save of questions over
+// the tree that DORA stored while his window stood open is refused as a change at the same moment, and his window stays
+// open with his question, her tree stored. A change of the border value alone he still stores beside her tree.
+TEST(QuestionnaireOnServer, ASaveOverQuestionsAColleagueStoredMeanwhileIsRefusedAndTheWindowKeepsTheEdit)
+{
+    TestApp app{TestServices::Server};
+    TestDatabase& db = app.database();
+    const qint64 methodID = addSampleMethodology();
+    app.addUser("CARL", {{"Methods", aclWrite}});
+    app.addUser("DORA", {{"Methods", aclWrite}});
+    // The refusal reaches the user as the program tells it.
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    const auto tree = [](const QString& code) {
+        return QString("<Questions><Question ID=\"%1\" Code=\"%1\" Weight=\"1\"><QuestionText><![CDATA[%1 asked]]>"
+                       "</QuestionText></Question></Questions>")
+            .arg(code);
+    };
+    const Value paper = db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'A11'");
+    db.execute("update or insert into IT_QUESTIONNAIRE_DETAILS (ITEM_ID, QUESTIONNAIRE_DATA, BORDER_VALUE) "
+               "values (:I, :D, 5) matching (ITEM_ID)",
+               {{"I", paper}, {"D", tree("Q1")}});
+    const auto dora = [&](const QString& code) {
+        Connection colleague(db.options("DORA"));
+        Transaction saving(colleague);
+        saving.execute(
+            SqlText::dynamic("update IT_QUESTIONNAIRE_DETAILS set QUESTIONNAIRE_DATA = :D where ITEM_ID = :I"),
+            {{"D", tree(code)}, {"I", paper}});
+        saving.commit();
+    };
+    const auto stored = [&] {
+        return db.rows("select BORDER_VALUE || ' ' || QUESTIONNAIRE_DATA from IT_QUESTIONNAIRE_DETAILS "
+                       "where ITEM_ID = :I",
+                       {{"I", paper}});
+    };
+    app.restart("CARL");
+    const auto method = TAuditStructMethods::GetMethod(methodID);
+    auto& item = dynamic_cast<TAuditStructQuestionnaire&>(itemWithCode(*method, "A11"));
+    app.ui.expectDialog<TAuditStructQuestionnaireForm>([&](TAuditStructQuestionnaireForm& form) {
+        GridDriver questions(form, "vst");
+        dora("D1");
+        questions.click(0);
+        app.ui.trigger(form, "acNodeAdd");
+        app.ui.expectMessage("Another user changed the same data at the same moment");
+        app.ui.trigger(form, "acSave");
+        app.ui.verify();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(TreeOf(item.Questions().Element()), "Q1=Q1 asked[1] =Question 2[1]") << "the window keeps the edit";
+        app.ui.trigger(form, "acCancel");
+    });
+    EXPECT_FALSE(item.Edit());
+    EXPECT_EQ(stored(), QStringList{"5 " + tree("D1")});
+
+    app.ui.expectDialog<TAuditStructQuestionnaireForm>([&](TAuditStructQuestionnaireForm& form) {
+        dora("D2");
+        app.ui.type(form, "dxiBorderValue", "15");
+        app.ui.trigger(form, "acSave");
+    });
+    EXPECT_TRUE(item.Edit());
+    EXPECT_EQ(stored(), QStringList{"15 " + tree("D2")});
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "methodology/item_editors/questionnaire/questionnaire_item.h"
 
+#include "core/errors/server_exceptions.h"
 #include "methodology/item_editors/exchange/line_sheet.h"
 #include "methodology/item_editors/pages/item_pages.h"
 #include "methodology/item_editors/questionnaire/questionnaire_form.h"
 #include "methodology/model/item_kinds.h"
+#include "platform/data/errors.h"
 #include "platform/widgets/busy.h"
 #include "util/procs/invariant_values.h"
 
@@ -23,11 +25,13 @@ const Sql kSaveWithData{
     " matching (ITEM_ID &audit_key)",
     BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
 
-// A row that was read: each column only where the editor changed it.
+// A row that was read: each column only where the editor changed it, and the questions, where it knows what it read
+// (C_READ), only over those.
 const Sql kUpdateChanged{"update %tm%IT_QUESTIONNAIRE_DETAILS"
                          " set QUESTIONNAIRE_DATA = iif(:C_DATA = 1, :QUESTIONNAIRE_DATA, QUESTIONNAIRE_DATA),"
                          " BORDER_VALUE = iif(:C_BORDER = 1, :BORDER_VALUE, BORDER_VALUE)"
-                         " where ITEM_ID = :ITEM_ID %and_audit%",
+                         " where ITEM_ID = :ITEM_ID %and_audit%"
+                         " and (:C_READ = 0 or QUESTIONNAIRE_DATA is not distinct from :READ_DATA)",
                          BothModes()};
 
 const Sql kSaveData{"update %tm%IT_QUESTIONNAIRE_DETAILS set QUESTIONNAIRE_DATA = :QUESTIONNAIRE_DATA"
@@ -144,7 +148,10 @@ TAuditStructQuestionnaire::TAuditStructQuestionnaire(const TStepItemPlace& place
 TXMLBRMPQuestionsType TAuditStructQuestionnaire::Questions()
 {
     if (!FQuestions) {
-        FQuestions = FHasData ? StoredQuestions() : std::nullopt;
+        Value text;
+        FQuestions = FHasData ? StoredQuestions(&text) : std::nullopt;
+        if (FRowRead && FHasData)
+            FStoredText = text;
         FReadQuestions.reset();
         if (FQuestions)
             FReadQuestions = GetQuestions(*FQuestions).Element().toXml();
@@ -154,11 +161,13 @@ TXMLBRMPQuestionsType TAuditStructQuestionnaire::Questions()
     return GetQuestions(*FQuestions);
 }
 
-std::optional<xml::Document> TAuditStructQuestionnaire::StoredQuestions() const
+std::optional<xml::Document> TAuditStructQuestionnaire::StoredQuestions(Value* text) const
 {
     if (!Persist())
         return std::nullopt;
     const Value data = Store().Scalar(kLoadData, {{"ITEM_ID", ID()}});
+    if (text)
+        *text = data;
     if (data.isNull() || data.toString().trimmed().isEmpty())
         return std::nullopt;
     return xml::Document::fromText(data.toString(), {.name = ShifName()});
@@ -174,6 +183,8 @@ void TAuditStructQuestionnaire::TakeQuestions(const xml::Element& questions)
     }
     FQuestions = document;
     FReadQuestions.reset();
+    // Questions that replace the stored ones whole, read or not.
+    FStoredText.reset();
     DoChange();
 }
 
@@ -190,10 +201,13 @@ void TAuditStructQuestionnaire::LoadDetails()
     FQuestions.reset();
     FRowRead = false;
     FReadQuestions.reset();
+    FStoredText.reset();
     if (const std::optional<Record> row = Store().Row(kLoad, {{"ITEM_ID", ID()}})) {
         FHasData = (*row)["HAS_DATA"].toBool();
         FBorderValue = (*row)["BORDER_VALUE"].toInt();
         RememberStored(std::nullopt);
+        if (!FHasData)
+            FStoredText = Value();
     }
 }
 
@@ -214,11 +228,22 @@ void TAuditStructQuestionnaire::SaveDetails()
         const bool questionsChanged = FReadQuestions != questions;
         const bool borderChanged = FReadBorderValue != FBorderValue;
         if (questionsChanged || borderChanged) {
-            Store().ExecuteOnRow(kUpdateChanged, {{"ITEM_ID", ID()},
-                                                  {"C_DATA", questionsChanged ? 1 : 0},
-                                                  {"QUESTIONNAIRE_DATA", questions},
-                                                  {"C_BORDER", borderChanged ? 1 : 0},
-                                                  {"BORDER_VALUE", FBorderValue}});
+            const bool overRead = questionsChanged && FStoredText;
+            const Params values{{"ITEM_ID", ID()},
+                                {"C_DATA", questionsChanged ? 1 : 0},
+                                {"QUESTIONNAIRE_DATA", questions},
+                                {"C_BORDER", borderChanged ? 1 : 0},
+                                {"BORDER_VALUE", FBorderValue},
+                                {"C_READ", overRead ? 1 : 0},
+                                {"READ_DATA", overRead ? *FStoredText : Value()}};
+            if (Store().Execute(kUpdateChanged, values) == 0) {
+                // Either the row is gone, or a colleague stored other questions since this editor read them, which
+                // the user is told rather than losing them.
+                const std::optional<Record> stored = Store().Row(kLoadData, {{"ITEM_ID", ID()}});
+                if (stored && overRead && (*stored)["QUESTIONNAIRE_DATA"] != *FStoredText)
+                    throw ValidationError(FIBExceptionsList().GetException("ChangedByAnotherUser"), {});
+                Store().ExecuteOnRow(kUpdateChanged, values);
+            }
         }
     } else {
         Store().Execute(kSaveWithData,
@@ -228,13 +253,17 @@ void TAuditStructQuestionnaire::SaveDetails()
     const bool rowRead = FRowRead;
     const int readBorderValue = FReadBorderValue;
     const std::optional<QString> readQuestions = FReadQuestions;
+    const std::optional<Value> storedText = FStoredText;
+    if (!FRowRead || FReadQuestions != questions)
+        FStoredText = Value(questions);
     FHasData = FHasData || !FRowRead || FReadQuestions != questions;
     RememberStored(questions);
-    Store().Work().onRollback(this, [this, hadData, rowRead, readBorderValue, readQuestions] {
+    Store().Work().onRollback(this, [this, hadData, rowRead, readBorderValue, readQuestions, storedText] {
         FHasData = hadData;
         FRowRead = rowRead;
         FReadBorderValue = readBorderValue;
         FReadQuestions = readQuestions;
+        FStoredText = storedText;
     });
 }
 
@@ -242,8 +271,11 @@ void TAuditStructQuestionnaire::LoadData()
 {
     const WaitCursor wait;
     FQuestions.reset();
-    FQuestions = StoredQuestions();
+    Value text;
+    FQuestions = StoredQuestions(&text);
     FReadQuestions.reset();
+    if (FRowRead)
+        FStoredText = text;
     if (FQuestions)
         FReadQuestions = GetQuestions(*FQuestions).Element().toXml();
 }

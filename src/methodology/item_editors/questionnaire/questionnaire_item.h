@@ -51,8 +51,8 @@ protected:
     void ReadDetails(const xml::Document& document, TImportContext& import) override;
 
 private:
-    /// The stored questions, or none.
-    std::optional<xml::Document> StoredQuestions() const;
+    /// The stored questions, or none; `text` takes the column as it was read.
+    std::optional<xml::Document> StoredQuestions(Value* text = nullptr) const;
     void TakeQuestions(const xml::Element& questions);
 
     /// Marks the loaded questions and the border value as those the row holds, as of this read or write.
@@ -66,6 +66,9 @@ private:
     bool FRowRead = false;
     int FReadBorderValue = 0;
     std::optional<QString> FReadQuestions;
+    // The questions column itself as this editor read or wrote it, where it knows it: the questions are one document,
+    // so a save of them over a tree that a colleague stored meanwhile is refused rather than taking his tree away.
+    std::optional<Value> FStoredText;
 };
 
 /// Adds a question at the end of the list under `parent`: the "Questions" element or a question. It has a new ID.
