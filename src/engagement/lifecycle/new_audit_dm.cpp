@@ -138,6 +138,35 @@ const Sql kPositions{"select POSITION_ID, POSITION_NAME from VIEW_HR_POSITIONS"}
 const Sql kContractParams{"select AUDIT_ID, CONTRACT_PAYMENT_TYPE, ADDITIONAL_SERVICES_PAYMENT, INVOICE_PAYMENT_DELAY, "
                           "PRICELIST_ID, PRICELIST_VERSION_ID, LIMIT_TYPE, LIMIT_HOURS, LIMIT_AMOUNT, TERMS_CHOSEN "
                           "from VIEW_AUDIT_CONTRACT_PARAMS where AUDIT_ID = :AUDIT_ID"};
+/// The terms of an engagement that has none yet, as the dialog starts them: nothing agreed.
+Record NewTerms()
+{
+    return {{"CONTRACT_PAYMENT_TYPE", 0}, {"ADDITIONAL_SERVICES_PAYMENT", 0}, {"LIMIT_TYPE", 0}, {"TERMS_CHOSEN", 0}};
+}
+const char* const kTermsColumns[] = {"CONTRACT_PAYMENT_TYPE", "ADDITIONAL_SERVICES_PAYMENT",
+                                     "INVOICE_PAYMENT_DELAY", "PRICELIST_ID",
+                                     "PRICELIST_VERSION_ID",  "LIMIT_TYPE",
+                                     "LIMIT_HOURS",           "LIMIT_AMOUNT",
+                                     "TERMS_CHOSEN"};
+#define QUENLEY_TERM(COLUMN)                                                                                           \
+    COLUMN " = iif(position('," COLUMN ",' in cast(:CHANGED_COLUMNS as varchar(200))) > 0, :" COLUMN ", T." COLUMN ")"
+// The row that the dialog started for an engagement without terms, written at its save. A colleague's dialog, open at
+// the same time, may have stored the engagement's terms since: the row is then his, and takes of this one only the
+// terms set here.
+// clang-format off
+const Sql kAddTerms{
+    "merge into VIEW_AUDIT_CONTRACT_PARAMS T using RDB$DATABASE on T.AUDIT_ID = :AUDIT_ID "
+    "when matched then update set "
+    QUENLEY_TERM("CONTRACT_PAYMENT_TYPE") ", " QUENLEY_TERM("ADDITIONAL_SERVICES_PAYMENT") ", "
+    QUENLEY_TERM("INVOICE_PAYMENT_DELAY") ", " QUENLEY_TERM("PRICELIST_ID") ", " QUENLEY_TERM("PRICELIST_VERSION_ID") ", "
+    QUENLEY_TERM("LIMIT_TYPE") ", " QUENLEY_TERM("LIMIT_HOURS") ", " QUENLEY_TERM("LIMIT_AMOUNT") ", "
+    QUENLEY_TERM("TERMS_CHOSEN") " "
+    "when not matched then insert (AUDIT_ID, CONTRACT_PAYMENT_TYPE, ADDITIONAL_SERVICES_PAYMENT, INVOICE_PAYMENT_DELAY, "
+    "PRICELIST_ID, PRICELIST_VERSION_ID, LIMIT_TYPE, LIMIT_HOURS, LIMIT_AMOUNT, TERMS_CHOSEN) "
+    "values (:AUDIT_ID, :CONTRACT_PAYMENT_TYPE, :ADDITIONAL_SERVICES_PAYMENT, :INVOICE_PAYMENT_DELAY, :PRICELIST_ID, "
+    ":PRICELIST_VERSION_ID, :LIMIT_TYPE, :LIMIT_HOURS, :LIMIT_AMOUNT, :TERMS_CHOSEN)"};
+// clang-format on
+#undef QUENLEY_TERM
 const Sql kPremises{"select AUDIT_ID, CONTRACTOR_OFFICE_ID, OFFICE_ID, NOTE, PRICELIST_ID, PRICELIST_VERSION_ID "
                     "from VIEW_AUDIT_CONTRACT_CONTR_OFCS where AUDIT_ID = :AUDIT_ID"};
 const Sql kContractProducts{
@@ -374,7 +403,11 @@ void TAuditDataMethodsNewAuditDM::DefineDetails()
     });
 
     fbdsContractParams.define(
-        {.select = kContractParams, .writeTo = "VIEW_AUDIT_CONTRACT_PARAMS", .key = {"AUDIT_ID"}},
+        {.select = kContractParams,
+         .writeTo = "VIEW_AUDIT_CONTRACT_PARAMS",
+         .key = {"AUDIT_ID"},
+         .insert = kAddTerms,
+         .cached = true},
         {Field{"CONTRACT_PAYMENT_TYPE", tr("Payment type"), FieldType::Integer}.choicesFrom(
              {tr("Unassigned"), tr("One time"), tr("Monthly"), tr("Yearly"), tr("In stages")}),
          Field{"ADDITIONAL_SERVICES_PAYMENT", tr("Additional products payment"), FieldType::Integer}.choicesFrom(
@@ -387,6 +420,19 @@ void TAuditDataMethodsNewAuditDM::DefineDetails()
          Field{"LIMIT_TYPE", tr("Limit type"), FieldType::Integer}.choices(PickList<TLimitKind>()),
          Field{"LIMIT_HOURS", tr("Hours limit"), FieldType::Integer}, Field{"LIMIT_AMOUNT", tr("Amount limit")}.money(),
          Field{"TERMS_CHOSEN", FieldType::Integer}.hidden()});
+    // The terms set here are those that differ from how the dialog started the row.
+    fbdsContractParams.beforeWrite.add([](const Change& change, Query& statement) {
+        if (change.kind != ChangeKind::Insert)
+            return;
+        const Record started = NewTerms();
+        QString changed = ",";
+        for (const char* column : kTermsColumns) {
+            const Value* initial = started.find(QString(column));
+            if (change.row[column] != (initial ? *initial : Value()))
+                changed += QString(column) + ',';
+        }
+        statement.set({{"CHANGED_COLUMNS", changed}});
+    });
     // A term set here is agreed, even when it is set back to "Unassigned" or "No limit": a planned engagement keeps
     // it when another engagement fills it, where a row that nobody touched takes the other's terms.
     fbdsContractParams.afterSet.add([this](const Field& field) {
@@ -514,11 +560,7 @@ void TAuditDataMethodsNewAuditDM::OpenDetails()
     if (fbdsContractParams.isEmpty()) {
         FAppendingTerms = true;
         const auto appended = qScopeGuard([this] { FAppendingTerms = false; });
-        fbdsContractParams.append({{"AUDIT_ID", FAuditID},
-                                   {"CONTRACT_PAYMENT_TYPE", 0},
-                                   {"ADDITIONAL_SERVICES_PAYMENT", 0},
-                                   {"LIMIT_TYPE", 0},
-                                   {"TERMS_CHOSEN", 0}});
+        fbdsContractParams.append(NewTerms().set("AUDIT_ID", FAuditID));
     }
     fbdsPremises.open(audit);
     fbdsProducts.open(audit);
@@ -659,6 +701,8 @@ void TAuditDataMethodsNewAuditDM::DoSaveData()
         throw Error(tr("Not planned audits must have method"));
     if (fbdsAudit["AUDIT_TEAM_LEADER"].toId() < 1)
         throw Error(tr("You must choose a team leader"));
+    // Written only now, so that a dialog standing open holds no row of the terms that another one would meet.
+    fbdsContractParams.applyUpdates();
 
     fbdsAudit.refreshRow();
     TakeAuditRow();

@@ -1176,5 +1176,43 @@ TEST_F(NewAudit, TheTeamsSaveKeepsWhatAColleagueChangedMeanwhileOfTheSameMember)
     }
 }
 
+/// Two dialogs on one engagement that has no contract terms yet: BEN's stores them first, then ANNA's, open since
+/// before, adds what she set there to his row, where its own row was refused as a second one; the terms she left stay
+/// his.
+TEST_F(NewAudit, TwoDialogsGivingAnEngagementItsFirstTermsStoreOneRowWithWhatEachSet)
+{
+    services.addUser("BEN", {{"AuditEdit", aclWrite}, {"Audits", aclWrite}, {"Contractors", aclRead}});
+    services.restart("ANNA");
+    for (const auto& [hers, herValue, stored] :
+         {std::tuple{"INVOICE_PAYMENT_DELAY", "30", "120|30|1"}, {"AUDIT_NAME", "Audit within 120 hours", "120|-|1"}}) {
+        SCOPED_TRACE(hers);
+        const qint64 audit = insertRow(db, "AUDIT_AUDITS",
+                                       {{"CONTRACTOR_ID", client},
+                                        {"AUDIT_NAME", "Audit"},
+                                        {"AUDIT_IS_PLANNED", 1},
+                                        {"AUDIT_TEAM_LEADER", anna}},
+                                       "AUDIT_ID")
+                                 .toInt64();
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
+                   {{"A", audit}, {"E", anna}});
+        ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+            Connection colleague(db.options("BEN"));
+            Transaction saving(colleague);
+            saving.execute(SqlText::dynamic("insert into VIEW_AUDIT_CONTRACT_PARAMS (AUDIT_ID, CONTRACT_PAYMENT_TYPE, "
+                                            "ADDITIONAL_SERVICES_PAYMENT, LIMIT_TYPE, LIMIT_HOURS, TERMS_CHOSEN) "
+                                            "values (:A, 0, 0, 0, 120, 1)"),
+                           {{"A", audit}});
+            saving.commit();
+            ui.type(dialog, hers, herValue);
+            ui.trigger(dialog, "acSave");
+        });
+        EXPECT_TRUE(lifecycle.Edit(audit));
+        EXPECT_EQ(db.rows("select LIMIT_HOURS, coalesce(INVOICE_PAYMENT_DELAY, '-'), TERMS_CHOSEN "
+                          "from AUDIT_CONTRACT_PARAMS where AUDIT_ID = :A",
+                          {{"A", audit}}),
+                  QStringList{stored});
+    }
+}
+
 } // namespace
 } // namespace quenley::test
