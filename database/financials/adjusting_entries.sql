@@ -117,15 +117,35 @@ begin
     NEW_ADJUSTMENT_ID = ADJUSTMENT_ID;
 end
 
+@macro adjustment_kept(COLUMN)
+iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, A.${COLUMN})
+@end
+
 -- The entry's fields; it stays with its paper, and a posting that is kept keeps its date and employee.
+-- CHANGED_COLUMNS, where given, holds each field that the window changed between commas (",ADJUSTMENT_NOTE,"), and
+-- only those are written: the others are read from the entry, held until the write, so that a posting or a note that a
+-- colleague stored meanwhile stays. An entry deleted meanwhile is then refused as a change at the same moment. Without
+-- it every field is written.
 @rights Audits
-create procedure UPDATE_AD_ADJUSTMENTS (@adjustment_arguments())
+create procedure UPDATE_AD_ADJUSTMENTS (@adjustment_arguments(), CHANGED_COLUMNS varchar(1000) = null)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_ADJUSTMENT(ADJUSTMENT_ID, AUDIT_ID);
     if (exists (select 1 from AD_ADJUSTMENTS where ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID
         and ITEM_ID is distinct from :ITEM_ID)) then
         exception ERRINCORRECTOPERATION;
+    if (CHANGED_COLUMNS is not null) then
+    begin
+        select @adjustment_kept(ADJUSTMENT_TYPE), @adjustment_kept(ADJUSTMENT_FIXED), @adjustment_kept(ADJUSTMENT_NOTE),
+            @adjustment_kept(ADJUSTMENT_FIN_RESULT), @adjustment_kept(ADJUSTMENT_TAX_RESULT),
+            @adjustment_kept(EXTRAPOLATED_VALUES), @adjustment_kept(REPORT_ID)
+        from AD_ADJUSTMENTS A where A.ADJUSTMENT_ID = :ADJUSTMENT_ID and A.AUDIT_ID = :AUDIT_ID
+        with lock
+        into :ADJUSTMENT_TYPE, :ADJUSTMENT_FIXED, :ADJUSTMENT_NOTE, :ADJUSTMENT_FIN_RESULT, :ADJUSTMENT_TAX_RESULT,
+            :EXTRAPOLATED_VALUES, :REPORT_ID;
+        if (row_count = 0) then
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
     update AD_ADJUSTMENTS set ADJUSTMENT_TYPE = coalesce(:ADJUSTMENT_TYPE, 0),
         ADJUSTMENT_FIXED = coalesce(:ADJUSTMENT_FIXED, 0), ADJUSTMENT_NOTE = :ADJUSTMENT_NOTE,
         ADJUSTMENT_FIN_RESULT = :ADJUSTMENT_FIN_RESULT, ADJUSTMENT_TAX_RESULT = :ADJUSTMENT_TAX_RESULT,

@@ -7,6 +7,11 @@ ERROR_ID DOM_ID, ITEM_ID DOM_ID, ${LINE_ID} DOM_ID, AUDIT_ID DOM_ID, ERROR_FIXED
 ERROR_NOTE DOM_MEMO, ERROR_FIN_RESULT DOM_MONEY, ERROR_TAX_RESULT DOM_MONEY, EXTRAPOLATED_VALUE smallint
 @end
 
+-- The value of a column of the stored error E, or the caller's where CHANGED_COLUMNS names it or is not given.
+@macro line_error_kept(COLUMN)
+iif(:CHANGED_COLUMNS is null or position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, E.${COLUMN})
+@end
+
 @macro line_error_procedures(ADD, UPDATE, DELETE, TABLE, GENERATOR, LINE_ID, LINES)
 -- A new error's key is drawn here and returned: a key that the caller chose could be one that the generator hands out
 -- later, and another member's error would then fail, so a caller's key is refused.
@@ -29,15 +34,27 @@ begin
     suspend;
 end
 
+-- CHANGED_COLUMNS, where given, holds each column that the window changed between commas (",ERROR_NOTE,"), and only
+-- those are written: the others are read from the error, held until the write, so that what a colleague stored
+-- meanwhile stays. Without it every column is written. An error that is gone, deleted by a colleague meanwhile, is
+-- refused as a change at the same moment.
 @rights Audits
-create procedure ${UPDATE} (@line_error_arguments(${LINE_ID}))
+create procedure ${UPDATE} (@line_error_arguments(${LINE_ID}), CHANGED_COLUMNS varchar(1000) = null)
 as
 declare STORED_ITEM DOM_ID;
 begin
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
     -- An error stays with the paper that found it.
-    select ITEM_ID from ${TABLE} where ERROR_ID = :ERROR_ID and AUDIT_ID = :AUDIT_ID into :STORED_ITEM;
-    if (row_count = 0 or ITEM_ID is distinct from STORED_ITEM) then
+    select E.ITEM_ID, @line_error_kept(${LINE_ID}), @line_error_kept(ERROR_FIXED), @line_error_kept(ERROR_VALUE),
+        @line_error_kept(ERROR_NOTE), @line_error_kept(ERROR_FIN_RESULT), @line_error_kept(ERROR_TAX_RESULT),
+        @line_error_kept(EXTRAPOLATED_VALUE)
+    from ${TABLE} E where E.ERROR_ID = :ERROR_ID and E.AUDIT_ID = :AUDIT_ID
+    with lock
+    into :STORED_ITEM, :${LINE_ID}, :ERROR_FIXED, :ERROR_VALUE, :ERROR_NOTE, :ERROR_FIN_RESULT, :ERROR_TAX_RESULT,
+        :EXTRAPOLATED_VALUE;
+    if (row_count = 0) then
+        exception ERRCHANGEDBYANOTHERUSER;
+    if (ITEM_ID is distinct from STORED_ITEM) then
         exception ERRINCORRECTOPERATION;
     if (${LINE_ID} is not null and not exists (select 1 from ${LINES}
         where ITEM_ID = :${LINE_ID} and AUDIT_ID = :AUDIT_ID)) then
@@ -83,12 +100,23 @@ begin
     matching (ITEM_ID, AUDIT_ID);
 end
 
+-- CHANGED_COLUMNS as for the line errors: a mark or a text that a colleague stored meanwhile stays beside the other.
 @rights Audits
 create procedure UPDATE_AD_DOCUMENT_INFOERRORS (ITEM_ID DOM_ID, AUDIT_ID DOM_ID, INFOERROR DOM_MEMO,
-    INFOERROR_FIXED smallint)
+    INFOERROR_FIXED smallint, CHANGED_COLUMNS varchar(1000) = null)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
+    if (CHANGED_COLUMNS is not null) then
+    begin
+        select iif(position(',INFOERROR,' in :CHANGED_COLUMNS) > 0, :INFOERROR, E.INFOERROR),
+            iif(position(',INFOERROR_FIXED,' in :CHANGED_COLUMNS) > 0, :INFOERROR_FIXED, E.INFOERROR_FIXED)
+        from AD_DOCUMENT_INFOERRORS E where E.ITEM_ID = :ITEM_ID and E.AUDIT_ID = :AUDIT_ID
+        with lock
+        into :INFOERROR, :INFOERROR_FIXED;
+        if (row_count = 0) then
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
     if (char_length(INFOERROR) = 0) then
         INFOERROR = null;
     update AD_DOCUMENT_INFOERRORS set INFOERROR = :INFOERROR, INFOERROR_FIXED = coalesce(:INFOERROR_FIXED, 0)

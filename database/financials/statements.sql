@@ -478,13 +478,23 @@ begin
             values (V.ITEM_ID, :AUDIT_ID, :RDTYPE, V.PREVIOUS_VALUE, V.PREPREVIOUS_VALUE);
 end
 
--- A line's stored values in a version, as an editor posts them.
+-- A line's stored values in a version, as an editor posts them. CHANGED_COLUMNS, where given, holds each period that
+-- the editor changed between commas (",CURRENT_VALUE,"), and only those are written over a stored row: the others are
+-- read from it, held until the write, so that a period that a colleague typed meanwhile stays. A line without a row
+-- takes every value given. Without it every value is written.
 @rights Audits
 create procedure UPDATE_RD_${SHORT}_ROW (ITEM_ID DOM_ID, AUDIT_ID DOM_ID, RDTYPE smallint, CURRENT_VALUE bigint,
-    PREVIOUS_VALUE bigint, PREPREVIOUS_VALUE bigint)
+    PREVIOUS_VALUE bigint, PREPREVIOUS_VALUE bigint, CHANGED_COLUMNS varchar(100) = null)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_TB(AUDIT_ID);
+    if (CHANGED_COLUMNS is not null) then
+        select iif(position(',CURRENT_VALUE,' in :CHANGED_COLUMNS) > 0, :CURRENT_VALUE, R.CURRENT_VALUE),
+            iif(position(',PREVIOUS_VALUE,' in :CHANGED_COLUMNS) > 0, :PREVIOUS_VALUE, R.PREVIOUS_VALUE),
+            iif(position(',PREPREVIOUS_VALUE,' in :CHANGED_COLUMNS) > 0, :PREPREVIOUS_VALUE, R.PREPREVIOUS_VALUE)
+        from ${REPORT} R where R.AUDIT_ID = :AUDIT_ID and R.${LINE_ID} = :ITEM_ID and R.RDTYPE = :RDTYPE
+        with lock
+        into :CURRENT_VALUE, :PREVIOUS_VALUE, :PREPREVIOUS_VALUE;
     update or insert into ${REPORT} (${LINE_ID}, AUDIT_ID, RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE)
     values (:ITEM_ID, :AUDIT_ID, :RDTYPE, :CURRENT_VALUE, :PREVIOUS_VALUE, :PREPREVIOUS_VALUE)
     matching (AUDIT_ID, ${LINE_ID}, RDTYPE);

@@ -5,8 +5,8 @@
 #include "core/modules/engagement_archive.h"
 #include "core/types/captions.h"
 #include "engagement/reports/adjustment_readings.h"
-#include "financials/trial_balance/others_fields.h"
 #include "financials/trial_balance/trial_balance_settings.h"
+#include "platform/data/changed_columns.h"
 #include "platform/data/value_format.h"
 #include "platform/widgets/busy.h"
 #include "services/reports/report_data.h"
@@ -31,13 +31,9 @@ const Sql kAddError{"select NEW_ERROR_ID as ERROR_ID from &procedure(null, :ITEM
                     ":EXTRAPOLATED_VALUE)",
                     {{{"procedure", "ADD_AD_ACCOUNTITEM_ERRORS"}, {"line_id", "ACCOUNTITEM_ID"}},
                      {{"procedure", "ADD_AD_INCOMESTATEMENT_ERRORS"}, {"line_id", "ACCOUNTISITEM_ID"}}}};
-// One error as it is stored now, read in the writing transaction.
-const Sql kStoredError{"select ERROR_FIXED, ERROR_VALUE, ERROR_NOTE, ERROR_FIN_RESULT, ERROR_TAX_RESULT, "
-                       "EXTRAPOLATED_VALUE, &line_id from &view where ERROR_ID = :ERROR_ID and AUDIT_ID = :AUDIT_ID",
-                       {{{"line_id", "ACCOUNTITEM_ID"}, {"view", "VIEW_REP_ALL_AIERRORS"}},
-                        {{"line_id", "ACCOUNTISITEM_ID"}, {"view", "VIEW_REP_ALL_ISERRORS"}}}};
 const Sql kUpdateError{"execute procedure &procedure(:ERROR_ID, :ITEM_ID, :&line_id, :AUDIT_ID, :ERROR_FIXED, "
-                       ":ERROR_VALUE, :ERROR_NOTE, :ERROR_FIN_RESULT, :ERROR_TAX_RESULT, :EXTRAPOLATED_VALUE)",
+                       ":ERROR_VALUE, :ERROR_NOTE, :ERROR_FIN_RESULT, :ERROR_TAX_RESULT, :EXTRAPOLATED_VALUE, "
+                       ":CHANGED_COLUMNS)",
                        {{{"procedure", "UPDATE_AD_ACCOUNTITEM_ERRORS"}, {"line_id", "ACCOUNTITEM_ID"}},
                         {{"procedure", "UPDATE_AD_INCOMESTATEMENT_ERR"}, {"line_id", "ACCOUNTISITEM_ID"}}}};
 const Sql kDeleteError{
@@ -51,7 +47,8 @@ const Sql kInfoError{"select ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED, INFO
 const Sql kAddInfoError{
     "execute procedure ADD_AD_DOCUMENT_INFOERRORS(:ITEM_ID, :AUDIT_ID, :INFOERROR, :INFOERROR_FIXED)"};
 const Sql kUpdateInfoError{
-    "execute procedure UPDATE_AD_DOCUMENT_INFOERRORS(:ITEM_ID, :AUDIT_ID, :INFOERROR, :INFOERROR_FIXED)"};
+    "execute procedure UPDATE_AD_DOCUMENT_INFOERRORS(:ITEM_ID, :AUDIT_ID, :INFOERROR, :INFOERROR_FIXED, "
+    ":CHANGED_COLUMNS)"};
 const Sql& kAdjustments = kReportAdjustments;
 const Sql kAdjustmentEntries{
     "select E.ENTRY_ID, E.AUDIT_ID, E.ADJUSTMENT_ID, E.ACCOUNT_ID, E.ACCOUNT_SHIF, E.ACCOUNT_NAME, "
@@ -133,10 +130,10 @@ TAuditDataErrorsDM::TAuditDataErrorsDM(IAuditDataItem& item)
          Field{"INFOERROR_FIXED_BY", FieldType::BigInt}.hidden(),
          Field{"INFOERROR_FIXED_BY_NAME", tr("Adjusted by")}.readOnly()});
     mtInfoError.setParams(paper);
-    mtInfoError.beforeWrite.add([this, paper](const Change& change, Query& statement) {
+    // The server writes what changed here and keeps what a colleague stored meanwhile in the other field.
+    mtInfoError.beforeWrite.add([](const Change& change, Query& statement) {
         if (change.kind == ChangeKind::Update)
-            KeepOthersFields(change, statement, WriteTransaction.row(kInfoError.variant(0), paper),
-                             {"INFOERROR", "INFOERROR_FIXED"});
+            statement.set({{"CHANGED_COLUMNS", changedColumns(change.row, {"INFOERROR", "INFOERROR_FIXED"})}});
     });
     mtInfoError.newRow.add([this] {
         mtInfoError.set("ITEM_ID", FItem.ID());
@@ -247,13 +244,12 @@ void TAuditDataErrorsDM::DefineLineErrors(DataSet& errors, DataSet& lines, const
                    }),
                    Field{"SUM_VALUE", FieldType::BigInt}.format(",0").aggregate(Aggregate::Sum, "ERROR_VALUE")});
     errors.setParams({{"ITEM_ID", FItem.ID()}, {"AUDIT_ID", FAuditID}});
-    errors.beforeWrite.add([this, variant, lineID](const Change& change, Query& statement) {
+    errors.beforeWrite.add([lineID](const Change& change, Query& statement) {
         if (change.kind == ChangeKind::Update)
-            KeepOthersFields(change, statement,
-                             WriteTransaction.row(kStoredError.variant(variant),
-                                                  {{"ERROR_ID", change.row["ERROR_ID"]}, {"AUDIT_ID", FAuditID}}),
-                             {"ERROR_FIXED", "ERROR_VALUE", "ERROR_NOTE", "ERROR_FIN_RESULT", "ERROR_TAX_RESULT",
-                              "EXTRAPOLATED_VALUE", lineID});
+            statement.set(
+                {{"CHANGED_COLUMNS",
+                  changedColumns(change.row, QStringList{"ERROR_FIXED", "ERROR_VALUE", "ERROR_NOTE", "ERROR_FIN_RESULT",
+                                                         "ERROR_TAX_RESULT", "EXTRAPOLATED_VALUE", lineID})}});
     });
     errors.newRow.add([this, &errors] {
         errors.set("ITEM_ID", FItem.ID());

@@ -4,7 +4,7 @@
 #include "core/modules/data_import.h"
 #include "financials/statements/statement.h"
 #include "financials/statements/statement_editors.h"
-#include "financials/trial_balance/others_fields.h"
+#include "platform/data/changed_columns.h"
 #include "platform/widgets/busy.h"
 #include "ui/templates/base/form_utils.h"
 #include "ui/templates/base/template_form.h"
@@ -21,7 +21,7 @@ const Sql kLines{"select L.ITEM_ID, L.ITEM_SHIF, L.ITEM_NAME, R.CURRENT_VALUE, R
                  "and L.AUDIT_ID = :AUDIT_ID order by L.ITEM_NO, L.ITEM_SHIF, L.ITEM_NAME, L.ITEM_ID",
                  kStatementVariants};
 const Sql kStore{"execute procedure UPDATE_RD_%short%_ROW(:ITEM_ID, :AUDIT_ID, :RDTYPE, :CURRENT_VALUE, "
-                 ":PREVIOUS_VALUE, :PREPREVIOUS_VALUE)",
+                 ":PREVIOUS_VALUE, :PREPREVIOUS_VALUE, :CHANGED_COLUMNS)",
                  kStatementVariants};
 const Sql kStoredRow{"select CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE from VIEW_USER_RD_%short%_S "
                      "where &line_id = :ITEM_ID and AUDIT_ID = :AUDIT_ID and RDTYPE = :RDTYPE",
@@ -69,12 +69,11 @@ TAuditReportDataStatementEdit::TAuditReportDataStatementEdit(TAuditReportDataSta
                          Field{"ITEM_NO", tr("Item №"), FieldType::Integer}.readOnly(),
                          Field{"AUDIT_ID", FieldType::BigInt}.hidden().required(),
                          Field{"RDTYPE", FieldType::Integer}.hidden().readOnly()});
-    // Each period of a line that was left as read is written as it is stored now: a colleague may have typed it, or
-    // given the line its row, since the editor read it.
-    qryStatement.beforeWrite.add([this](const Change& change, Query& statement) {
-        KeepOthersFields(change, statement,
-                         StoredStatementRow(WriteTransaction, FStatement, change.row["ITEM_ID"].toInt64(), FRDType),
-                         {"CURRENT_VALUE", "PREVIOUS_VALUE", "PREPREVIOUS_VALUE"});
+    // Each period of a line that was left as read is written by the server as it is stored then: a colleague may have
+    // typed it, or given the line its row, since the editor read it.
+    qryStatement.beforeWrite.add([](const Change& change, Query& statement) {
+        statement.set({{"CHANGED_COLUMNS",
+                        changedColumns(change.row, {"CURRENT_VALUE", "PREVIOUS_VALUE", "PREPREVIOUS_VALUE"})}});
     });
 }
 

@@ -4,7 +4,6 @@
 #include "core/modules/engagement_parts.h"
 #include "core/types/captions.h"
 #include "core/types/pick_lists.h"
-#include "financials/trial_balance/others_fields.h"
 #include "platform/data/changed_columns.h"
 #include "platform/system/error.h"
 #include "platform/widgets/busy.h"
@@ -30,7 +29,7 @@ const Sql kAddAdjustment{"execute procedure ADD_AD_ADJUSTMENTS(null, :AUDIT_ID, 
                          ":EXTRAPOLATED_VALUES, :REPORT_ID)"};
 const Sql kUpdateAdjustment{"execute procedure UPDATE_AD_ADJUSTMENTS(:ADJUSTMENT_ID, :AUDIT_ID, :ITEM_ID, "
                             ":ADJUSTMENT_TYPE, :ADJUSTMENT_FIXED, :ADJUSTMENT_NOTE, :ADJUSTMENT_FIN_RESULT, "
-                            ":ADJUSTMENT_TAX_RESULT, :EXTRAPOLATED_VALUES, :REPORT_ID)"};
+                            ":ADJUSTMENT_TAX_RESULT, :EXTRAPOLATED_VALUES, :REPORT_ID, :CHANGED_COLUMNS)"};
 const Sql kEntries{"select ENTRY_ID, AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_NO, ENTRY_OB_DR, ENTRY_OB_CR, "
                    "ENTRY_TO_DR, ENTRY_TO_CR, ENTRY_CB_DR, ENTRY_CB_CR from VIEW_USER_AD_ADJUSTMENT_ENTRIES "
                    "where ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID order by ENTRY_NO"};
@@ -111,14 +110,13 @@ TAdjustmentEditForm::TAdjustmentEditForm(const TTrialBalanceSettings& settings, 
                          Field{"NEW_ADJUSTMENT_ID", FieldType::BigInt}.hidden()});
     mtAdjustment.beforeWrite.add([this](const Change& change, Query& statement) {
         statement.set({{"ADJUSTMENT_ID", FAdjustmentID}, {"AUDIT_ID", FSettings.AuditID}, {"ITEM_ID", FItemID}});
-        // A colleague may have posted the entry or changed its other fields since this window read it: a note typed
-        // here does not take a posting made meanwhile back.
+        // A colleague may have posted the entry or changed its other fields since this window read it: the server
+        // writes only what changed here, so a note typed here does not take a posting made meanwhile back.
         if (change.kind == ChangeKind::Update)
-            KeepOthersFields(
-                change, statement,
-                WriteTransaction.row(kAdjustment, {{"ADJUSTMENT_ID", FAdjustmentID}, {"AUDIT_ID", FSettings.AuditID}}),
-                {"ADJUSTMENT_TYPE", "ADJUSTMENT_FIXED", "ADJUSTMENT_NOTE", "ADJUSTMENT_FIN_RESULT",
-                 "ADJUSTMENT_TAX_RESULT", "EXTRAPOLATED_VALUES", "REPORT_ID"});
+            statement.set({{"CHANGED_COLUMNS",
+                            changedColumns(change.row, {"ADJUSTMENT_TYPE", "ADJUSTMENT_FIXED", "ADJUSTMENT_NOTE",
+                                                        "ADJUSTMENT_FIN_RESULT", "ADJUSTMENT_TAX_RESULT",
+                                                        "EXTRAPOLATED_VALUES", "REPORT_ID"})}});
     });
 
     std::vector<Field> entries{Field{"ENTRY_ID", FieldType::BigInt}.hidden(),

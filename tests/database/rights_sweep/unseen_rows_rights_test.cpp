@@ -213,6 +213,30 @@ TEST_F(UnseenRowsOnServer, ASaveOfARowThatIsGoneOrUnseenStoresNothingAndIsRefuse
              return at;
          },
          true, "execute procedure UPDATE_AD_DOCUMENT_INFOERRORS(:I, :A, 'Mine', 0)", infoError, "Theirs"},
+        {"a line error deleted, saved by the fields it changed", "NAIR",
+         [&] {
+             const Value error =
+                 db.scalar("select NEW_ERROR_ID from ADD_AD_ACCOUNTITEM_ERRORS(null, :I, null, :A, 0, 5, "
+                           "'Theirs', null, null, 0)",
+                           at);
+             db.execute("execute procedure DELETE_AD_ACCOUNTITEM_ERRORS(:E, :A)", {{"E", error}, {"A", engagement}});
+             return Params{{"A", engagement}, {"I", c1}, {"E", error}};
+         },
+         false,
+         "execute procedure UPDATE_AD_ACCOUNTITEM_ERRORS(:E, :I, null, :A, 0, 5, 'Mine', null, null, 0, ',ERROR_NOTE,')",
+         "select list(ERROR_NOTE) from AD_ACCOUNTITEM_ERRORS where ERROR_ID = :E", ""},
+        {"a sample deleted, saved by the fields it changed", "NAIR",
+         [&] {
+             const Value sample = db.scalar("select NEW_SAMPLE_ID from UPDATE_AD_SAMPLES(null, :A, null, null, "
+                                            "'Theirs', null, 'AD_DOC_DIARY', 'Random')",
+                                            at);
+             db.execute("execute procedure DELETE_AD_SAMPLES(:S, :A)", {{"S", sample}, {"A", engagement}});
+             return Params{{"A", engagement}, {"S", sample}};
+         },
+         false,
+         "execute procedure UPDATE_AD_SAMPLES(:S, :A, null, null, 'Mine', null, 'AD_DOC_DIARY', 'Random', "
+         "',SAMPLE_NAME,')",
+         "select list(SAMPLE_NAME) from AD_SAMPLES where SAMPLE_ID = :S", ""},
         {"template deleted", "MAILER",
          [&] {
              const Value made = db.scalar("select NEW_TEMPLATE_ID from ADD_MESSAGE_TEMPLATES(null, 'Reminder', "

@@ -3,6 +3,9 @@
 #include "engagement/views/memo_frame.h"
 #include "financials/misstatements/errors_form.h"
 #include "financials/misstatements/misstatements_fixture.h"
+#include "platform/data/connection.h"
+#include "platform/data/statement_hook.h"
+#include "platform/data/transaction.h"
 #include "platform/grid/view/grid_view.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
@@ -180,6 +183,66 @@ TEST_F(ErrorsFrame, ARowSavedHereKeepsWhatAColleagueChangedMeanwhileInTheFieldsI
             << table;
     EXPECT_EQ(db.rows("select INFOERROR, INFOERROR_FIXED from AD_DOCUMENT_INFOERRORS where AUDIT_ID = :A", here),
               QStringList{"Related parties are not disclosed|1"});
+}
+
+// Ben's change lands just as Anna's save of the same row is about to be written, after anything her window read
+// before: the server reads the fields she left while it holds the row, so his adjusted mark and his text stay. An
+// error he deleted meanwhile is refused as a change at the same moment.
+TEST_F(ErrorsFrame, ARowSavedHereKeepsAColleaguesFieldStoredJustBeforeItIsWritten)
+{
+    TAuditDataErrorsDM& dm = errorsOfB11().DM();
+    dm.mtSFPErrors.append({{"ACCOUNTITEM_ID", receivables}, {"ERROR_VALUE", 60}});
+    dm.mtSFPErrors.post();
+    dm.SetInfoErrorText("Draft");
+    const Params here{
+        {"A", auditID},
+        {"I", paperID},
+        {"L", receivables},
+        {"E", db.scalar("select ERROR_ID from AD_ACCOUNTITEM_ERRORS where AUDIT_ID = :A", {{"A", auditID}})}};
+    const auto ben = [&](const QString& statement) {
+        Connection colleague(db.options("BEN"));
+        Transaction write(colleague);
+        write.execute(SqlText::dynamic(statement), here);
+        write.commit();
+    };
+    int landed = 0;
+    const auto landing = [&](const char* procedure, const QString& statement) {
+        return [&, procedure, statement](const SqlText& sql) {
+            if (landed == 0 && sql.text().contains(procedure)) {
+                landed = 1;
+                ben(statement);
+            }
+        };
+    };
+    QObject context;
+    beforeEachStatement().add(
+        &context,
+        landing("UPDATE_AD_ACCOUNTITEM_ERRORS(:",
+                "execute procedure UPDATE_AD_ACCOUNTITEM_ERRORS(:E, :I, :L, :A, 1, 60, null, null, null, 0)"));
+    dm.mtSFPErrors.edit();
+    dm.mtSFPErrors.set("ERROR_NOTE", "Mine");
+    dm.mtSFPErrors.post();
+    beforeEachStatement().remove(&context);
+    EXPECT_EQ(landed, 1);
+    beforeEachStatement().add(&context,
+                              landing("UPDATE_AD_DOCUMENT_INFOERRORS(:",
+                                      "execute procedure UPDATE_AD_DOCUMENT_INFOERRORS(:I, :A, 'Related parties', 0)"));
+    landed = 0;
+    dm.SetInfoErrorFixed(true);
+    beforeEachStatement().remove(&context);
+    EXPECT_EQ(landed, 1);
+    EXPECT_EQ(
+        db.rows("select ERROR_VALUE, ERROR_FIXED, ERROR_NOTE from AD_ACCOUNTITEM_ERRORS where AUDIT_ID = :A", here),
+        QStringList{"60|1|Mine"});
+    EXPECT_EQ(db.rows("select INFOERROR, INFOERROR_FIXED from AD_DOCUMENT_INFOERRORS where AUDIT_ID = :A", here),
+              QStringList{"Related parties|1"});
+
+    ben("execute procedure DELETE_AD_ACCOUNTITEM_ERRORS(:E, :A)");
+    dm.mtSFPErrors.edit();
+    dm.mtSFPErrors.set("ERROR_NOTE", "Mine again");
+    EXPECT_THAT(errorOf([&] { dm.mtSFPErrors.post(); }), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+    dm.mtSFPErrors.cancel();
+    EXPECT_TRUE(db.rows("select ERROR_ID from AD_ACCOUNTITEM_ERRORS where AUDIT_ID = :A", here).isEmpty());
 }
 
 TEST_F(ErrorsFrame, APaperWithoutErrorsWritesAnEmptyElementAndACompletedEngagementOnlyShows)

@@ -8,6 +8,9 @@
 #include "financials/statements/statement_form.h"
 #include "financials/trial_balance/mapped_form.h"
 #include "methodology/reference_editors/shape/reference_list_editor.h"
+#include "platform/data/connection.h"
+#include "platform/data/statement_hook.h"
+#include "platform/data/transaction.h"
 #include "platform/office/view/office_canvas.h"
 #include "platform/office/view/office_session.h"
 #include "platform/office/view/sheet_header.h"
@@ -868,6 +871,49 @@ TEST(StatementsOnServer, OnlyAMemberWithFullAccessChangesTheStatementsOfAnOpenEn
 
     editFinal("OKAFOR", [&](TAuditReportDataStatementEdit& editor) { ui.trigger(editor, "acSave"); });
     EXPECT_EQ(stored(), QStringList{"A1|5"});
+}
+
+/// On the firm's server the partner's figure of a period lands just as the manager's save of another period of the same
+/// line is about to be written, after anything the editor read before: the server reads the periods the editor left
+/// while it holds the line's row, so his figure stays beside hers.
+TEST(StatementsOnServer, AFinalEditorsSaveKeepsAColleaguesFigureStoredJustBeforeItIsWritten)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    const Params line{{"A", firm.engagement},
+                      {"L", db.scalar("select ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A and "
+                                      "ITEM_SHIF = 'A1'",
+                                      {{"A", firm.engagement}})}};
+    db.execute("execute procedure UPDATE_RD_SFP_ROW(:L, :A, 0, 7, 8, 9)", line);
+    app.restart("OKAFOR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TAuditReportDataStatementForm>("acRDStatementFP");
+    UiDriver::find<QTabWidget>(window, "lgVersions").setCurrentIndex(1);
+    QObject context;
+    bool landed = false;
+    beforeEachStatement().add(&context, [&](const SqlText& statement) {
+        if (landed || !statement.text().contains("UPDATE_RD_SFP_ROW(:"))
+            return;
+        landed = true;
+        Connection partner(db.options("HARLOW"));
+        Transaction write(partner);
+        write.execute(SqlText::dynamic("execute procedure UPDATE_RD_SFP_ROW(:L, :A, 0, 7, 80, 9)"), line);
+        write.commit();
+    });
+    app.ui.expectDialog<TAuditReportDataStatementEdit>([&](TAuditReportDataStatementEdit& editor) {
+        GridDriver grid(editor.dgStatement);
+        grid.select("ITEM_SHIF", "A1");
+        grid.type("CURRENT_VALUE", "70");
+        app.ui.trigger(editor, "acSave");
+    });
+    app.ui.trigger(window, "acEditData");
+    beforeEachStatement().remove(&context);
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(db.rows("select CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE from AD_ACCOUNTITEMS_REPORT "
+                      "where AUDIT_ID = :A and ACCOUNTITEM_ID = :L and RDTYPE = 0",
+                      line),
+              QStringList{"70|80|9"});
 }
 
 } // namespace

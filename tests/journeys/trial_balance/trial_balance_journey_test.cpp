@@ -18,6 +18,7 @@
 #include "financials/trial_balance/tb_import_form.h"
 #include "financials/trial_balance/trial_balance_form.h"
 #include "financials/trial_balance/trial_balance_reports.h"
+#include "platform/data/statement_hook.h"
 #include "platform/data/value_format.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/system/files.h"
@@ -1739,6 +1740,49 @@ TEST(AdjustingEntriesOnServer, AreChangedFromTheListOnlyWhereTheMemberMayChangeT
                                           {{"ID", letterEntry}, {"A", firm.engagement}});
                 }),
                 HasSubstr("ERRNOPERMISSIONS"));
+}
+
+/// On the firm's server the manager posts an entry just as the assistant's save of its note is about to be written,
+/// after anything her window read before: the server reads the fields she left while it holds the entry, so his
+/// posting stays beside her note.
+TEST(AdjustingEntriesOnServer, AnEntrysSaveKeepsAPostingAColleagueMadeJustBeforeItIsWritten)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    const Value paper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B11'",
+                                  {{"A", firm.engagement}});
+    const Value entry = db.scalar("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 0, 'Cut-off', "
+                                  "null, null, 0, null)",
+                                  {{"A", firm.engagement}, {"I", paper}});
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    const TTrialBalanceSettings settings = window.DM().Settings();
+    QObject context;
+    bool landed = false;
+    beforeEachStatement().add(&context, [&](const SqlText& statement) {
+        if (landed || !statement.text().contains("UPDATE_AD_ADJUSTMENTS(:"))
+            return;
+        landed = true;
+        Connection manager(db.options("OKAFOR"));
+        Transaction write(manager);
+        write.execute(SqlText::dynamic("execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:E, :A)"),
+                      {{"A", firm.engagement}, {"E", entry}});
+        write.commit();
+    });
+    app.ui.expectDialog<TAdjustmentEditForm>([&](TAdjustmentEditForm& dialog) {
+        dialog.mtAdjustment.set("ADJUSTMENT_NOTE", "Cut-off of December sales");
+        app.ui.trigger(dialog, "acSave");
+    });
+    EXPECT_TRUE(TAdjustingEntriesForm::Edit(settings, paper.toInt64(), entry.toInt64()));
+    beforeEachStatement().remove(&context);
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(
+        db.rows("select A.ADJUSTMENT_FIXED, E.EMPLOYEE_ACCOUNT, A.ADJUSTMENT_NOTE from AD_ADJUSTMENTS A "
+                "left join EMPLOYEE_ACCOUNTS E on E.EMPLOYEE_ID = A.ADJUSTMENT_FIXED_BY where A.ADJUSTMENT_ID = :E",
+                {{"E", entry}}),
+        QStringList{"1|OKAFOR|Cut-off of December sales"});
 }
 
 /// On the firm's server the assistant edits a line of an entry in its window while the manager, on his own login,
