@@ -27,7 +27,10 @@ protected:
                                    QString("execute procedure UPDATE_RD_SFP_NOTE(:L, :A, 'Seen')"),
                                    QString("execute procedure CALC_RD_STATEMENTFP_TB(:A, 0)"),
                                    QString("execute procedure CALC_RD_INCOMESTATEMENT_CTB(:A)"),
-                                   QString("execute procedure COPY_RD_STATEMENTFP_INITIAL(:A, 0, 1, 1)")})
+                                   QString("execute procedure COPY_RD_STATEMENTFP_INITIAL(:A, 0, 1, 1)"),
+                                   // By the period it changes: the others stay as stored.
+                                   QString("execute procedure UPDATE_RD_SFP_ROW(:L, :A, 1, 1, 1, 9, "
+                                           "',PREPREVIOUS_VALUE,')")})
             outcomes << QString::fromStdString(runAs(login, sql, on));
         return outcomes;
     }
@@ -58,6 +61,10 @@ TEST_F(StatementRightsOnServer, OnlyAMemberWithFullAccessChangesThemAndOnlyTheTe
 
     for (const QString& outcome : writeAll("NAIR"))
         EXPECT_EQ(outcome, "no error");
+    EXPECT_EQ(db.rows("select CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE from AD_ACCOUNTITEMS_REPORT "
+                      "where AUDIT_ID = :A and ACCOUNTITEM_ID = :L and RDTYPE = 1",
+                      {{"A", engagement}, {"L", line}}),
+              QStringList{"7|5|9"});
     // Only the final version is calculated from the final trial balance: the initial one keeps what it holds.
     const QStringList calculated = stored();
     for (const char* version : {"1", "null", "2"})

@@ -195,9 +195,12 @@ TEST_F(TrialBalanceRightsOnServer, TheEntriesOfAPaperCompletedByAnotherAreItsCon
     // An entry of C1 stays with C1 once that is checked: moving it to an open paper is no way round.
     signPaper(engagement, "C1", "CHECKED", staff.manager, QDateTime::currentDateTime());
     const Params moved{{"A", engagement}, {"E", entry},     {"L", line},
-                       {"R", group},      {"ACC", account}, {"OPEN", paper(engagement, "C2")}};
+                       {"R", group},      {"ACC", account}, {"OPEN", paper(engagement, "C2")},
+                       {"C1", c1}};
     for (const char* sql :
          {"execute procedure UPDATE_AD_ADJUSTMENTS(:E, :A, :OPEN, 0, 0, 'y', null, null, 0, :R)",
+          // By the field it changes, on its own paper.
+          "execute procedure UPDATE_AD_ADJUSTMENTS(:E, :A, :C1, 0, 1, null, null, null, 0, null, ',ADJUSTMENT_FIXED,')",
           "execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:E, :A)",
           "execute procedure UPDATE_AD_ADJUSTMENT_ENTRIES(:L, :A, :E, :ACC, 0, 0, 0, 0, 0, 1, 0)",
           "execute procedure DELETE_AD_ADJUSTMENT_ENTRIES(:L, :A)", "execute procedure DELETE_AD_ADJUSTMENTS(:E, :A)"})
