@@ -42,6 +42,7 @@ begin
 end
 
 create exception ERRMERGETARGETMISSING 'MergeTargetIsMissing';
+create exception ERRMERGELINKEDTWICE 'MergeWouldLinkTwice';
 
 -- Moves every reference to the records that GTT_ID holds under NOM_NAME over to MERGE_TO_ID, and deletes them. Who
 -- merges the records of a list changes and deletes them, so he also writes the list: the clients at "Contractors".
@@ -85,7 +86,13 @@ begin
             MOVE = MOVE || ' and not exists (select 1 from ' || QUOTED_NAME(RULE.TABLE_NAME) || ' K where K.'
                 || RULE.FIELD || ' = :TARGET and K.' || RULE.LINKED || ' = T.' || RULE.LINKED || ')';
         for select ID from GTT_ID where OBJECT = :NOM_NAME and ID <> :MERGE_TO_ID as cursor MERGED do
+        begin
             execute statement (MOVE) (TARGET := MERGE_TO_ID, SOURCE := MERGED.ID) with caller privileges;
+            -- A table that holds a link once, as a client's products, would hold it twice for the record that
+            -- remains: the merge is refused as a whole, in words of its own.
+            when gdscode unique_key_violation do
+                exception ERRMERGELINKEDTWICE;
+        end
     end
 
     if (OWN_TABLE is not null) then

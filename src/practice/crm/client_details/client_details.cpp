@@ -74,6 +74,12 @@ void RegisterContractorDetails()
         QCoreApplication::translate("TCRMContractorsFormMergeContractors",
                                     "The client to merge into is not there: another user may have deleted it. Nothing "
                                     "was merged."));
+    FIBExceptionsList().RegisterException(
+        "MergeWouldLinkTwice",
+        QCoreApplication::translate("TCRMContractorsFormMergeContractors",
+                                    "Two of the clients are linked to the same record, such as a product, which the "
+                                    "client that remains can be linked to only once. Remove the link from all but one "
+                                    "of them, then merge. Nothing was merged."));
     RegisterTabs();
     RegisterContractorEditParts();
     RegisterCompanyRegisterSearch();

@@ -262,6 +262,34 @@ TEST(MergeClients, ARefusedMergeKeepsTheWindowOpenAndChangesNothing)
               QStringList({"11", "12"}));
 }
 
+// A product that two of the clients are linked to, linked meanwhile or by a program that does not look first, is
+// refused by the server in words of the merge's own, and nothing moves.
+TEST(MergeClients, TheServerRefusesAMergeThatWouldLinkTheClientThatRemainsTwice)
+{
+    TestApp app(TestApp::Server);
+    const Duplicates clients(app.database());
+    TestDatabase& db = app.database();
+    db.execute("insert into CRM_CONTRACTOR_PRODUCTS (CONTRACTOR_ID, PRODUCT_ID) values (:C, 11)",
+               {{"C", clients.twin}});
+    app.addUser("MARA", {{"Contractors", aclWrite}, {"NomenclaturesMerge", aclWrite}});
+    const QStringList before = References(db);
+    const std::string error = errorOf([&] {
+        Connection connection(db.options("MARA"));
+        Transaction& write = connection.defaultTransaction();
+        write.start();
+        write.execute(SqlText::dynamic("insert into GTT_ID (ID, OBJECT) values (:T, 'CRM_CONTRACTORS')"),
+                      {{"T", clients.twin}});
+        write.execute(SqlText::dynamic("execute procedure MERGE_NOM_FIELDS_ID('CRM_CONTRACTORS', :K)"),
+                      {{"K", clients.kept}});
+        write.commit();
+    });
+    EXPECT_THAT(error, testing::HasSubstr("MergeWouldLinkTwice"));
+    EXPECT_THAT(FIBExceptionsList().GetException("MergeWouldLinkTwice").toStdString(),
+                testing::HasSubstr("linked to the same record, such as a product"));
+    EXPECT_EQ(References(db), before);
+    EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTORS"), 3);
+}
+
 // The client to merge into must be there: one deleted while the window was open is refused with the server's reason,
 // and the window, which still holds every client chosen, merges into another of them. Named by hand as no client
 // would be, it would have left a finding's subsidiary pointing at nothing.
