@@ -24,11 +24,18 @@ protected:
                    "values (:A, 'Cut-off', 3, 4)",
                    {{"A", audit}});
         db.execute("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Reconciliation')", {{"A", audit}});
-        // A line's misstatement, an adjustment and a sample of the paper B12, which have keys of their own.
+        // A line's misstatement, an adjustment, a finding with a detail and a sample of the paper B12, which have keys
+        // of their own.
         const Params onPaper{{"A", audit}, {"I", paper(audit, "B12")}};
         db.execute("insert into AD_ACCOUNTITEM_ERRORS (ITEM_ID, AUDIT_ID, ERROR_VALUE) values (:I, :A, 100)", onPaper);
         db.execute("insert into AD_ADJUSTMENTS (AUDIT_ID, ITEM_ID, ADJUSTMENT_NOTE) values (:A, :I, 'Cut-off')",
                    onPaper);
+        const Value finding =
+            db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_TITLE) "
+                      "values (:I, :A, 'Late deliveries') returning ASCERTAINMENT_ID",
+                      onPaper);
+        db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (ASCERTAINMENT_ID, ASCERT_STATE) values (:F, 'Found')",
+                   {{"F", finding}});
         db.execute("insert into AD_SAMPLES (AUDIT_ID, SAMPLE_NAME, SAMPLE_TYPE) values (:A, :N, 'Random')",
                    {{"A", audit}, {"N", QString("Debtors %1").arg(named)}});
         if (keyOf(audit, "TICKMARK_ID").isNull())
@@ -57,7 +64,8 @@ protected:
             if (takesKey)
                 procedures.push_back(procedure);
         }
-        for (const char* key : {"RISK_ID", "ACTION_ID", "TICKMARK_ID", "ERROR_ID", "ADJUSTMENT_ID", "SAMPLE_ID"})
+        for (const char* key : {"RISK_ID", "ACTION_ID", "TICKMARK_ID", "ERROR_ID", "ADJUSTMENT_ID", "SAMPLE_ID",
+                                "FILE_ID", "ASCERTAINMENT_ID", "DATA_ID"})
             EXPECT_TRUE(keys.contains(key)) << key;
         EXPECT_GT(procedures.size(), 100u);
 
@@ -92,6 +100,16 @@ protected:
             if (!key.isNull())
                 return key;
         }
+        // Rows that belong to an engagement through another row: a file through its folder's owner, a finding's
+        // detail through the finding.
+        const std::map<QString, QString> through{
+            {"FILE_ID", "select first 1 F.FILE_ID from AD_ATTACHMENT_FILES F join VIEW_AD_FOLDER_OWNERS O on "
+                        "O.FOLDER_ID = F.FOLDER_ID where O.AUDIT_ID = :A order by F.FILE_ID"},
+            {"DATA_ID",
+             "select first 1 D.DATA_ID from AD_DOCUMENT_ASCERTAINMENTS_DATA D join AD_DOCUMENT_ASCERTAINMENTS "
+             "F on F.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID where F.AUDIT_ID = :A order by D.DATA_ID"}};
+        if (const auto found = through.find(column); found != through.end())
+            return db.scalar(found->second, {{"A", audit}});
         return {};
     }
 };
