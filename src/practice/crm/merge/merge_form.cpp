@@ -22,13 +22,14 @@ const Sql kHeld{
     "from VIEW_CRM_CONTRACTORS C join GTT_ID G on G.ID = C.CONTRACTOR_ID and G.OBJECT = :OBJECT "
     "order by C.CONTRACTOR_CODE, C.CONTRACTOR_NAME"};
 const Sql kMerge{"execute procedure MERGE_NOM_FIELDS_ID(:NOM_NAME, :MERGE_TO_ID)"};
-// A client is linked to a product once: the products that two of the clients being merged are linked to.
+// A client is linked to a product once: the products that two of the clients being merged are linked to. Products
+// of one name are different products.
 const Sql kSharedProducts{
     "select P.PRODUCT_NAME, list(C.CONTRACTOR_NAME, ', ') as CLIENTS from VIEW_CRM_CONTRACTOR_PRODUCTS L "
     "join CRM_PRODUCTS P on P.PRODUCT_ID = L.PRODUCT_ID "
     "join VIEW_CRM_CONTRACTORS C on C.CONTRACTOR_ID = L.CONTRACTOR_ID "
     "where L.CONTRACTOR_ID = :MERGE_TO_ID or L.CONTRACTOR_ID in (select ID from GTT_ID where OBJECT = :OBJECT) "
-    "group by P.PRODUCT_NAME having count(*) > 1 order by P.PRODUCT_NAME"};
+    "group by P.PRODUCT_ID, P.PRODUCT_NAME having count(*) > 1 order by P.PRODUCT_NAME"};
 
 } // namespace
 

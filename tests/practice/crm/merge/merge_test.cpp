@@ -262,6 +262,25 @@ TEST(MergeClients, ARefusedMergeKeepsTheWindowOpenAndChangesNothing)
               QStringList({"11", "12"}));
 }
 
+// Products of one name, as a service in two groups of the catalogue, are different products: clients linked to them
+// merge, and the client that remains keeps each link.
+TEST(MergeClients, ProductsOfOneNameAreNotTakenForOneProduct)
+{
+    TestApp app;
+    const Duplicates clients(app.database());
+    app.database().execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (13, 'Audit', 1)");
+    app.database().execute("insert into CRM_CONTRACTOR_PRODUCTS (CONTRACTOR_ID, PRODUCT_ID) values (:C, 13)",
+                           {{"C", clients.twin}});
+    app.ui.expectDialog<TCRMContractorsFormMergeContractors>([&](TCRMContractorsFormMergeContractors& form) {
+        app.ui.type(form, "MERGE_TO_ID", "Acme Trading");
+        app.ui.click(form, "OK");
+    });
+    EXPECT_TRUE(Merge({clients.kept, clients.twin}));
+    EXPECT_EQ(app.database().rows("select CONTRACTOR_ID, PRODUCT_ID from CRM_CONTRACTOR_PRODUCTS order by 2"),
+              QStringList({QString("%1|11").arg(clients.kept), QString("%1|12").arg(clients.kept),
+                           QString("%1|13").arg(clients.kept)}));
+}
+
 // A product that two of the clients are linked to, linked meanwhile or by a program that does not look first, is
 // refused by the server in words of the merge's own, and nothing moves.
 TEST(MergeClients, TheServerRefusesAMergeThatWouldLinkTheClientThatRemainsTwice)
