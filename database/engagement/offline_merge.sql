@@ -63,7 +63,8 @@ end
 
 -- The returns merged into an engagement, each once: a return is one preparation on an offline copy, named by the
 -- copy, and comes from the package (PACKAGE_ID) that the copy was installed from. The row is written in the
--- transaction of the engagement's merge (MERGED_IN), so it stands exactly when the merge does.
+-- transaction of the engagement's merge (MERGED_IN), so it stands exactly when the merge does. APPLIED is 0 for a
+-- return into an engagement that took no changes any more, of which nothing was applied.
 @rights none
 create table CORE_OFFLINE_RETURNS (
     AUDIT_ID   DOM_ID not null references AUDIT_AUDITS on delete cascade,
@@ -72,6 +73,7 @@ create table CORE_OFFLINE_RETURNS (
     MERGED_BY  DOM_ID,
     MERGED_ON  timestamp,
     MERGED_IN  bigint,
+    APPLIED    smallint default 1 not null,
     primary key (AUDIT_ID, RETURN_ID)
 );
 
@@ -145,9 +147,9 @@ create table CORE_OFFLINE_RETURNED_ROWS (
 -- Opens the merge of one return into the engagement, for a member of its team; a caller off the team, or an
 -- engagement that this database does not hold, gets no row. Only the member who took the package offline, holding
 -- "Offline data" at write level, merges its returns, for the keys that they record steer his next ones: anyone else is
--- refused. MERGED_ON tells when the same return was merged before, and then nothing is recorded; else the return is
--- recorded as merged by the caller, the keys that earlier returns of the package gave are the transaction's pairs, and
--- MAY_CHANGE tells whether the engagement still takes changes at all.
+-- refused. MERGED_ON tells when the same return was merged before, and MAY_CHANGE then whether that merge applied it,
+-- and nothing is recorded; else the return is recorded as merged by the caller, the keys that earlier returns of the
+-- package gave are the transaction's pairs, and MAY_CHANGE tells whether the engagement still takes changes at all.
 @rights Audits
 create procedure OFFLINE_MERGE_START (AUDIT_ID DOM_ID, RETURN_ID varchar(40), PACKAGE_ID integer)
 returns (MAY_CHANGE smallint, MERGED_ON timestamp)
@@ -163,8 +165,9 @@ begin
                     where D.DATA_ID = :PACKAGE_ID and D.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID())) then
         exception ERRNOPERMISSIONS;
     MAY_CHANGE = 0;
-    select R.MERGED_ON from CORE_OFFLINE_RETURNS R where R.AUDIT_ID = :AUDIT_ID and R.RETURN_ID = :RETURN_ID
-    into :MERGED_ON;
+    select R.MERGED_ON, R.APPLIED from CORE_OFFLINE_RETURNS R
+    where R.AUDIT_ID = :AUDIT_ID and R.RETURN_ID = :RETURN_ID
+    into :MERGED_ON, :MAY_CHANGE;
     if (MERGED_ON is not null) then
     begin
         suspend;
@@ -176,8 +179,9 @@ begin
         when exception ERRAUDITISCOMPLETED do
             MAY_CHANGE = 0;
     end
-    insert into CORE_OFFLINE_RETURNS (AUDIT_ID, RETURN_ID, PACKAGE_ID, MERGED_BY, MERGED_ON, MERGED_IN)
-    values (:AUDIT_ID, :RETURN_ID, :PACKAGE_ID, CURRENT_EMPLOYEE_ID(), current_timestamp, current_transaction);
+    insert into CORE_OFFLINE_RETURNS (AUDIT_ID, RETURN_ID, PACKAGE_ID, MERGED_BY, MERGED_ON, MERGED_IN, APPLIED)
+    values (:AUDIT_ID, :RETURN_ID, :PACKAGE_ID, CURRENT_EMPLOYEE_ID(), current_timestamp, current_transaction,
+        :MAY_CHANGE);
     insert into GTT_OFFLINE_MERGES (AUDIT_ID, RETURN_ID, PACKAGE_ID) values (:AUDIT_ID, :RETURN_ID, :PACKAGE_ID);
     -- The papers that a colleague worked on since the package was taken, read before the merge writes anything: what
     -- a paper holds, as the reviewer signs it, stamped since then under another login than the caller's, made, changed

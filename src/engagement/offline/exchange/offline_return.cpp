@@ -182,10 +182,11 @@ void NoteMerged(const QString& packageFolder, qint64 auditID, const QString& ret
 {
     const QString fileName = packageFolder + kMergedListFile;
     const xml::Document receipts = LoadOrNew(fileName);
-    receipts.ensureRoot("Items")
-        .appendChild("Item")
-        .setAttribute("ID", QString::number(auditID))
-        .setAttribute("ReturnID", returnID);
+    const xml::Element root = receipts.ensureRoot("Items");
+    for (const xml::Element& item : root.children("Item"))
+        if (item.attribute("ID") == QString::number(auditID) && item.attribute("ReturnID") == returnID)
+            return;
+    root.appendChild("Item").setAttribute("ID", QString::number(auditID)).setAttribute("ReturnID", returnID);
     receipts.save(fileName);
 }
 
@@ -477,6 +478,7 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
             audits.CloseCurrent();
             progress.NewRootStep(item->Name());
             IAuditDataMethod& method = audits.OpenAudit(id);
+            const bool applied = (*start)["MAY_CHANGE"].toInt64() == 1;
             if (!(*start)["MERGED_ON"].isNull()) {
                 engagement.MergedBefore = (*start)["MERGED_ON"].toDateTime();
             } else if ((*start)["MAY_CHANGE"].toInt64() == 0) {
@@ -500,8 +502,9 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
                 engagement.ChangedOnServer = SkippedRows(write, true);
             }
             write.commit();
-            // Only a return that the server took and committed tells the copy to send its changes no more.
-            if (!engagement.MergedBefore.isValid() && !engagement.Locked)
+            // Only a return that the server took and committed tells the copy to send its changes no more; one merged
+            // before gets its receipt again, which a stop after that merge's commit may have kept from being written.
+            if (applied)
                 NoteMerged(folder, id, returnID);
             item->Element().remove();
             list.save(listFile);

@@ -1916,6 +1916,59 @@ TEST_F(OfflineMerge, APapersOrLinesRowThatTheCopyMadeComesBackAtALaterReturnWith
     EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
 }
 
+// A return whose receipt a stop after its merge's commit kept from being written gets it when it is offered again and
+// found merged before, so that the copy still sends its changes once; a return into an engagement that took no
+// changes any more gets none, however often it is offered, and its changes come with the next return.
+TEST_F(OfflineMerge, AReturnMergedBeforeGetsItsReceiptOnlyWhereItsMergeAppliedIt)
+{
+    const Params keys{{"A", auditID}};
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()})
+        side->execute("insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
+                      "RISK_IMPACT, IS_SIGNIFICANT) values (990741, :A, 'R-1', 'Risk', 1, 1, 0)",
+                      keys);
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    const QString receipts = offline.filePath(QString("%1/engagements.merged.xml").arg(kPackage));
+    const auto mergeAgain = [&] {
+        QFile::copy(copyFolder.filePath("kept.xml"), listFile());
+        QFile::copy(copyFolder.filePath("kept-return.xml"), offline.filePath("return.xml"));
+        EXPECT_THAT(merge().Text().toStdString(), HasSubstr("merged on"));
+    };
+    const auto prepareAndKeep = [&] {
+        prepare();
+        for (const QString& name : {QString("kept.xml"), QString("kept-return.xml")})
+            QFile::remove(copyFolder.filePath(name));
+        QFile::copy(listFile(), copyFolder.filePath("kept.xml"));
+        QFile::copy(offline.filePath("return.xml"), copyFolder.filePath("kept-return.xml"));
+    };
+
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Anna''s' where RISK_ID = 990741");
+    prepareAndKeep();
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", keys);
+    ASSERT_TRUE(merge().Engagements.at(0).Locked);
+    mergeAgain();
+    EXPECT_FALSE(QFile::exists(receipts)) << "nothing of the return was applied";
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :A", keys);
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_LIKELIHOOD = 3 where RISK_ID = 990741");
+    prepareAndKeep();
+    ASSERT_EQ(merge().Text(), "");
+    EXPECT_EQ(db.rows("select RISK_NAME, RISK_LIKELIHOOD from AUDIT_RISK_REGISTER where RISK_ID = 990741"),
+              QStringList{"Anna's|3"});
+    QFile::remove(receipts);
+    mergeAgain();
+    EXPECT_TRUE(QFile::exists(receipts));
+
+    db.execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Ben''s' where RISK_ID = 990741");
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_IMPACT = 4 where RISK_ID = 990741");
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+    EXPECT_EQ(db.rows("select RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT from AUDIT_RISK_REGISTER where RISK_ID = 990741"),
+              QStringList{"Ben's|3|4"});
+}
+
 // Rows of every kind that came with the engagement. Anna changes one column of each on her copy and returns it; Ben
 // then changes that column on the server, and Anna another one on the copy, or takes a link away that Ben made again.
 // The second return sends only what changed since the first, which the server took: Ben's column stays beside Anna's
