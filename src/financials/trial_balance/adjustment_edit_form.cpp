@@ -268,6 +268,20 @@ void TAdjustmentEditForm::UnloadData()
         ReadTransaction.commit();
 }
 
+bool TAdjustmentEditForm::CloseQuery()
+{
+    dgEntries.commitEditor();
+    return TTemplatePDBSDIForm::CloseQuery();
+}
+
+bool TAdjustmentEditForm::HasUnsavedChanges() const
+{
+    const auto pending = [](const DataSet& data) {
+        return data.hasChanges() || data.state() == DataSet::State::Insert;
+    };
+    return pending(mtAdjustment) || pending(mtAdjustmentEntries);
+}
+
 Value TAdjustingEntriesForm::New(const TTrialBalanceSettings& settings, qint64 itemID)
 {
     TInstance<TAdjustmentEditForm> form(settings, itemID, -1, false);

@@ -3,9 +3,11 @@
 #include "engagement/views/memo_frame.h"
 #include "financials/misstatements/errors_form.h"
 #include "financials/misstatements/misstatements_fixture.h"
+#include "financials/trial_balance/adjustment_edit_form.h"
 #include "platform/data/connection.h"
 #include "platform/data/statement_hook.h"
 #include "platform/data/transaction.h"
+#include "platform/grid/input/cell_editor.h"
 #include "platform/grid/view/grid_view.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
@@ -351,6 +353,42 @@ TEST_F(ErrorsFrame, ACheckedPapersInformationalErrorTakesNoText)
     errorsOfB11().Save();
     EXPECT_EQ(db.rows("select INFOERROR from AD_DOCUMENT_INFOERRORS where AUDIT_ID = :A", {{"A", auditID}}),
               QStringList{"Before the review"});
+}
+
+// An entry opened and closed as it was asks nothing; one with a note typed, or an amount still in its cell, asks
+// whether to apply the updates, and No stores nothing.
+TEST_F(ErrorsFrame, AnEntryLeftAsItWasClosesUnaskedAndAChangedOneAsks)
+{
+    const qint64 entry = MisstatementsFixture::addAdjustment(paperID, 0, false, 100);
+    TInstance<TAuditDataErrorsForm> window(errorsOfB11());
+    ui.show(window);
+    const std::pair<const char*, std::function<void(TAdjustmentEditForm&)>> cases[] = {
+        {"untouched", {}},
+        {"note", [&](TAdjustmentEditForm& dialog) { ui.type(dialog, "ADJUSTMENT_NOTE", "Cut-off"); }},
+        {"amount in its cell",
+         [&](TAdjustmentEditForm& dialog) {
+             GridDriver(dialog.dgEntries).click(0, "ENTRY_CB_DR");
+             dialog.dgEntries.view().cellEditor().open();
+             ui.typeKeys(dialog, "7");
+         }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        ui.expectDialog<TAdjustmentEditForm>([&](TAdjustmentEditForm& dialog) {
+            if (change) {
+                change(dialog);
+                ui.expectMessage("Apply updates?", "No");
+            }
+            dialog.close();
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        ui.trigger(window.fraErrors, "acEditAdjustment");
+        ui.verify();
+    }
+    EXPECT_EQ(db.rows("select A.ADJUSTMENT_NOTE, E.ENTRY_CB_DR from AD_ADJUSTMENTS A join AD_ADJUSTMENT_ENTRIES E on "
+                      "E.ADJUSTMENT_ID = A.ADJUSTMENT_ID where A.ADJUSTMENT_ID = :ID",
+                      {{"ID", entry}}),
+              QStringList{"Found|100.00"});
 }
 
 } // namespace
