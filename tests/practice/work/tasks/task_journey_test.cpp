@@ -152,6 +152,32 @@ TEST_F(TaskJourney, OnlyTheOthersAreToldOfAChangedTaskAndNobodyOfAPlannedOne)
     EXPECT_THAT(mail.front().toStdString(), HasSubstr("Task updated: Plan the visit"));
 }
 
+// A task opened for editing and closed as it was asks nothing; one with a new title asks whether to apply the
+// updates, and No keeps the stored title. A new task asks even while blank, as every new record does.
+TEST_F(TaskJourney, ATaskLeftAsItWasClosesUnaskedAndAChangedOneAsks)
+{
+    app.start("ANNA");
+    const qint64 task = addOpenTask("Count the cash", boris);
+    ITasks& tasks = AuditApp->Get<ITasks>();
+    app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) { editor.close(); });
+    EXPECT_FALSE(tasks.EditTask(task));
+    app.ui.verify();
+    app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) {
+        app.ui.type(editor, "TASK_TITLE", "Count the petty cash");
+        app.ui.expectMessage("Apply updates?", "No");
+        editor.close();
+    });
+    EXPECT_FALSE(tasks.EditTask(task));
+    app.ui.verify();
+    app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) {
+        app.ui.expectMessage("Apply updates?", "No");
+        editor.close();
+    });
+    EXPECT_FALSE(tasks.NewTask());
+    app.ui.verify();
+    EXPECT_EQ(app.database().rows("select TASK_TITLE from PM_TASKS"), QStringList{"Count the cash"});
+}
+
 /// Boris starts Anna's task, makes it wait, completes it and reopens it through the task module: four rows of history,
 /// the completer cleared, the day it was finished kept. A task he does not see is refused, not passed over.
 TEST_F(TaskJourney, StatusCommandsLeaveTheirHistory)
