@@ -1,12 +1,14 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/audit_app.h"
+#include "core/modules/contractors.h"
 #include "core/modules/engagement_manager.h"
 #include "core/rights/acl.h"
 #include "engagement/lifecycle/user_audits_form.h"
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
 #include "platform/archive/archive.h"
+#include "platform/data/transaction.h"
 #include "platform/grid/data_grid.h"
 #include "platform/report/designer/designer_window.h"
 #include "platform/system/desktop.h"
@@ -579,6 +581,37 @@ TEST_P(Tour, TheMessageTemplatesAndTheEditorOfANewOne)
                                 QString(GetParam()).toLower() + "_" + name + ".png");
         EXPECT_TRUE(picture.exists() && picture.lastModified() >= started) << name << " is pictured";
     }
+}
+
+/// The clients' menu offers their merge only for several chosen clients, which the walk of the commands does not
+/// choose: the window opens here on the sample's first two clients, and the tour looks at it without merging.
+TEST_P(Tour, TheMergeOfTwoClients)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnSample());
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    QList<qint64> clients;
+    for (const char* which : {"first 1", "first 1 skip 1"})
+        clients << read.scalar(SqlText::dynamic(QString("select %1 CONTRACTOR_ID from CRM_CONTRACTORS order by "
+                                                        "CONTRACTOR_NAME")
+                                                    .arg(which)))
+                       .toInt64();
+    read.commit();
+    QObject owner;
+    QAction merge(&owner);
+    merge.setObjectName("acMergeClients");
+    QObject::connect(&merge, &QAction::triggered, &owner,
+                     [clients] { AuditApp->CRMContractors().MergeContractors(clients); });
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    visitBy({}, owner, merge);
+    const QFileInfo picture(QApplication::applicationDirPath() + "/../../screenshots/tour_" +
+                            QString(GetParam()).toLower() + "_acMergeClients.png");
+    EXPECT_TRUE(picture.exists() && picture.lastModified() >= started) << "the merge window is pictured";
+    EXPECT_EQ(Transaction(VelDM->cnVel, Transaction::ReadOnly)
+                  .scalar(SqlText::dynamic("select count(*) from CRM_CONTRACTORS where CONTRACTOR_ID in (:A, :B)"),
+                          {{"A", clients[0]}, {"B", clients[1]}})
+                  .toInt(),
+              2)
+        << "both clients stay";
 }
 
 /// The assistant of the sample firm, who may do least of its staff, on the firm's server: each command that the main
