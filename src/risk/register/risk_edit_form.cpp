@@ -386,6 +386,20 @@ void TAuditDataRiskEditForm::DoSaveData()
     StoredRiskID();
 }
 
+bool TAuditDataRiskEditForm::CloseQuery()
+{
+    for (DataGrid* grid : {&dgAssertions, &dgSFPItems, &dgISItems, &dgControlActions})
+        grid->commitEditor();
+    return TTemplatePDBSDIForm::CloseQuery();
+}
+
+bool TAuditDataRiskEditForm::HasUnsavedChanges() const
+{
+    return std::ranges::any_of(
+        std::initializer_list<const DataSet*>{&mtRisk, &mtAssertions, &mtSFPItems, &mtISItems, &mtControlActions},
+        [](const DataSet* data) { return data->hasChanges() || data->state() == DataSet::State::Insert; });
+}
+
 qint64 TAuditDataRiskEditForm::StoredRiskID()
 {
     // A new risk has its key once the server has stored it; should the save fail after that, the next one stores

@@ -289,6 +289,29 @@ TEST_F(IdentifiedRisks, TheEditorsSaveKeepsWhatAColleagueChangedMeanwhileInTheFi
     }
 }
 
+// A risk opened for editing and closed as it was asks nothing; one with a new name asks whether to apply the updates,
+// and No keeps the stored name.
+TEST_F(IdentifiedRisks, ARiskLeftAsItWasClosesUnaskedAndAChangedOneAsks)
+{
+    const qint64 risk = addRisk("Inventory", 2, 2, {paperID});
+    TInstance<TAuditDataRiskItemIdentifiedEdit> window(risksOf(b11()));
+    ui.show(window);
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed" : "untouched");
+        ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+            if (renamed) {
+                ui.type(dialog, "RISK_NAME", "Stock miscounted");
+                ui.expectMessage("Apply updates?", "No");
+            }
+            dialog.close();
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        ui.trigger(window.fraIdentifiedRisks, "acEditRisk");
+        ui.verify();
+    }
+    EXPECT_EQ(db.scalar("select RISK_NAME from AUDIT_RISK_REGISTER where RISK_ID = :R", {{"R", risk}}), "Inventory");
+}
+
 // Risks and control activities are named in the papers of every kind of engagement; findings, adjustments and
 // tickmarks belong to audits only.
 TEST_F(IdentifiedRisks, AProjectsPaperWindowKeepsItsRisksAndControlActivities)
