@@ -167,7 +167,7 @@ TAuditCommonReportsFindingsForm::TAuditCommonReportsFindingsForm()
     // The templates know the findings as "Findings" and the details of each as "Details", which follow the finding
     // that the report comes to; they are read in one go, rather than once for each finding.
     acPrintTemplate.onRun([this] {
-        dgMainGrid.finishRecord();
+        dgMainGrid.post();
         FetchAll();
         qryPrintedDetails.close();
         qryPrintedDetails.setSource({.select = kPrintedDetails.variant(FShowArchived ? 1 : 0), .key = {"DATA_ID"}});

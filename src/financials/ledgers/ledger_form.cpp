@@ -209,24 +209,6 @@ void TLedgerForm::BeforeApplyUpdates()
     TTemplateDBGridForm::BeforeApplyUpdates();
 }
 
-void TLedgerForm::BeforeApplyDataset(DataSet& dataSet, bool save)
-{
-    TTemplateDBGridForm::BeforeApplyDataset(dataSet, save);
-    if (!save || &dataSet != &ibdsMain)
-        return;
-    // A row inserted and posted as it began, with nothing typed in it, is no entry of the ledger.
-    const auto isEmpty = [this](const Row& row) {
-        return std::ranges::all_of(FInfo.Columns, [&](const TLedgerColumn& column) {
-            const Value value = row[column.Name];
-            return value.isNull() || (FInfo.Amounts.contains(column.Name) && value.toDecimal().isZero());
-        });
-    };
-    for (const Change& change : ibdsMain.changes()) {
-        if (change.kind == ChangeKind::Insert && isEmpty(change.row))
-            ibdsMain.remove(change.row.id());
-    }
-}
-
 void TLedgerForm::ImportData()
 {
     FetchAll();

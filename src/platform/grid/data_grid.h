@@ -153,9 +153,12 @@ public:
     void editCell();
     /// Stores what the open editor holds, and closes it.
     void commitEditor();
+    /// Ends the current record's editing as moving off it does: a new record that nothing was set in since it began
+    /// goes, however it is posted (Post, Enter, a command that needs the rows stored), and another is posted.
     void post();
-    /// Ends the current record's editing as moving off it does: a new record left untouched goes, another is posted.
-    void finishRecord();
+    /// A new record that nothing was set in since it began, neither by the user nor by code after its `newRow`: the
+    /// initial values and the master's link are no entry.
+    bool holdsUntouchedNewRecord() const;
     void cancel();
     /// Sets a cell of the current record as the user would, if the user could; text is read as typed text is.
     void writeCell(const GridColumn& column, const Value& value);

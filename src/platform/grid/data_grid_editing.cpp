@@ -113,10 +113,15 @@ std::optional<CellInput> DataGrid::inputFor(const GridColumn& column) const
                            std::bind_front(&GridSource::write, m_model->source(), column.fieldIndex()));
 }
 
+bool DataGrid::holdsUntouchedNewRecord() const
+{
+    return m_model->isOpen() && dataSet()->state() == DataSet::State::Insert && !dataSet()->isModified();
+}
+
 void DataGrid::leaveRecord()
 {
     commitEditor();
-    if (dataSet()->state() == DataSet::State::Insert && !dataSet()->isModified())
+    if (holdsUntouchedNewRecord())
         dataSet()->cancel();
     else
         postRecord();
@@ -217,16 +222,8 @@ void DataGrid::post()
     commitEditor();
     if (!m_model->isOpen() || !dataSet()->isEditing())
         return;
-    postRecord();
+    leaveRecord();
     m_cursorMoved = true;
-}
-
-void DataGrid::finishRecord()
-{
-    commitEditor();
-    if (m_model->isOpen() && dataSet()->state() == DataSet::State::Insert && !dataSet()->isModified())
-        return cancel();
-    post();
 }
 
 void DataGrid::cancel()

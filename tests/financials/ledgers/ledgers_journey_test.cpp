@@ -1185,8 +1185,8 @@ TEST(LedgerPresets, TheChronologiesSplitTheDocumentColumnAndPutEachRowOnItsSide)
     }
 }
 
-// A row that the user inserted and posted without typing anything into it was stored, empty, when the samples applied
-// the updates; so was it by Apply.
+// A row that the user inserted and posted without typing anything into it goes at its Post: neither the samples'
+// applying the updates nor Apply stores it.
 TEST_F(LedgersJourney, NoRowThatNothingWasTypedInIsStored)
 {
     auto& journal = journalWith(3);
@@ -1197,7 +1197,7 @@ TEST_F(LedgersJourney, NoRowThatNothingWasTypedInIsStored)
         ui.trigger(journal, command);
         ui.trigger(journal, "acDSPost");
     }
-    ASSERT_EQ(journal.ibdsMain.rowCount(), 5);
+    ASSERT_EQ(journal.ibdsMain.rowCount(), 3);
     ui.expectMessage("Apply updates?", "Yes");
     ui.trigger(journal, "acSamples");
     ASSERT_TRUE(journal.Samples());
@@ -1214,6 +1214,27 @@ TEST_F(LedgersJourney, NoRowThatNothingWasTypedInIsStored)
     EXPECT_EQ(db.scalar("select count(*) from AD_DOC_DIARY where AUDIT_ID = :A and DOC_NUMBER = 'Typed'",
                         {{"A", firm.engagement}}),
               1);
+}
+
+// The purchases ledger writes each row as it is posted. A new row that nothing was typed in goes at its Post, by the
+// ribbon's or by the navigator's, and is never stored, however the row began; a row with a value typed in is stored.
+TEST_F(LedgersJourney, APurchasesRowThatNothingWasTypedInGoesAtItsPost)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& purchases = app.open<TAuditReportDataVATPurchasesForm>("acRDVatPurchasesLog");
+    GridDriver grid(purchases);
+    ui.trigger(purchases, "acDSInsert");
+    ui.trigger(purchases, "acDSPost");
+    ui.trigger(purchases, "acGridAppend");
+    grid.post();
+    EXPECT_EQ(purchases.ibdsMain.state(), DataSet::State::Browse);
+    EXPECT_EQ(purchases.ibdsMain.rowCount(), 0);
+    EXPECT_EQ(db.scalar("select count(*) from AD_RD_DDS_POKUPKI where AUDIT_ID = :A", {{"A", firm.engagement}}), 0);
+
+    grid.append({{"CONTRACTOR_NAME", "Typed"}});
+    grid.post();
+    EXPECT_EQ(db.rows("select CONTRACTOR_NAME from AD_RD_DDS_POKUPKI where AUDIT_ID = :A", {{"A", firm.engagement}}),
+              QStringList{"Typed"});
 }
 
 // A random sample's marks are the draw's, a manual one's the user's; a review unticked again keeps its record with

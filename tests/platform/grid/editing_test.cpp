@@ -146,6 +146,43 @@ TEST_F(GridEditing, APrintDropsANewRecordLeftBlankAndPostsOneTypedInto)
     EXPECT_TRUE(account(101));
 }
 
+// A new record that nothing was set in since it began is no record, however the user posts it: Enter, the navigator's
+// Post, or a command of the window that posts first all drop it, as moving off it does. What the program set in
+// it as it began is no entry. One that the user typed into is posted, and judged as such, even when the typing was
+// taken back.
+TEST_F(GridEditing, APostOfANewRecordThatNothingWasSetInDropsIt)
+{
+    ledger.newRow.add([this] { ledger.set("CHECKED", true); });
+    GridDriver grid = show(ledgerGrid().navigator());
+    const std::vector<std::pair<const char*, std::function<void()>>> posts{
+        {"Enter in its last cell", [&] { press("End, Return"); }},
+        {"the navigator's Post", [&] { ui.trigger(*window, "acGridPost"); }},
+        {"a command", [&] { grid.post(); }},
+    };
+    for (const auto& [name, post] : posts) {
+        press("Ctrl+End, Down");
+        ASSERT_EQ(ledger.state(), DataSet::State::Insert) << name;
+        post();
+        EXPECT_EQ(ledger.state(), DataSet::State::Browse) << name;
+        EXPECT_EQ(ledger.rowCount(), 6) << name;
+        EXPECT_EQ(grid.current("CODE"), "498") << name;
+    }
+
+    press("Ctrl+End, Down");
+    grid.type("NAME", "Capital");
+    grid.type("CODE", "101");
+    ui.trigger(*window, "acGridPost");
+    EXPECT_EQ(ledger.rowCount(), 7);
+    EXPECT_TRUE(account(101)["CHECKED"].toBool());
+
+    press("Ctrl+End, Down");
+    grid.type("NAME", "Capital");
+    grid.type("NAME", "");
+    ui.expectError("Not all required fields are filled in");
+    ui.trigger(*window, "acGridPost");
+    EXPECT_EQ(ledger.state(), DataSet::State::Insert);
+}
+
 TEST_F(GridEditing, NothingEditsWhatIsReadOnly)
 {
     GridDriver grid =

@@ -35,7 +35,7 @@ GridTable::Cell totalCell(const GridTotalCell& total, const GridTotal& definitio
 GridTable::GridTable(DataGrid& grid, Scope scope) : m_grid(grid), m_model(grid.model())
 {
     // What is printed or exported holds the posted records: a record begun and left blank is none yet.
-    grid.finishRecord();
+    grid.post();
     GridBlock block = scope == Scope::Selection ? grid.selection().block() : GridBlock();
     if (block.records.empty()) {
         for (const GridRow& row : grid.model().expandedRows())

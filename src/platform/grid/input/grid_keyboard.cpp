@@ -137,7 +137,7 @@ void GridKeyboard::moveDown(bool extend)
 {
     const GridModel& model = m_grid.model();
     const bool atEnd = model.records().empty() || model.records().back() == m_grid.current().id();
-    const bool isBlankNew = m_grid.dataSet()->state() == DataSet::State::Insert && !m_grid.dataSet()->isModified();
+    const bool isBlankNew = m_grid.holdsUntouchedNewRecord();
     if (!atEnd || extend)
         moveTo(m_grid.currentRow() + 1, nullptr, extend);
     else if (!m_grid.allows(GridOperation::Insert) || !m_grid.options().autoEdit || model.isTree())

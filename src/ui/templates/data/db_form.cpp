@@ -23,7 +23,7 @@ void DropBlankNewRecords(const QWidget& window)
         if (!data || data->state() != DataSet::State::Insert)
             continue;
         grid->commitEditor();
-        if (data->state() == DataSet::State::Insert && !data->isModified())
+        if (grid->holdsUntouchedNewRecord())
             grid->cancel();
     }
 }

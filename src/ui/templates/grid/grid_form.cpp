@@ -131,7 +131,7 @@ void TTemplateDBGridWindow::OpenDatasets()
 // A list read a screen at a time is printed and exported whole.
 void TTemplateDBGridWindow::PrintTemplate(const QString& report)
 {
-    dgMainGrid.finishRecord();
+    dgMainGrid.post();
     ibdsMain.fetchMore(0);
     VelServices->Get<IVelReports>().ShowReports(report, {{ibdsMain, report.section('.', -1)}});
 }
