@@ -14,6 +14,7 @@
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_methodology.h"
+#include "ui/dialogs/edit_text_dialog.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -370,6 +371,77 @@ TEST_F(Questionnaires, AreEditedInTheirWindowAndSaved)
     });
     EXPECT_FALSE(item.Edit());
     EXPECT_EQ(storedTree(), "=Question 2[1](=Question 1[1](=Question 1[1])) =Question 3[1]");
+}
+
+TEST_F(Questionnaires, ADoubleClickEditsInTheTextDialogAndRemoveAndDropsKeepTheTreeWhole)
+{
+    {
+        const auto method = reread();
+        TAuditStructQuestionnaire& item = questionnaire(*method);
+        fill(item);
+        item.Save();
+    }
+    const auto method = reread();
+    TAuditStructQuestionnaire& item = questionnaire(*method);
+    const auto edit = [this](GridDriver& questions, int row, const QString& column, const QString& text, bool keep) {
+        app.ui.expectDialog<TVelDialogEditText>([&](TVelDialogEditText& dialog) {
+            app.ui.type(dialog, "meContent", text);
+            app.ui.trigger(dialog, keep ? "acSave" : "acCancel");
+        });
+        questions.doubleClick(row, column);
+        app.ui.verify();
+    };
+    app.ui.expectDialog<TAuditStructQuestionnaireForm>([&](TAuditStructQuestionnaireForm& form) {
+        GridDriver questions(form, "vst");
+        // Rows: the item, Q1, Q2 with Q2a and Q2b, Q3. The item's own row opens no dialog.
+        questions.doubleClick(0, "Text");
+        questions.doubleClick(0, "Code");
+        app.ui.verify();
+        edit(questions, 1, "Text", "Tone at the top, from the board", true);
+        edit(questions, 1, "Code", "Q1-ABCDEFGHIJKLMNOPQRSTUVWXYZ", true);
+        EXPECT_EQ(questions.cell(1, "Code"), "Q1-ABCDEFGHIJKLMNOPQ");
+        edit(questions, 1, "ID", "  Q1-ID  ", true);
+        EXPECT_EQ(questions.cell(1, "ID"), "Q1-ID");
+        // An emptied identifier gets a new one: answers point to it.
+        edit(questions, 5, "ID", "", true);
+        EXPECT_FALSE(questions.cell(5, "ID").isEmpty());
+        edit(questions, 5, "Text", "Not kept", false);
+        EXPECT_EQ(questions.cell(5, "Text"), "Monitoring");
+
+        // Remove answered No keeps the question; on the item's row it asks nothing and removes nothing.
+        questions.click(3);
+        app.ui.expectMessage("Delete selected item?", "No");
+        app.ui.trigger(form, "acNodeRemove");
+        EXPECT_EQ(questions.cell(3, "Text"), "Payments");
+        questions.click(0);
+        app.ui.trigger(form, "acNodeRemove");
+        app.ui.verify();
+        // A removed sub-question leaves its parent current.
+        questions.click(4);
+        app.ui.expectMessage("Delete selected item?", "Yes");
+        app.ui.trigger(form, "acNodeRemove");
+        EXPECT_EQ(questions.current("Text"), "Segregation of duties");
+
+        // Above a question puts it before it. The item's own row takes a question only onto itself, which a pointer at
+        // its edge also means: the question becomes the last top-level one.
+        questions.dragRow(4, questions, 1, DropPosition::Above, Qt::ShiftModifier);
+        EXPECT_EQ(questions.cell(1, "Text"), "Monitoring");
+        const QString kept = "Q3=Monitoring[1] Q1-ABCDEFGHIJKLMNOPQ=Tone at the top, from the board[2] "
+                             "Q2=Segregation of duties[1]";
+        EXPECT_EQ(TreeOf(item.Questions().Element()), kept + "(Q2a=Payments[0.5])");
+        questions.dragRow(4, questions, 0, DropPosition::Above, Qt::ShiftModifier);
+        EXPECT_EQ(TreeOf(item.Questions().Element()), kept + " Q2a=Payments[0.5]");
+        EXPECT_EQ(questions.cell(4, "Text"), "Payments");
+        // Shift with Ctrl is no move.
+        questions.dragRow(4, questions, 1, DropPosition::Above, Qt::ShiftModifier | Qt::ControlModifier);
+        EXPECT_EQ(questions.cell(1, "Text"), "Monitoring");
+        app.ui.trigger(form, "acSave");
+    });
+    EXPECT_TRUE(item.Edit());
+    EXPECT_EQ(storedTree(), "Q3=Monitoring[1] Q1-ABCDEFGHIJKLMNOPQ=Tone at the top, from the board[2] "
+                            "Q2=Segregation of duties[1] Q2a=Payments[0.5]");
+    const auto stored = reread();
+    EXPECT_EQ(TXMLBRMPQuestionType(questionnaire(*stored).Questions().Element().children("Question")[1]).ID(), "Q1-ID");
 }
 
 TEST_F(Questionnaires, TakeWeightsInTheUsersNumberFormatAndKeepTheOldOneForAnythingElse)
