@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace quenley {
 namespace {
 
@@ -42,6 +44,13 @@ bool WasReading(const DatabaseError& error)
     static const QRegularExpression writes(R"(^\s*(insert|update|delete|merge|execute|upsert)\b)",
                                            QRegularExpression::CaseInsensitiveOption);
     return error.isBlobGone() && !writes.match(error.statement()).hasMatch();
+}
+
+/// A row that another user deleted meanwhile was named by this change (the first), or a row that another user made
+/// refer to it meanwhile kept this delete from going through (the second).
+bool IsForeignKeyViolation(const DatabaseError& error, TServerCode side)
+{
+    return error.code() == scForeignKeyViolation && std::ranges::count(error.codes(), qint64{side}) > 0;
 }
 
 } // namespace
@@ -106,6 +115,13 @@ QString TServerMessages::GetTranslatedMessage(const DatabaseError& error)
         return tr("Wrong username or password.");
     case scUniqueKeyViolation:
         return tr("The field value is not unique.");
+    case scForeignKeyViolation:
+        if (IsForeignKeyViolation(error, scForeignKeyReferencesPresent))
+            return FIBExceptionsList().GetException("RecordInUse");
+        if (IsForeignKeyViolation(error, scForeignKeyTargetMissing))
+            return tr("What this change refers to has been deleted by another user, or is no longer available to "
+                      "you. Nothing was stored.");
+        return error.message();
     default:
         return error.message();
     }
@@ -120,7 +136,9 @@ bool TServerMessages::IsMeantForUser(const DatabaseError& error)
     case DatabaseError::Kind::LockConflict:
         return true;
     default:
-        return error.code() == scNoPrivilege || error.code() == scLogin || error.code() == scUniqueKeyViolation;
+        return error.code() == scNoPrivilege || error.code() == scLogin || error.code() == scUniqueKeyViolation ||
+               IsForeignKeyViolation(error, scForeignKeyReferencesPresent) ||
+               IsForeignKeyViolation(error, scForeignKeyTargetMissing);
     }
 }
 

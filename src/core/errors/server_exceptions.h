@@ -13,6 +13,10 @@ enum TServerCode : qint64 {
     scNoPrivilege = 335544352,
     scLogin = 335544472,
     scUniqueKeyViolation = 335544665,
+    scForeignKeyViolation = 335544466,
+    // The second code of a foreign key violation: which side of the key was missing.
+    scForeignKeyTargetMissing = 335544838,
+    scForeignKeyReferencesPresent = 335544839,
 };
 
 /// What the user reads in place of the keys that the database's named exceptions carry.

@@ -1,9 +1,14 @@
+#include "core/errors/exception_handler.h"
+#include "methodology/item_editors/checklist/checklist_form.h"
 #include "methodology/item_editors/checklist/checklist_item.h"
 #include "methodology/item_editors/program/program_item.h"
 #include "methodology/item_editors/questionnaire/questionnaire_item.h"
 #include "methodology/model/root/parameters.h"
+#include "methodology/structure/items_browser/items_browser_form.h"
+#include "platform/data/errors.h"
 #include "support/app/test_app.h"
 #include "support/error_text.h"
+#include "support/grid/grid_driver.h"
 #include "support/sample/sample_methodology.h"
 #include "support/sample/sample_rows.h"
 
@@ -300,6 +305,59 @@ TEST_F(GoneLines, AQuestionnaireSaveKeepsTheColumnAColleagueChangedMeanwhile)
             EXPECT_EQ(question(loadedItem<TAuditStructQuestionnaire>(*stored, "A11")).QuestionText(),
                       QString(c.questions));
             EXPECT_EQ(border.toInt(), c.border);
+        }
+    }
+}
+
+
+// A reference chosen in the checklist's window to an item that a colleague deleted before the save: the save is refused
+// with a message that says so, stores nothing, and the window stays open with the edit.
+TEST_F(GoneLines, AReferenceToAnItemAColleagueDeletedMeanwhileIsRefusedAndStoresNothing)
+{
+    for (const auto& [login, audit] : {std::pair{"BEN", qint64{-1}}, std::pair{"ANNA", engagementID}}) {
+        SCOPED_TRACE(login);
+        auditID = audit;
+        app.restart(login);
+        const auto mine = reread();
+        auto& checklist = loadedItem<TAuditStructChecklist>(*mine, "A1");
+        qint64 letterID = -1;
+        app.ui.expectDialog<TAuditStructChecklistForm>([&](TAuditStructChecklistForm& form) {
+            ASSERT_TRUE(form.Lines.select(&form.Lines.current()->Step().Checklist()[0]));
+            app.ui.expectDialog<TAuditStructDialogItemsBrowser>([this](TAuditStructDialogItemsBrowser& dialog) {
+                app.ui.type(dialog, "bteFilter", "Engagement");
+                app.ui.trigger(dialog, "acApplyFilter");
+                GridDriver tree(dialog, "vst");
+                tree.click(tree.rowOf("Item", "A2.Engagement letter"));
+                app.ui.trigger(dialog, "acChoose");
+            });
+            app.ui.trigger(form, "acRefAdd");
+            {
+                const auto theirs = reread();
+                TBasicStepItem& letter = itemWithCode(*theirs, "A2");
+                letterID = letter.ID();
+                ASSERT_TRUE(letter.Owner()->Items().Remove(letter));
+            }
+            app.ui.expectError("Foreign key reference target does not exist");
+            app.ui.trigger(form, "acSave");
+            app.ui.verify();
+            EXPECT_EQ(GridDriver(form, "lvERefItems").rows({"Name"}), QStringList{"A2 Engagement letter"});
+            app.ui.trigger(form, "acCancel");
+        });
+        EXPECT_FALSE(checklist.Edit());
+        const QString references = auditID < 0 ? "IT_CHECKLIST_REF_ITEMS" : "AS_IT_CHKLIST_REF_ITEMS";
+        EXPECT_EQ(db.rows("select count(*) from " + references), QStringList{"0"});
+        EXPECT_EQ(stored("AUDIT_STEP_ITEMS", "ITEM_SHIF").split(',').count("A2"), 0);
+
+        // What the user reads of the server's refusal.
+        checklist.Load();
+        checklist.Checklist()[0].RefElements.Add({.ID = letterID, .Shif = "A2", .ItemType = "sitFile"});
+        try {
+            checklist.Save();
+            ADD_FAILURE() << "stored";
+        } catch (const DatabaseError& error) {
+            const auto shown = TGlobalExceptionHandler::Describe(error);
+            EXPECT_EQ(shown.Message, "What this change refers to has been deleted by another user, or is no longer "
+                                     "available to you. Nothing was stored.");
         }
     }
 }
