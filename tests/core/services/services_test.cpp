@@ -1,5 +1,6 @@
 #include "core/services/vel.h"
 #include "platform/system/error.h"
+#include "support/error_text.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,42 @@ TEST(ServiceRegistry, MakesAServiceOnceAndReleasesTheYoungestFirst)
 
     services.Release();
     EXPECT_EQ(log, QStringList({"young", "old"}));
+}
+
+// While the program stops, a service that is asked for, whether released already or never made, is refused with an
+// error and none is made anew.
+TEST(ServiceRegistry, WhileReleasingRefusesWhatItHasReleasedOrNeverMade)
+{
+    static QStringList log;
+    static TServiceRegistry* registry;
+    struct TNever
+    {
+        TNever() { log << "made"; }
+    };
+    struct TSecond;
+    struct TFirst
+    {
+        ~TFirst() { log << QString::fromStdString(test::errorOf([] { registry->Get<TSecond>(); })); }
+    };
+    struct TSecond
+    {
+        TFirst& Needed = registry->Get<TFirst>();
+        ~TSecond()
+        {
+            log << QString::fromStdString(test::errorOf([] { registry->Get<TNever>(); }));
+            // The first is not released yet.
+            log << (&registry->Get<TFirst>() == &Needed ? "first kept" : "first lost");
+        }
+    };
+    TServiceRegistry services;
+    registry = &services;
+    RegisterService<TNever, TNever>();
+    RegisterService<TFirst, TFirst>();
+    RegisterService<TSecond, TSecond>();
+    services.Get<TSecond>();
+    services.Release();
+    EXPECT_EQ(log, QStringList({"This function is not available.", "first kept",
+                                "This function is not available."}));
 }
 
 TEST(StartSteps, RunInOrderUntilOneRefuses)
