@@ -80,7 +80,8 @@ TEST(ServerMessages, ReplaceKeysAndKnownCodes)
         {Named("ERRCHANGEDBYANOTHERUSER", "ChangedByAnotherUser"),
          "Another user changed the same data at the same moment, and your change was not stored. Please try again."},
         {{"raw", {.codes = {1}}}, "raw"},
-        // A foreign key: a delete of a row that another now refers to, a write that names a row gone; else the server's.
+        // A foreign key: a delete of a row that another now refers to, a write that names a row gone; else the
+        // server's.
         {{"raw", {.kind = DatabaseError::Kind::ForeignKeyViolation, .codes = {335544466, 335544839, 335545072}}},
          "The record is in use."},
         {{"raw", {.kind = DatabaseError::Kind::ForeignKeyViolation, .codes = {335544466, 335544838, 335545072}}},

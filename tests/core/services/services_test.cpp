@@ -46,7 +46,10 @@ TEST(ServiceRegistry, WhileReleasingRefusesWhatItHasReleasedOrNeverMade)
     struct TSecond;
     struct TFirst
     {
-        ~TFirst() { log << QString::fromStdString(test::errorOf([] { registry->Get<TSecond>(); })); }
+        ~TFirst()
+        {
+            log << QString::fromStdString(test::errorOf([] { registry->Get<TSecond>(); }));
+        }
     };
     struct TSecond
     {
@@ -65,8 +68,7 @@ TEST(ServiceRegistry, WhileReleasingRefusesWhatItHasReleasedOrNeverMade)
     RegisterService<TSecond, TSecond>();
     services.Get<TSecond>();
     services.Release();
-    EXPECT_EQ(log, QStringList({"This function is not available.", "first kept",
-                                "This function is not available."}));
+    EXPECT_EQ(log, QStringList({"This function is not available.", "first kept", "This function is not available."}));
 }
 
 TEST(StartSteps, RunInOrderUntilOneRefuses)

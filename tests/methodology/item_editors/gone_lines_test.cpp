@@ -309,7 +309,6 @@ TEST_F(GoneLines, AQuestionnaireSaveKeepsTheColumnAColleagueChangedMeanwhile)
     }
 }
 
-
 // A reference chosen in the checklist's window to an item that a colleague deleted before the save: the save is refused
 // with a message that says so, stores nothing, and the window stays open with the edit.
 TEST_F(GoneLines, AReferenceToAnItemAColleagueDeletedMeanwhileIsRefusedAndStoresNothing)
