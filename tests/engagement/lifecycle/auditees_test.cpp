@@ -1,3 +1,5 @@
+#include "core/errors/exception_handler.h"
+#include "core/errors/server_exceptions.h"
 #include "core/modules/engagement_manager.h"
 #include "core/modules/engagement_parts.h"
 #include "engagement/common/audit_data_common_dm.h"
@@ -199,6 +201,38 @@ TEST_F(AuditeesOnServer, OnlyTheTeamWithFullAccessMarksThemAndOnlyWhileTheEngage
     EXPECT_THAT(mark("ANNA", units[2], 1), testing::HasSubstr("ERRAUDITISCOMPLETED"));
     EXPECT_THAT(mark("ANNA", units[1], 0), testing::HasSubstr("ERRAUDITISCOMPLETED"));
     EXPECT_EQ(covered(auditID), QStringList{"U2"});
+}
+
+// Anna ticks a unit that a colleague deleted from the structure while her window stood open: she is told that
+// what it refers to was deleted by another user, not the server's account of a foreign key, and nothing is stored.
+TEST_F(AuditeesOnServer, AUnitAColleagueDeletedMeanwhileIsRefusedAsGoneWithNothingStored)
+{
+    services.addUser("NORA", {{"Nomenclatures", aclWrite}});
+    services.restart("ANNA");
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(auditID);
+    ui.expectDialog<TAuditDataMethodsAuditees>([&](TAuditDataMethodsAuditees& form) {
+        Connection colleague(db.options("NORA"));
+        colleague.defaultTransaction().execute(Sql{"delete from NOM_AUDITEES where AUDITEE_ID = :U"},
+                                               {{"U", units[2]}});
+        colleague.defaultTransaction().commit();
+        ASSERT_TRUE(form.ibdsMain.locate("AUDITEE_ID", units[2]));
+        ui.expectMessage("has been deleted by another user");
+        guard([&] {
+            form.ibdsMain.edit();
+            form.ibdsMain.set("IS_AUDITED", true);
+            form.ibdsMain.post();
+        });
+        ui.verify();
+        EXPECT_TRUE(form.isVisible());
+        ui.trigger(form, "acCancel");
+    });
+    engagement.Part<IAuditDataAuditees>().Edit();
+    ui.verify();
+    EXPECT_EQ(covered(auditID), QStringList{"U1"});
 }
 
 } // namespace

@@ -1108,7 +1108,6 @@ TEST_F(NewAudit, TheDialogsSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItL
 // change at the same moment.
 TEST_F(NewAudit, TheTeamsSaveKeepsWhatAColleagueChangedMeanwhileOfTheSameMember)
 {
-    services.addUser("BEN", {{"AuditEdit", aclWrite}, {"Audits", aclWrite}, {"Contractors", aclRead}});
     const struct
     {
         const char* what;
@@ -1126,7 +1125,13 @@ TEST_F(NewAudit, TheTeamsSaveKeepsWhatAColleagueChangedMeanwhileOfTheSameMember)
         {"taken off meanwhile", "insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 0)",
          "delete from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E", "EDIT_METHOD", 1,
          "Another user changed the same data at the same moment"},
+        // Here the member is an employee of no login, whom Ben deletes from the firm before she adds him.
+        {"his employee deleted meanwhile", nullptr,
+         "delete from VIEW_EMPLOYEE where EMPLOYEE_ID = :E and cast(:A as bigint) > 0", "TEAM_MEMBER", 1,
+         "has been deleted by another user"},
     };
+    services.addUser("BEN",
+                     {{"AuditEdit", aclWrite}, {"Audits", aclWrite}, {"Contractors", aclRead}, {"HR", aclWrite}});
     services.restart("ANNA");
     // The refusal reaches her as the program tells it.
     TServerMessages::RegisterCoreExceptions();
@@ -1142,7 +1147,10 @@ TEST_F(NewAudit, TheTeamsSaveKeepsWhatAColleagueChangedMeanwhileOfTheSameMember)
                                         {"AUDIT_TEAM_LEADER", anna}},
                                        "AUDIT_ID")
                                  .toInt64();
-        const Params boris{{"A", audit}, {"E", this->boris}};
+        const bool ofNoLogin = QString(test.bens).contains("VIEW_EMPLOYEE");
+        const Value member = ofNoLogin ? insertRow(db, "VIEW_EMPLOYEE", {{"EMPLOYEE_FIRSTNAME", "Vera"}}, "EMPLOYEE_ID")
+                                       : Value(this->boris);
+        const Params boris{{"A", audit}, {"E", member}};
         db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
                    {{"A", audit}, {"E", anna}});
         if (test.before)
@@ -1153,7 +1161,7 @@ TEST_F(NewAudit, TheTeamsSaveKeepsWhatAColleagueChangedMeanwhileOfTheSameMember)
             Transaction saving(colleague);
             saving.execute(SqlText::dynamic(test.bens), boris);
             saving.commit();
-            ASSERT_TRUE(dialog.DM.fbdsTeam.locate("EMPLOYEE_ID", this->boris));
+            ASSERT_TRUE(dialog.DM.fbdsTeam.locate("EMPLOYEE_ID", member));
             if (refused)
                 ui.expectMessage(test.stored);
             guard([&] {

@@ -14,6 +14,8 @@ namespace {
 class CoverageJourney : public PlanningJourney
 {
 protected:
+    using PlanningJourney::PlanningJourney;
+
     void inCoverage(const std::function<void(TAuditPlanningAuditCoverageForm&, GridDriver&)>& work)
     {
         inAssessmentWindow<TAuditPlanningAuditCoverageForm>("acCoverage", [&](TAuditPlanningAuditCoverageForm& form) {
@@ -133,6 +135,40 @@ TEST_F(CoverageJourney, ASaveThatTheServerRefusesStoresNoTickAndKeepsThemAll)
         ui.trigger(form, "acSave");
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(grid.rows({"CODE", sales, stores}), (QStringList{"N|Yes|No", "S|No|Yes"}));
+        EXPECT_EQ(covered(), QStringList{});
+        ui.trigger(form, "acCancel");
+    });
+}
+
+/// On the server, where Pia plans and Nora keeps the nomenclatures, each on a login of her own.
+class CoverageOnServer : public CoverageJourney
+{
+protected:
+    CoverageOnServer() : CoverageJourney(TestApp::Server)
+    {
+        app.addUser("PIA", {{"Planning", aclWrite}});
+        app.addUser("NORA", {{"Nomenclatures", aclWrite}});
+    }
+};
+
+// Pia ticks an auditee that Nora deleted while the coverage stood open: she is told that another user changed the
+// data, not that the pair does not belong together, and no tick of the save is stored.
+TEST_F(CoverageOnServer, AnAuditeeAColleagueDeletedMeanwhileIsRefusedAsAnotherUsersChange)
+{
+    app.restart("PIA");
+    const QString sales = TAuditPlanningAuditCoverageForm::AuditeeField(plan.sales);
+    const QString stores = TAuditPlanningAuditCoverageForm::AuditeeField(plan.stores);
+    inCoverage([&](TAuditPlanningAuditCoverageForm& form, GridDriver& grid) {
+        Connection colleague(db.options("NORA"));
+        colleague.defaultTransaction().execute(Sql{"delete from NOM_AUDITEES where AUDITEE_ID = :A"},
+                                               {{"A", plan.stores}});
+        colleague.defaultTransaction().commit();
+        grid.clickCheckBox(grid.rowOf("CODE", "N"), sales);
+        grid.clickCheckBox(grid.rowOf("CODE", "S"), stores);
+        grid.post();
+        ui.expectError("ChangedByAnotherUser");
+        ui.trigger(form, "acSave");
+        EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(covered(), QStringList{});
         ui.trigger(form, "acCancel");
     });

@@ -26,6 +26,8 @@ struct PlanningUniverse
 class PlanningJourney : public testing::Test
 {
 protected:
+    explicit PlanningJourney(TestApp::Place place = TestApp::Embedded) : app(place) {}
+
     /// Opens the window that `command` of the assessments list opens for the fixture's assessment, and runs `work`
     /// in it.
     template <class Form>
