@@ -203,20 +203,35 @@ end
         exists (select 1 from AD_AUDIT_SCHEDULE_TASK P where P.TASK_ID = new.PARENT_TASK_ID
             and P.AUDIT_ID = new.AUDIT_ID)),
     begin
-        -- Whether a task is private is its own people's to say, as in their task editor; a row that does not say, such
-        -- as an older copy's, leaves it as it is.
-        update or insert into PM_TASKS (TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START,
-            ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID,
-            CONTRACTOR_ID, TASK_PRIORITY, TASK_VISIBILITY)
-        values (new.TASK_ID, new.ASSIGNEE_ID, new.CREATOR_ID, new.START_DATE, new.DUE_DATE, new.ACTUAL_START,
-            new.ACTUAL_FINISH, new.COMPLETED_BY, new.TASK_TITLE, new.TASK_DESCRIPTION, new.TASK_DURATION,
-            coalesce(new.TASK_STATUS, 0), new.PARENT_TASK_ID, new.CONTRACTOR_ID, coalesce(new.TASK_PRIORITY, 0),
-            coalesce(new.TASK_VISIBILITY, (select T.TASK_VISIBILITY from PM_TASKS T where T.TASK_ID = new.TASK_ID), 0))
-        matching (TASK_ID);
-        -- A stored task that the write misses as a colleague's save of it is taken back is inserted, and its key
-        -- refuses it.
-        when gdscode unique_key_violation do
-            exception ERRCHANGEDBYANOTHERUSER;
+        -- A task written as new is new: under a stored task's key it would write that task over whole and clear what
+        -- the row leaves out, so the table's own key refuses it (a merge has refused it already, as a key given out
+        -- again). A copy of a whole engagement, and an offline copy while it is installed, write the tasks they bring.
+        if (inserting and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
+            insert into PM_TASKS (TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START, ACTUAL_FINISH,
+                COMPLETED_BY, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID, CONTRACTOR_ID,
+                TASK_PRIORITY, TASK_VISIBILITY)
+            values (new.TASK_ID, new.ASSIGNEE_ID, new.CREATOR_ID, new.START_DATE, new.DUE_DATE, new.ACTUAL_START,
+                new.ACTUAL_FINISH, new.COMPLETED_BY, new.TASK_TITLE, new.TASK_DESCRIPTION, new.TASK_DURATION,
+                coalesce(new.TASK_STATUS, 0), new.PARENT_TASK_ID, new.CONTRACTOR_ID, coalesce(new.TASK_PRIORITY, 0),
+                coalesce(new.TASK_VISIBILITY, 0));
+        else
+        begin
+            -- Whether a task is private is its own people's to say, as in their task editor; a row that does not say,
+            -- such as an older copy's, leaves it as it is.
+            update or insert into PM_TASKS (TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START,
+                ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID,
+                CONTRACTOR_ID, TASK_PRIORITY, TASK_VISIBILITY)
+            values (new.TASK_ID, new.ASSIGNEE_ID, new.CREATOR_ID, new.START_DATE, new.DUE_DATE, new.ACTUAL_START,
+                new.ACTUAL_FINISH, new.COMPLETED_BY, new.TASK_TITLE, new.TASK_DESCRIPTION, new.TASK_DURATION,
+                coalesce(new.TASK_STATUS, 0), new.PARENT_TASK_ID, new.CONTRACTOR_ID, coalesce(new.TASK_PRIORITY, 0),
+                coalesce(new.TASK_VISIBILITY,
+                    (select T.TASK_VISIBILITY from PM_TASKS T where T.TASK_ID = new.TASK_ID), 0))
+            matching (TASK_ID);
+            -- A stored task that the write misses as a colleague's save of it is taken back is inserted, and its key
+            -- refuses it.
+            when gdscode unique_key_violation do
+                exception ERRCHANGEDBYANOTHERUSER;
+        end
     end)
 
 -- A task's row in the plan; its task must be one that the member reads, as ADD_AD_AUDIT_SCHEDULE_TO_TASK asks, such as

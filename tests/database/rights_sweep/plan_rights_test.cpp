@@ -322,6 +322,39 @@ TEST_F(PlanRightsOnServer, AReturnChangesOnlyATaskOfThePlanThatItsMemberMadeOrDo
     EXPECT_TRUE(stored().isEmpty());
 }
 
+// A row written as new under a stored task's key, even by the one who made the task or does it, is refused by the
+// task's key: it would write the task over whole and clear every column it leaves out.
+TEST_F(PlanRightsOnServer, AnInsertUnderAStoredTasksKeyIsRefusedAndTheTaskKeepsAllItSays)
+{
+    // OKAFOR, the manager, made the first task and does the second.
+    for (const auto& [made, does] : {std::pair{staff.manager, staff.partner}, {staff.partner, staff.manager}}) {
+        SCOPED_TRACE(made == staff.manager ? "made by him" : "done by him");
+        Params p{{"A", engagement}, {"MADE", made}, {"DOES", does}};
+        p.set("T", db.scalar("insert into PM_TASKS (TASK_TITLE, TASK_DESCRIPTION, TASK_PRIORITY, TASK_STATUS, "
+                             "CREATOR_ID, ASSIGNEE_ID) values ('Count stock', 'Both warehouses', 2, 1, :MADE, :DOES) "
+                             "returning TASK_ID",
+                             p));
+        db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, 1)", p);
+        const auto stored = [&] {
+            return db.rows("select TASK_TITLE || '|' || coalesce(TASK_DESCRIPTION, '-') || '|' || TASK_PRIORITY || '|' "
+                           "|| TASK_STATUS || '|' || coalesce(ASSIGNEE_ID, 0) from PM_TASKS where TASK_ID = :T",
+                           p);
+        };
+        const QString rest = QString("|2|1|%1").arg(does);
+        EXPECT_THAT(runAs("OKAFOR",
+                          "insert into VIEW_USER_AUDIT_PM_TASKS_S (TASK_ID, AUDIT_ID, TASK_TITLE) "
+                          "values (:T, :A, 'Count stock again')",
+                          p),
+                    HasSubstr("PRIMARY or UNIQUE KEY"));
+        EXPECT_EQ(stored(), QStringList{"Count stock|Both warehouses" + rest});
+        EXPECT_EQ(runAs("OKAFOR",
+                        "update VIEW_USER_AUDIT_PM_TASKS_S set TASK_TITLE = 'Count stock again' where TASK_ID = :T", p),
+                  "no error")
+            << "a change of it is still his";
+        EXPECT_EQ(stored(), QStringList{"Count stock again|Both warehouses" + rest});
+    }
+}
+
 // On a small team every member makes the plan and adds to it, but only its leader and manager change or delete what it
 // holds, as in the plan's own view: through a return, NAIR moves the status of the task she does and adds one of her
 // own, and renames, hands on, reviews and deletes nothing there, neither a task, nor its row or link, nor the plan's
