@@ -269,3 +269,8 @@ begin
         suspend;
     end
 end
+
+-- The revision of the copy's own objects (TOfflineCopySchema::kRevision): a copy made by an earlier program is brought
+-- up to it when it is opened, and one of a later revision is refused.
+insert into CORE_PARAMETERS (PARAM_TYPE, PARAM_NAME, PARAM_CAPTION, PARAM_VALUE)
+values ('SYSTEM', 'OFFLINE_SCHEMA', 'Offline copy schema', '1');

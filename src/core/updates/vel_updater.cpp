@@ -2,6 +2,7 @@
 
 #include "core/database/db_connection.h"
 #include "core/services/process_state.h"
+#include "core/updates/offline_copy_schema.h"
 #include "core/updates/stored_installer.h"
 #include "core/updates/update_run.h"
 #include "platform/system/folders.h"
@@ -48,6 +49,9 @@ bool TVelUpdater::CheckDatabase(bool silent)
         installer.OfferUpdate();
         throw Abort();
     }
+    // A copy made before the program was updated is brought up to it before anything else reads it.
+    if (FDescription.IsOffline())
+        TOfflineCopySchema::BringUp(FConnection);
 
     if (!package && !state.IsSupported())
         throw Error(tr("The database version is older than supported."));

@@ -47,6 +47,7 @@
 #include "ui/dialogs/choice_dialogs.h"
 #include "ui/options/properties_frame.h"
 #include "ui/options/settings_form.h"
+#include "util/databases/dialogs/logon_dialog.h"
 
 #include <gmock/gmock.h>
 
@@ -1385,6 +1386,106 @@ TEST_F(OfflineJourney, ACopyOfAPlanWithAColleaguesPrivateTaskHoldsItsPlaceWithou
                           ownTask)
                   .toString(),
               "withheld");
+}
+
+// The assistant took the engagement away, then the program was updated under her copy, whose database the earlier
+// program had made without what the later one records of each return. The program brings the copy up to it when it
+// opens it, before anything else reads it, and her note comes back. A copy that a newer program made is refused as it
+// stands, her work in it.
+class OfflineCopyMadeEarlier : public OfflineJourney
+{
+protected:
+    /// Takes the copy's database back to what an earlier program made: no record of prepared returns, no marking of
+    /// what they carried, and no revision.
+    static void madeByTheEarlierProgram(Connection& copy)
+    {
+        for (const char* statement :
+             {"drop procedure CORE_OFFLINE_PREPARE_AUDIT", "drop table CORE_OFFLINE_PREPARED_RETURNS",
+              "delete from CORE_PARAMETERS where PARAM_NAME = 'OFFLINE_SCHEMA'"}) {
+            Transaction change(copy);
+            change.executeVerbatim(statement);
+            change.commit();
+        }
+    }
+
+    void writeANote(const QString& note)
+    {
+        Transaction write(VelDM->cnVel);
+        write.execute(SqlText::dynamic("update or insert into VIEW_DOC_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) "
+                                       "values (:P, :A, :N) matching (ITEM_ID, AUDIT_ID)"),
+                      {{"P", paper}, {"A", firm.engagement}, {"N", note}});
+        write.commit();
+    }
+
+    QString revisionOfTheCopy()
+    {
+        return Transaction(VelDM->cnVel, Transaction::ReadOnly)
+            .scalar(SqlText::dynamic("select coalesce(max(PARAM_VALUE), 'none') from CORE_PARAMETERS where "
+                                     "PARAM_NAME = 'OFFLINE_SCHEMA'"))
+            .toString();
+    }
+};
+
+TEST_F(OfflineCopyMadeEarlier, IsBroughtUpToTheProgramWhenOpenedAndReturnsItsWork)
+{
+    letTheAssistantWorkOffline();
+    app.restart("NAIR");
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
+    writeANote("Seen before the update");
+    madeByTheEarlierProgram(VelDM->cnVel);
+
+    app.restart("NAIR");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    EXPECT_EQ(revisionOfTheCopy(), "1");
+    writeANote("Seen after the update");
+    PrepareReturn(app, {0});
+
+    app.offlineCopy = 0;
+    app.restart("NAIR", [&] {
+        ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
+        ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
+            ui.expectMessage("Return selected offline data?", "Yes");
+            ui.trigger(window, "acReturn");
+        });
+    });
+    EXPECT_EQ(db.rows("select DOCUMENT_NOTE from AD_DOCUMENT_NOTES where AUDIT_ID = :A and ITEM_ID = :P",
+                      {{"A", firm.engagement}, {"P", paper}}),
+              QStringList{"Seen after the update"});
+}
+
+TEST_F(OfflineCopyMadeEarlier, ACopyOfANewerProgramIsRefusedAndKeepsItsWork)
+{
+    letTheAssistantWorkOffline();
+    app.restart("NAIR");
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
+    writeANote("Seen on site");
+    {
+        Transaction change(VelDM->cnVel);
+        change.execute(SqlText::dynamic("update CORE_PARAMETERS set PARAM_VALUE = '2' where PARAM_NAME = "
+                                        "'OFFLINE_SCHEMA'"));
+        change.commit();
+    }
+    const ConnectionOptions copy = VelDM->cnVel.options();
+
+    // She is told, and the logon offers itself again; she gives up.
+    EXPECT_THROW(app.restart("NAIR",
+                             [&] {
+                                 ui.expectError("made by a newer version of the program");
+                                 ui.expectDialog<TFDLogonDialog>(
+                                     [&](QWidget& logon) { ui.trigger(logon, "acCancel"); });
+                             }),
+                 Error);
+    Connection stored(copy);
+    Transaction read(stored, Transaction::ReadOnly);
+    EXPECT_EQ(read.scalar(SqlText::dynamic("select PARAM_VALUE from CORE_PARAMETERS where PARAM_NAME = "
+                                           "'OFFLINE_SCHEMA'"))
+                  .toString(),
+              "2");
+    EXPECT_EQ(read.scalar(SqlText::dynamic("select DOCUMENT_NOTE from AD_DOCUMENT_NOTES where AUDIT_ID = :A and "
+                                           "ITEM_ID = :P"),
+                          {{"A", firm.engagement}, {"P", paper}})
+                  .toString(),
+              "Seen on site");
 }
 
 } // namespace
