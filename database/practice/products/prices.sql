@@ -152,13 +152,14 @@ begin
         from CRM_PRODUCT_PRICES P where P.PRODUCT_ID = :PRODUCT_ID and P.VERSION_ID = :VERSION_ID
         with lock
         into :PRODUCT_PRICE, :PRODUCT_QTY, :PRODUCT_MIN_QTY, :PRODUCT_ROUND_TO, :PRODUCT_PRICE_CALC;
+        -- A first price starts from the defaults that the window shows and does not name as changed.
         if (row_count = 0) then
         begin
             PRODUCT_PRICE = @price_kept(PRODUCT_PRICE, null);
-            PRODUCT_QTY = @price_kept(PRODUCT_QTY, null);
+            PRODUCT_QTY = @price_kept(PRODUCT_QTY, 1);
             PRODUCT_MIN_QTY = @price_kept(PRODUCT_MIN_QTY, null);
             PRODUCT_ROUND_TO = @price_kept(PRODUCT_ROUND_TO, null);
-            PRODUCT_PRICE_CALC = @price_kept(PRODUCT_PRICE_CALC, null);
+            PRODUCT_PRICE_CALC = @price_kept(PRODUCT_PRICE_CALC, 1);
         end
     end
     if (coalesce(PRODUCT_PRICE, PRODUCT_MIN_QTY, PRODUCT_ROUND_TO) is null and coalesce(PRODUCT_QTY, 1) = 1

@@ -35,6 +35,12 @@ const Sql kStoreOption{"update VIEW_CRM_PRODUCT_PRICES_OPTS set OPTION_PRICE = :
 
 constexpr int kVersionNameSize = 60;
 
+/// What a price without a row of its own starts with, here and in UPDATE_CRM_PRODUCT_PRICES.
+Value DefaultOf(const QString& column)
+{
+    return column == "PRODUCT_QTY" ? Value(Decimal(1)) : Value(1);
+}
+
 std::vector<Choice> Choices(const QStringList& names, int first)
 {
     std::vector<Choice> choices;
@@ -138,9 +144,16 @@ TCRMProductsPricesForm::TCRMProductsPricesForm(qint64 versionID)
                               Params values = change.row.record();
                               values.set("VERSION_ID", FVersionID);
                               // What the grid changed: a colleague's change of the price's other columns stays.
-                              values.set("CHANGED_COLUMNS",
-                                         changedColumns(change.row, {"PRODUCT_PRICE", "PRODUCT_QTY", "PRODUCT_MIN_QTY",
-                                                                     "PRODUCT_ROUND_TO", "PRODUCT_PRICE_CALC"}));
+                              // A default the window filled in is no change of the user's: a colleague who gave
+                              // the product its first price meanwhile keeps his, and a new price takes the same
+                              // defaults on the server.
+                              QString changed =
+                                  changedColumns(change.row, {"PRODUCT_PRICE", "PRODUCT_QTY", "PRODUCT_MIN_QTY",
+                                                              "PRODUCT_ROUND_TO", "PRODUCT_PRICE_CALC"});
+                              for (const QString& column : FDefaulted.value(change.row["PRODUCT_ID"].toInt64()))
+                                  if (change.row[column] == DefaultOf(column))
+                                      changed.replace("," + column + ",", ",");
+                              values.set("CHANGED_COLUMNS", changed);
                               IBTransaction.execute(kStorePrice, values);
                           },
                       .cached = true},
@@ -167,10 +180,11 @@ TCRMProductsPricesForm::TCRMProductsPricesForm(qint64 versionID)
             [this] {
                 if (!fbqPrices.isEditing())
                     return;
-                if (fbqPrices["PRODUCT_QTY"].isNull())
-                    fbqPrices.set("PRODUCT_QTY", Decimal(1));
-                if (fbqPrices["PRODUCT_PRICE_CALC"].isNull())
-                    fbqPrices.set("PRODUCT_PRICE_CALC", 1);
+                for (const char* column : {"PRODUCT_QTY", "PRODUCT_PRICE_CALC"})
+                    if (fbqPrices[column].isNull()) {
+                        fbqPrices.set(column, DefaultOf(column));
+                        FDefaulted[fbqPrices["PRODUCT_ID"].toInt64()].insert(column);
+                    }
             },
             Qt::QueuedConnection);
     });

@@ -3,6 +3,9 @@
 #include "ui/templates/data/db_form.h"
 #include "ui/templates/grid/grid_form.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace quenley {
 
 /// The price lists, each with its dated versions. Every change is stored as soon as it is posted.
@@ -52,6 +55,8 @@ protected:
 
 private:
     qint64 FVersionID;
+    /// Per product, the columns that the window filled with their defaults as a row without a price was edited.
+    QHash<qint64, QSet<QString>> FDefaulted;
 };
 
 } // namespace quenley

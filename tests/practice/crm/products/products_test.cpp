@@ -298,6 +298,41 @@ TEST(Pricelists, APricesSaveKeepsWhatAColleagueChangedMeanwhileInItsOtherColumns
               QStringList{"90.0000|2.00|5.00|1"});
 }
 
+// A product without a price: the quantity and calculation that the window fills in as it is edited are its defaults,
+// not the user's change. RAY gives one product its first price while PIA's window stands open, and PIA's price keeps
+// his quantity and calculation; the product nobody priced meanwhile takes the defaults.
+TEST(Pricelists, AFirstPriceKeepsTheQuantityAColleagueGaveItMeanwhileAndTakesTheDefaultsOtherwise)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    app.addUser("PIA", {{"Contractors", aclWrite}});
+    app.addUser("RAY", {{"Contractors", aclWrite}});
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (10, 'Audit', 1)");
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (11, 'Review', 1)");
+    db.execute("insert into CRM_PRICELIST_VERSIONS (VERSION_ID, PRICELIST_ID, VERSION_NAME) values (5, 0, 'Prices')");
+    app.restart("PIA");
+    auto& form = app.open<TCRMProductsPricelistsForm>("acNomCRMPricelists");
+    GridDriver(form, "grVersions").select("VERSION_NAME", "Prices");
+    app.ui.expectDialog<TCRMProductsPricesForm>([&](TCRMProductsPricesForm& prices) {
+        GridDriver grid(prices.grPrices);
+        for (const char* product : {"Audit", "Review"}) {
+            grid.select("PRODUCT_NAME", product);
+            grid.type("PRODUCT_PRICE", "90");
+            grid.post();
+        }
+        Connection ray(db.options("RAY"));
+        Transaction write(ray);
+        write.execute(Sql{"execute procedure UPDATE_CRM_PRODUCT_PRICES(10, 5, 80, 5, null, null, 2)"});
+        write.commit();
+        app.ui.click(prices, "Save");
+    });
+    app.ui.trigger(form, "acEditPrices");
+    app.ui.verify();
+    EXPECT_EQ(db.rows("select PRODUCT_ID, PRODUCT_PRICE, PRODUCT_QTY, PRODUCT_MIN_QTY, PRODUCT_PRICE_CALC "
+                      "from CRM_PRODUCT_PRICES order by PRODUCT_ID"),
+              (QStringList{"10|90.0000|5.00|<null>|2", "11|90.0000|1.00|<null>|1"}));
+}
+
 // The prices' editor offers the customisation of its layout beside Save and Cancel; it had no button for it.
 TEST(Pricelists, ThePricesEditorOffersItsLayoutBesideSaveAndCancel)
 {
