@@ -23,9 +23,6 @@ const Sql kLines{"select L.ITEM_ID, L.ITEM_SHIF, L.ITEM_NAME, R.CURRENT_VALUE, R
 const Sql kStore{"execute procedure UPDATE_RD_%short%_ROW(:ITEM_ID, :AUDIT_ID, :RDTYPE, :CURRENT_VALUE, "
                  ":PREVIOUS_VALUE, :PREPREVIOUS_VALUE, :CHANGED_COLUMNS)",
                  kStatementVariants};
-const Sql kStoredRow{"select CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE from VIEW_USER_RD_%short%_S "
-                     "where &line_id = :ITEM_ID and AUDIT_ID = :AUDIT_ID and RDTYPE = :RDTYPE",
-                     kStatementVariants};
 const Sql kCopy{"execute procedure COPY_RD_%long%_INITIAL(:AUDIT_ID, :RDTYPE, :COPY_CURRENT, :COPY_PRECURRENT)",
                 kStatementVariants};
 const Sql kFromFinalTB{"execute procedure CALC_RD_%long%_TB(:AUDIT_ID, :RDTYPE)", kStatementVariants};
@@ -147,13 +144,6 @@ void TAuditReportDataStatementEdit::Calculate(TSource source, bool copyCurrent, 
 void EditFinalStatement(TAuditReportDataStatement& statement, TRDType version)
 {
     TInstance<TAuditReportDataStatementEdit>(statement, version).ShowModal();
-}
-
-std::optional<Record> StoredStatementRow(Transaction& write, TAuditReportDataStatement& statement, qint64 line,
-                                         TRDType version)
-{
-    return write.row(kStoredRow.variant(statement.Kind().Variant),
-                     {{"ITEM_ID", line}, {"AUDIT_ID", statement.Method().AuditID()}, {"RDTYPE", int(version)}});
 }
 
 void ImportIntoStatement(const TAuditReportDataStatement& statement, DataSet& rows)

@@ -35,7 +35,7 @@ const Sql kFormulas{
     "where F.AUDIT_ID = :AUDIT_ID and F.FILTER_TYPE = 4 order by 1",
     kStatementVariants};
 const Sql kStoreRow{"execute procedure UPDATE_RD_%short%_ROW(:ITEM_ID, :AUDIT_ID, 1, :CURRENT_VALUE, :PREVIOUS_VALUE, "
-                    ":PREPREVIOUS_VALUE)",
+                    ":PREPREVIOUS_VALUE, :CHANGED_COLUMNS)",
                     kStatementVariants};
 const Sql kStoreNote{"execute procedure UPDATE_RD_%short%_NOTE(:ITEM_ID, :AUDIT_ID, :NOTE)", kStatementVariants};
 
@@ -360,17 +360,20 @@ void TAuditReportDataStatementEditInitial::DoSaveData()
         const Value previous = WholeOf(cells.value(colPrevious - colCorrection));
         const Value earlier = WholeOf(cells.value(colPrePrevious - colCorrection));
         if (!Same(current, stored.Current) || !Same(previous, stored.Previous) || !Same(earlier, stored.PrePrevious)) {
-            // A figure left as read is written as it is stored now, which a colleague may have changed meanwhile.
-            const std::optional<Record> now = StoredStatementRow(WriteTransaction, FStatement, id, TRDType::rdtInitial);
-            const auto kept = [&now](const Value& cell, const Value& read, const char* name) {
-                return now && Same(cell, read) ? (*now)[name] : cell;
-            };
-            WriteTransaction.execute(kStoreRow.variant(variant),
-                                     {{"ITEM_ID", id},
-                                      {"AUDIT_ID", audit},
-                                      {"CURRENT_VALUE", kept(current, stored.Current, "CURRENT_VALUE")},
-                                      {"PREVIOUS_VALUE", kept(previous, stored.Previous, "PREVIOUS_VALUE")},
-                                      {"PREPREVIOUS_VALUE", kept(earlier, stored.PrePrevious, "PREPREVIOUS_VALUE")}});
+            // A figure left as read is not named: the server writes it as stored under its lock on the row, where a
+            // colleague may have changed it meanwhile.
+            QString changed = ",";
+            for (const auto& [cell, read, name] : {std::tuple{current, stored.Current, "CURRENT_VALUE"},
+                                                   {previous, stored.Previous, "PREVIOUS_VALUE"},
+                                                   {earlier, stored.PrePrevious, "PREPREVIOUS_VALUE"}})
+                if (!Same(cell, read))
+                    changed += QString(name) + ',';
+            WriteTransaction.execute(kStoreRow.variant(variant), {{"ITEM_ID", id},
+                                                                  {"AUDIT_ID", audit},
+                                                                  {"CURRENT_VALUE", current},
+                                                                  {"PREVIOUS_VALUE", previous},
+                                                                  {"PREPREVIOUS_VALUE", earlier},
+                                                                  {"CHANGED_COLUMNS", changed}});
         }
         // Only the note is written, and only when the comment says something else: the line's assessment keeps its
         // own columns.

@@ -916,5 +916,46 @@ TEST(StatementsOnServer, AFinalEditorsSaveKeepsAColleaguesFigureStoredJustBefore
               QStringList{"70|80|9"});
 }
 
+/// The same for the initial statement's sheet: the partner's earlier period lands just as the manager's addition to the
+/// same line is written, and stays beside it.
+TEST(StatementsOnServer, AnInitialSheetsSaveKeepsAColleaguesFigureStoredJustBeforeItIsWritten)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    const Params line{{"A", firm.engagement},
+                      {"L", db.scalar("select ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A and "
+                                      "ITEM_SHIF = 'A1'",
+                                      {{"A", firm.engagement}})}};
+    db.execute("execute procedure UPDATE_RD_SFP_ROW(:L, :A, 1, 7, 8, 9)", line);
+    app.restart("OKAFOR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TAuditReportDataStatementForm>("acRDStatementFP");
+    QObject context;
+    bool landed = false;
+    beforeEachStatement().add(&context, [&](const SqlText& statement) {
+        if (landed || !statement.text().contains("UPDATE_RD_SFP_ROW(:"))
+            return;
+        landed = true;
+        Connection partner(db.options("HARLOW"));
+        Transaction write(partner);
+        write.execute(SqlText::dynamic("execute procedure UPDATE_RD_SFP_ROW(:L, :A, 1, 7, 80, 9)"), line);
+        write.commit();
+    });
+    using Sheet = TAuditReportDataStatementEditInitial;
+    app.ui.expectDialog<Sheet>([&](Sheet& editor) {
+        Worksheet sheet = editor.Sheet().sheet(1);
+        sheet.cell(editor.RowOf(line["L"].toInt64()), Sheet::colCorrection).setValue(70);
+        app.ui.trigger(editor, "acSave");
+    });
+    app.ui.trigger(window, "acEditData");
+    beforeEachStatement().remove(&context);
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(db.rows("select CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE from AD_ACCOUNTITEMS_REPORT "
+                      "where AUDIT_ID = :A and ACCOUNTITEM_ID = :L and RDTYPE = 1",
+                      line),
+              QStringList{"70|80|9"});
+}
+
 } // namespace
 } // namespace quenley::test
