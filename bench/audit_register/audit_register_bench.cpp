@@ -8,11 +8,11 @@
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "services/reports/reports_module.h"
+#include "support/app/test_app.h"
 #include "support/benchmark.h"
+#include "support/database/test_server.h"
 #include "support/engagement_data.h"
-#include "support/sample/sample_methodology.h"
-#include "support/sample/sample_organisation.h"
-#include "support/services/test_services.h"
+#include "support/grown_firm/grown_firm.h"
 
 #include <QTemporaryDir>
 
@@ -21,35 +21,43 @@ namespace {
 
 constexpr int kEngagements = 5000;
 constexpr int kClients = 500;
+/// The member who reads the register is on the team of one engagement in this many.
+constexpr int kMemberShare = 2;
 
-/// 5,000 engagements of 2025 on the sample methodology, each started and completed in the year, on the team of the
-/// administrator, for 500 clients, each with a finding and its recommendation on its first paper; 1,000 more of 2024
-/// stay out of the register's period.
+/// In the grown firm, 5,000 engagements of 2025 on the sample methodology, each started and completed in the year, for
+/// 500 of its clients, each with a finding and its recommendation on its first paper; 1,000 more of 2024 stay out of
+/// the register's period. Each is led by one of the firm's staff with a colleague beside him, and the member is on the
+/// team of every second one, with read access to all of it.
 const char* const kFill = R"(execute block (METHOD bigint = :METHOD, N integer = :N, OLD integer = :OLD,
-    CLIENTS integer = :CLIENTS)
+    CLIENTS integer = :CLIENTS, MEMBER bigint = :MEMBER, SHARE integer = :SHARE)
 as
-declare I integer = 0; declare A bigint; declare LEADER bigint; declare CLIENT bigint; declare PAPER bigint;
-declare FIRST_DAY date; declare FIRM bigint;
+declare I integer = 0; declare A bigint; declare LEADER bigint; declare COLLEAGUE bigint; declare CLIENT bigint;
+declare PAPER bigint; declare FIRST_DAY date; declare FIRM bigint;
 begin
-    select EMPLOYEE_ID from EMPLOYEE_CHECK_ADMIN_ACCOUNT into :LEADER;
     select first 1 ORGANISATION_ID from ORGANISATIONS order by ORGANISATION_ID into :FIRM;
-    while (I < CLIENTS) do
-    begin
-        insert into CRM_CONTRACTORS (CONTRACTOR_CODE, CONTRACTOR_NAME) values ('R' || :I, 'Client ' || :I);
-        I = I + 1;
-    end
-    I = 0;
     while (I < N + OLD) do
     begin
-        select first 1 skip (mod(:I, :CLIENTS)) CONTRACTOR_ID from CRM_CONTRACTORS where CONTRACTOR_CODE starting with 'R'
-            order by CONTRACTOR_ID into :CLIENT;
+        select first 1 skip (mod(:I, :CLIENTS)) CONTRACTOR_ID from CRM_CONTRACTORS
+            where CONTRACTOR_CODE starting with 'G' order by CONTRACTOR_ID into :CLIENT;
+        select first 1 skip (mod(:I, 100)) EMPLOYEE_ID from EMPLOYEE where EMPLOYEE_FIRSTNAME = 'Staff'
+            order by EMPLOYEE_ID into :LEADER;
+        select first 1 skip (100 + mod(:I, 50)) EMPLOYEE_ID from EMPLOYEE where EMPLOYEE_FIRSTNAME = 'Staff'
+            order by EMPLOYEE_ID into :COLLEAGUE;
         FIRST_DAY = iif(I < N, dateadd(mod(:I, 300) day to date '2025-01-01'), date '2024-03-01');
         insert into AUDIT_AUDITS (AUDIT_SHIF, AUDIT_NAME, AUDIT_TYPE, AUDIT_STEP_ID, AUDIT_TEAM_LEADER, CONTRACTOR_ID,
             AUDIT_START_DATE, ORGANISATION_ID)
         values ('E-' || :I, 'Annual audit ' || :I, 0, :METHOD, :LEADER, :CLIENT, :FIRST_DAY, :FIRM)
         returning AUDIT_ID into :A;
         insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :LEADER, 1);
+        insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :COLLEAGUE, 0);
+        if (mod(I, SHARE) = 0) then
+            insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :MEMBER, 0);
         execute procedure COPY_METHOD(:METHOD, :A);
+        execute procedure UPDATE_AUDIT_MANAGEMENT(:A);
+        -- The member reads every section and paper of his engagements.
+        update AS_ACL_STEPS set ACCESS_LEVEL = 2, ACTUAL_ACCESS_LEVEL = 2 where AUDIT_ID = :A and EMPLOYEE_ID = :MEMBER;
+        update AS_ACL_STEP_ITEMS set ACCESS_LEVEL = 2, ACTUAL_ACCESS_LEVEL = 2
+            where AUDIT_ID = :A and EMPLOYEE_ID = :MEMBER;
         select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A order by ITEM_ID into :PAPER;
         insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE,
             ASCERTAINMENT, RECOMMENDATIONS, ASCERTAINMENT_RISK_LEVEL, DEADLINE_DATE)
@@ -60,14 +68,18 @@ begin
     end
 end)";
 
-// The same rows, flat, straight from the tables.
-const Sql kFlat{"select A.AUDIT_ID, C.CONTRACTOR_NAME, A.AUDIT_SHIF, A.AUDIT_NAME, A.AUDIT_START_DATE, "
-                "A.AUDIT_FINISHED, F.ASCERTAINMENT_CODE, F.ASCERTAINMENT_TITLE, F.ASCERTAINMENT, F.RECOMMENDATIONS, "
-                "F.ASCERTAINMENT_RISK_LEVEL, F.DEADLINE_DATE from AUDIT_AUDITS A "
-                "left join CRM_CONTRACTORS C on C.CONTRACTOR_ID = A.CONTRACTOR_ID "
-                "left join AD_DOCUMENT_ASCERTAINMENTS F on F.AUDIT_ID = A.AUDIT_ID "
-                "where A.AUDIT_START_DATE >= :F and A.AUDIT_FINISHED is not null and A.AUDIT_FINISHED <= :T "
-                "order by A.AUDIT_START_DATE, A.AUDIT_FINISHED, A.AUDIT_SHIF, A.AUDIT_NAME, C.CONTRACTOR_NAME"};
+// The same rows, flat, straight from the tables: the findings of the papers that the member may read.
+const Sql kFlat{
+    "select A.AUDIT_ID, C.CONTRACTOR_NAME, A.AUDIT_SHIF, A.AUDIT_NAME, A.AUDIT_START_DATE, "
+    "A.AUDIT_FINISHED, F.ASCERTAINMENT_CODE, F.ASCERTAINMENT_TITLE, F.ASCERTAINMENT, F.RECOMMENDATIONS, "
+    "F.ASCERTAINMENT_RISK_LEVEL, F.DEADLINE_DATE from AUDIT_AUDITS A "
+    "left join CRM_CONTRACTORS C on C.CONTRACTOR_ID = A.CONTRACTOR_ID "
+    "left join AD_DOCUMENT_ASCERTAINMENTS F on F.AUDIT_ID = A.AUDIT_ID and exists (select 1 from AUDIT_TEAMS T "
+    "join AS_ACL_STEP_ITEMS L on L.AUDIT_ID = T.AUDIT_ID and L.EMPLOYEE_ID = T.EMPLOYEE_ID "
+    "where T.AUDIT_ID = F.AUDIT_ID and T.EMPLOYEE_ID = :MEMBER and L.ITEM_ID = F.ITEM_ID "
+    "and L.ACTUAL_ACCESS_LEVEL > 1) "
+    "where A.AUDIT_START_DATE >= :F and A.AUDIT_FINISHED is not null and A.AUDIT_FINISHED <= :T "
+    "order by A.AUDIT_START_DATE, A.AUDIT_FINISHED, A.AUDIT_SHIF, A.AUDIT_NAME, C.CONTRACTOR_NAME"};
 
 constexpr auto kFlatTemplate = R"(<report><page landscape="true">
     <table source="Flat">
@@ -81,26 +93,43 @@ constexpr auto kFlatTemplate = R"(<report><page landscape="true">
     <pageFooter><text>page [Page#] / [TotalPages#]</text></pageFooter>
     </page></report>)";
 
+/// The grown firm on a private server, the register's engagements in it, and the program logged on as the member.
 struct Register
 {
     Register()
     {
-        RegisterReports();
-        RegisterAuditReportItems();
-        RegisterAuditsListReport();
-        test::addSampleOrganisation(services.database());
-        const qint64 method = test::addSampleMethodology();
-        fillAsAdmin(services.database(), kFill,
-                    {{"METHOD", method}, {"N", kEngagements}, {"OLD", kEngagements / 5}, {"CLIENTS", kClients}});
-        // What the benchmark stands on, counted through the register itself before anything is timed.
+        server.addLogin(kGrownUser);
+        app.start();
+        test::TestDatabase& db = app.database();
+        member = db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = :L", {{"L", kGrownUser}})
+                     .toInt64();
+        // The sample methodology, on which the grown firm's bare engagements stand.
+        const qint64 method =
+            db.scalar("select first 1 AUDIT_STEP_ID from AUDIT_AUDITS order by AUDIT_ID desc").toInt64();
+        fillAsAdmin(db, kFill,
+                    {{"METHOD", method},
+                     {"N", kEngagements},
+                     {"OLD", kEngagements / 5},
+                     {"CLIENTS", kClients},
+                     {"MEMBER", member},
+                     {"SHARE", kMemberShare}});
+        engagements = db.scalar("select count(*) from AUDIT_AUDITS where AUDIT_START_DATE >= date '2025-01-01' "
+                                "and AUDIT_FINISHED <= date '2025-12-31'")
+                          .toInt64();
+        app.restart(kGrownUser);
+        // What the benchmark stands on, counted through the register itself, as the member, before anything is timed.
         TAuditReportAuditsListDM& dm = list().DM();
         dm.FromDate = QDate(2025, 1, 1);
         dm.ToDate = QDate(2025, 12, 31);
         list().RefreshData();
         dm.Sets.fbdsAscertainments.open();
-        const int audits = dm.Sets.fbdsAudits.rowCount(), findings = int(dm.Sets.fbdsAscertainments.allRows().size());
-        if (audits != kEngagements || findings != kEngagements)
-            throw Error(QString("The register lists %1 engagements with %2 findings").arg(audits).arg(findings));
+        const qint64 audits = dm.Sets.fbdsAudits.rowCount(),
+                     findings = qint64(dm.Sets.fbdsAscertainments.allRows().size());
+        if (audits != engagements || audits < kEngagements || findings != kEngagements / kMemberShare)
+            throw Error(QString("The register lists %1 engagements of %2 with %3 findings of the member's")
+                            .arg(audits)
+                            .arg(engagements)
+                            .arg(findings));
     }
 
     TAuditsReportAuditsList& list()
@@ -108,8 +137,13 @@ struct Register
         return AuditApp->Get<IAuditsReports>().ReportAs<TAuditsReportAuditsList>(TAuditsReport::AuditsList);
     }
 
-    test::TestServices services;
+    QString file() const { return folder.filePath("register.fdb"); }
+
+    test::TestServer server;
     QTemporaryDir folder;
+    test::TestApp app{(GrownFirm::copyInto(file()), server.options(file()))};
+    qint64 member = -1;
+    qint64 engagements = 0;
 };
 
 /// The register of the period to PDF with its built-in template, read afresh, against the report engine printing the
@@ -121,6 +155,8 @@ Measurement auditRegister()
     report::Node design = report::parseNodes(kFlatTemplate);
     design.children += report::parseNodes(readFile(resourcePath("reports/house/style.xml"))).childrenOfKind("style");
     const report::Node flatTemplate = report::completeTemplate(design);
+    // The flat query reads the tables, which only the administrator may.
+    Connection administrator(made.app.database().options());
     return compare({.work =
                         [&] {
                             made.list().RefreshData();
@@ -129,11 +165,11 @@ Measurement auditRegister()
                         }},
                    {.work =
                         [&] {
-                            Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+                            Transaction read(administrator, Transaction::ReadOnly);
                             DataSet rows(read);
                             rows.define({.select = kFlat});
-                            rows.open({{"F", QDate(2025, 1, 1)}, {"T", QDate(2025, 12, 31)}});
-                            if (rows.rowCount() != kEngagements)
+                            rows.open({{"F", QDate(2025, 1, 1)}, {"T", QDate(2025, 12, 31)}, {"MEMBER", made.member}});
+                            if (rows.rowCount() != made.engagements)
                                 throw Error(QString("The flat query has %1 rows").arg(rows.rowCount()));
                             report::Source source("Flat", rows);
                             report::exportToFile(report::prepare(flatTemplate, {{&source}}),
@@ -148,8 +184,8 @@ Measurement auditRegister()
 
 std::vector<Benchmark> benchmarks()
 {
-    // The register reads its engagements and their findings through the views that keep to what the user may read,
-    // and prints them as master and detail; it may take three times as long as one flat query printed.
+    // The register reads, as a member, its engagements and their findings through the views that keep to what he may
+    // read, and prints them as master and detail; it may take three times as long as one flat query printed.
     return {{"audit-register", 3, auditRegister}};
 }
 
