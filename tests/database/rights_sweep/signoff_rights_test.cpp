@@ -455,6 +455,85 @@ TEST_F(SignOffOnServer, ACompletedPaperIsItsCompletersAndItsControllersAndACheck
             << view;
 }
 
+// Every column of a paper's own row that a member writes, through his view and through the view an offline return
+// writes by, on an open paper, on one that NAIR completed and on a checked one. The comment needs only full access:
+// reviewers write their notes on signed papers. The number and the score are what the paper holds, and change only
+// while it is not signed off for the writer. A return's refusal is silent, counted as not applied.
+TEST_F(SignOffOnServer, EachColumnOfAPaperRowChangesAsItsSignOffAllows)
+{
+    const std::map<QString, int> level{{"NAIR", 3}, {"OKAFOR", 3}, {"REVIEWER", 4}, {"READER", 2}, {"OUTSIDER", 1}};
+    struct Paper
+    {
+        const char* what;
+        qint64 id;
+        bool completedByNair;
+        bool checked;
+    };
+    const std::vector<Paper> papers{
+        {"open", a2, false, false}, {"completed", c1, true, false}, {"checked", a1, false, true}};
+    const auto reset = [&] {
+        for (const Paper& p : papers)
+            db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT, DOCUMENT_NUMBER, "
+                       "DOCUMENT_SCORE) values (:ID, :A, 'Stored', 'N0', 5) matching (ITEM_ID, AUDIT_ID)",
+                       {{"ID", p.id}, {"A", auditID}});
+    };
+    const auto stored = [&](qint64 id) {
+        return db
+            .rows("select COMMENT || ' ' || DOCUMENT_NUMBER || ' ' || DOCUMENT_SCORE from AD_AUDIT_STEP_ITEMS "
+                  "where ITEM_ID = :ID and AUDIT_ID = :A",
+                  {{"ID", id}, {"A", auditID}})
+            .join(',');
+    };
+    struct Column
+    {
+        const char* name;
+        bool content; // what the paper holds, as against the reviewers' comment
+        const char* update;
+        const char* returned; // the offline return's insert, or none where it brings no such column
+        const char* after;
+    };
+    const std::vector<Column> columns{
+        {"COMMENT", false,
+         "update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = 'Reviewed' where ITEM_ID = :ID and "
+         "AUDIT_ID = :AUDIT_ID",
+         "insert into VIEW_USER_AD_AUDIT_STEP_ITEMS_S (ITEM_ID, AUDIT_ID, COMMENT, DOCUMENT_NUMBER) "
+         "values (:ID, :AUDIT_ID, 'Reviewed', 'N0')",
+         "Reviewed N0 5"},
+        {"DOCUMENT_NUMBER", true,
+         "update VIEW_USER_AD_AUDIT_STEP_ITEMS set DOCUMENT_NUMBER = 'N1' where ITEM_ID = :ID "
+         "and AUDIT_ID = :AUDIT_ID",
+         "insert into VIEW_USER_AD_AUDIT_STEP_ITEMS_S (ITEM_ID, AUDIT_ID, COMMENT, DOCUMENT_NUMBER) "
+         "values (:ID, :AUDIT_ID, 'Stored', 'N1')",
+         "Stored N1 5"},
+        {"DOCUMENT_SCORE", true,
+         "update VIEW_USER_AD_AUDIT_STEP_ITEMS set DOCUMENT_SCORE = 9 where ITEM_ID = :ID and "
+         "AUDIT_ID = :AUDIT_ID",
+         nullptr, "Stored N0 9"}};
+
+    for (const Column& column : columns)
+        for (const Paper& paper : papers)
+            for (const auto& [login, writerLevel] : level) {
+                const bool signedOff = paper.checked || (paper.completedByNair && login != "NAIR" && writerLevel < 4);
+                const bool allowed = writerLevel >= 3 && !(column.content && signedOff);
+                const QString expected = allowed ? column.after : "Stored N0 5";
+                const std::string what =
+                    std::string(column.name) + " of the " + paper.what + " paper by " + login.toStdString();
+                reset();
+                const std::string answer = as(login, column.update, {{"ID", paper.id}});
+                if (allowed) {
+                    EXPECT_EQ(answer, "no error") << what;
+                } else if (writerLevel > 1) { // one off the team does not see the row, and so updates none
+                    EXPECT_THAT(answer, HasSubstr("NoPermissions")) << what;
+                }
+                EXPECT_EQ(stored(paper.id), expected) << what;
+                if (!column.returned)
+                    continue;
+                reset();
+                EXPECT_EQ(as(login, column.returned, {{"ID", paper.id}}), "no error") << what << ", returned";
+                EXPECT_EQ(stored(paper.id), expected) << what << ", returned";
+            }
+}
+
 TEST_F(SignOffOnServer, AMemberDeniedAPaperReadsNoneOfItsAnswersNotesOrReferences)
 {
     db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
