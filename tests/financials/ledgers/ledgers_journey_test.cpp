@@ -28,6 +28,7 @@
 #include "services/reports/report_template_item.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "support/database/landing_write.h"
 #include "support/database/test_server.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
@@ -895,21 +896,16 @@ TEST(LedgersOnServer, ASamplesSaveKeepsAColleaguesFieldStoredJustBeforeItAndRefu
     ASSERT_TRUE(journal.Samples());
     DataSet& samples = journal.Samples()->Frame().mtSamples;
 
-    QObject context;
-    bool landed = false;
-    beforeEachStatement().add(&context, [&](const SqlText& statement) {
-        if (landed || !statement.text().contains("UPDATE_AD_SAMPLES(:SAMPLE_ID"))
-            return;
-        landed = true;
-        harlow("execute procedure UPDATE_AD_SAMPLES(:S, :A, null, null, 'Year end by HARLOW', null, 'AD_DOC_DIARY', "
-               "'TManualSample')");
-    });
+    LandingWrite partners(db, "HARLOW", "UPDATE_AD_SAMPLES(:SAMPLE_ID",
+                          "execute procedure UPDATE_AD_SAMPLES(:S, :A, null, null, 'Year end by HARLOW', null, "
+                          "'AD_DOC_DIARY', 'TManualSample')",
+                          sample);
     ASSERT_TRUE(samples.locate("SAMPLE_ID", sample["S"]));
     samples.edit();
     samples.set("SAMPLE_DESCRIPTION", "Twenty items");
     samples.post();
-    beforeEachStatement().remove(&context);
-    EXPECT_TRUE(landed);
+    partners.stop();
+    EXPECT_TRUE(partners.landed());
     EXPECT_EQ(db.rows(stored, sample), QStringList{"Year end by HARLOW|Twenty items"});
 
     harlow("execute procedure DELETE_AD_SAMPLES(:S, :A)");

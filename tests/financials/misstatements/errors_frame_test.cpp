@@ -11,6 +11,7 @@
 #include "platform/grid/view/grid_view.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
+#include "support/database/landing_write.h"
 #include "support/grid/grid_driver.h"
 #include "ui/settings/vel_properties.h"
 
@@ -207,32 +208,21 @@ TEST_F(ErrorsFrame, ARowSavedHereKeepsAColleaguesFieldStoredJustBeforeItIsWritte
         write.execute(SqlText::dynamic(statement), here);
         write.commit();
     };
-    int landed = 0;
-    const auto landing = [&](const char* procedure, const QString& statement) {
-        return [&, procedure, statement](const SqlText& sql) {
-            if (landed == 0 && sql.text().contains(procedure)) {
-                landed = 1;
-                ben(statement);
-            }
-        };
-    };
-    QObject context;
-    beforeEachStatement().add(
-        &context,
-        landing("UPDATE_AD_ACCOUNTITEM_ERRORS(:",
-                "execute procedure UPDATE_AD_ACCOUNTITEM_ERRORS(:E, :I, :L, :A, 1, 60, null, null, null, 0)"));
-    dm.mtSFPErrors.edit();
-    dm.mtSFPErrors.set("ERROR_NOTE", "Mine");
-    dm.mtSFPErrors.post();
-    beforeEachStatement().remove(&context);
-    EXPECT_EQ(landed, 1);
-    beforeEachStatement().add(&context,
-                              landing("UPDATE_AD_DOCUMENT_INFOERRORS(:",
-                                      "execute procedure UPDATE_AD_DOCUMENT_INFOERRORS(:I, :A, 'Related parties', 0)"));
-    landed = 0;
-    dm.SetInfoErrorFixed(true);
-    beforeEachStatement().remove(&context);
-    EXPECT_EQ(landed, 1);
+    {
+        LandingWrite bens(db, "BEN", "UPDATE_AD_ACCOUNTITEM_ERRORS(:",
+                          "execute procedure UPDATE_AD_ACCOUNTITEM_ERRORS(:E, :I, :L, :A, 1, 60, null, null, null, 0)",
+                          here);
+        dm.mtSFPErrors.edit();
+        dm.mtSFPErrors.set("ERROR_NOTE", "Mine");
+        dm.mtSFPErrors.post();
+        EXPECT_TRUE(bens.landed());
+    }
+    {
+        LandingWrite bens(db, "BEN", "UPDATE_AD_DOCUMENT_INFOERRORS(:",
+                          "execute procedure UPDATE_AD_DOCUMENT_INFOERRORS(:I, :A, 'Related parties', 0)", here);
+        dm.SetInfoErrorFixed(true);
+        EXPECT_TRUE(bens.landed());
+    }
     EXPECT_EQ(
         db.rows("select ERROR_VALUE, ERROR_FIXED, ERROR_NOTE from AD_ACCOUNTITEM_ERRORS where AUDIT_ID = :A", here),
         QStringList{"60|1|Mine"});

@@ -11,6 +11,7 @@
 #include "platform/widgets/theme/theme.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "support/database/landing_write.h"
 #include "support/grid/grid_driver.h"
 #include "support/office/office_samples.h"
 #include "ui/dialogs/edit_text_dialog.h"
@@ -388,26 +389,17 @@ TEST_F(ParametersJourney, ASaveOfTheDecisionKeepsAColleaguesFieldStoredJustBefor
                {{"A", firm.engagement}});
     app.restart("NAIR");
     OpenEngagement(app, "Calder Mills Ltd");
-    QObject context;
-    bool landed = false;
-    beforeEachStatement().add(&context, [&](const SqlText& statement) {
-        if (landed || !statement.text().contains("UPDATE_AD_AUDIT_MATERIALITY"))
-            return;
-        landed = true;
-        Connection okafor(db.options("OKAFOR"));
-        Transaction write(okafor);
-        write.execute(SqlText::dynamic("execute procedure UPDATE_AD_AUDIT_MATERIALITY(:A, 2500, null, null, null, 85, "
-                                       "null, null, null, 0)"),
-                      {{"A", firm.engagement}});
-        write.commit();
-    });
+    LandingWrite okafors(db, "OKAFOR", "UPDATE_AD_AUDIT_MATERIALITY",
+                         "execute procedure UPDATE_AD_AUDIT_MATERIALITY(:A, 2500, null, null, null, 85, null, null, "
+                         "null, 0)",
+                         {{"A", firm.engagement}});
     determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
         window.DM.mtMateriality.edit();
         window.DM.mtMateriality.set("CHOOSING_REASON", "Turnover is stable.");
         ui.trigger(window, "acSave");
     });
-    beforeEachStatement().remove(&context);
-    EXPECT_TRUE(landed);
+    okafors.stop();
+    EXPECT_TRUE(okafors.landed());
     EXPECT_EQ(db.rows("select USED_MATERIALITY, CHOOSING_REASON from AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
                       {{"A", firm.engagement}}),
               QStringList{"2500|Turnover is stable."});

@@ -20,6 +20,7 @@
 #include "platform/widgets/theme/theme.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "support/database/landing_write.h"
 #include "support/database/test_server.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
@@ -890,17 +891,8 @@ TEST(StatementsOnServer, AFinalEditorsSaveKeepsAColleaguesFigureStoredJustBefore
     OpenEngagement(app, "Calder Mills Ltd");
     auto& window = app.open<TAuditReportDataStatementForm>("acRDStatementFP");
     UiDriver::find<QTabWidget>(window, "lgVersions").setCurrentIndex(1);
-    QObject context;
-    bool landed = false;
-    beforeEachStatement().add(&context, [&](const SqlText& statement) {
-        if (landed || !statement.text().contains("UPDATE_RD_SFP_ROW(:"))
-            return;
-        landed = true;
-        Connection partner(db.options("HARLOW"));
-        Transaction write(partner);
-        write.execute(SqlText::dynamic("execute procedure UPDATE_RD_SFP_ROW(:L, :A, 0, 7, 80, 9)"), line);
-        write.commit();
-    });
+    LandingWrite partners(db, "HARLOW",
+                          "UPDATE_RD_SFP_ROW(:", "execute procedure UPDATE_RD_SFP_ROW(:L, :A, 0, 7, 80, 9)", line);
     app.ui.expectDialog<TAuditReportDataStatementEdit>([&](TAuditReportDataStatementEdit& editor) {
         GridDriver grid(editor.dgStatement);
         grid.select("ITEM_SHIF", "A1");
@@ -908,8 +900,8 @@ TEST(StatementsOnServer, AFinalEditorsSaveKeepsAColleaguesFigureStoredJustBefore
         app.ui.trigger(editor, "acSave");
     });
     app.ui.trigger(window, "acEditData");
-    beforeEachStatement().remove(&context);
-    EXPECT_TRUE(landed);
+    partners.stop();
+    EXPECT_TRUE(partners.landed());
     EXPECT_EQ(db.rows("select CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE from AD_ACCOUNTITEMS_REPORT "
                       "where AUDIT_ID = :A and ACCOUNTITEM_ID = :L and RDTYPE = 0",
                       line),
@@ -931,17 +923,8 @@ TEST(StatementsOnServer, AnInitialSheetsSaveKeepsAColleaguesFigureStoredJustBefo
     app.restart("OKAFOR");
     OpenEngagement(app, "Calder Mills Ltd");
     auto& window = app.open<TAuditReportDataStatementForm>("acRDStatementFP");
-    QObject context;
-    bool landed = false;
-    beforeEachStatement().add(&context, [&](const SqlText& statement) {
-        if (landed || !statement.text().contains("UPDATE_RD_SFP_ROW(:"))
-            return;
-        landed = true;
-        Connection partner(db.options("HARLOW"));
-        Transaction write(partner);
-        write.execute(SqlText::dynamic("execute procedure UPDATE_RD_SFP_ROW(:L, :A, 1, 7, 80, 9)"), line);
-        write.commit();
-    });
+    LandingWrite partners(db, "HARLOW",
+                          "UPDATE_RD_SFP_ROW(:", "execute procedure UPDATE_RD_SFP_ROW(:L, :A, 1, 7, 80, 9)", line);
     using Sheet = TAuditReportDataStatementEditInitial;
     app.ui.expectDialog<Sheet>([&](Sheet& editor) {
         Worksheet sheet = editor.Sheet().sheet(1);
@@ -949,8 +932,8 @@ TEST(StatementsOnServer, AnInitialSheetsSaveKeepsAColleaguesFigureStoredJustBefo
         app.ui.trigger(editor, "acSave");
     });
     app.ui.trigger(window, "acEditData");
-    beforeEachStatement().remove(&context);
-    EXPECT_TRUE(landed);
+    partners.stop();
+    EXPECT_TRUE(partners.landed());
     EXPECT_EQ(db.rows("select CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE from AD_ACCOUNTITEMS_REPORT "
                       "where AUDIT_ID = :A and ACCOUNTITEM_ID = :L and RDTYPE = 1",
                       line),

@@ -32,6 +32,7 @@
 #include "services/reports/report_template_item.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "support/database/landing_write.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "ui/dialogs/edit_text_dialog.h"
@@ -1759,25 +1760,16 @@ TEST(AdjustingEntriesOnServer, AnEntrysSaveKeepsAPostingAColleagueMadeJustBefore
     OpenEngagement(app, "Calder Mills Ltd");
     auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
     const TTrialBalanceSettings settings = window.DM().Settings();
-    QObject context;
-    bool landed = false;
-    beforeEachStatement().add(&context, [&](const SqlText& statement) {
-        if (landed || !statement.text().contains("UPDATE_AD_ADJUSTMENTS(:"))
-            return;
-        landed = true;
-        Connection manager(db.options("OKAFOR"));
-        Transaction write(manager);
-        write.execute(SqlText::dynamic("execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:E, :A)"),
-                      {{"A", firm.engagement}, {"E", entry}});
-        write.commit();
-    });
+    LandingWrite managers(db, "OKAFOR",
+                          "UPDATE_AD_ADJUSTMENTS(:", "execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:E, :A)",
+                          {{"A", firm.engagement}, {"E", entry}});
     app.ui.expectDialog<TAdjustmentEditForm>([&](TAdjustmentEditForm& dialog) {
         dialog.mtAdjustment.set("ADJUSTMENT_NOTE", "Cut-off of December sales");
         app.ui.trigger(dialog, "acSave");
     });
     EXPECT_TRUE(TAdjustingEntriesForm::Edit(settings, paper.toInt64(), entry.toInt64()));
-    beforeEachStatement().remove(&context);
-    EXPECT_TRUE(landed);
+    managers.stop();
+    EXPECT_TRUE(managers.landed());
     EXPECT_EQ(
         db.rows("select A.ADJUSTMENT_FIXED, E.EMPLOYEE_ACCOUNT, A.ADJUSTMENT_NOTE from AD_ADJUSTMENTS A "
                 "left join EMPLOYEE_ACCOUNTS E on E.EMPLOYEE_ID = A.ADJUSTMENT_FIXED_BY where A.ADJUSTMENT_ID = :E",

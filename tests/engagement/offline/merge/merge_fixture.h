@@ -172,6 +172,29 @@ protected:
 
     TOfflineMergeSummary merge() { return TAuditDataOfflineReturn::Merge(offline.path(), kPackage, kDatabaseID); }
 
+    /// Returns what the copy holds; then Ben changes a column of each case's row on the server, :W being his, and
+    /// Anna another on the copy where the case gives one (its field `annas`); a second return must leave each row as
+    /// the case expects, and both returns apply everything.
+    template <typename Case, std::size_t N>
+    void returnTwice(const Case (&cases)[N], const char* Case::*annas, const Params& keys)
+    {
+        prepare();
+        TOfflineMergeSummary summary = merge();
+        ASSERT_EQ(summary.Engagements.size(), 1u);
+        ASSERT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+        for (const Case& c : cases) {
+            db.execute(c.Bens, Params{keys}.set("W", "Ben's"));
+            if (c.*annas)
+                copy->execute(c.*annas, keys);
+        }
+        prepare();
+        summary = merge();
+        for (const Case& c : cases)
+            EXPECT_EQ(db.rows(c.Held, keys).join(','), QString(c.Expected)) << c.Name;
+        ASSERT_EQ(summary.Engagements.size(), 1u);
+        EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    }
+
     QString listFile() const { return offline.filePath(QString("%1/engagements.return.xml").arg(kPackage)); }
 
     /// What the server holds of the papers' work: "paper|file" for each file, notes, tickmarks with their links, and

@@ -1806,22 +1806,7 @@ TEST_F(OfflineMerge, ARowThatTheCopyMadeComesBackAtALaterReturnWithOnlyTheColumn
     copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
     for (const TKind& kind : kinds)
         copy->execute(kind.Made, keys);
-    prepare();
-    TOfflineMergeSummary summary = merge();
-    ASSERT_EQ(summary.Engagements.size(), 1u);
-    ASSERT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
-
-    for (const TKind& kind : kinds) {
-        db.execute(kind.Bens, Params{keys}.set("W", "Ben's"));
-        if (kind.Annas)
-            copy->execute(kind.Annas, keys);
-    }
-    prepare();
-    summary = merge();
-    for (const TKind& kind : kinds)
-        EXPECT_EQ(db.rows(kind.Held, keys).join(','), QString(kind.Expected)) << kind.Name;
-    ASSERT_EQ(summary.Engagements.size(), 1u);
-    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    returnTwice(kinds, &TKind::Annas, keys);
 }
 
 // The rows of a paper and its lines that Anna made on her copy for what came with the engagement: a paper's state row
@@ -1898,22 +1883,7 @@ TEST_F(OfflineMerge, APapersOrLinesRowThatTheCopyMadeComesBackAtALaterReturnWith
     copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
     for (const TKind& kind : kinds)
         copy->execute(kind.Made, keys);
-    prepare();
-    TOfflineMergeSummary summary = merge();
-    ASSERT_EQ(summary.Engagements.size(), 1u);
-    ASSERT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
-
-    for (const TKind& kind : kinds) {
-        db.execute(kind.Bens, Params{keys}.set("W", "Ben's"));
-        if (kind.Annas)
-            copy->execute(kind.Annas, keys);
-    }
-    prepare();
-    summary = merge();
-    for (const TKind& kind : kinds)
-        EXPECT_EQ(db.rows(kind.Held, keys).join(','), QString(kind.Expected)) << kind.Name;
-    ASSERT_EQ(summary.Engagements.size(), 1u);
-    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    returnTwice(kinds, &TKind::Annas, keys);
 }
 
 // A return whose receipt a stop after its merge's commit kept from being written gets it when it is offered again and
@@ -2072,22 +2042,7 @@ TEST_F(OfflineMerge, AChangeThatAnEarlierReturnBroughtIsNotSentAgainOverAColleag
     copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
     for (const TKind& kind : kinds)
         copy->execute(kind.AnnasFirst, keys);
-    prepare();
-    TOfflineMergeSummary summary = merge();
-    ASSERT_EQ(summary.Engagements.size(), 1u);
-    ASSERT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
-
-    for (const TKind& kind : kinds) {
-        db.execute(kind.Bens, Params{keys}.set("W", "Ben's"));
-        if (kind.AnnasSecond)
-            copy->execute(kind.AnnasSecond, keys);
-    }
-    prepare();
-    summary = merge();
-    for (const TKind& kind : kinds)
-        EXPECT_EQ(db.rows(kind.Held, keys).join(','), QString(kind.Expected)) << kind.Name;
-    ASSERT_EQ(summary.Engagements.size(), 1u);
-    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    returnTwice(kinds, &TKind::AnnasSecond, keys);
 }
 
 // Only a return that the server took moves the copy on: one that it refused, and one that was prepared again before
