@@ -679,18 +679,10 @@ TEST_F(LedgersJourney, TheSamplesOfEachVatLogPrintThroughTheirShippedTemplates)
     check.operator()<TAuditReportDataVATDocumentsForm>("acRDVatDocumentsLog", "AD_RD_VAT_DOCUMENTS");
 }
 
-/// On the firm's server under the staff's own logins: the manager imports the journal; the assistant, who may only
-/// read the engagement, sees it and has her changes refused by the server; once the engagement is completed, its
-/// ledger windows are read-only.
-TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngagement)
+/// The engagement's journal, open in the window, with three lines in its column order imported into it and not yet
+/// applied: numbers 1 to 3, documents INV-1 to INV-3, sums 100.50, 200.50 and 300.50.
+TAuditReportDataOperationsLogForm& openJournalWithThreeLines(TestApp& app)
 {
-    TestApp app(TestApp::Server);
-    UiDriver& ui = app.ui;
-    TestDatabase& db = app.database();
-    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
-    db.execute("update AS_ACL_STEPS set ACCESS_LEVEL = 2 where AUDIT_ID = :A and EMPLOYEE_ID = :E and "
-               "STEP_ID = (select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A)",
-               {{"A", firm.engagement}, {"E", firm.staff.assistant}});
     QTemporaryDir folder;
     const QString file = folder.filePath("journal.csv");
     QFile out(file);
@@ -704,14 +696,29 @@ TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngageme
         out.write(cells.join(';').toUtf8() + "\n");
     }
     out.close();
-
-    app.restart("OKAFOR");
     OpenEngagement(app, "Calder Mills Ltd");
     auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
     TDataImport import("Data", "OperationsLog", journal.ibdsMain, TAllowedImportOperation::aioAppend);
     import.ShowErrorLog = false;
     import.ShowProgress = false;
-    ASSERT_TRUE(import.Run("Journal in the window's column order (CSV, UTF-8)", file).Errors.isEmpty());
+    EXPECT_TRUE(import.Run("Journal in the window's column order (CSV, UTF-8)", file).Errors.isEmpty());
+    return journal;
+}
+
+/// On the firm's server under the staff's own logins: the manager imports the journal; the assistant, who may only
+/// read the engagement, sees it and has her changes refused by the server; once the engagement is completed, its
+/// ledger windows are read-only.
+TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngagement)
+{
+    TestApp app(TestApp::Server);
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    db.execute("update AS_ACL_STEPS set ACCESS_LEVEL = 2 where AUDIT_ID = :A and EMPLOYEE_ID = :E and "
+               "STEP_ID = (select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A)",
+               {{"A", firm.engagement}, {"E", firm.staff.assistant}});
+    app.restart("OKAFOR");
+    auto& journal = openJournalWithThreeLines(app);
     ui.trigger(journal, "acApply");
     const QString stored = "select DOC_NUMBER from AD_DOC_DIARY where AUDIT_ID = :A order by DATA_ROW";
     EXPECT_EQ(db.rows(stored, {{"A", firm.engagement}}), (QStringList{"INV-1", "INV-2", "INV-3"}));
@@ -813,26 +820,8 @@ TEST(LedgersOnServer, ASamplesMarksSavedKeepAColleaguesOtherMarksOfTheRow)
     UiDriver& ui = app.ui;
     TestDatabase& db = app.database();
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
-    QTemporaryDir folder;
-    const QString file = folder.filePath("journal.csv");
-    QFile out(file);
-    out.open(QIODevice::WriteOnly);
-    out.write(QStringList(41, "Title").join(';').toUtf8() + "\n");
-    for (int i = 1; i <= 3; ++i) {
-        QStringList cells(41);
-        cells[0] = QString::number(i);
-        cells[2] = QString("INV-%1").arg(i);
-        cells[26] = QString("%1.50").arg(i * 100);
-        out.write(cells.join(';').toUtf8() + "\n");
-    }
-    out.close();
     app.restart("OKAFOR");
-    OpenEngagement(app, "Calder Mills Ltd");
-    auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
-    TDataImport import("Data", "OperationsLog", journal.ibdsMain, TAllowedImportOperation::aioAppend);
-    import.ShowErrorLog = false;
-    import.ShowProgress = false;
-    ASSERT_TRUE(import.Run("Journal in the window's column order (CSV, UTF-8)", file).Errors.isEmpty());
+    auto& journal = openJournalWithThreeLines(app);
     ui.expectMessage("Apply updates?", "Yes");
     ui.trigger(journal, "acSamples");
     ASSERT_TRUE(journal.Samples());

@@ -874,6 +874,22 @@ TEST(StatementsOnServer, OnlyAMemberWithFullAccessChangesTheStatementsOfAnOpenEn
     EXPECT_EQ(stored(), QStringList{"A1|5"});
 }
 
+/// The engagement's statement line A1, as :A and :L.
+Params statementLineA1(TestDatabase& db, qint64 engagement)
+{
+    return {{"A", engagement},
+            {"L", db.scalar("select ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'A1'",
+                            {{"A", engagement}})}};
+}
+
+/// The three periods stored of that line in the final (0) or the initial (1) statement.
+QStringList storedPeriods(TestDatabase& db, const Params& line, int version)
+{
+    return db.rows("select CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE from AD_ACCOUNTITEMS_REPORT "
+                   "where AUDIT_ID = :A and ACCOUNTITEM_ID = :L and RDTYPE = :V",
+                   Params{line}.set("V", version));
+}
+
 /// On the firm's server the partner's figure of a period lands just as the manager's save of another period of the same
 /// line is about to be written, after anything the editor read before: the server reads the periods the editor left
 /// while it holds the line's row, so his figure stays beside hers.
@@ -882,10 +898,7 @@ TEST(StatementsOnServer, AFinalEditorsSaveKeepsAColleaguesFigureStoredJustBefore
     TestApp app(TestApp::Server);
     TestDatabase& db = app.database();
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
-    const Params line{{"A", firm.engagement},
-                      {"L", db.scalar("select ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A and "
-                                      "ITEM_SHIF = 'A1'",
-                                      {{"A", firm.engagement}})}};
+    const Params line = statementLineA1(db, firm.engagement);
     db.execute("execute procedure UPDATE_RD_SFP_ROW(:L, :A, 0, 7, 8, 9)", line);
     app.restart("OKAFOR");
     OpenEngagement(app, "Calder Mills Ltd");
@@ -902,10 +915,7 @@ TEST(StatementsOnServer, AFinalEditorsSaveKeepsAColleaguesFigureStoredJustBefore
     app.ui.trigger(window, "acEditData");
     partners.stop();
     EXPECT_TRUE(partners.landed());
-    EXPECT_EQ(db.rows("select CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE from AD_ACCOUNTITEMS_REPORT "
-                      "where AUDIT_ID = :A and ACCOUNTITEM_ID = :L and RDTYPE = 0",
-                      line),
-              QStringList{"70|80|9"});
+    EXPECT_EQ(storedPeriods(db, line, 0), QStringList{"70|80|9"});
 }
 
 /// The same for the initial statement's sheet: the partner's earlier period lands just as the manager's addition to the
@@ -915,10 +925,7 @@ TEST(StatementsOnServer, AnInitialSheetsSaveKeepsAColleaguesFigureStoredJustBefo
     TestApp app(TestApp::Server);
     TestDatabase& db = app.database();
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
-    const Params line{{"A", firm.engagement},
-                      {"L", db.scalar("select ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A and "
-                                      "ITEM_SHIF = 'A1'",
-                                      {{"A", firm.engagement}})}};
+    const Params line = statementLineA1(db, firm.engagement);
     db.execute("execute procedure UPDATE_RD_SFP_ROW(:L, :A, 1, 7, 8, 9)", line);
     app.restart("OKAFOR");
     OpenEngagement(app, "Calder Mills Ltd");
@@ -934,10 +941,7 @@ TEST(StatementsOnServer, AnInitialSheetsSaveKeepsAColleaguesFigureStoredJustBefo
     app.ui.trigger(window, "acEditData");
     partners.stop();
     EXPECT_TRUE(partners.landed());
-    EXPECT_EQ(db.rows("select CURRENT_VALUE, PREVIOUS_VALUE, PREPREVIOUS_VALUE from AD_ACCOUNTITEMS_REPORT "
-                      "where AUDIT_ID = :A and ACCOUNTITEM_ID = :L and RDTYPE = 1",
-                      line),
-              QStringList{"70|80|9"});
+    EXPECT_EQ(storedPeriods(db, line, 1), QStringList{"70|80|9"});
 }
 
 } // namespace
