@@ -83,6 +83,18 @@ protected:
                        {{"ID", audit}});
     }
 
+    /// A planned engagement of the client, named `name`, that Anna leads.
+    qint64 plannedEngagement(const QString& name)
+    {
+        return insertRow(db, "AUDIT_AUDITS",
+                         {{"CONTRACTOR_ID", client},
+                          {"AUDIT_NAME", name},
+                          {"AUDIT_IS_PLANNED", 1},
+                          {"AUDIT_TEAM_LEADER", anna}},
+                         "AUDIT_ID")
+            .toInt64();
+    }
+
     qint64 client = addClient("Northwind Ltd");
     qint64 anna = -1;
     qint64 boris = -1;
@@ -540,13 +552,7 @@ TEST_F(NewAudit, APremiseChosenTwiceIsAddedOnceAndAProductForItMayRepeat)
 TEST_F(NewAudit, AnApproachChosenAfterAColleagueGaveTheEngagementItsCopyIsRefused)
 {
     const qint64 other = TAuditStructMethods::NewMethod("IA", "Internal audit review");
-    const qint64 planned = insertRow(db, "AUDIT_AUDITS",
-                                     {{"CONTRACTOR_ID", client},
-                                      {"AUDIT_NAME", "Next year"},
-                                      {"AUDIT_IS_PLANNED", 1},
-                                      {"AUDIT_TEAM_LEADER", anna}},
-                                     "AUDIT_ID")
-                               .toInt64();
+    const qint64 planned = plannedEngagement("Next year");
     db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
                {{"A", planned}, {"E", anna}});
     const auto tree = [&] {
@@ -1069,13 +1075,7 @@ TEST_F(NewAudit, TheDialogsSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItL
     services.restart("ANNA");
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        const qint64 audit = insertRow(db, "AUDIT_AUDITS",
-                                       {{"CONTRACTOR_ID", client},
-                                        {"AUDIT_NAME", "Audit"},
-                                        {"AUDIT_IS_PLANNED", 1},
-                                        {"AUDIT_TEAM_LEADER", anna}},
-                                       "AUDIT_ID")
-                                 .toInt64();
+        const qint64 audit = plannedEngagement("Audit");
         db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
                    {{"A", audit}, {"E", anna}});
         // The terms and options as an earlier save of the dialog left them.
@@ -1140,13 +1140,7 @@ TEST_F(NewAudit, TheTeamsSaveKeepsWhatAColleagueChangedMeanwhileOfTheSameMember)
     const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
-        const qint64 audit = insertRow(db, "AUDIT_AUDITS",
-                                       {{"CONTRACTOR_ID", client},
-                                        {"AUDIT_NAME", "Audit"},
-                                        {"AUDIT_IS_PLANNED", 1},
-                                        {"AUDIT_TEAM_LEADER", anna}},
-                                       "AUDIT_ID")
-                                 .toInt64();
+        const qint64 audit = plannedEngagement("Audit");
         const bool ofNoLogin = QString(test.bens).contains("VIEW_EMPLOYEE");
         const Value member = ofNoLogin ? insertRow(db, "VIEW_EMPLOYEE", {{"EMPLOYEE_FIRSTNAME", "Vera"}}, "EMPLOYEE_ID")
                                        : Value(this->boris);
@@ -1194,13 +1188,7 @@ TEST_F(NewAudit, TwoDialogsGivingAnEngagementItsFirstTermsStoreOneRowWithWhatEac
     for (const auto& [hers, herValue, stored] :
          {std::tuple{"INVOICE_PAYMENT_DELAY", "30", "120|30|1"}, {"AUDIT_NAME", "Audit within 120 hours", "120|-|1"}}) {
         SCOPED_TRACE(hers);
-        const qint64 audit = insertRow(db, "AUDIT_AUDITS",
-                                       {{"CONTRACTOR_ID", client},
-                                        {"AUDIT_NAME", "Audit"},
-                                        {"AUDIT_IS_PLANNED", 1},
-                                        {"AUDIT_TEAM_LEADER", anna}},
-                                       "AUDIT_ID")
-                                 .toInt64();
+        const qint64 audit = plannedEngagement("Audit");
         db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
                    {{"A", audit}, {"E", anna}});
         ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {

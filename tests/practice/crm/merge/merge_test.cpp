@@ -47,6 +47,21 @@ QStringList References(TestDatabase& db)
                    "order by 1, 2, 3");
 }
 
+/// What the server answers when `login` merges the client `duplicate` into `kept` by hand, as the window would;
+/// empty when the merge is committed.
+std::string mergedAs(TestDatabase& db, const QString& login, const Value& duplicate, const Value& kept)
+{
+    return errorOf([&] {
+        Connection connection(db.options(login));
+        Transaction& write = connection.defaultTransaction();
+        write.start();
+        write.execute(SqlText::dynamic("insert into GTT_ID (ID, OBJECT) values (:T, 'CRM_CONTRACTORS')"),
+                      {{"T", duplicate}});
+        write.execute(SqlText::dynamic("execute procedure MERGE_NOM_FIELDS_ID('CRM_CONTRACTORS', :K)"), {{"K", kept}});
+        write.commit();
+    });
+}
+
 struct Duplicates
 {
     explicit Duplicates(TestDatabase& db)
@@ -219,16 +234,7 @@ TEST(MergeClients, OnlyWhoMayWriteTheClientsMergesThem)
     TestDatabase& db = app.database();
     app.addUser("MERGER", {{"Contractors", aclRead}, {"NomenclaturesMerge", aclWrite}});
     const QStringList before = References(db);
-    const std::string error = errorOf([&] {
-        Connection connection(db.options("MERGER"));
-        Transaction& write = connection.defaultTransaction();
-        write.start();
-        write.execute(SqlText::dynamic("insert into GTT_ID (ID, OBJECT) values (:T, 'CRM_CONTRACTORS')"),
-                      {{"T", clients.twin}});
-        write.execute(SqlText::dynamic("execute procedure MERGE_NOM_FIELDS_ID('CRM_CONTRACTORS', :K)"),
-                      {{"K", clients.kept}});
-        write.commit();
-    });
+    const std::string error = mergedAs(db, "MERGER", clients.twin, clients.kept);
     EXPECT_THAT(error, testing::HasSubstr("ERRNOPERMISSIONS"));
     EXPECT_EQ(References(db), before);
     EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTORS"), 3);
@@ -292,16 +298,7 @@ TEST(MergeClients, TheServerRefusesAMergeThatWouldLinkTheClientThatRemainsTwice)
                {{"C", clients.twin}});
     app.addUser("MARA", {{"Contractors", aclWrite}, {"NomenclaturesMerge", aclWrite}});
     const QStringList before = References(db);
-    const std::string error = errorOf([&] {
-        Connection connection(db.options("MARA"));
-        Transaction& write = connection.defaultTransaction();
-        write.start();
-        write.execute(SqlText::dynamic("insert into GTT_ID (ID, OBJECT) values (:T, 'CRM_CONTRACTORS')"),
-                      {{"T", clients.twin}});
-        write.execute(SqlText::dynamic("execute procedure MERGE_NOM_FIELDS_ID('CRM_CONTRACTORS', :K)"),
-                      {{"K", clients.kept}});
-        write.commit();
-    });
+    const std::string error = mergedAs(db, "MARA", clients.twin, clients.kept);
     EXPECT_THAT(error, testing::HasSubstr("MergeWouldLinkTwice"));
     EXPECT_THAT(FIBExceptionsList().GetException("MergeWouldLinkTwice").toStdString(),
                 testing::HasSubstr("linked to the same record, such as a product"));
@@ -359,15 +356,7 @@ TEST(MergeClients, AClientToMergeIntoThatIsNotThereIsRefusedAndTheWindowMergesIn
     db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, SUBSIDARY_ID) "
                "values (1, :A, 'F1', :S)",
                {{"A", audit}, {"S", subsidiary}});
-    const std::string error = errorOf([&] {
-        Connection connection(db.options("MARA"));
-        Transaction& write = connection.defaultTransaction();
-        write.start();
-        write.execute(SqlText::dynamic("insert into GTT_ID (ID, OBJECT) values (:S, 'CRM_CONTRACTORS')"),
-                      {{"S", subsidiary}});
-        write.execute(SqlText::dynamic("execute procedure MERGE_NOM_FIELDS_ID('CRM_CONTRACTORS', :K)"), {{"K", first}});
-        write.commit();
-    });
+    const std::string error = mergedAs(db, "MARA", subsidiary, first);
     EXPECT_THAT(error, testing::HasSubstr("ERRMERGETARGETMISSING"));
     EXPECT_EQ(db.rows("select SUBSIDARY_ID from AD_DOCUMENT_ASCERTAINMENTS"), QStringList{subsidiary});
     EXPECT_EQ(db.rows("select CONTRACTOR_NAME from CRM_CONTRACTORS order by 1"),
