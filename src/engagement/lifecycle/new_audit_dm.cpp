@@ -701,8 +701,17 @@ void TAuditDataMethodsNewAuditDM::DoSaveData()
         throw Error(tr("Not planned audits must have method"));
     if (fbdsAudit["AUDIT_TEAM_LEADER"].toId() < 1)
         throw Error(tr("You must choose a team leader"));
-    // Written only now, so that a dialog standing open holds no row of the terms that another one would meet.
-    fbdsContractParams.applyUpdates();
+    // Written only now, so that a dialog standing open holds no row of the terms that another one would meet. One
+    // that gives the engagement its first terms at the very moment another does meets the other's row before it is
+    // committed: the user is told of a change at the same moment, and his next save takes of that row only the terms
+    // set here.
+    try {
+        fbdsContractParams.applyUpdates();
+    } catch (const DatabaseError& error) {
+        if (error.kind() != DatabaseError::Kind::UniqueViolation)
+            throw;
+        throw error.asConflict();
+    }
 
     fbdsAudit.refreshRow();
     TakeAuditRow();

@@ -10,6 +10,7 @@
 #include "engagement_fixture.h"
 #include "methodology/model/root/audit_method.h"
 #include "platform/data/errors.h"
+#include "platform/data/statement_hook.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "support/grid/grid_driver.h"
@@ -1208,6 +1209,49 @@ TEST_F(NewAudit, TwoDialogsGivingAnEngagementItsFirstTermsStoreOneRowWithWhatEac
                           {{"A", audit}}),
                   QStringList{stored});
     }
+}
+
+/// Two dialogs giving an engagement its first terms at the same instant: BEN's insert of them stands uncommitted as
+/// ANNA's save writes hers. Hers is refused as a change at the same moment, in the system's words and with the dialog
+/// open; once his save has ended, her next one takes of his row only the term she set.
+TEST_F(NewAudit, TwoDialogsSavingAnEngagementsFirstTermsAtOnceTellTheLaterOneAndItsNextSaveKeepsBoth)
+{
+    services.addUser("BEN", {{"AuditEdit", aclWrite}, {"Audits", aclWrite}, {"Contractors", aclRead}});
+    services.restart("ANNA");
+    const qint64 audit = plannedEngagement("Audit");
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
+               {{"A", audit}, {"E", anna}});
+    // The refusal reaches the user as the program tells it.
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    Connection colleague(db.options("BEN"));
+    Transaction bens(colleague);
+    QObject context;
+    beforeEachStatement().add(&context, [&](const SqlText& sql) {
+        if (!sql.text().contains("merge into VIEW_AUDIT_CONTRACT_PARAMS") || bens.isActive())
+            return;
+        bens.execute(SqlText::dynamic("insert into VIEW_AUDIT_CONTRACT_PARAMS (AUDIT_ID, CONTRACT_PAYMENT_TYPE, "
+                                      "ADDITIONAL_SERVICES_PAYMENT, LIMIT_TYPE, LIMIT_HOURS, TERMS_CHOSEN) "
+                                      "values (:A, 0, 0, 0, 120, 1)"),
+                     {{"A", audit}});
+    });
+    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+        ui.type(dialog, "INVOICE_PAYMENT_DELAY", "30");
+        ui.expectMessage("Another user changed the same data at the same moment");
+        ui.trigger(dialog, "acSave");
+        ui.verify();
+        ASSERT_TRUE(dialog.isVisible());
+        beforeEachStatement().remove(&context);
+        bens.commit();
+        ui.trigger(dialog, "acSave");
+    });
+    EXPECT_TRUE(lifecycle.Edit(audit));
+    EXPECT_EQ(db.rows("select LIMIT_HOURS, coalesce(INVOICE_PAYMENT_DELAY, '-'), TERMS_CHOSEN "
+                      "from AUDIT_CONTRACT_PARAMS where AUDIT_ID = :A",
+                      {{"A", audit}}),
+              QStringList{"120|30|1"});
 }
 
 } // namespace
