@@ -27,6 +27,7 @@ create exception ERRNOTATEAMMEMBER 'NotATeamMember';
 create exception ERRPMEVENTCANNOTCHANGEPERSEVENT 'PMEventCannonChangeAnotherPersonEvent';
 create exception ERRPMTASKSCANNOTCHANGEPERSTASK 'PMTasksCannonChangeAnotherPersonTask';
 create exception ERRRECORDINUSE 'RecordInUse';
+create exception ERRREFERENCEGONE 'ReferenceGone';
 create exception ERRROOTTBREPORTALREADYEXISTS 'RootTBReportAlreadyExists';
 create exception ERRSECTORISUSEDINAUDIT 'SectorIsUsedInAudit';
 create exception ERRTBREPORTISUSEDINERRORS 'TBReportIsUsedInErrors';

@@ -26,12 +26,12 @@ create procedure UPDATE_AUDITED_ENTITY_AUDITEES (ENTITY_ID DOM_ID, AUDITEE_ID DO
     ENABLED DOM_BOOLEAN)
 as
 begin
-    -- An entity, auditee or assessment another user deleted while the coverage stood open is told as such, not as
-    -- a pair that does not belong together.
+    -- An entity, auditee or assessment another user deleted while the coverage stood open is told as what the pair
+    -- refers to being gone, as its foreign keys would tell it, not as a pair that does not belong together.
     if (ENABLED = 1 and (not exists (select 1 from NOM_AUDITED_ENTITIES where ENTITY_ID = :ENTITY_ID)
                          or not exists (select 1 from NOM_AUDITEES where AUDITEE_ID = :AUDITEE_ID)
                          or not exists (select 1 from RA_ASSESSMENTS where ASSESSMENT_ID = :ASSESSMENT_ID))) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        exception ERRREFERENCEGONE;
     if (ENABLED = 1) then
         update or insert into AUDITED_ENTITY_AUDITEES (ENTITY_ID, AUDITEE_ID, ASSESSMENT_ID)
         values (:ENTITY_ID, :AUDITEE_ID, :ASSESSMENT_ID)

@@ -31,6 +31,14 @@ QString ConflictMessage()
                                "stored. Please try again.");
 }
 
+/// What the change names, a row of another table, was deleted by another user meanwhile or is no longer the user's to
+/// see: as the foreign key refuses it or as a procedure that looks first does.
+QString ReferenceGoneMessage()
+{
+    return TServerMessages::tr("What this change refers to has been deleted by another user, or is no longer "
+                               "available to you. Nothing was stored.");
+}
+
 /// Another user's change came while these data were being read, and took away what the reading still needed.
 QString ReadConflictMessage()
 {
@@ -93,6 +101,7 @@ void TServerMessages::RegisterCoreExceptions()
         {"SectorIsUsedInAudit", tr("The engagement is classified under this sector, so it cannot be deleted.")},
         {"AuditTypeIsUsedInAudit", tr("The engagement is of this type, so it cannot be deleted.")},
         {"ChangedByAnotherUser", ConflictMessage()},
+        {"ReferenceGone", ReferenceGoneMessage()},
     };
     for (const auto& [key, message] : messages)
         FIBExceptionsList().RegisterException(key, message);
@@ -119,8 +128,7 @@ QString TServerMessages::GetTranslatedMessage(const DatabaseError& error)
         if (IsForeignKeyViolation(error, scForeignKeyReferencesPresent))
             return FIBExceptionsList().GetException("RecordInUse");
         if (IsForeignKeyViolation(error, scForeignKeyTargetMissing))
-            return tr("What this change refers to has been deleted by another user, or is no longer available to "
-                      "you. Nothing was stored.");
+            return ReferenceGoneMessage();
         return error.message();
     default:
         return error.message();

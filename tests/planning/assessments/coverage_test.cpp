@@ -1,3 +1,5 @@
+#include "core/errors/exception_handler.h"
+#include "core/errors/server_exceptions.h"
 #include "planning/assessments/assessment_forms.h"
 #include "planning/coverage/coverage_form.h"
 #include "planning_fixture.h"
@@ -151,11 +153,16 @@ protected:
     }
 };
 
-// Pia ticks an auditee that Nora deleted while the coverage stood open: she is told that another user changed the
-// data, not that the pair does not belong together, and no tick of the save is stored.
-TEST_F(CoverageOnServer, AnAuditeeAColleagueDeletedMeanwhileIsRefusedAsAnotherUsersChange)
+// Pia ticks an auditee that Nora deleted while the coverage stood open: she is told, in the words a foreign key's
+// refusal has, that what the tick refers to is gone, not that the pair does not belong together, and no tick of the
+// save is stored.
+TEST_F(CoverageOnServer, AnAuditeeAColleagueDeletedMeanwhileIsRefusedAsGoneWithNothingStored)
 {
     app.restart("PIA");
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
     const QString sales = TAuditPlanningAuditCoverageForm::AuditeeField(plan.sales);
     const QString stores = TAuditPlanningAuditCoverageForm::AuditeeField(plan.stores);
     inCoverage([&](TAuditPlanningAuditCoverageForm& form, GridDriver& grid) {
@@ -166,8 +173,10 @@ TEST_F(CoverageOnServer, AnAuditeeAColleagueDeletedMeanwhileIsRefusedAsAnotherUs
         grid.clickCheckBox(grid.rowOf("CODE", "N"), sales);
         grid.clickCheckBox(grid.rowOf("CODE", "S"), stores);
         grid.post();
-        ui.expectError("ChangedByAnotherUser");
+        ui.expectMessage("What this change refers to has been deleted by another user, or is no longer available to "
+                         "you. Nothing was stored.");
         ui.trigger(form, "acSave");
+        ui.verify();
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(covered(), QStringList{});
         ui.trigger(form, "acCancel");
