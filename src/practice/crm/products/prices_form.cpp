@@ -144,14 +144,14 @@ TCRMProductsPricesForm::TCRMProductsPricesForm(qint64 versionID)
                               Params values = change.row.record();
                               values.set("VERSION_ID", FVersionID);
                               // What the grid changed: a colleague's change of the price's other columns stays.
-                              // A default the window filled in is no change of the user's: a colleague who gave
-                              // the product its first price meanwhile keeps his, and a new price takes the same
-                              // defaults on the server.
+                              // A default the window filled in over an empty value is no change of the user's: a
+                              // colleague who gave the product its first price meanwhile keeps his, and a new price
+                              // takes the same defaults on the server. Over a value read, it is his change.
                               QString changed =
                                   changedColumns(change.row, {"PRODUCT_PRICE", "PRODUCT_QTY", "PRODUCT_MIN_QTY",
                                                               "PRODUCT_ROUND_TO", "PRODUCT_PRICE_CALC"});
                               for (const QString& column : FDefaulted.value(change.row["PRODUCT_ID"].toInt64()))
-                                  if (change.row[column] == DefaultOf(column))
+                                  if (change.row.oldValue(column).isNull() && change.row[column] == DefaultOf(column))
                                       changed.replace("," + column + ",", ",");
                               values.set("CHANGED_COLUMNS", changed);
                               IBTransaction.execute(kStorePrice, values);

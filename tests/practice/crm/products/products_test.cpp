@@ -333,6 +333,39 @@ TEST(Pricelists, AFirstPriceKeepsTheQuantityAColleagueGaveItMeanwhileAndTakesThe
               (QStringList{"10|90.0000|5.00|<null>|2", "11|90.0000|1.00|<null>|1"}));
 }
 
+// A quantity that the window filled in as a default is no change, but once the price is stored and read again, the
+// user's 1 over a stored 5 is his change: it is stored, whether Refresh applied the first edit or kept it pending.
+TEST(Pricelists, AQuantitySetToOneOverAStoredOneIsStoredAfterARefresh)
+{
+    for (const char* answer : {"Yes", "No"}) {
+        SCOPED_TRACE(answer);
+        TestApp app;
+        TestDatabase& db = app.database();
+        db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (10, 'Audit', 1)");
+        db.execute("insert into CRM_PRICELIST_VERSIONS (VERSION_ID, PRICELIST_ID, VERSION_NAME) values (5, 0, 'P')");
+        auto& form = app.open<TCRMProductsPricelistsForm>("acNomCRMPricelists");
+        GridDriver(form, "grVersions").select("VERSION_NAME", "P");
+        app.ui.expectDialog<TCRMProductsPricesForm>([&](TCRMProductsPricesForm& prices) {
+            GridDriver grid(prices.grPrices);
+            grid.select("PRODUCT_NAME", "Audit");
+            grid.type("PRODUCT_PRICE", "90");
+            grid.type("PRODUCT_QTY", "5");
+            grid.post();
+            app.ui.expectMessage("Apply updates before refreshing data?", answer);
+            app.ui.trigger(prices, "acRefresh");
+            GridDriver again(prices.grPrices);
+            again.select("PRODUCT_NAME", "Audit");
+            again.type("PRODUCT_QTY", "1");
+            again.post();
+            app.ui.click(prices, "Save");
+        });
+        app.ui.trigger(form, "acEditPrices");
+        app.ui.verify();
+        EXPECT_EQ(db.rows("select PRODUCT_PRICE, PRODUCT_QTY, PRODUCT_PRICE_CALC from CRM_PRODUCT_PRICES"),
+                  QStringList{"90.0000|1.00|1"});
+    }
+}
+
 // The prices' editor offers the customisation of its layout beside Save and Cancel; it had no button for it.
 TEST(Pricelists, ThePricesEditorOffersItsLayoutBesideSaveAndCancel)
 {
