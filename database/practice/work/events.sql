@@ -190,7 +190,9 @@ begin
 end
 
 -- An event that is gone, deleted by its owner elsewhere or with the activity whose date was taken away, is refused as
--- a change at the same moment: the calendar would otherwise say that it saved what nobody stored. CHANGED_COLUMNS,
+-- a change at the same moment: the calendar would otherwise say that it saved what nobody stored. A colleague's event
+-- that the caller does not see, being private, is answered just so, and only one that he sees is refused as another's,
+-- so that the answers tell nobody which keys the events he may not see have. CHANGED_COLUMNS,
 -- where given, holds each column that the calendar changed between commas (",EVENT_START,EVENT_FINISH,"; blank for
 -- none), and only those are written: the task of an activity's event may have made it private, or the activity moved
 -- it, since the calendar read it, and the values it read would put that back. Without it every column is written. The
@@ -203,7 +205,7 @@ iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, E.${COLUMN})
 create procedure UPDATE_PM_EVENT (@pm_event_parameters(), CHANGED_COLUMNS varchar(1000) = null)
 as
 begin
-    if (not exists (select 1 from PM_EVENTS where EVENT_ID = :EVENT_ID)) then
+    if (not exists (select 1 from PM_EVENTS E where E.EVENT_ID = :EVENT_ID and @pm_event_shared(E))) then
         exception ERRCHANGEDBYANOTHERUSER;
     execute procedure CHECK_OWN_PM_EVENT(:EVENT_ID);
     -- The event is held from here, so that what the server stored meanwhile is read.

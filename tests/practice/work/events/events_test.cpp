@@ -681,6 +681,18 @@ TEST(Events, TheServerLetsOnlyTheOwnerChangeAnEventAndKeepsPrivateOnesToHim)
                     .contains("ERRPMEVENTCANNOTCHANGEPERSEVENT"));
     EXPECT_TRUE(
         as("BEN", "execute procedure DELETE_PM_EVENT(" + open + ")").contains("ERRPMEVENTCANNOTCHANGEPERSEVENT"));
+    // Anna's private event is one that Ben does not see: he is answered as for a key that no event has, and so learns
+    // nothing of which keys her private events have. Deleting answers the three alike.
+    const QString none = "1999999999";
+    for (const QString& named : {hidden, none}) {
+        SCOPED_TRACE(named.toStdString());
+        for (const QString& columns : {QString(", 0)"), QString(", 0, ',EVENT_CAPTION,')")}) {
+            const QString answer = as("BEN", update.arg(named).replace(", 0)", columns));
+            EXPECT_TRUE(answer.contains("ERRCHANGEDBYANOTHERUSER")) << answer.toStdString();
+        }
+        EXPECT_TRUE(
+            as("BEN", "execute procedure DELETE_PM_EVENT(" + named + ")").contains("ERRPMEVENTCANNOTCHANGEPERSEVENT"));
+    }
     EXPECT_TRUE(as("NOBODY", update.arg(open)).contains("no permission"));
     EXPECT_TRUE(as("ANNA", add.arg("Backwards", "2026-03-02 08:00", "0", "null")).contains("ERRPMEVENTBADPERIOD"));
     EXPECT_TRUE(
