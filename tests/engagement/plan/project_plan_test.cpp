@@ -8,6 +8,7 @@
 #include "engagement/model/archive_settings.h"
 #include "engagement/plan/project_plan.h"
 #include "engagement/plan/project_plan_form.h"
+#include "practice/work/tasks/task_edit_form.h"
 #include "practice/work/tasks/tasks.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
@@ -551,6 +552,53 @@ TEST_F(ProjectPlan, EditOfAColleaguesTaskIsOfferedOnlyThroughAViewTheUserWrites)
         window->close();
         plan().Unload();
     }
+}
+
+// Elsa writes only the view of all tasks. A plan task that a colleague deleted meanwhile is told her in the program's
+// words, whether she asks to edit it or saves the edit she began: the check also looked for it among the public tasks,
+// whose view she may not read, and she got the server's "no permission for SELECT".
+TEST_F(ProjectPlan, APlanTaskGoneMeanwhileIsToldInTheProgramsWordsToOneWhoWritesOnlyAllTasks)
+{
+    RegisterTasks();
+    const qint64 elsa = services.addUser("ELSA", {{"Audits", aclWrite}, {"PMTasksAll", aclWrite}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", elsa}});
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", elsa}});
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
+    const auto taskOf = [&](const QString& title) {
+        return db
+            .scalar("select T.TASK_ID from PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID "
+                    "where S.AUDIT_ID = :A and T.TASK_TITLE = :T",
+                    {{"A", auditID}, {"T", title}})
+            .toInt64();
+    };
+    const qint64 planning = taskOf("Planning"), count = taskOf("Inventory count");
+    auto* window = openPlan("ELSA");
+    ASSERT_NE(window, nullptr);
+    const auto deleted = [&](qint64 task) { db.execute("delete from PM_TASKS where TASK_ID = :T", {{"T", task}}); };
+
+    ASSERT_TRUE(window->DM.fbqProjectPlan.locate("TASK_ID", count));
+    UiDriver::settle();
+    deleted(count);
+    ui.expectError("You cannot change another user's task");
+    ui.trigger(*window, "acEdit");
+    ui.verify();
+
+    ASSERT_TRUE(window->DM.fbqProjectPlan.locate("TASK_ID", planning));
+    UiDriver::settle();
+    ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) {
+        ui.type(editor, "TASK_TITLE", "Plan the year end");
+        deleted(planning);
+        ui.expectError("The record has been deleted by another user, or is no longer available to you.");
+        ui.trigger(editor, "acSave");
+        EXPECT_TRUE(editor.isVisible()) << "the window stays with the edit";
+        ui.expectMessage("Apply updates?", "No");
+        editor.close();
+    });
+    ui.trigger(*window, "acEdit");
+    ui.verify();
+    EXPECT_EQ(db.rows("select TASK_TITLE from PM_TASKS order by TASK_TITLE"), QStringList{"Fieldwork"});
+    window->close();
 }
 
 // A task deleted from the plan's window leaves its template task without a task, so that creating the plan again

@@ -59,6 +59,17 @@ QString CannotChange()
     return QCoreApplication::translate("TTasks", "You cannot change another user's task");
 }
 
+/// The views in which the user may change a task: his rights view to write, then that of the public tasks, which
+/// "PMTasks" at write grants. One who writes only a wider view is not asked of the public one, which he may not even
+/// read: a task gone from his view would be told him in the server's words instead of the program's.
+std::vector<QString> ViewsToChangeIn()
+{
+    std::vector<QString> views{TaskViewsToWrite().Tasks};
+    if (VelServices->GetUser().GetACL(kOwnViews.Permission) == aclWrite)
+        views.push_back(kPublicView);
+    return views;
+}
+
 /// Runs a change of one task through the user's rights view, then through that of the public tasks when the first did
 /// not show it. A task that neither shows is refused, so that a change that did nothing is not taken for done.
 void ChangeTask(Transaction& write, const Sql& statement, qint64 taskID, const Params& values)
@@ -66,7 +77,7 @@ void ChangeTask(Transaction& write, const Sql& statement, qint64 taskID, const P
     Params params = values;
     params.set("TASK_ID", taskID);
     // An update that meets no row still returns one, of nulls.
-    for (const QString& view : {QString(TaskViewsToWrite().Tasks), QString(kPublicView)})
+    for (const QString& view : ViewsToChangeIn())
         if (const std::optional<Record> changed = write.row(statement.with(ViewMacro(view)), params);
             changed && !(*changed)["TASK_ID"].isNull())
             return;
@@ -244,7 +255,7 @@ bool MayWriteTaskActivities()
 QString TaskViewToChange(qint64 taskID)
 {
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    for (const QString& view : {QString(TaskViewsToWrite().Tasks), QString(kPublicView)})
+    for (const QString& view : ViewsToChangeIn())
         if (!read.scalar(kTaskInView.with(ViewMacro(view)), {{"TASK_ID", taskID}}).isNull())
             return view;
     throw Error(CannotChange());

@@ -23,7 +23,8 @@ const TTaskViewNames& TaskViewsOfUser();
 /// through the view that his write level grants.
 const TTaskViewNames& TaskViewsToWrite();
 
-/// The view in which the current user may change the task: his rights view to write, else that of the public tasks.
+/// The view in which the current user may change the task: his rights view to write, else that of the public tasks when
+/// he holds "PMTasks" at write.
 /// Raises "You cannot change another user's task" when neither shows it.
 QString TaskViewToChange(qint64 taskID);
 

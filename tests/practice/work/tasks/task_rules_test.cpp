@@ -385,7 +385,7 @@ TEST_F(TaskRules, AWiderViewToReadLeavesTheChangesOfOnesOwnTasksToTheViewHeMayWr
 // with "PMTasks", by which the server grants them, and the windows offer them only with it.
 TEST_F(TaskRules, OneWhoWritesOnlyTheViewOfAllTasksChangesThemThroughItAndDeletesNone)
 {
-    services.addUser("ELSA", {{"PMTasksAll", aclWrite}});
+    const qint64 elsa = services.addUser("ELSA", {{"PMTasksAll", aclWrite}});
     const qint64 annas = newTask("ANNA", {{"TASK_TITLE", "Anna's"}, {"TASK_STATUS", int(tsOpen)}});
     RegisterTasks();
     services.start("ELSA");
@@ -400,6 +400,12 @@ TEST_F(TaskRules, OneWhoWritesOnlyTheViewOfAllTasksChangesThemThroughItAndDelete
     EXPECT_FALSE(MayWriteTaskActivities());
     EXPECT_THAT(errorOf([&] { tasks.DeleteTask(annas); }), testing::HasSubstr("no permission"));
     EXPECT_EQ(db("select count(*) from PM_TASKS where TASK_ID = :T", {{"T", annas}}), "1");
+    // A task gone meanwhile is refused in the program's words, not with the public view's, which she may not read.
+    db("delete from PM_TASKS where TASK_ID = :T", {{"T", annas}});
+    for (const auto& change : std::vector<std::function<void()>>{[&] { tasks.CheckCanEditTask(annas); },
+                                                                 [&] { tasks.UpdateTaskStatus(annas, tsComplete); },
+                                                                 [&] { tasks.AssignTaskTo(annas, elsa); }})
+        EXPECT_EQ(errorOf(change), "You cannot change another user's task");
     services.stop();
 }
 
