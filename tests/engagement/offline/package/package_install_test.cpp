@@ -1,4 +1,5 @@
 #include "engagement/offline/package/package_fixture.h"
+#include "platform/archive/archive.h"
 #include "platform/system/files.h"
 #include "support/error_text.h"
 #include "support/ui/ui_driver.h"
@@ -128,6 +129,56 @@ TEST_F(InstallingOffline, APackageOfAnotherDatabaseOrWithoutItsListInstallsNothi
     EXPECT_TRUE(onCopy("select AUDIT_ID from VIEW_USER_AUDITS").isEmpty());
     EXPECT_TRUE(QFileInfo::exists(folder + kDisableMarker));
     EXPECT_TRUE(QFileInfo(folder + kInbox).isDir());
+}
+
+// A package made by a later program may name a kind of paper or a kind of file that this one does not know: the paper
+// is installed as a paper of the unknown kind, keeping its kind and its row, the file keeps its name and document, and
+// files of a kind of paper that nobody here reads are left where they lie; the rest of the engagement installs.
+TEST_F(InstallingOffline, APaperOrFileOfAKindThisProgramDoesNotKnowIsKeptAsItCame)
+{
+    const QString folder = takeBoth();
+    const QString engagement = folder + kInbox + "/" + QString::number(firm.engagement) + "/";
+    QList<ArchiveFile> entries = ArchiveReader(engagement + kMethodFile).readAll();
+    const QString letter =
+        db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'C2'",
+                  {{"A", firm.engagement}})
+            .toString();
+    for (ArchiveFile& entry : entries) {
+        if (entry.name == "manifest.xml")
+            entry.content.insert(entry.content.indexOf("<Documents>") + 11,
+                                 "<Document LastID=\"4999000111\" DocType=\"sitFuture\"/>");
+        else if (entry.name == letter + ".xml")
+            entry.content.replace("FileType=\"", "FileType=\"aftFuture\" Was=\"");
+    }
+    entries << ArchiveFile{"4999000111.xml", R"(<Document Code="Z9" Name="From a later program"/>)"}
+            << ArchiveFile{"4999000111.dat", "what a later program keeps"};
+    replaceFile(engagement + kMethodFile, packArchive(entries, ArchiveFormat::SevenZip));
+    replaceFile(engagement + "WorkingPapers-sitFuture", "rows of a kind nobody here reads");
+    const QString serverLetter = db.scalar("select FILE_NAME || '|' || octet_length(FILE_DATA) from "
+                                           "AS_IT_FILE_DETAILS where AUDIT_ID = :A and ITEM_ID = :I",
+                                           {{"A", firm.engagement}, {"I", letter}})
+                                     .toString();
+
+    app.restart("harlow", [&] { ui.expectMessage("Restart the program."); });
+
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    EXPECT_EQ(onCopy("select ITEM_TYPE || '|' || ITEM_NAME from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and "
+                     "ITEM_SHIF = 'Z9'",
+                     {{"A", firm.engagement}}),
+              QStringList{"sitFuture|From a later program"});
+    EXPECT_EQ(onCopy("select FILE_NAME || '|' || octet_length(FILE_DATA) from AS_IT_FILE_DETAILS where AUDIT_ID = :A "
+                     "and ITEM_ID = :I",
+                     {{"A", firm.engagement}, {"I", letter}}),
+              QStringList{serverLetter});
+    EXPECT_EQ(onCopy("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A order by STEP_ID",
+                     {{"A", firm.engagement}}),
+              stepsOf(firm.engagement));
+    EXPECT_EQ(onCopy("select FILE_TYPE from AS_IT_FILE_DETAILS where AUDIT_ID = :A and ITEM_ID = :I",
+                     {{"A", firm.engagement}, {"I", letter}}),
+              QStringList{"aftCustom"})
+        << "a file of a kind unknown here opens in the program that the system gives it";
+    EXPECT_TRUE(QFileInfo::exists(folder + kInboxDone + "/" + QString::number(firm.engagement) +
+                                  "/WorkingPapers-sitFuture"));
 }
 
 } // namespace
