@@ -11,6 +11,8 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+#include <memory>
+
 namespace quenley {
 namespace {
 
@@ -103,8 +105,14 @@ void TTemplateDBWindow::OpenDatasets()
         for (DataSet* dataSet : std::vector(DatasetList.Items())) {
             // What a row's statement writes is unsaved until the window ends its transaction; an edit posted without
             // a change writes nothing. A data set that writes through a function of its own is taken at its post.
+            // A statement that the server refuses wrote nothing, so it leaves the window as it found it.
+            const auto writtenBefore = std::make_shared<bool>(false);
             dataSet->beforeWrite.remove(this);
-            dataSet->beforeWrite.add(this, [this](const Change&, Query&) { FWritten = true; });
+            dataSet->beforeWrite.add(
+                this, [this, writtenBefore](const Change&, Query&) { *writtenBefore = std::exchange(FWritten, true); });
+            dataSet->writeFailed.remove(this);
+            dataSet->writeFailed.add(
+                this, [this, writtenBefore](const Change&, const std::exception&) { FWritten = *writtenBefore; });
             for (Hook<>* written : {&dataSet->afterPost, &dataSet->afterRemove}) {
                 written->remove(this);
                 if (written == &dataSet->afterRemove || dataSet->source().write)

@@ -139,10 +139,9 @@ TEST_F(InstallingOffline, APaperOrFileOfAKindThisProgramDoesNotKnowIsKeptAsItCam
     const QString folder = takeBoth();
     const QString engagement = folder + kInbox + "/" + QString::number(firm.engagement) + "/";
     QList<ArchiveFile> entries = ArchiveReader(engagement + kMethodFile).readAll();
-    const QString letter =
-        db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'C2'",
-                  {{"A", firm.engagement}})
-            .toString();
+    const QString letter = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'C2'",
+                                     {{"A", firm.engagement}})
+                               .toString();
     for (ArchiveFile& entry : entries) {
         if (entry.name == "manifest.xml")
             entry.content.insert(entry.content.indexOf("<Documents>") + 11,
@@ -170,15 +169,15 @@ TEST_F(InstallingOffline, APaperOrFileOfAKindThisProgramDoesNotKnowIsKeptAsItCam
                      "and ITEM_ID = :I",
                      {{"A", firm.engagement}, {"I", letter}}),
               QStringList{serverLetter});
-    EXPECT_EQ(onCopy("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A order by STEP_ID",
-                     {{"A", firm.engagement}}),
-              stepsOf(firm.engagement));
+    EXPECT_EQ(
+        onCopy("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A order by STEP_ID", {{"A", firm.engagement}}),
+        stepsOf(firm.engagement));
     EXPECT_EQ(onCopy("select FILE_TYPE from AS_IT_FILE_DETAILS where AUDIT_ID = :A and ITEM_ID = :I",
                      {{"A", firm.engagement}, {"I", letter}}),
               QStringList{"aftCustom"})
         << "a file of a kind unknown here opens in the program that the system gives it";
-    EXPECT_TRUE(QFileInfo::exists(folder + kInboxDone + "/" + QString::number(firm.engagement) +
-                                  "/WorkingPapers-sitFuture"));
+    EXPECT_TRUE(
+        QFileInfo::exists(folder + kInboxDone + "/" + QString::number(firm.engagement) + "/WorkingPapers-sitFuture"));
 }
 
 } // namespace
