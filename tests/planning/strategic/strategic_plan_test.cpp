@@ -128,6 +128,53 @@ TEST_F(StrategicPlan, HoursSpreadOverTheYearsAreComparedWithTheStaffAndOnlyChang
               QStringList({"0|8", "1|0", "2|0", "3|0"}));
 }
 
+// Each cell is shaded by what it holds: the entity's and the activity's own colours in Code and Name, a year's hours by
+// their kind (an activity's in its own colour), nothing for a year without hours, and the planned hours in bold in the
+// colour of too many when every audit is big enough but they average more than the assessment asks.
+TEST_F(StrategicPlan, EachCellIsShadedByTheKindOfItsHoursAndOfItsRow)
+{
+    app.restart("PETRA");
+    app.ui.expectDialog<TAuditPlanningStrategicPlanForm>([&](TAuditPlanningStrategicPlanForm& form) {
+        const auto& colors = AppProperties().ColorsProperties.PlanningColors;
+        GridDriver grid(form, "grPlan");
+        grid.click(0, "Year0Audit");
+        for (const char* year : {"Year0Audit", "Year1Audit", "Year2Audit"})
+            grid.type(year, "60");
+        grid.type("Year1FollowUp", "8");
+        grid.post();
+        ASSERT_TRUE(form.mtPrevious.locate("ID", shipping));
+        form.mtPrevious.set("Audit", 10);
+        form.mtPrevious.post();
+        grid.click(2, "Year3Audit");
+        grid.type("Year3Audit", "16");
+        grid.post();
+
+        const std::vector<std::tuple<int, const char*, QColor>> backgrounds{
+            {0, "CODE", colors.ItemEntity},
+            {0, "NAME", colors.ItemEntity},
+            {2, "CODE", colors.ItemActivity},
+            {2, "NAME", colors.ItemActivity},
+            {0, "Year1Audit", colors.TypeInitial},
+            {0, "Year1FollowUp", colors.TypeFollowUp},
+            {0, "Year0Previous", colors.TypePrevious},
+            {2, "Year3Audit", colors.TypeActivity},
+            {0, "Year3Audit", QColor()},
+            {0, "Year0FollowUp", QColor()},
+            {1, "Year0Audit", QColor()},
+            {2, "Year0Audit", QColor()},
+        };
+        for (const auto& [row, column, background] : backgrounds)
+            EXPECT_EQ(grid.style(row, column).background, background) << row << ' ' << column;
+        const CellStyle planned = grid.style(0, "ACCEPTED_HOURS");
+        EXPECT_TRUE(planned.bold);
+        EXPECT_EQ(planned.color, colors.HoursGreater) << "three audits of 60 where one of 50 is asked";
+        EXPECT_FALSE(grid.style(0, "ACCEPTED_PERIODICITY").bold) << "three audits of three";
+        app.ui.screenshot(form, "strategic-plan-shaded");
+        app.ui.trigger(form, "acCancel");
+    });
+    AuditApp->Planning().EditStrategicPlan(strategic.toInt64());
+}
+
 // Two planners change other years or other columns of one entity or activity at once: each save writes the cells
 // that its window changed, and a year that it did not touch is only added where none is stored.
 TEST_F(StrategicPlan, ASaveKeepsTheYearsAndColumnsThatAColleagueChangedMeanwhile)
