@@ -20,6 +20,7 @@
 #include "platform/widgets/ribbon/ribbon_button.h"
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "platform/widgets/theme/theme.h"
+#include "practice/work/events/events_form.h"
 #include "services/messaging/messaging_service.h"
 #include "services/messaging/templates/templates_forms.h"
 #include "services/reports/choose_report_form.h"
@@ -33,6 +34,7 @@
 #include "util/databases/dialogs/logon_dialog.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -581,6 +583,31 @@ TEST_P(Tour, TheMessageTemplatesAndTheEditorOfANewOne)
                                 QString(GetParam()).toLower() + "_" + name + ".png");
         EXPECT_TRUE(picture.exists() && picture.lastModified() >= started) << name << " is pictured";
     }
+}
+
+/// The events window opens on today, and the sample's year is 2026: the tour goes to the week of its planning meeting,
+/// as a user would with "Go to Date", and pictures the firm's events there in the work week's view.
+TEST_P(Tour, TheEventsOfTheSampleFirmInTheWeekOfItsPlanningMeeting)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnSample());
+    app.trigger("acWMEventsEdit");
+    auto* events = TFormUtils::FindForm<TPMEventsForm>();
+    ASSERT_TRUE(events);
+    app.ui.expectDialog<QDialog>([](QDialog& dialog) {
+        dialog.findChild<QCalendarWidget*>("clDate")->setSelectedDate(QDate(2026, 1, 12));
+        dialog.accept();
+    });
+    app.ui.trigger(*events, "acGoToDate");
+    app.ui.trigger(*events, "acWorkWeekView");
+    QStringList shown;
+    for (const auto& [occurrence, place] : events->fraCalendar.View.placed())
+        shown << events->fraCalendar.View.shownText(occurrence).section('\n', 0, 0);
+    shown.removeDuplicates();
+    EXPECT_THAT(shown,
+                testing::IsSupersetOf({"↻ Morning briefing", "Planning meeting with the directors of Calder Mills",
+                                       "↻ Timesheets of the week checked"}));
+    screenshot(main(), "acWMEventsEdit_sample_week");
+    EXPECT_THAT(lookFaults(main()), testing::IsEmpty());
 }
 
 /// The clients' menu offers their merge only for several chosen clients, which the walk of the commands does not
