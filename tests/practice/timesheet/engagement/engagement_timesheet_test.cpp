@@ -403,5 +403,63 @@ TEST_F(EngagementTimesheet, ALockedEngagementsRecordsAreGreyedAndForReadingInEve
               "1");
 }
 
+// A colleague's time on the same paper is his: the engagement file that Anna writes holds her record alone. A paper
+// that she may only read shows its time for reading. The engagement's timesheet, closed by her, opens anew at the next
+// Edit, and one that the engagement unloads closes without storing what was typed in it.
+TEST_F(EngagementTimesheet, EachMembersOwnTimeAndTheEngagementsWindowClosedOrUnloaded)
+{
+    const qint64 ben = services.addUser("BEN", {{"Audits", aclWrite}, {"Timesheet", aclWrite}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", ben}});
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", ben}});
+    db.execute("execute procedure SET_ACL_STEP_ITEM(:ID, :A, :E, 2, 1)",
+               {{"ID", itemID("B12")}, {"A", auditID}, {"E", anna}});
+    const auto record = [&](const QString& login, const QString& start, const QString& end) {
+        services.restart(login);
+        TInstance<TAuditDataFrameTimesheet> frame;
+        frame.SetTimesheet(&timesheetOf(paper("B.1", "B11")));
+        frame.resize(900, 400);
+        ui.show(frame);
+        GridDriver(frame, "dgTimesheet")
+            .append(
+                {{"START_TIME", start}, {"END_TIME", end}, {"ACTIVITY_ID", "Audit work"}, {"WORK_DESCRIPTION", login}});
+        frame.Save();
+        frame.SetTimesheet(nullptr);
+    };
+    record("BEN", "9.00", "10.00");
+    record("ANNA", "11.00", "11.30");
+    EXPECT_EQ(stored(), QStringList({"B11|60|<null>|BEN", "B11|30|<null>|ANNA"}));
+
+    xml::Document document;
+    const xml::Element paperElement = document.ensureRoot("Item");
+    timesheetOf(paper("B.1", "B11")).WriteXML(paperElement);
+    const QList<xml::Element> records = paperElement.select("Timesheet/Record");
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].attribute("Duration"), "30");
+    EXPECT_EQ(records[0].child("Desc").firstText(), "ANNA");
+
+    TInstance<TAuditDataFrameTimesheet> readable;
+    readable.SetTimesheet(&timesheetOf(paper("B.1", "B12")));
+    EXPECT_TRUE(readable.GetReadOnly()) << "a paper she may only read";
+    readable.SetTimesheet(nullptr);
+
+    auto& timesheet = static_cast<TAuditDataMethodTimesheet&>(engagement().Part<IAuditDataMethodTimesheet>());
+    timesheet.Edit();
+    ASSERT_EQ(UiDriver::windows<TAuditDataMethodsTimesheet>().size(), 1);
+    UiDriver::windows<TAuditDataMethodsTimesheet>()[0]->close();
+    UiDriver::settle();
+    EXPECT_TRUE(UiDriver::windows<TAuditDataMethodsTimesheet>().isEmpty());
+    timesheet.Edit();
+    const QList<TAuditDataMethodsTimesheet*> windows = UiDriver::windows<TAuditDataMethodsTimesheet>();
+    ASSERT_EQ(windows.size(), 1);
+    GridDriver list(*windows[0], "dgMainGrid");
+    list.click(0, "WORK_DESCRIPTION");
+    list.type("WORK_DESCRIPTION", "Typed, not saved");
+    timesheet.Unload();
+    UiDriver::settle();
+    EXPECT_TRUE(UiDriver::windows<TAuditDataMethodsTimesheet>().isEmpty());
+    EXPECT_EQ(stored(), QStringList({"B11|60|<null>|BEN", "B11|30|<null>|ANNA"}));
+}
+
 } // namespace
 } // namespace quenley::test
