@@ -270,7 +270,8 @@ begin
     end
 end
 
--- The revision of the copy's own objects (TOfflineCopySchema::kRevision): a copy made by an earlier program is brought
--- up to it when it is opened, and one of a later revision is refused.
+-- The revision of the way a copy's objects are brought up (TOfflineCopySchema::kRevision): a copy of an earlier one is
+-- brought up to the build's own objects when it is opened, and one of a later revision is refused. Which build's
+-- objects a copy holds is OFFLINE_SCHEMA_BUILD, which the schema tool adds.
 insert into CORE_PARAMETERS (PARAM_TYPE, PARAM_NAME, PARAM_CAPTION, PARAM_VALUE)
-values ('SYSTEM', 'OFFLINE_SCHEMA', 'Offline copy schema', '1');
+values ('SYSTEM', 'OFFLINE_SCHEMA', 'Offline copy schema', '2');

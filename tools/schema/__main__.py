@@ -1,4 +1,5 @@
-"""Builds the empty database, its backup and the update package from SQL sources; see docs/database.md."""
+"""Builds the empty database, its backup, the update package and the offline copies' schema from SQL sources; see
+docs/database.md."""
 
 import argparse
 import shutil
@@ -7,6 +8,7 @@ import tempfile
 from pathlib import Path
 
 from firebird import Firebird, ToolError, run
+from copy_schema import FILE_NAME, PARAMETER, write_copy_schema
 from package import write_package
 from schema import Schema
 from script import creation_script
@@ -14,10 +16,12 @@ from tokens import SchemaError
 
 
 def build(schema, resources, template):
-    script = creation_script(schema)
     with tempfile.TemporaryDirectory(prefix="quenley-schema-") as name:
         work = Path(name)
         database, backup, package = work / "Quenley.fdb", work / "Quenley.fbk", work / "package"
+        copy_schema = work / FILE_NAME
+        # A new offline copy is made from this database, and so is as this build makes it.
+        script = creation_script(schema, {PARAMETER: write_copy_schema(schema, copy_schema)})
         firebird = Firebird(work)
         firebird.create(database, script)
         _publish(database, template)
@@ -29,6 +33,7 @@ def build(schema, resources, template):
             archive = work / f"{resource}.7z"
             run("7zz", "a", "-mx=1", archive, *files)
             _publish(archive, resources / archive.name)
+        _publish(copy_schema, resources / FILE_NAME)
 
 
 def _publish(source, target):

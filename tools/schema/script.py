@@ -11,7 +11,7 @@ from triggers import stamp_trigger_names
 _DERIVING_TRIGGER, _STAMP_TRIGGER = 0, 1
 
 
-def creation_script(schema):
+def creation_script(schema, parameters=None):
     """Batches of token lists, each batch to be committed as one.
 
     At each commit the server compiles all triggers of the tables touched, those behind their references included.
@@ -30,7 +30,7 @@ def creation_script(schema):
         *singly(_views_and_routines(schema)),
         [trigger.tokens for trigger in schema.of_kind("trigger")],
         list(rights.grants(schema)),
-        list(_catalogue_rows(schema)) + _seed_rows(schema),
+        list(_catalogue_rows(schema, parameters or {})) + _seed_rows(schema),
     ]
 
 
@@ -72,8 +72,8 @@ def _seed_rows(schema):
     return [rows.tokens for rows in sorted(schema.of_kind("rows"), key=lambda rows: rank.get(rows.name, len(rank)))]
 
 
-def _catalogue_rows(schema):
-    """The rows in which the database describes itself."""
+def _catalogue_rows(schema, parameters=None):
+    """The rows in which the database describes itself, with the further system parameters given."""
     def insert(table, columns, *values):
         literals = ", ".join(map(_literal, values))
         return generated(f"insert into {table} ({columns}) values ({literals})", schema.tables[table].place)
@@ -84,6 +84,9 @@ def _catalogue_rows(schema):
     # the day of every later update.
     yield insert("CORE_PARAMETERS", "PARAM_TYPE, PARAM_NAME, PARAM_CAPTION, PARAM_VALUE",
                  "SYSTEM", "DB_UPDATED", "DB Update date", _made_on())
+    for parameter, value in (parameters or {}).items():
+        yield insert("CORE_PARAMETERS", "PARAM_TYPE, PARAM_NAME, PARAM_CAPTION, PARAM_VALUE",
+                     "SYSTEM", parameter, parameter.replace("_", " ").capitalize(), value)
     for permission in rights.permissions(schema):
         yield insert("ACL", "ACL_SHIF, ACL_N, ACL_R, ACL_W, AVAILABLE_IN",
                      permission.code, *(level in permission.levels for level in "NRW"), permission.available_in)

@@ -19,6 +19,7 @@
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
 #include "financials/ledgers/ledger_form.h"
+#include "financials/materiality/materiality_form.h"
 #include "financials/sampling/samples_pane.h"
 #include "methodology/xml/offline_engagements.h"
 #include "platform/data/errors.h"
@@ -1389,19 +1390,64 @@ TEST_F(OfflineJourney, ACopyOfAPlanWithAColleaguesPrivateTaskHoldsItsPlaceWithou
 }
 
 // The assistant took the engagement away, then the program was updated under her copy, whose database the earlier
-// program had made without what the later one records of each return. The program brings the copy up to it when it
-// opens it, before anything else reads it, and her note comes back. A copy that a newer program made is refused as it
-// stands, her work in it.
+// program had made: without what the later one records of each return, and with the procedures through which the
+// materiality and the samples save as they were, before a save named the columns it changed. The program brings the
+// copy up to its own schema when it opens it, before anything else reads it: her saves through those windows work,
+// and her work comes back. A copy that a newer program made is refused as it stands, her work in it.
 class OfflineCopyMadeEarlier : public OfflineJourney
 {
 protected:
     /// Takes the copy's database back to what an earlier program made: no record of prepared returns, no marking of
-    /// what they carried, and no revision.
+    /// what they carried, the materiality's and the samples' procedures of then, and no revision.
     static void madeByTheEarlierProgram(Connection& copy)
     {
         for (const char* statement :
              {"drop procedure CORE_OFFLINE_PREPARE_AUDIT", "drop table CORE_OFFLINE_PREPARED_RETURNS",
-              "delete from CORE_PARAMETERS where PARAM_NAME = 'OFFLINE_SCHEMA'"}) {
+              R"sql(alter procedure UPDATE_AD_AUDIT_MATERIALITY (AUDIT_ID DOM_ID, USED_MATERIALITY bigint,
+                  CHOOSING_REASON DOM_MEMO, MATERIALITY_BASED_ON smallint, PREVIOUS_MATERIALITY bigint,
+                  IMPLEMENTATION_PERCENT smallint, BASED_ON_PERCENT numeric(9, 1), MATERIALITY_BASE varchar(40),
+                  SIGNIFFICANT_DISCLOSURES DOM_MEMO, MATERIAL_MISSTATEMENTS numeric(18, 2))
+              as
+              begin
+                  execute procedure CHECK_CAN_CHANGE_MATERIALITY(AUDIT_ID);
+                  update AD_AUDIT_MATERIALITY set USED_MATERIALITY = :USED_MATERIALITY,
+                      CHOOSING_REASON = :CHOOSING_REASON, MATERIALITY_BASED_ON = :MATERIALITY_BASED_ON,
+                      PREVIOUS_MATERIALITY = :PREVIOUS_MATERIALITY, IMPLEMENTATION_PERCENT = :IMPLEMENTATION_PERCENT,
+                      BASED_ON_PERCENT = :BASED_ON_PERCENT, MATERIALITY_BASE = :MATERIALITY_BASE,
+                      SIGNIFFICANT_DISCLOSURES = :SIGNIFFICANT_DISCLOSURES,
+                      MATERIAL_MISSTATEMENTS = coalesce(:MATERIAL_MISSTATEMENTS, 0)
+                  where AUDIT_ID = :AUDIT_ID;
+                  if (row_count = 0) then
+                      exception ERRCHANGEDBYANOTHERUSER;
+              end)sql",
+              R"sql(alter procedure UPDATE_AD_SAMPLES (SAMPLE_ID DOM_ID, AUDIT_ID DOM_ID, TABLE_ID DOM_ID,
+                  SAMPLE_DATA DOM_MEMO, SAMPLE_NAME varchar(60), SAMPLE_DESCRIPTION varchar(255),
+                  BUILDIN_TABLE varchar(31), SAMPLE_TYPE varchar(100))
+              returns (NEW_SAMPLE_ID DOM_ID)
+              as
+              begin
+                  execute procedure CHECK_CAN_CHANGE_LEDGER(AUDIT_ID);
+                  if (not :BUILDIN_TABLE in ('AD_DOC_DIARY', 'AD_RD_DDS_POKUPKI', 'AD_RD_DDS_PRODAGBI',
+                                             'AD_RD_VAT_DOCUMENTS')) then
+                      exception ERRINCORRECTOPERATION;
+                  if (SAMPLE_ID is null or SAMPLE_ID < 1) then
+                      insert into AD_SAMPLES (SAMPLE_ID, AUDIT_ID, TABLE_ID, SAMPLE_DATA, SAMPLE_NAME,
+                          SAMPLE_DESCRIPTION, BUILDIN_TABLE, SAMPLE_TYPE)
+                      values (gen_id(GEN_AD_SAMPLES_ID, 1), :AUDIT_ID, null, :SAMPLE_DATA, :SAMPLE_NAME,
+                          :SAMPLE_DESCRIPTION, :BUILDIN_TABLE, :SAMPLE_TYPE)
+                      returning SAMPLE_ID into :NEW_SAMPLE_ID;
+                  else
+                  begin
+                      update AD_SAMPLES set SAMPLE_DATA = :SAMPLE_DATA, SAMPLE_NAME = :SAMPLE_NAME,
+                          SAMPLE_DESCRIPTION = :SAMPLE_DESCRIPTION, SAMPLE_TYPE = :SAMPLE_TYPE
+                      where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID and BUILDIN_TABLE = :BUILDIN_TABLE;
+                      if (row_count = 0) then
+                          exception ERRINCORRECTOPERATION;
+                      NEW_SAMPLE_ID = SAMPLE_ID;
+                  end
+                  suspend;
+              end)sql",
+              "delete from CORE_PARAMETERS where PARAM_NAME starting with 'OFFLINE_SCHEMA'"}) {
             Transaction change(copy);
             change.executeVerbatim(statement);
             change.commit();
@@ -1424,11 +1470,43 @@ protected:
                                      "PARAM_NAME = 'OFFLINE_SCHEMA'"))
             .toString();
     }
+
+    /// Through the materiality's window, as she decides it on site.
+    void decideMateriality(const QString& used)
+    {
+        OpenEngagement(app, "Calder Mills Ltd");
+        ui.expectDialog<TAuditDataGlobalParametersMaterialityForm>(
+            [&](TAuditDataGlobalParametersMaterialityForm& window) {
+                ui.type(window, "USED_MATERIALITY", used);
+                ui.trigger(window, "acSave");
+            });
+        app.trigger("acAuditGlobalParametersMateriality");
+    }
+
+    /// Through the journal's samples: a new sample, renamed once it is stored.
+    void drawASample(const QString& name, const QString& renamed)
+    {
+        OpenEngagement(app, "Calder Mills Ltd");
+        auto& journal = app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+        ui.trigger(journal, "acSamples");
+        ASSERT_TRUE(journal.Samples());
+        UiDriver::settle();
+        DataSet& samples = journal.Samples()->Frame().mtSamples;
+        samples.append({{"SAMPLE_NAME", name}, {"SAMPLE_TYPE", "TManualSample"}});
+        samples.edit();
+        samples.set("SAMPLE_NAME", renamed);
+        samples.post();
+        ui.trigger(journal, "acSamples");
+        journal.close();
+    }
 };
 
-TEST_F(OfflineCopyMadeEarlier, IsBroughtUpToTheProgramWhenOpenedAndReturnsItsWork)
+TEST_F(OfflineCopyMadeEarlier, IsBroughtUpToTheProgramWhenOpenedAndItsWindowsSaveAndItsWorkComesBack)
 {
     letTheAssistantWorkOffline();
+    db.execute("insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, IMPLEMENTATION_PERCENT) "
+               "values (:A, 1000, 85)",
+               {{"A", firm.engagement}});
     app.restart("NAIR");
     ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
     writeANote("Seen before the update");
@@ -1436,8 +1514,17 @@ TEST_F(OfflineCopyMadeEarlier, IsBroughtUpToTheProgramWhenOpenedAndReturnsItsWor
 
     app.restart("NAIR");
     ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
-    EXPECT_EQ(revisionOfTheCopy(), "1");
+    EXPECT_EQ(revisionOfTheCopy(), "2");
     writeANote("Seen after the update");
+    decideMateriality("2500");
+    EXPECT_EQ(VelDM->fdtVel.scalar(SqlText::dynamic("select USED_MATERIALITY from AD_AUDIT_MATERIALITY where "
+                                                    "AUDIT_ID = :A"),
+                                   {{"A", firm.engagement}}),
+              2500);
+    ASSERT_NO_FATAL_FAILURE(drawASample("Cut-off", "Cut-off, December"));
+    // Opened again, the copy is as this program makes it, and is left as it is.
+    app.restart("NAIR");
+    EXPECT_EQ(revisionOfTheCopy(), "2");
     PrepareReturn(app, {0});
 
     app.offlineCopy = 0;
@@ -1451,6 +1538,8 @@ TEST_F(OfflineCopyMadeEarlier, IsBroughtUpToTheProgramWhenOpenedAndReturnsItsWor
     EXPECT_EQ(db.rows("select DOCUMENT_NOTE from AD_DOCUMENT_NOTES where AUDIT_ID = :A and ITEM_ID = :P",
                       {{"A", firm.engagement}, {"P", paper}}),
               QStringList{"Seen after the update"});
+    EXPECT_EQ(db.rows("select SAMPLE_NAME from AD_SAMPLES where AUDIT_ID = :A", {{"A", firm.engagement}}),
+              QStringList{"Cut-off, December"});
 }
 
 TEST_F(OfflineCopyMadeEarlier, ACopyOfANewerProgramIsRefusedAndKeepsItsWork)
@@ -1461,7 +1550,7 @@ TEST_F(OfflineCopyMadeEarlier, ACopyOfANewerProgramIsRefusedAndKeepsItsWork)
     writeANote("Seen on site");
     {
         Transaction change(VelDM->cnVel);
-        change.execute(SqlText::dynamic("update CORE_PARAMETERS set PARAM_VALUE = '2' where PARAM_NAME = "
+        change.execute(SqlText::dynamic("update CORE_PARAMETERS set PARAM_VALUE = '3' where PARAM_NAME = "
                                         "'OFFLINE_SCHEMA'"));
         change.commit();
     }
@@ -1480,7 +1569,7 @@ TEST_F(OfflineCopyMadeEarlier, ACopyOfANewerProgramIsRefusedAndKeepsItsWork)
     EXPECT_EQ(read.scalar(SqlText::dynamic("select PARAM_VALUE from CORE_PARAMETERS where PARAM_NAME = "
                                            "'OFFLINE_SCHEMA'"))
                   .toString(),
-              "2");
+              "3");
     EXPECT_EQ(read.scalar(SqlText::dynamic("select DOCUMENT_NOTE from AD_DOCUMENT_NOTES where AUDIT_ID = :A and "
                                            "ITEM_ID = :P"),
                           {{"A", firm.engagement}, {"P", paper}})
