@@ -148,11 +148,16 @@ create table CORE_OFFLINE_RETURNED_ROWS (
 -- engagement that this database does not hold, gets no row. Only the member who took the package offline, holding
 -- "Offline data" at write level, merges its returns, for the keys that they record steer his next ones: anyone else is
 -- refused. MERGED_ON tells when the same return was merged before, and MAY_CHANGE then whether that merge applied it,
--- and nothing is recorded; else the return is recorded as merged by the caller, the keys that earlier returns of the
--- package gave are the transaction's pairs, and MAY_CHANGE tells whether the engagement still takes changes at all.
+-- and nothing is recorded. A return that the copy prepared again before it had the receipts of its earlier ones
+-- (EARLIER_RETURNS, ",ID,ID,") carries again what they carried: where the server applied one of them, APPLIED_BEFORE
+-- names it, nothing is recorded, and nothing of the return may be applied, for it would write those changes again
+-- over what colleagues did since; the copy, given that receipt, prepares only what is newer. Else the return is
+-- recorded as merged by the caller, the keys that earlier returns of the package gave are the transaction's pairs,
+-- and MAY_CHANGE tells whether the engagement still takes changes at all.
 @rights Audits
-create procedure OFFLINE_MERGE_START (AUDIT_ID DOM_ID, RETURN_ID varchar(40), PACKAGE_ID integer)
-returns (MAY_CHANGE smallint, MERGED_ON timestamp)
+create procedure OFFLINE_MERGE_START (AUDIT_ID DOM_ID, RETURN_ID varchar(40), PACKAGE_ID integer,
+    EARLIER_RETURNS varchar(4000) = null)
+returns (MAY_CHANGE smallint, MERGED_ON timestamp, APPLIED_BEFORE varchar(40))
 as
 declare TAKEN timestamp;
 begin
@@ -170,6 +175,18 @@ begin
     into :MERGED_ON, :MAY_CHANGE;
     if (MERGED_ON is not null) then
     begin
+        suspend;
+        exit;
+    end
+    if (coalesce(EARLIER_RETURNS, '') <> '') then
+        select first 1 R.RETURN_ID from CORE_OFFLINE_RETURNS R
+        where R.AUDIT_ID = :AUDIT_ID and R.PACKAGE_ID = :PACKAGE_ID and R.APPLIED = 1
+            and position(',' || R.RETURN_ID || ',' in :EARLIER_RETURNS) > 0
+        order by R.MERGED_ON desc
+        into :APPLIED_BEFORE;
+    if (APPLIED_BEFORE is not null) then
+    begin
+        MAY_CHANGE = 0;
         suspend;
         exit;
     end

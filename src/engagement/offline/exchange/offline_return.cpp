@@ -42,7 +42,13 @@ const Sql kCarryPrepared{"/* owner */ insert into CORE_OFFLINE_PREPARED_RETURNS 
                          "select cast(:RETURN_ID as varchar(40)), R.AUDIT_ID, R.LOG_ID "
                          "from CORE_OFFLINE_PREPARED_RETURNS R "
                          "where R.RETURN_ID = :PREVIOUS_ID and R.AUDIT_ID = :AUDIT_ID"};
-const Sql kMergeStart{"select MAY_CHANGE, MERGED_ON from OFFLINE_MERGE_START(:AUDIT_ID, :RETURN_ID, :PACKAGE_ID)"};
+// The engagement's earlier returns of which the copy has taken no receipt, whose log the return carries again.
+const Sql kEarlierReturns{"/* owner */ select R.RETURN_ID from CORE_OFFLINE_PREPARED_RETURNS R "
+                          "where R.AUDIT_ID = :AUDIT_ID and R.ACCEPTED = 0 and R.RETURN_ID <> :RETURN_ID "
+                          "and R.LOG_ID > (select coalesce(max(T.LOG_ID), 0) from CORE_OFFLINE_PREPARED_RETURNS T "
+                          "where T.AUDIT_ID = :AUDIT_ID and T.ACCEPTED = 1) order by R.RETURN_ID"};
+const Sql kMergeStart{"select MAY_CHANGE, MERGED_ON, APPLIED_BEFORE "
+                      "from OFFLINE_MERGE_START(:AUDIT_ID, :RETURN_ID, :PACKAGE_ID, :EARLIER_RETURNS)"};
 const Sql kMergeFinish{"execute procedure OFFLINE_MERGE_FINISH(:AUDIT_ID, :RETURN_ID)"};
 // The list of what was skipped, in parts of a context variable's length: "SKIPPED", then "SKIPPED+1" and on.
 const Sql kSkippedObjects{"select rdb$get_context('USER_TRANSACTION', cast(:LIST as varchar(20))) from RDB$DATABASE"};
@@ -57,6 +63,8 @@ const QString kEngagementListFile = "engagements.return.xml";
 // The merge's receipts: an Item (ID, ReturnID) for each engagement of a return that the server has taken and
 // committed, by which the copy learns how far its next return of the engagement need not go again.
 const QString kMergedListFile = "engagements.merged.xml";
+// On an Item of the return's list: the engagement's earlier returns that this one carries again (",ID,ID,").
+const QString kEarlierReturnsAttribute = "EarlierReturns";
 const QString kWorkingPapers = "WorkingPapers";
 
 } // namespace
@@ -209,6 +217,19 @@ void TakeReceipts(Transaction& write, const QString& packageFolder)
         write.execute(kAcceptReturn, {{"RETURN_ID", returnID}, {"AUDIT_ID", auditID}});
 }
 
+/// Names on the engagement's item the earlier returns whose log this one carries again: the copy has no receipt of
+/// them, though the server may have applied one and only the receipt was lost.
+void NoteEarlierReturns(Transaction& read, const TXMLOfflineEngagement& item, const QString& returnID)
+{
+    QStringList earlier;
+    for (const Value& id : read.column(kEarlierReturns, {{"AUDIT_ID", item.ID()}, {"RETURN_ID", returnID}}))
+        earlier << id.toString();
+    if (earlier.isEmpty())
+        item.Element().removeAttribute(kEarlierReturnsAttribute);
+    else
+        item.Element().setAttribute(kEarlierReturnsAttribute, ',' + earlier.join(',') + ',');
+}
+
 /// Runs `action` when the scope ends, also when an error leaves it.
 template <class Action>
 struct TOnExit
@@ -248,6 +269,12 @@ QString TOfflineMergeSummary::Text() const
         if (engagement.MergedBefore.isValid()) {
             lines << tr("%1: this return was merged on %2 already; nothing of it was merged again.")
                          .arg(engagement.Name, QLocale().toString(engagement.MergedBefore, QLocale::ShortFormat));
+            continue;
+        }
+        if (engagement.RepeatsMerged) {
+            lines << tr("%1: this return brings again what an earlier one, merged already, brought: nothing of it was "
+                        "merged. Prepare it again on the offline copy, which then sends only what is newer.")
+                         .arg(engagement.Name);
             continue;
         }
         if (engagement.Refused) {
@@ -334,9 +361,11 @@ int TAuditDataOfflineReturn::Prepare(Connection& connection, const TOfflineCopy&
     // prepared again.
     if (!previousID.isEmpty()) {
         Transaction carry(connection);
-        for (const TXMLOfflineEngagement& item : engagements.All())
+        for (const TXMLOfflineEngagement& item : engagements.All()) {
             carry.execute(kCarryPrepared,
                           {{"RETURN_ID", returnID}, {"PREVIOUS_ID", previousID}, {"AUDIT_ID", item.ID()}});
+            NoteEarlierReturns(carry, item, returnID);
+        }
         carry.commit();
     }
 
@@ -372,6 +401,9 @@ int TAuditDataOfflineReturn::Prepare(Connection& connection, const TOfflineCopy&
                 read.commit();
                 Transaction record(connection);
                 record.execute(kRecordPrepared, {{"RETURN_ID", returnID}, {"AUDIT_ID", id}, {"LOG_ID", preparedUntil}});
+                for (const TXMLOfflineEngagement& item : engagements.All())
+                    if (item.ID() == id)
+                        NoteEarlierReturns(record, item, returnID);
                 record.commit();
             } catch (...) {
                 // Half a return would be merged on the server as if it were whole: the engagement is listed again
@@ -459,7 +491,9 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
             const Params merging{{"AUDIT_ID", id}, {"RETURN_ID", returnID}, {"PACKAGE_ID", packageID}};
             std::optional<Record> start;
             try {
-                start = write.row(kMergeStart, merging);
+                Params starting = merging;
+                starting.set("EARLIER_RETURNS", item->Element().attribute(kEarlierReturnsAttribute));
+                start = write.row(kMergeStart, starting);
             } catch (const DatabaseError& error) {
                 if (error.exceptionName() != "ERRNOPERMISSIONS")
                     throw;
@@ -472,6 +506,18 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
             // one whose folder is missing, and the copy keeps its work.
             if (!start) {
                 engagement.Refused = true;
+                summary.Engagements.push_back(std::move(engagement));
+                continue;
+            }
+            // Prepared again before the copy had the receipt of an earlier return that the server applied: it would
+            // write those changes again over a colleague's later ones. The copy takes the receipt now, and the next
+            // preparation sends only what is newer.
+            if (const Value earlier = (*start)["APPLIED_BEFORE"]; !earlier.isNull()) {
+                write.rollback();
+                NoteMerged(folder, id, earlier.toString());
+                engagement.RepeatsMerged = true;
+                item->Element().remove();
+                list.save(listFile);
                 summary.Engagements.push_back(std::move(engagement));
                 continue;
             }

@@ -33,6 +33,9 @@ public:
         bool Refused = false;
         /// This return had been merged before: nothing was applied again.
         QDateTime MergedBefore;
+        /// This return carries again an earlier one that the server applied, of which the copy had no receipt when
+        /// it prepared this one: nothing was applied, and the engagement left the list for the copy to prepare again.
+        bool RepeatsMerged = false;
         /// Rows not applied, by what they are.
         std::map<QString, qint64> NotApplied;
         /// Completion and review marks not applied because a colleague changed on the server what they sign after

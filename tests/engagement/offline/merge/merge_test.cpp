@@ -1939,6 +1939,45 @@ TEST_F(OfflineMerge, AReturnMergedBeforeGetsItsReceiptOnlyWhereItsMergeAppliedIt
               QStringList{"Ben's|3|4"});
 }
 
+// Anna's return is merged, but a stop right after its commit keeps its receipt from the copy, and she prepares the
+// engagement again before that return is offered once more: the new return carries the first one's change again.
+// Ben changed the same column since. The new return applies nothing over it, the copy gets the first receipt, and the
+// return that she prepares next brings only her later change.
+TEST_F(OfflineMerge, AReturnPreparedAgainWhileAMergedOnesReceiptWasLostAppliesNothingOfThatOneAgain)
+{
+    const Params keys{{"A", auditID}};
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()})
+        side->execute("insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
+                      "RISK_IMPACT, IS_SIGNIFICANT) values (990741, :A, 'R-1', 'Risk', 1, 1, 0)",
+                      keys);
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    const QString receipts = offline.filePath(QString("%1/engagements.merged.xml").arg(kPackage));
+    const char* held = "select RISK_NAME, RISK_LIKELIHOOD from AUDIT_RISK_REGISTER where RISK_ID = 990741";
+
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Anna''s' where RISK_ID = 990741");
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+    ASSERT_TRUE(QFile::remove(receipts));
+    db.execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Ben''s' where RISK_ID = 990741");
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_LIKELIHOOD = 3 where RISK_ID = 990741");
+
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_TRUE(summary.Engagements[0].RepeatsMerged);
+    EXPECT_THAT(summary.Text().toStdString(), HasSubstr("Prepare it again on the offline copy"));
+    EXPECT_EQ(db.rows(held), QStringList{"Ben's|1"});
+    EXPECT_TRUE(QFile::exists(receipts));
+    EXPECT_FALSE(QFile::exists(listFile())) << "nothing is left to offer";
+
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+    EXPECT_EQ(db.rows(held), QStringList{"Ben's|3"});
+}
+
 // Rows of every kind that came with the engagement. Anna changes one column of each on her copy and returns it; Ben
 // then changes that column on the server, and Anna another one on the copy, or takes a link away that Ben made again.
 // The second return sends only what changed since the first, which the server took: Ben's column stays beside Anna's
