@@ -446,12 +446,20 @@ begin
         execute procedure OFFLINE_MERGE_SKIPPED('AD_AUDIT_STEP_ITEMS');
         exit;
     end
-    @merge_or_skip(AD_AUDIT_STEP_ITEMS,
-        if (exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID))
-        then
-            update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = new.COMMENT, DOCUMENT_NUMBER = new.DOCUMENT_NUMBER
-            where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID;
-        else
+    -- The member's view judges each column as the sign-off rules do: a paper signed off takes no new number, while
+    -- its comment stays open to full access, so the one is written without the other.
+    if (exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID)) then
+    begin
+        @merge_or_skip(AD_AUDIT_STEP_ITEMS,
+            update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = new.COMMENT
+            where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID and COMMENT is distinct from new.COMMENT;)
+        @merge_or_skip(AD_AUDIT_STEP_ITEMS,
+            update VIEW_USER_AD_AUDIT_STEP_ITEMS set DOCUMENT_NUMBER = new.DOCUMENT_NUMBER
+            where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID
+                and DOCUMENT_NUMBER is distinct from new.DOCUMENT_NUMBER;)
+    end
+    else
+        @merge_or_skip(AD_AUDIT_STEP_ITEMS,
             insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT, DOCUMENT_NUMBER)
             values (new.ITEM_ID, new.AUDIT_ID, new.COMMENT, new.DOCUMENT_NUMBER);)
 end

@@ -707,6 +707,31 @@ TEST_F(OfflineMerge, AStateRowComesBackWithOnlyTheColumnsThatTheCopyChanged)
     EXPECT_EQ(contents == notApplied.end() ? 0 : contents->second, 0);
 }
 
+// On her copy Anna writes a comment and a new number on B11, which Ben checks on the server meanwhile. A checked paper
+// takes no new number, but its comment stays open to whoever has full access to it: her comment is applied, and only
+// the number is counted as not applied.
+TEST_F(OfflineMerge, OfAStateRowTheCommentGoesOnAPaperCheckedMeanwhileAndTheNumberIsLeftOut)
+{
+    const Params on{{"A", auditID}, {"I", b11}};
+    db.execute("update AD_AUDIT_STEP_ITEMS set DOCUMENT_NUMBER = 'N-11' where ITEM_ID = :I and AUDIT_ID = :A", on);
+    copy->execute("update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = 'Annas', DOCUMENT_NUMBER = 'N-12' "
+                  "where ITEM_ID = :I and AUDIT_ID = :A",
+                  on);
+    db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 1, CHECKED_ON = current_timestamp, CHECKED_BY = :E "
+               "where ITEM_ID = :I and AUDIT_ID = :A",
+               Params{on}.set("E", ben));
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(db.rows("select COMMENT, DOCUMENT_NUMBER, CHECKED from AD_AUDIT_STEP_ITEMS "
+                      "where ITEM_ID = :I and AUDIT_ID = :A",
+                      on),
+              QStringList{"Annas|N-11|1"});
+    EXPECT_EQ(summary.Engagements[0].NotApplied,
+              (std::map<QString, qint64>{{"Comments and numbers of working papers", 1}}))
+        << summary.Text().toStdString();
+}
+
 // Anna reviews three papers on her copy that Ben had completed before she took them. Meanwhile Ben takes back his
 // completion of C1 and writes a note on B21 on the server: her marks would sign work she never saw, so they stay off
 // those two, and the summary says so; B12, untouched on the server, is checked in her name as before.
