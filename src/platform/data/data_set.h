@@ -206,6 +206,9 @@ public:
     bool isEditing() const { return state() == State::Edit || state() == State::Insert; }
     /// Whether a value was set since edit(), or since a new row got its initial values.
     bool isModified() const;
+    /// A new row that nothing was set in since it got its initial values, and under which no detail holds a row:
+    /// leaving it cancels it rather than posting it.
+    bool isUntouchedNew() const;
     /// Does nothing while editing; appends when there are no rows.
     void edit();
     /// Starts a new row after the last, or before the current one.

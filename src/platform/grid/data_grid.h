@@ -157,7 +157,7 @@ public:
     /// goes, however it is posted (Post, Enter, a command that needs the rows stored), and another is posted.
     void post();
     /// A new record that nothing was set in since it began, neither by the user nor by code after its `newRow`: the
-    /// initial values and the master's link are no entry.
+    /// initial values and the master's link are no entry. A detail's row entered under it is.
     bool holdsUntouchedNewRecord() const;
     void cancel();
     /// Sets a cell of the current record as the user would, if the user could; text is read as typed text is.

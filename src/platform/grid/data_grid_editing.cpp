@@ -115,7 +115,7 @@ std::optional<CellInput> DataGrid::inputFor(const GridColumn& column) const
 
 bool DataGrid::holdsUntouchedNewRecord() const
 {
-    return m_model->isOpen() && dataSet()->state() == DataSet::State::Insert && !dataSet()->isModified();
+    return m_model->isOpen() && dataSet()->isUntouchedNew();
 }
 
 void DataGrid::leaveRecord()

@@ -183,6 +183,34 @@ TEST_F(GridEditing, APostOfANewRecordThatNothingWasSetInDropsIt)
     EXPECT_EQ(ledger.state(), DataSet::State::Insert);
 }
 
+// A new record that the program gave its key and the user entered details under is no blank record: its Post checks it
+// like any other, rather than dropping it with the details.
+TEST_F(GridEditing, APostKeepsANewRecordThatDetailsWereEnteredUnder)
+{
+    ledger.newRow.add([this] { ledger.set("CODE", 999); });
+    DataSet entries;
+    entries.createTable({Field{"CODE", FieldType::Integer}, Field{"MEMO", "Memo", FieldType::String, 40}});
+    entries.setMaster(&ledger, "CODE");
+    const auto memos = [&] {
+        QStringList shown;
+        for (const Row& row : entries.rows())
+            shown << row["MEMO"].toString();
+        return shown;
+    };
+    GridDriver grid = show(ledgerGrid().navigator());
+    press("Ctrl+End, Down");
+    entries.append({{"MEMO", "Opening entry"}});
+    ui.expectError("Not all required fields are filled in.\nFill in the fields:\n• Name");
+    ui.trigger(*window, "acGridPost");
+    EXPECT_EQ(ledger.state(), DataSet::State::Insert);
+    EXPECT_EQ(memos(), QStringList({"Opening entry"}));
+
+    grid.type("NAME", "Opening balances");
+    ui.trigger(*window, "acGridPost");
+    EXPECT_EQ(ledger.rowCount(), 7);
+    EXPECT_EQ(memos(), QStringList({"Opening entry"}));
+}
+
 TEST_F(GridEditing, NothingEditsWhatIsReadOnly)
 {
     GridDriver grid =

@@ -49,6 +49,12 @@ bool DataSet::isModified() const
     return isEditing() && d->modified;
 }
 
+bool DataSet::isUntouchedNew() const
+{
+    return d->editState == State::Insert && !d->modified &&
+           std::ranges::none_of(d->openDetails(), [](Private* detail) { return !detail->q.isEmpty(); });
+}
+
 void DataSet::Private::requireWritable() const
 {
     requireOpen();
@@ -184,8 +190,7 @@ void DataSet::Private::leaveRow()
     if (!table->isOpen || posting)
         return;
     q.collectEdits();
-    if (editState == State::Insert && !modified &&
-        std::ranges::none_of(openDetails(), [](Private* detail) { return !detail->q.isEmpty(); }))
+    if (q.isUntouchedNew())
         q.cancel();
     else if (editState != State::Browse)
         q.post();

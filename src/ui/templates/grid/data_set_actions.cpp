@@ -44,7 +44,16 @@ void TDataSetActions::WorkOn(DataSet& dataSet)
     acDSInsert.onRun([&] { dataSet.insert(); }).enabledWhen([&] { return dataSet.canInsert(); });
     acDSDelete.onRun(remove).enabledWhen([&] { return dataSet.canRemove() && !dataSet.isEmpty(); });
     acDSEdit.onRun([&] { dataSet.edit(); }).enabledWhen([&] { return dataSet.canEdit() && !dataSet.isEditing(); });
-    acDSPost.onRun([&] { dataSet.post(); }).enabledWhen(isEditing);
+    // As a grid's Post does: a new record that nothing was entered in goes, rather than being stored blank or
+    // refused for its required fields.
+    const Handler post = [&] {
+        dataSet.collectEdits();
+        if (dataSet.isUntouchedNew())
+            dataSet.cancel();
+        else
+            dataSet.post();
+    };
+    acDSPost.onRun(post).enabledWhen(isEditing);
     acDSCancel.onRun([&] { dataSet.cancel(); }).enabledWhen(isEditing);
 }
 

@@ -4,6 +4,7 @@
 #include "ui/templates/grid/bookmark_list.h"
 #include "ui/templates/grid/grid_form.h"
 
+#include <QLineEdit>
 #include <QTabBar>
 
 namespace quenley::test {
@@ -18,6 +19,16 @@ public:
     {
         NotesTest::Define(this->ibdsMain, false);
     }
+};
+
+/// A record window with no grid: editors of the main data set, and the record commands.
+class TNoteRecord : public TTemplateDBSDIButForm
+{
+public:
+    TNoteRecord() : TTemplateDBSDIButForm({.Caption = "Note", .Size = {60, 12}}) { NotesTest::Define(ibdsMain, false); }
+
+protected:
+    Layout BuildLayout() override { return Column{Input{"NAME"}.of(ibdsMain), Input{"AUTHOR"}.of(ibdsMain)}; }
 };
 
 class TPrintedReports : public IVelReports
@@ -102,6 +113,49 @@ TEST_F(GridWindow, PostingListsAllEmptyRequiredFieldsAndKeepsTheRowInEdit)
     EXPECT_EQ(form.ibdsMain.state(), DataSet::State::Insert);
     ui.trigger(form, "acDSCancel");
     EXPECT_TRUE(form.ibdsMain.isEmpty());
+}
+
+// Post in a window without a grid drops a new record that nothing was entered in, as a grid's Post does, rather than
+// refusing it for its required fields; one typed in is posted, and what the editors still hold counts as typed.
+TEST_F(GridWindow, ARecordWindowsPostDropsANewRecordThatNothingWasEnteredIn)
+{
+    TInstance<TNoteRecord> form;
+    ui.show(form);
+    const auto names = [&] {
+        QStringList posted;
+        for (const Row& row : form.ibdsMain.rows())
+            posted << row["NAME"].toString();
+        posted.sort();
+        return posted.join(' ');
+    };
+    ui.trigger(form, "acDSInsert");
+    ASSERT_EQ(form.ibdsMain.state(), DataSet::State::Insert);
+    ui.trigger(form, "acDSPost");
+    EXPECT_EQ(form.ibdsMain.state(), DataSet::State::Browse);
+    EXPECT_TRUE(form.ibdsMain.isEmpty());
+
+    ui.trigger(form, "acDSInsert");
+    ui.type(form, "NAME", "A");
+    ui.trigger(form, "acDSPost");
+    EXPECT_EQ(form.ibdsMain.state(), DataSet::State::Browse);
+    EXPECT_EQ(names(), "A");
+
+    ui.trigger(form, "acDSInsert");
+    QLineEdit* name = form.findChild<QLineEdit*>("NAME");
+    ASSERT_TRUE(name);
+    ui.typeKeysInto(form, *name, Qt::TabFocusReason, "", "B");
+    ui.trigger(form, "acDSPost");
+    EXPECT_EQ(form.ibdsMain.state(), DataSet::State::Browse);
+    EXPECT_EQ(names(), "A B");
+
+    ui.trigger(form, "acDSInsert");
+    form.ibdsMain.set("AUTHOR", QString());
+    ui.expectError("Not all required fields are filled in.\nFill in the fields:\n• Name\n• Author");
+    ui.trigger(form, "acDSPost");
+    EXPECT_EQ(form.ibdsMain.state(), DataSet::State::Insert);
+    ui.trigger(form, "acDSCancel");
+    ui.trigger(form, "acApply");
+    EXPECT_EQ(Stored(), "A B");
 }
 
 TEST_F(GridWindow, KeepsItsSizeAndExportsWhatItShows)
