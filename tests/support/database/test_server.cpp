@@ -89,6 +89,13 @@ void TestServer::install()
         throw Error("The test server's security database could not be made: " + isql.readAll());
 }
 
+void TestServer::addAlias(const QString& name, const QString& file)
+{
+    QFile aliases(m_root.filePath("databases.conf"));
+    if (!aliases.open(QIODevice::Append) || aliases.write(QString("%1 = %2\n").arg(name, file).toUtf8()) < 0)
+        throw Error("The test server's aliases could not be written: " + aliases.errorString());
+}
+
 QProcessEnvironment TestServer::environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

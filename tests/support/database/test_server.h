@@ -27,6 +27,8 @@ public:
 
     /// An ordinary login with the password passwordOf(`login`).
     void addLogin(const QString& login);
+    /// Gives the database `file` the alias `name`, which the server reads at the next attachment.
+    void addAlias(const QString& name, const QString& file);
     /// Also of SYSDBA.
     static QString passwordOf(const QString& login);
     ConnectionOptions options(const QString& database, const QString& login = "SYSDBA") const;

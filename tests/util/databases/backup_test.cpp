@@ -586,6 +586,68 @@ TEST_F(Backup, ARestoreInPlaceOnTheServerStoppedAtAnyMomentKeepsTheOldDatabase)
     EXPECT_EQ(leftBeside(), QStringList());
 }
 
+// An alias names no folder, so a restore in place through one ran the tool's own replace, which drops the database
+// before it has read a page of the backup: a backup cut short left half a database. The server names the file that
+// the alias stands for, and there the restore goes beside it as for a path.
+TEST_F(Backup, ARestoreInPlaceThroughAnAliasKeepsTheDatabaseUntilTheBackupHasRestoredWhole)
+{
+    TestServer server;
+    TestDatabase database(server, TestDatabase::Blank);
+    addEvidence(database);
+    database.execute("create table LEDGER (LINE varchar(2000))");
+    database.execute("execute block as declare n int = 0; begin while (n < 1000) do begin"
+                     " insert into LEDGER values (rpad('', 2000, uuid_to_char(gen_uuid()))); n = n + 1; end end");
+    database.admin().close();
+    server.addAlias("firm", database.fileName());
+    TDatabaseItem& item = entryFor(server.options("firm"));
+    item.NoLogonDlg = true;
+    const QString backup = folder.filePath("whole.fbk");
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(item.Backup(backup, {}, false, true));
+    const QByteArray whole = readFile(backup);
+    replaceFile(folder.filePath("cut.fbk"), whole.left(whole.size() / 2));
+    const auto addLater = [&] {
+        Connection later(item.GetConnectionOptions());
+        later.defaultTransaction().execute(Sql{"insert into EVIDENCE values ('later')"});
+        later.defaultTransaction().commit();
+    };
+    const auto rows = [&] {
+        Connection connection(item.GetConnectionOptions());
+        return connection.defaultTransaction().scalar(Sql{"select count(*) from EVIDENCE"}).toInt() * 10000 +
+               connection.defaultTransaction().scalar(Sql{"select count(*) from LEDGER"}).toInt();
+    };
+    const auto leftBeside = [&] {
+        return QDir(QFileInfo(database.fileName()).path()).entryList({"*.partial"}, QDir::Files);
+    };
+    addLater();
+
+    for (const bool local : {true, false}) {
+        SCOPED_TRACE(local ? "read here" : "read by the server");
+        expectLog(AllOf(HasSubstr("it is cut short"), HasSubstr("Process failed."), Not(HasSubstr("replaces"))));
+        EXPECT_FALSE(item.Restore(folder.filePath("cut.fbk"), roReplace, false, local));
+        ASSERT_EQ(rows(), 21000) << "the old database is whole";
+        EXPECT_EQ(leftBeside(), QStringList());
+    }
+    {
+        Connection colleague(item.GetConnectionOptions());
+        expectLog(AllOf(HasSubstr("The database is in use"), Not(HasSubstr("taken the place"))));
+        EXPECT_FALSE(item.Restore(backup, roReplace, false, true));
+    }
+    EXPECT_EQ(rows(), 21000);
+
+    // What a restore cut off by the program's end left beside the file goes with the next restore: the start-up knows
+    // the file by no name of the list.
+    replaceFile(database.fileName() + ".a1B2c3.partial", "pages");
+    for (const bool local : {true, false}) {
+        SCOPED_TRACE(local ? "read here" : "read by the server");
+        expectLog(AllOf(HasSubstr("taken the place"), HasSubstr("Process completed.")));
+        EXPECT_TRUE(item.Restore(backup, roReplace, false, local));
+        EXPECT_EQ(rows(), 11000) << "the backup has taken the database's place";
+        EXPECT_EQ(leftBeside(), QStringList());
+        addLater();
+    }
+}
+
 // A new database whose backup fails to restore is no database: the tool left what it had made of it, which the
 // list's entry then opened as the firm's database, half of it, or found in the way of the next try. One that was
 // there before the restore is not the restore's to take away.

@@ -19,7 +19,6 @@
 #include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +37,8 @@ constexpr auto kPageSize = "16384";
 
 const Sql kOtherAttachments{"select count(*) from MON$ATTACHMENTS"
                             " where MON$ATTACHMENT_ID <> current_connection and MON$SYSTEM_FLAG = 0"};
+// The file on the server's disk, which an alias stands for.
+const Sql kDatabaseFile{"select MON$DATABASE_NAME from MON$DATABASE"};
 // The topics of the backup and restore dialogs, which the log of each run follows.
 constexpr int kBackupHelp = 9103;
 constexpr int kRestoreHelp = 9104;
@@ -247,6 +248,26 @@ private:
     bool FFoundInTheWay = false;
 };
 
+/// Removes the files of `folder` whose whole name `left` matches, unless a program has one open.
+void RemoveLeftIn(const QDir& folder, const QString& pattern, const QRegularExpression& left)
+{
+    for (const QFileInfo& partial : folder.entryInfoList({pattern}, QDir::Files)) {
+        if (left.match(partial.fileName()).hasMatch() && !partial.isSymLink() &&
+            !isFileInUse(partial.absoluteFilePath()))
+            QFile::remove(partial.absoluteFilePath());
+    }
+}
+
+/// What restores cut off left beside a database file: the names that partialNameBeside and the trial's in Restore
+/// give them, and no other.
+void RemoveRestoresLeftBeside(const QString& database)
+{
+    const QFileInfo file(database);
+    RemoveLeftIn(
+        file.absoluteDir(), file.fileName() + ".*.partial",
+        QRegularExpression('^' + QRegularExpression::escape(file.fileName()) + R"(\.[A-Za-z0-9]{6,8}\.partial$)"));
+}
+
 } // namespace
 
 bool DatabaseFileExists(const TDatabaseItem& database)
@@ -412,10 +433,19 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
     }
     if (LocalConnection)
         return replaceFileBy(DatabaseName, restoreAsNew);
+    // An alias names no folder, but the server knows the file that it stands for. A database that the server cannot
+    // open keeps the name it was given.
+    QString file = DatabaseName;
+    try {
+        file = connect(DatabaseName)->defaultTransaction().scalar(kDatabaseFile).toString().trimmed();
+    } catch (const Error&) {
+    }
     // A database on this computer's disk is restored as a new database beside it, which takes its place by a rename
     // once the tool has restored it whole: at any moment the name holds either the old database or the new one.
-    if (ServerFileIsReachable(*this, DatabaseName) && QFileInfo(DatabaseName).isFile()) {
-        const QString beside = partialNameBeside(QFileInfo(DatabaseName).absoluteFilePath());
+    if (ServerFileIsReachable(*this, file) && QFileInfo(file).isFile()) {
+        // The start-up finds those beside the databases of the list by their names, which an alias does not give.
+        RemoveRestoresLeftBeside(file);
+        const QString beside = partialNameBeside(QFileInfo(file).absoluteFilePath());
         const auto dropBeside = qScopeGuard([&] { drop(beside); });
         if (!restoreAsNew(beside))
             return false;
@@ -433,24 +463,37 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
             run.Note(tr("The database is in use: it was left as it was. Restore it again when nobody works in it."));
             return false;
         }
-        if (::rename(QFile::encodeName(beside).constData(), QFile::encodeName(DatabaseName).constData()) != 0) {
+        if (::rename(QFile::encodeName(beside).constData(), QFile::encodeName(file).constData()) != 0) {
             run.Note(tr("The restored database cannot take the place of \"%1\": %2. \"%1\" was left as it was.")
-                         .arg(DatabaseName, QString::fromLocal8Bit(strerror(errno))));
+                         .arg(file, QString::fromLocal8Bit(strerror(errno))));
             return false;
         }
         run.Note(tr("The restored database has taken the place of the old one."));
         return true;
     }
-    // The server alone reaches a database on another computer's disk, and it renames nothing, and an alias of the
-    // server names no folder to hold a trial database beside it: there the tool replaces the database itself.
-    if (!DatabaseName.contains(u'/') && !DatabaseName.contains(u'\\')) {
+    // The server alone reaches a database on another computer's disk, and its service manager renames nothing: there
+    // the tool replaces the database itself. An alias of a database that the server cannot open names no folder to
+    // hold a trial database beside it.
+    if (!file.contains(u'/') && !file.contains(u'\\')) {
         command.arguments = RestoreArguments(*this, fileName, options, verbose || byService, localBackup);
         return run.Tool(command, byService, verbose);
     }
 
-    // The trial database is dropped again, and the replace then runs from a backup that has shown itself whole.
-    const QString trial = DatabaseName + u'.' + QUuid::createUuid().toString(QUuid::Id128).left(8) + ".partial";
+    // The trial database is dropped again, and the replace then runs from a backup that has shown itself whole. Its
+    // name is always the same, so that a trial left by a program stopped during it, which no one on this computer can
+    // see, is dropped by the next restore; one that another restore is making now cannot be dropped, and stops this
+    // one as found in the way.
+    const QString trial = file + ".restore.partial";
+    drop(trial);
     const bool whole = restoreAsNew(trial);
+    if (run.FoundInTheWay()) {
+        run.Note(tr("\"%1\", beside the database on the server, is in the way of the trial restore, and the server "
+                    "cannot drop it: another restore may be making it now. Otherwise it is what a restore stopped "
+                    "part way left: have it removed from the server's disk, then restore again. The database was left "
+                    "as it was.")
+                     .arg(trial));
+        return false;
+    }
     drop(trial);
     if (!whole)
         return false;
@@ -458,20 +501,6 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
     command.arguments = RestoreArguments(*this, fileName, options, verbose || byService, localBackup);
     return run.Tool(command, byService, verbose);
 }
-
-namespace {
-
-/// Removes the files of `folder` whose whole name `left` matches, unless a program has one open.
-void RemoveLeftIn(const QDir& folder, const QString& pattern, const QRegularExpression& left)
-{
-    for (const QFileInfo& partial : folder.entryInfoList({pattern}, QDir::Files)) {
-        if (left.match(partial.fileName()).hasMatch() && !partial.isSymLink() &&
-            !isFileInUse(partial.absoluteFilePath()))
-            QFile::remove(partial.absoluteFilePath());
-    }
-}
-
-} // namespace
 
 void RemoveRestoresLeftBehind(const TDatabaseList& list)
 {
@@ -487,11 +516,7 @@ void RemoveRestoresLeftBehind(const TDatabaseList& list)
         const QString& database = item->DatabaseName;
         if (database.isEmpty() || !(item->LocalConnection || ServerFileIsReachable(*item, database)))
             continue;
-        const QFileInfo file(database);
-        // The names that a restore gives them (partialNameBeside, and the trial's in Restore), and no other.
-        RemoveLeftIn(
-            file.absoluteDir(), file.fileName() + ".*.partial",
-            QRegularExpression('^' + QRegularExpression::escape(file.fileName()) + R"(\.[A-Za-z0-9]{6,8}\.partial$)"));
+        RemoveRestoresLeftBeside(database);
     }
 }
 
