@@ -14,6 +14,8 @@ namespace quenley {
 namespace {
 
 const QString kUpdatesFolder = "/Quenley/updates/";
+/// The list is held in memory. A row for each release is a few hundred bytes.
+constexpr qint64 kVersionListLimit = 1024 * 1024;
 
 /// Puts `message` in front of whatever stops the work, except the user's cancelling it.
 void Explained(const QString& message, const std::function<void()>& work)
@@ -36,7 +38,7 @@ void TVelUpdateDM::RefreshVersions()
     Explained(tr("Unable to check for update."), [&] {
         QBuffer file;
         file.open(QIODevice::WriteOnly);
-        DownloadToStream(address, file, address.toDisplayString());
+        DownloadToStream(address, file, address.toDisplayString(), kVersionListLimit);
         DataSet versions;
         fromTableXml(versions, file.data());
         for (const Row& row : versions.rows()) {

@@ -105,14 +105,14 @@ HttpResponse sendHttp(const HttpRequest& request)
         waitForNews(*reply, bool(request.progress));
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         const bool streamed = request.target && headOf(*reply).succeeded();
-        if (!streamed && length.isValid() && length.toLongLong() > request.limit)
+        if (length.isValid() && length.toLongLong() > request.limit)
             refuseAsTooLarge(*reply, request.limit);
         const QByteArray block = reply->isOpen() ? reply->readAll() : QByteArray();
         received += block.size();
+        if (received > request.limit)
+            refuseAsTooLarge(*reply, request.limit);
         if (streamed)
             writeAll(*request.target, block);
-        else if (body.size() + block.size() > request.limit)
-            refuseAsTooLarge(*reply, request.limit);
         else
             body += block;
 

@@ -27,8 +27,7 @@ struct HttpRequest
     /// The longest silence that is put up with.
     std::chrono::milliseconds timeout = std::chrono::seconds(30);
     /// The largest answer that is taken, in bytes: one that says it is larger is refused before its body is read, and
-    /// one that turns out larger as it arrives is broken off there. A body streamed to `target` is not held, and is
-    /// not limited; an error page in its place is.
+    /// one that turns out larger as it arrives is broken off there. A body streamed to `target` is limited alike.
     qint64 limit = 16 * 1024 * 1024;
 };
 

@@ -13,7 +13,8 @@ constexpr int kProgressSteps = 1000;
 
 } // namespace
 
-void DownloadToStream(const QUrl& address, QIODevice& target, const QString& text, const QByteArray& userAgent)
+void DownloadToStream(const QUrl& address, QIODevice& target, const QString& text, qint64 limit,
+                      const QByteArray& userAgent)
 {
     TryProgressDialog dialog;
     dialog.SetText(text);
@@ -28,7 +29,8 @@ void DownloadToStream(const QUrl& address, QIODevice& target, const QString& tex
     sendHttp({.url = address,
               .headers = {{"User-Agent", userAgent}, {"Cache-Control", "no-cache"}},
               .target = &target,
-              .progress = progress})
+              .progress = progress,
+              .limit = limit})
         .requireSuccess();
 }
 

@@ -57,10 +57,12 @@ bool TPublisher::KeepIfSigned(const QString& fileName)
 
 void TPublisher::Download(const QString& path, const QString& fileName, const QByteArray& userAgent)
 {
-    for (const QString suffix : {SignatureSuffix, ""}) {
+    // A signature is some hundred bytes, whatever it signs.
+    constexpr qint64 kSignatureLimit = 64 * 1024;
+    for (const auto& [suffix, limit] : {std::pair{QString(SignatureSuffix), kSignatureLimit}, {"", kNoDownloadLimit}}) {
         const QUrl address = DownloadAddress(path + suffix);
         replaceFile(fileName + suffix, [&](QIODevice& target) {
-            DownloadToStream(address, target, QFileInfo(fileName).fileName(), userAgent);
+            DownloadToStream(address, target, QFileInfo(fileName).fileName(), limit, userAgent);
         });
     }
 }

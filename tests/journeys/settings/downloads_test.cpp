@@ -1,10 +1,12 @@
 #include "app/maintenance/update_form.h"
+#include "app/maintenance/version_list.h"
 #include "core/services/app_update.h"
 #include "platform/data/data_set.h"
 #include "platform/data/table_file.h"
 #include "platform/system/files.h"
 #include "platform/system/process.h"
 #include "support/app/test_app.h"
+#include "support/error_text.h"
 #include "support/http/http_server.h"
 #include "util/downloads/publisher.h"
 #include "util/progress/progress_dialog.h"
@@ -159,6 +161,29 @@ TEST_F(Downloads, ACancelledDownloadLeavesNothing)
     EXPECT_THROW(VelServices->Get<IVelUpdate>().UpdateVersion("2.5.10.3"), Abort);
     *cancelled = true;
     EXPECT_THAT(installers(), testing::IsEmpty());
+}
+
+// The version list is held in memory and a signature is some hundred bytes: an answer that says it is larger than any
+// such is refused before its body is read, rather than read to its claimed end.
+TEST_F(Downloads, AVersionListOrASignatureLargerThanAnyIsNotRead)
+{
+    const ServedAnswer huge{.body = "short", .headers = {{"Content-Length", "5000000000"}}};
+    server.serve("/Quenley/updates/versions.free.xml", huge);
+    try {
+        TVelUpdateDM().RefreshVersions();
+        ADD_FAILURE() << "read";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(), "Unable to check for update.");
+        EXPECT_THAT(errorOf([&] { std::rethrow_if_nested(error); }),
+                    testing::HasSubstr("sent an answer of more than 1.00 MB, larger than any it is asked for"));
+    }
+
+    publish(kSupportTool);
+    server.serve(kSupportTool + TPublisher::SignatureSuffix, huge);
+    const QString tool = folder.filePath("tool.exe");
+    EXPECT_THAT(errorOf([&] { TPublisher::Download(kSupportTool, tool); }),
+                testing::HasSubstr("sent an answer of more than 64.00 kB"));
+    EXPECT_FALSE(QFile::exists(tool + TPublisher::SignatureSuffix));
 }
 
 TEST_F(Downloads, TheCheckSaysWhyItFindsNothing)

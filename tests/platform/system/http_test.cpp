@@ -65,7 +65,7 @@ TEST_F(Http, ASilentServerCanBeCancelledAndTimesOut)
 }
 
 // An answer was read whole into memory, however large: a server that sent gigabytes took the program down with it.
-TEST_F(Http, AnAnswerLargerThanTheLimitIsRefusedAndOnlyADownloadIsNot)
+TEST_F(Http, AnAnswerLargerThanTheLimitIsRefusedHeldOrStreamed)
 {
     const QByteArray content(3'000'000, 'x');
     server.serve("/large", {.body = content});
@@ -78,7 +78,8 @@ TEST_F(Http, AnAnswerLargerThanTheLimitIsRefusedAndOnlyADownloadIsNot)
     {
         QString path;
         QIODevice* target;
-    } refused[] = {{"/large", nullptr}, {"/claims", nullptr}, {"/error", &download}, {"/chunked", nullptr}};
+    } refused[] = {{"/large", nullptr},   {"/claims", nullptr},   {"/error", &download},
+                   {"/large", &download}, {"/claims", &download}, {"/chunked", nullptr}};
     for (const auto& [path, target] : refused) {
         EXPECT_THAT(errorOf([&] { sendHttp({.url = server.url(path), .target = target, .limit = 1 << 20}); }),
                     HasSubstr("127.0.0.1 sent an answer of more than 1.00 MB, larger than any"))
@@ -86,9 +87,16 @@ TEST_F(Http, AnAnswerLargerThanTheLimitIsRefusedAndOnlyADownloadIsNot)
     }
     EXPECT_EQ(download.size(), 0);
 
-    // Within the limit, or streamed to a file, it is taken whole.
+    // One that grows past the limit as it is streamed is broken off there.
+    EXPECT_THAT(errorOf([&] { sendHttp({.url = server.url("/chunked"), .target = &download, .limit = 1 << 20}); }),
+                HasSubstr("sent an answer of more than 1.00 MB"));
+    EXPECT_LE(download.size(), 1 << 20);
+    download.buffer().clear();
+    download.seek(0);
+
+    // Within the limit it is taken whole, held or streamed.
     EXPECT_EQ(sendHttp({.url = server.url("/large"), .limit = 3'000'000}).body, content);
-    EXPECT_TRUE(sendHttp({.url = server.url("/large"), .target = &download, .limit = 1000}).succeeded());
+    EXPECT_TRUE(sendHttp({.url = server.url("/large"), .target = &download, .limit = 3'000'000}).succeeded());
     EXPECT_EQ(download.data(), content);
 }
 
