@@ -18,7 +18,9 @@ namespace quenley {
 
 namespace {
 constexpr double kMaxLatitude = 85.05112878;
-}
+/// A tile is some tens of kilobytes: a larger answer is no tile, and is broken off rather than held whole.
+constexpr qint64 kTileLimit = 1024 * 1024;
+} // namespace
 
 QPointF WorldPixel(const TGPSCoordinates& point, int zoom)
 {
@@ -228,14 +230,29 @@ void TTileSource::StartNext()
         request.setTransferTimeout(20000);
         QNetworkReply* reply = FNetwork->get(request);
         ++FRunning;
-        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, key] {
+        // Read as it arrives, and held no further than past the limit, which breaks it off; a length over the limit
+        // breaks it off before its body.
+        auto data = std::make_shared<QByteArray>();
+        reply->setReadBufferSize(kTileLimit);
+        const auto breakOffAbove = [reply](qint64 size) {
+            // One that has failed or ended already is not failed again: the network layer would warn.
+            if (size > kTileLimit && reply->error() == QNetworkReply::NoError && !reply->isFinished())
+                reply->abort();
+        };
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, data, breakOffAbove] {
+            *data += reply->read(kTileLimit + 1 - data->size());
+            breakOffAbove(data->size());
+        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [breakOffAbove](qint64, qint64 total) { breakOffAbove(total); });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, key, data] {
             reply->deleteLater();
             --FRunning;
             FPending.remove(key);
-            const QByteArray data = reply->readAll();
+            *data += reply->read(kTileLimit + 1 - data->size());
             QImage image;
-            if (reply->error() == QNetworkReply::NoError && image.loadFromData(data)) {
-                Store(key, data);
+            if (reply->error() == QNetworkReply::NoError && data->size() <= kTileLimit && image.loadFromData(*data)) {
+                Store(key, *data);
                 FDecoding.remove(key);
                 FMemory.insert(key, new QImage(image));
                 if (FArrived)

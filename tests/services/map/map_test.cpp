@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -280,6 +281,37 @@ TEST(TileSource, TilesAreFetchedOnceAndThenComeFromTheDiskCache)
     TTileSource bing(TTileSource::ForSettings({.MapType = mtBingMapsArea}, services)->TileUrl({3, 3, 5}).toString(), {},
                      {}, 1);
     EXPECT_TRUE(bing.TileUrl({}).toString().endsWith("/bing/a213.jpeg")) << bing.TileUrl({}).toString().toStdString();
+}
+
+// What the tile server answers in place of a tile, an error, something that is no image, or an image with megabytes
+// after it, leaves the tile blank and in no cache, and is not asked again; what comes after it still arrives.
+TEST(TileSource, AnAnswerThatIsNoTileLeavesItBlank)
+{
+    HttpServer server;
+    QTemporaryDir cache;
+    const QByteArray tile = PngTile(Qt::red);
+    server.serve("/osm/2/0/0.png", ServedAnswer{.body = tile, .status = 500});
+    server.serve("/osm/2/0/1.png", ServedAnswer{.body = "<html>Over quota</html>"});
+    server.serve("/osm/2/0/2.png", ServedAnswer{.body = tile + QByteArray(3'000'000, 'x')});
+    server.serve("/osm/2/0/3.png", ServedAnswer{.body = "short", .headers = {{"Content-Length", "5000000000"}}});
+    server.serve("/osm/2/1/0.png", ServedAnswer{.body = tile});
+    TTileSource source(LocalServices(server).OsmTiles, {}, cache.path(), 1);
+    int arrived = 0;
+    source.SetArrived([&arrived] { ++arrived; });
+    for (int y = 0; y < 4; ++y)
+        source.Request({2, 0, y});
+    source.Request({2, 1, 0});
+    ASSERT_TRUE(WaitFor([&] { return arrived == 1 && server.requests().size() == 5; }))
+        << arrived << " " << server.requests().size();
+    ASSERT_TRUE(WaitFor([&] { return !source.Cached({2, 1, 0}).isNull(); }));
+    for (int y = 0; y < 4; ++y) {
+        EXPECT_TRUE(source.Cached({2, 0, y}).isNull()) << y;
+        EXPECT_FALSE(QFile::exists(source.CachePath({2, 0, y}))) << y;
+        source.Request({2, 0, y});
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(server.requests().size(), 5) << "not asked again";
+    EXPECT_EQ(arrived, 1);
 }
 
 // Beyond its limit the disk cache gives up its oldest tiles, and keeps the one just fetched.
