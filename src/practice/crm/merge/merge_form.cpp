@@ -130,8 +130,16 @@ void TCRMContractorsFormMergeContractors::Merge()
     if (const Value target = Target["MERGE_TO_ID"]; !target.isNull()) {
         const WaitCursor wait;
         RefuseSharedProducts(target);
-        const SaveScope save(FTransaction);
-        FTransaction.execute(kMerge, {{"NOM_NAME", kClients}, {"MERGE_TO_ID", target}});
+        try {
+            const SaveScope save(FTransaction);
+            FTransaction.execute(kMerge, {{"NOM_NAME", kClients}, {"MERGE_TO_ID", target}});
+        } catch (const DatabaseError& refusal) {
+            // A link that a colleague made after the look above: the server refuses it in general words, and the
+            // look, taken again, names it.
+            if (refusal.exceptionName() == "ERRMERGELINKEDTWICE")
+                RefuseSharedProducts(target);
+            throw;
+        }
     }
     Close(mrOk);
 }

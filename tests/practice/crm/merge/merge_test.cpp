@@ -4,6 +4,7 @@
 #include "practice/crm/clients/clients_form.h"
 #include "practice/crm/merge/merge_form.h"
 #include "support/app/test_app.h"
+#include "support/database/landing_write.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
@@ -303,6 +304,35 @@ TEST(MergeClients, TheServerRefusesAMergeThatWouldLinkTheClientThatRemainsTwice)
     EXPECT_THAT(FIBExceptionsList().GetException("MergeWouldLinkTwice").toStdString(),
                 testing::HasSubstr("linked to the same record, such as a product"));
     EXPECT_EQ(References(db), before);
+    EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTORS"), 3);
+}
+
+// A product that a colleague links one of the clients to after the window has looked, just before the merge, is
+// refused by the server; the window names it as it names one it found itself, and keeps the clients for another try.
+TEST(MergeClients, AProductLinkedMeanwhileIsNamedAsOneTheWindowFound)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    const Duplicates clients(db);
+    app.addUser("MARA", {{"Contractors", aclWrite}, {"NomenclaturesMerge", aclWrite}});
+    app.restart("MARA");
+    LandingWrite colleague(db, "SYSDBA", "MERGE_NOM_FIELDS_ID",
+                           "insert into CRM_CONTRACTOR_PRODUCTS (CONTRACTOR_ID, PRODUCT_ID) values (:C, 11)",
+                           {{"C", clients.twin}});
+    app.ui.expectDialog<TCRMContractorsFormMergeContractors>([&](TCRMContractorsFormMergeContractors& form) {
+        app.ui.type(form, "MERGE_TO_ID", "Acme Trading");
+        app.ui.expectError("some of them are linked to the same product, which the client that remains can be linked "
+                           "to only once: \"Audit\" (");
+        app.ui.click(form, "OK");
+        app.ui.verify();
+        EXPECT_TRUE(colleague.landed());
+        EXPECT_TRUE(form.isVisible());
+        app.ui.click(form, "Cancel");
+    });
+    EXPECT_FALSE(Merge({clients.kept, clients.twin}));
+    EXPECT_EQ(db.rows("select CONTRACTOR_ID, PRODUCT_ID from CRM_CONTRACTOR_PRODUCTS order by 2, 1"),
+              QStringList({QString("%1|11").arg(clients.kept), QString("%1|11").arg(clients.twin),
+                           QString("%1|12").arg(clients.twin)}));
     EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTORS"), 3);
 }
 
