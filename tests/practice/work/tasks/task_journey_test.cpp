@@ -8,6 +8,7 @@
 #include "practice/work/tasks/task_edit_form.h"
 #include "practice/work/tasks/tasks.h"
 #include "practice/work/tasks/tasks_form.h"
+#include "services/messaging/messaging_service.h"
 #include "support/app/test_app.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
@@ -150,6 +151,40 @@ TEST_F(TaskJourney, OnlyTheOthersAreToldOfAChangedTaskAndNobodyOfAPlannedOne)
     ASSERT_EQ(mail.size(), 1);
     EXPECT_THAT(mail.front().toStdString(), HasSubstr("X-Envelope-To: anna@firm.example"));
     EXPECT_THAT(mail.front().toStdString(), HasSubstr("Task updated: Plan the visit"));
+}
+
+/// A notice that the mail server refuses at the save is not lost: it waits in Anna's queue with the server's reason,
+/// and goes out from there once she puts it back in line and the server takes it.
+TEST_F(TaskJourney, ANoticeThatTheMailServerRefusesWaitsInTheQueueAndGoesOutFromThere)
+{
+    MailSink refusing({.refuse = "boris"});
+    app.start("ANNA");
+    addAccount(refusing.port());
+    app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) {
+        app.ui.type(editor, "TASK_TITLE", "Count the stock");
+        editor.DM.fbqTask.set("ASSIGNEE_ID", boris);
+        app.ui.trigger(editor, "acSave");
+    });
+    ASSERT_TRUE(AuditApp->Get<ITasks>().NewTask());
+    EXPECT_EQ(refusing.refused(), QStringList{"boris@firm.example"});
+    TestDatabase& db = app.database();
+    const QStringList queued =
+        db.rows("select EMAIL_TO, EMAIL_SUBJECT, iif(EMAIL_ERROR > '', 'refused', 'no reason') from "
+                "MESSAGE_EMAIL_QUEUE");
+    EXPECT_EQ(queued, QStringList{"boris@firm.example|New task: Count the stock|refused"});
+
+    MailSink taking;
+    db.execute("update MESSAGE_ACCOUNTS set ACCOUNT_SERVER_SMTP_PORT = :P", {{"P", taking.port()}});
+    // Anna puts it back in line, as the queue window's Requeue does, and sends the queue.
+    Transaction requeue(VelDM->cnVel);
+    requeue.execute(SqlText::dynamic("update VIEW_USER_MESSAGE_EMAIL_QUEUE set EMAIL_ERROR = null"));
+    requeue.commit();
+    EXPECT_EQ(VelMessaging().SendQueuedMessages().Sent, 1);
+    ASSERT_TRUE(taking.waitFor(1));
+    EXPECT_THAT(taking.messages().front().toStdString(), HasSubstr("X-Envelope-To: boris@firm.example"));
+    EXPECT_EQ(db.scalar("select count(*) from MESSAGE_EMAIL_QUEUE").toInt(), 0);
+    EXPECT_EQ(db.rows("select EMAIL_TO, EMAIL_SUBJECT from MESSAGE_EMAIL_SENT"),
+              QStringList{"boris@firm.example|New task: Count the stock"});
 }
 
 // A task opened for editing and closed as it was asks nothing; one with a new title asks whether to apply the
