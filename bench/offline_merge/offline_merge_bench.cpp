@@ -91,6 +91,36 @@ begin
     where AUDIT_ID = :A and TICKMARK_ID >= :FIRST + :CHANGED and TICKMARK_ID < :FIRST + :CHANGED + :DELETED;
 end)";
 
+/// The member's work on the copy after the server took its first return: AGAIN of the server's tickmarks from FIRST on
+/// that the first return changed get another text, RENAMED of the tickmarks that the copy made get a new text, and MORE
+/// new tickmarks go on its papers in turn.
+const char* const kWorkOfflineAgain = R"(execute block (A bigint = :A, FIRST bigint = :FIRST, AGAIN integer = :AGAIN,
+    RENAMED integer = :RENAMED, MORE integer = :MORE)
+as
+declare I integer = 0;
+declare TICKMARK bigint;
+declare PAPER bigint;
+declare PAPERS integer;
+begin
+    update AD_TICKMARKS set TICKMARK_TEXT = 'changed again'
+    where AUDIT_ID = :A and TICKMARK_ID >= :FIRST and TICKMARK_ID < :FIRST + :AGAIN;
+    for select first (:RENAMED) TICKMARK_ID from AD_TICKMARKS where AUDIT_ID = :A and TICKMARK_TEXT = 'new'
+        order by TICKMARK_ID into :TICKMARK
+    do
+        update AD_TICKMARKS set TICKMARK_TEXT = 'renamed' where TICKMARK_ID = :TICKMARK and AUDIT_ID = :A;
+    select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A into :PAPERS;
+    while (I < MORE) do
+    begin
+        select first 1 skip (mod(:I, :PAPERS)) ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A
+        order by ITEM_ID into :PAPER;
+        TICKMARK = gen_id(GEN_AD_TICKMARKS_ID, 1);
+        insert into AD_TICKMARKS (TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT)
+        values (:TICKMARK, :A, '✓', 'more');
+        insert into AD_AUDIT_STEP_ITEMS_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:TICKMARK, :A, :PAPER);
+        I = I + 1;
+    end
+end)";
+
 /// An installed copy's rows carry no stamps and its change log is empty: the installation writes them with both
 /// switched off. So the copy made from the server's database loses the server's stamps in every table that has them,
 /// and its log, before the member's work.
@@ -178,6 +208,10 @@ struct Return
     int changed() const { return changes * 3 / 10; }
     int deleted() const { return existing - changed(); }
 
+    int again() const { return changed() / 2; }
+    int renamed() const { return added() / 4; }
+    int more() const { return added() / 4; }
+
     /// The member's work on `copy`, then the copy's preparation of the return, kept in a folder of its own.
     void workOffline(test::TestDatabase& copy)
     {
@@ -188,23 +222,58 @@ struct Return
                      {"LINKED", linked()},
                      {"CHANGED", changed()},
                      {"DELETED", deleted()}});
+        prepare(copy);
+        checkContents(prepared.path(),
+                      {{"WorkingPapers-tm-i", added()},
+                       {"WorkingPapers-sitm-i", added()},
+                       {"WorkingPapers-tm-wp-i", linked()},
+                       {"WorkingPapers-tm-u", changed()},
+                       {"WorkingPapers-tm-d", deleted()}},
+                      // Each changed tickmark names its text alone; a new one names what the copy changed since it
+                      // made it: none.
+                      {{"WorkingPapers-tm-u:,TICKMARK_TEXT,", changed()}, {"WorkingPapers-tm-i:,", added()}});
+    }
+
+    /// Once the server took the first return, as its receipt tells the copy, the member works on: the later return
+    /// carries what the copy made, every time, and of the rest only what changed since the first.
+    void workOfflineAgain(test::TestDatabase& copy)
+    {
+        const QString package = QString("%1/%2/").arg(prepared.path()).arg(kPackage);
+        copyFolder(package, QString("%1/%2/").arg(firstReturn.path()).arg(kPackage));
+        const xml::Document receipts;
+        receipts.ensureRoot("Items")
+            .appendChild("Item")
+            .setAttribute("ID", QString::number(audit))
+            .setAttribute("ReturnID",
+                          xml::Document::fromFile(package + "engagements.return.xml").root().attribute("ReturnID"));
+        receipts.save(package + "engagements.merged.xml");
+        fillAsAdmin(copy, kWorkOfflineAgain,
+                    {{"A", audit}, {"FIRST", first}, {"AGAIN", again()}, {"RENAMED", renamed()}, {"MORE", more()}});
+        prepare(copy);
+        checkContents(prepared.path(),
+                      {{"WorkingPapers-tm-i", added() + more()},
+                       {"WorkingPapers-sitm-i", added() + more()},
+                       {"WorkingPapers-tm-wp-i", linked()},
+                       {"WorkingPapers-tm-u", again()}},
+                      {{"WorkingPapers-tm-u:,TICKMARK_TEXT,", again()},
+                       {"WorkingPapers-tm-i:,", added() - renamed() + more()},
+                       {"WorkingPapers-tm-i:,TICKMARK_TEXT,", renamed()}});
+    }
+
+    void prepare(test::TestDatabase& copy)
+    {
         const TAuditDataOfflineReturn::TOfflineCopy offline{
             .BaseOfflineFolder = prepared.path(), .PackageID = kPackage, .Name = "Laptop", .DatabaseID = kDatabaseID};
         if (TAuditDataOfflineReturn::Prepare(copy.admin(), offline, {audit}) != 1)
             throw Error("The copy prepared no return");
-        checkContents();
     }
 
     /// What the return holds, counted before anything is timed: each kind of row that the copy's work made, the
     /// columns that its changes name, and nothing else.
-    void checkContents() const
+    void checkContents(const QString& base, const std::map<QString, int>& expected,
+                       const std::map<QString, int>& columns) const
     {
-        const Contents held = contentsOf(QString("%1/%2/Outbox/%3/").arg(prepared.path()).arg(kPackage).arg(audit));
-        const std::map<QString, int> expected{{"WorkingPapers-tm-i", added()},
-                                              {"WorkingPapers-sitm-i", added()},
-                                              {"WorkingPapers-tm-wp-i", linked()},
-                                              {"WorkingPapers-tm-u", changed()},
-                                              {"WorkingPapers-tm-d", deleted()}};
+        const Contents held = contentsOf(QString("%1/%2/Outbox/%3/").arg(base).arg(kPackage).arg(audit));
         QStringList wrong;
         for (const auto& [name, rows] : held.rows) {
             const auto want = expected.find(name);
@@ -214,9 +283,6 @@ struct Return
         for (const auto& [name, rows] : expected)
             if (!held.rows.contains(name))
                 wrong << name + " is missing";
-        // Each changed tickmark names its text alone; a new one names what the copy changed since it made it: none.
-        const std::map<QString, int> columns{{"WorkingPapers-tm-u:,TICKMARK_TEXT,", changed()},
-                                             {"WorkingPapers-tm-i:,", added()}};
         for (const auto& [column, rows] : columns)
             if (held.changedColumns.contains(column) ? held.changedColumns.at(column) != rows : true)
                 wrong << QString("%1 is named by %2 rows")
@@ -227,18 +293,24 @@ struct Return
                         " changes is not as its copy made it: " + wrong.join("; "));
     }
 
-    /// The package folder as the copy left it, a return of its own each time.
-    void place(const QString& base)
+    static void copyFolder(const QString& from, const QString& to)
     {
-        const QString from = QString("%1/%2/").arg(prepared.path()).arg(kPackage);
-        const QString package = QString("%1/%2/").arg(base).arg(kPackage);
-        QDir(package).removeRecursively();
-        QDir().mkpath(package + QString("Outbox/%1/").arg(audit));
+        QDir(to).removeRecursively();
         for (QDirIterator file(from, QDir::Files, QDirIterator::Subdirectories); file.hasNext();) {
             const QString source = file.next();
-            if (!QFile::copy(source, package + source.mid(from.size())))
+            QDir().mkpath(QFileInfo(to + source.mid(from.size())).path());
+            if (!QFile::copy(source, to + source.mid(from.size())))
                 throw Error("Cannot copy " + source);
         }
+    }
+
+    /// The package folder as the copy left it, a return of its own each time: the first, or the later one.
+    void place(const QString& base, bool later = false)
+    {
+        const QString from = QString("%1/%2/").arg(later ? prepared.path() : firstReturn.path()).arg(kPackage);
+        const QString package = QString("%1/%2/").arg(base).arg(kPackage);
+        copyFolder(from, package);
+        QFile::remove(package + "engagements.merged.xml");
         const xml::Document list = xml::Document::fromFile(package + "engagements.return.xml");
         list.root().setAttribute("ReturnID", QUuid::createUuid().toString(QUuid::WithoutBraces));
         list.save(package + "engagements.return.xml");
@@ -252,6 +324,8 @@ struct Return
     qint64 first = 0;
     int existing = 0;
     QTemporaryDir prepared;
+    /// The first return, kept once the copy prepared a later one.
+    QTemporaryDir firstReturn;
 };
 
 /// The firm's server, where the administrator took two engagements offline in one package; its offline copy, made from
@@ -290,6 +364,8 @@ struct Data
         copy.execute("execute procedure LOG_TABLES_ACTIVE(1)");
         for (Return* engagement : {large.get(), small.get()})
             engagement->workOffline(copy);
+        for (Return* engagement : {large.get(), small.get()})
+            engagement->workOfflineAgain(copy);
         AuditApp->Audits().CloseCurrent();
     }
 
@@ -320,11 +396,37 @@ Measurement offlineMerge()
     return measured;
 }
 
+/// The same for a later return of the copy, the common case once a copy has come back once: the server holds what the
+/// first return brought, untimed before each run, and the later one writes again the rows that the copy made, column
+/// by column by the keys that the first gave them, and what changed since.
+Measurement laterOfflineMerge()
+{
+    Data& data = shared<Data>();
+    const auto merge = [&data] {
+        const TOfflineMergeSummary summary = TAuditDataOfflineReturn::Merge(data.offline.path(), kPackage, kDatabaseID);
+        if (!summary.Text().isEmpty())
+            throw Error(summary.Text());
+    };
+    const auto side = [&data, merge](Return& merged) {
+        return Side{.work = merge,
+                    .prepare =
+                        [&data, &merged, merge] {
+                            merged.place(data.offline.path());
+                            merge();
+                            merged.place(data.offline.path(), true);
+                        },
+                    .after = [&data, &merged] { merged.restore(data.services.database()); }};
+    };
+    const Measurement measured = compare(side(*data.large), side(*data.small), 3);
+    AuditApp->Audits().CloseCurrent();
+    return measured;
+}
+
 } // namespace
 
 std::vector<Benchmark> benchmarks()
 {
-    return {{"offline-merge", 12, offlineMerge}};
+    return {{"offline-merge", 12, offlineMerge}, {"offline-merge-later", 12, laterOfflineMerge}};
 }
 
 } // namespace quenley::bench
