@@ -5,6 +5,7 @@
 #include "platform/data/transaction.h"
 #include "platform/system/error.h"
 #include "platform/system/folders.h"
+#include "util/progress/progress_steps_dialog.h"
 
 #include <QFile>
 
@@ -95,14 +96,22 @@ void TOfflineCopySchema::BringUp(Connection& connection)
 
 void TOfflineCopySchema::BringUp(Connection& connection, const TSchema& schema)
 {
+    TProgressStepsDialog progress(tr("Offline copy"));
+    progress.show();
+    progress.NewRootStep(tr("Offline copy"));
+    progress.NewStep(tr("Bringing the copy up to this version of the program"), false, true, 0,
+                     int(schema.Entries.size()));
     // Everything, with the build reached, is committed together: the copy is either as it was or brought up whole.
     Transaction transaction(connection);
+    int done = 0;
     std::map<QString, std::set<QString>> present;
     for (const auto& [kind, query] : kPresent)
         for (const Value& name : transaction.column(*query))
             present[kind].insert(name.toString());
     std::set<QString> tablesMade;
     for (const TEntry& entry : schema.Entries) {
+        if (++done % 250 == 0)
+            progress.SetProgressPosition(done);
         if (const auto have = present.find(entry.Kind); have != present.end()) {
             const QString name = entry.Names.join(' ');
             // A table made here has its columns already.
@@ -121,6 +130,7 @@ void TOfflineCopySchema::BringUp(Connection& connection, const TSchema& schema)
     transaction.commit();
     // The server keeps the definitions that a connection has used, and the program must meet the new ones.
     connection.reconnect();
+    progress.CompleteStepLeaf(true);
 }
 
 } // namespace quenley
