@@ -1027,6 +1027,52 @@ TEST_F(ControlActivitiesJourney, AnActivityAddedFromAPaperIsIdentifiedInItAndLis
     EXPECT_TRUE(entries.contains("Preview")) << entries.join(", ").toStdString();
 }
 
+// An activity found in two papers is listed in each; deleting it from one paper's list deletes the activity, so the
+// other paper no longer lists it, and the list read again after the delete shows what a colleague found in the paper
+// meanwhile.
+TEST_F(ControlActivitiesJourney, AnActivityOfTwoPapersDeletedFromOneIsGoneFromBothAndTheListIsReadAgain)
+{
+    const auto paperID = [&](const char* code) {
+        return db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :C",
+                         {{"A", firm.engagement}, {"C", code}});
+    };
+    const auto addActivity = [&](const char* name, std::initializer_list<const char*> papers) {
+        const Value action = db.scalar("insert into AUDIT_CONTROL_ACTIONS (AUDIT_ID, ACTION_NAME) values (:A, :N) "
+                                       "returning ACTION_ID",
+                                       {{"A", firm.engagement}, {"N", name}});
+        for (const char* paper : papers)
+            db.execute("insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) values (:C, :I, :A)",
+                       {{"C", action}, {"I", paperID(paper)}, {"A", firm.engagement}});
+    };
+    addActivity("Stock count attended", {"C1", "C2"});
+    const auto listed = [&](const char* paper) {
+        return db.rows("select A.ACTION_NAME from AD_DOCUMENT_CA_IDENTIFIED L join AUDIT_CONTROL_ACTIONS A on "
+                       "A.ACTION_ID = L.ACTION_ID and A.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :A and "
+                       "L.ITEM_ID = :I order by 1",
+                       {{"A", firm.engagement}, {"I", paperID(paper)}});
+    };
+    ASSERT_EQ(listed("C2"), QStringList{"Stock count attended"});
+
+    TAuditDataFrameItems& papers = FocusPaper(OpenEngagement(app, "Calder Mills Ltd"), "C", "C1");
+    ui.expectDialog<TAuditDataRiskItemControlActionsEdit>([&](TAuditDataRiskItemControlActionsEdit& dialog) {
+        GridDriver activities(dialog.fraControlActions.dgControlActions);
+        EXPECT_EQ(activities.rows({"ACTION_NAME"}), QStringList{"Stock count attended"});
+        addActivity("Cut-off sample", {"C1"});
+        activities.select("ACTION_NAME", "Stock count attended");
+        ui.expectMessage("Delete selected control activity?", "Yes");
+        ui.trigger(dialog.fraControlActions, "acDeleteCA");
+        EXPECT_EQ(activities.rows({"ACTION_NAME"}), QStringList{"Cut-off sample"});
+        ui.trigger(dialog, "acCloseCA");
+    });
+    ui.trigger(papers, "acItemControlActivities");
+    EXPECT_EQ(listed("C2"), QStringList());
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_NAME = "
+                        "'Stock count attended'",
+                        {{"A", firm.engagement}})
+                  .toInt(),
+              0);
+}
+
 TEST_F(ControlActivitiesJourney, APapersActivityShowsAllItsAssertionsBesideThePapersObjective)
 {
     // The details stood in a strip under the list, above the objective, with room for one assertion and a half.
