@@ -209,16 +209,43 @@ begin
         order by ITEM_NO, ITEM_ID);
 end
 
+-- An amount that the editor left as it read it is taken as stored now, or as none where the row is gone.
+@macro tb_amount_kept(COLUMN)
+${COLUMN} = iif(position(',${COLUMN},' in CHANGED_COLUMNS) > 0, ${COLUMN}, STORED_${COLUMN});
+@end
+
 -- Stores the six amounts of an account in a group, or, all six being null, removes them: the row goes, unless it is
--- an initial row that still carries notes, which keep their row.
+-- an initial row that still carries notes, which keep their row. CHANGED_COLUMNS, where given, names the amounts that
+-- the editor changed (",KS_DT,KS_KT,"): the others are written as the row holds them when it is written, so that an
+-- amount a colleague stored meanwhile in another column of the account stays. Without it all six are written.
 @macro tb_store_procedure(NAME, TABLE, KEEPS_NOTES)
 @rights Audits
-create procedure ${NAME} (ACCOUNT_ID DOM_ID, AUDIT_ID DOM_ID, REPORT_ID DOM_ID, @tb_amounts())
+create procedure ${NAME} (ACCOUNT_ID DOM_ID, AUDIT_ID DOM_ID, REPORT_ID DOM_ID, @tb_amounts(),
+    CHANGED_COLUMNS varchar(100) = null)
 as
+declare STORED_NS_DT DOM_MONEY;
+declare STORED_NS_KT DOM_MONEY;
+declare STORED_OB_DT DOM_MONEY;
+declare STORED_OB_KT DOM_MONEY;
+declare STORED_KS_DT DOM_MONEY;
+declare STORED_KS_KT DOM_MONEY;
 begin
     execute procedure CHECK_CAN_CHANGE_TB(AUDIT_ID);
     if (REPORT_ID is null or REPORT_ID < 1) then
         REPORT_ID = TB_ROOT_REPORT(AUDIT_ID);
+    if (CHANGED_COLUMNS is not null) then
+    begin
+        select T.NS_DT, T.NS_KT, T.OB_DT, T.OB_KT, T.KS_DT, T.KS_KT
+        from ${TABLE} T where T.ACCOUNT_ID = :ACCOUNT_ID and T.AUDIT_ID = :AUDIT_ID and T.REPORT_ID = :REPORT_ID
+        with lock
+        into :STORED_NS_DT, :STORED_NS_KT, :STORED_OB_DT, :STORED_OB_KT, :STORED_KS_DT, :STORED_KS_KT;
+        @tb_amount_kept(NS_DT)
+        @tb_amount_kept(NS_KT)
+        @tb_amount_kept(OB_DT)
+        @tb_amount_kept(OB_KT)
+        @tb_amount_kept(KS_DT)
+        @tb_amount_kept(KS_KT)
+    end
     if (NS_DT is null and NS_KT is null and OB_DT is null and OB_KT is null and KS_DT is null and KS_KT is null) then
     begin
         delete from ${TABLE} T where T.ACCOUNT_ID = :ACCOUNT_ID and T.AUDIT_ID = :AUDIT_ID and T.REPORT_ID = :REPORT_ID

@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/data_import.h"
+#include "platform/data/changed_columns.h"
 #include "platform/data/sql.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
@@ -18,8 +19,9 @@ const Sql kRows{
     "left join &view T on T.AUDIT_ID = C.AUDIT_ID and T.REPORT_ID = :REPORT_ID and T.ACCOUNT_ID = C.ACCOUNT_ID "
     "where C.AUDIT_ID = :AUDIT_ID order by C.ACCOUNT_SHIF, C.ACCOUNT_NAME",
     kVersions};
+// The amounts that the window changed, so that a colleague's in the account's other columns stay.
 const Sql kStore{"execute procedure &store(:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, :NS_DT, :NS_KT, :OB_DT, :OB_KT, :KS_DT, "
-                 ":KS_KT)",
+                 ":KS_KT, :CHANGED_COLUMNS)",
                  kVersions};
 const Sql kMainGroup{"execute procedure REPORTDATA_GET_REPORT_ID(:AUDIT_ID, :REPORT_NAME)"};
 
@@ -62,6 +64,9 @@ TTrialBalanceEditForm::TTrialBalanceEditForm(const TTrialBalanceSettings& settin
     fbdsTB.define(
         {.select = kRows.variant(version), .key = {"ACCOUNT_ID"}, .update = kStore.variant(version), .cached = true},
         std::move(fields));
+    fbdsTB.beforeWrite.add([](const Change& change, Query& statement) {
+        statement.set("CHANGED_COLUMNS", changedColumns(change.row, kAmountColumns));
+    });
     std::vector<Field> loaded{Field{"ACCOUNT_SHIF", tr("Code"), FieldType::String, 20},
                               Field{"ACCOUNT_NAME", tr("Name"), FieldType::String, 150}};
     for (int i = 0; i < 6; ++i)

@@ -50,6 +50,10 @@ protected:
                 QString("execute procedure UPDATE_AD_TB_START(:ACC, :A, :R, 0, 0, 0, 0, 5, 0)"),
                 QString("execute procedure UPDATE_AD_TB_FINISH(:ACC, :A, :R, 0, 0, 0, 0, 5, 0)"),
                 QString("execute procedure UPDATE_AD_TB_PREVIOUS(:ACC, :A, :R, 0, 0, 0, 0, 5, 0)"),
+                // As the edit window saves them, naming the amount it changed.
+                QString("execute procedure UPDATE_AD_TB_START(:ACC, :A, :R, 0, 0, 0, 0, 6, 0, ',KS_DT,')"),
+                QString("execute procedure UPDATE_AD_TB_FINISH(:ACC, :A, :R, 0, 0, 0, 0, 6, 0, ',KS_DT,')"),
+                QString("execute procedure UPDATE_AD_TB_PREVIOUS(:ACC, :A, :R, 0, 0, 0, 0, 6, 0, ',KS_DT,')"),
                 QString("execute procedure IMPORT_TB_DATA_START(:A, :R, 0, 0, 0, 0, 0, 3)"),
                 QString("execute procedure IMPORT_TB_DATA_FINISH(:A, :R, 0, 0, 0, 0, 0, 3)"),
                 QString("execute procedure UPDATE_AD_TB_NOTES(:ACC, :A, :R, 'Seen')"),

@@ -1780,6 +1780,47 @@ TEST(AdjustingEntriesOnServer, AnEntrysSaveKeepsAPostingAColleagueMadeJustBefore
 /// On the firm's server the assistant edits a line of an entry in its window while the manager, on his own login,
 /// changes the line's other columns: her save writes what she changed and keeps his; a line that he deleted meanwhile
 /// is refused as a change at the same moment, and not made again.
+// Two who edit one version of the trial balance at once: a save writes the amounts that its window changed, so that
+// what a colleague stored meanwhile in the account's other columns stays, and an account that he cleared meanwhile
+// gets back only the amount typed, not the ones the window had read.
+TEST(TrialBalanceEditOnServer, ASaveKeepsTheAmountsThatAColleagueStoredMeanwhileInTheAccountsOtherColumns)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    const QString stored = "select C.ACCOUNT_SHIF || '|' || coalesce(T.NS_DT, '-') || '|' || coalesce(T.KS_DT, '-') || "
+                           "'|' || coalesce(T.KS_KT, '-') from AD_TB_START T join AS_AUDIT_ACCOUNTCHART C on "
+                           "C.ACCOUNT_ID = T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID where T.AUDIT_ID = :A and "
+                           "T.REPORT_ID = TB_ROOT_REPORT(:A) and C.ACCOUNT_SHIF in ('1100', '1200') order by 1";
+    ASSERT_EQ(db.rows(stored, {{"A", firm.engagement}}).size(), 2) << "the sample's initial balance has both";
+    app.restart("HARLOW");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    app.ui.expectDialog<TTrialBalanceEditForm>([&](TTrialBalanceEditForm& edit) {
+        {
+            Connection manager(db.options("OKAFOR"));
+            Transaction write(manager);
+            const QString store =
+                "execute procedure UPDATE_AD_TB_START((select ACCOUNT_ID from "
+                "VIEW_AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '%1'), :A, null, %2)";
+            write.execute(SqlText::dynamic(store.arg("1100", "999, 0, 0, 0, 5, 0")), {{"A", firm.engagement}});
+            write.execute(SqlText::dynamic(store.arg("1200", "null, null, null, null, null, null")),
+                          {{"A", firm.engagement}});
+            write.commit();
+        }
+        GridDriver grid(edit.dgTB);
+        grid.select("ACCOUNT_SHIF", "1100");
+        grid.type("KS_DT", "12");
+        grid.post();
+        grid.select("ACCOUNT_SHIF", "1200");
+        grid.type("KS_KT", "40");
+        grid.post();
+        app.ui.trigger(edit, "acSave");
+    });
+    app.ui.trigger(window, "acEditInitial");
+    EXPECT_EQ(db.rows(stored, {{"A", firm.engagement}}), QStringList({"1100|999.00|12.00|0.00", "1200|-|-|40.00"}));
+}
+
 TEST(AdjustingEntriesOnServer, ALinesSaveKeepsWhatAColleagueChangedInItsOtherColumnsAndOneDeletedIsRefused)
 {
     TestApp app{TestApp::Server};
