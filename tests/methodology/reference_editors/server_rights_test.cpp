@@ -337,7 +337,8 @@ TEST_F(ListsOnServer, AMethodologistStoresPlanRisksAndControlsAndATeamLeaderTheE
 
 // Two who edit one plan at once, in the methodology and in an engagement's copy: Dora (or Boris, on the team) describes
 // "Planning" and deletes "Fieldwork" while the other's editor stands open. The save keeps his description beside the
-// title typed here, and a change of the task he deleted is refused, not made again under its old key.
+// title typed here, and a change of the task he deleted is refused, not made again under its old key; a task he
+// deleted that the save would only number anew is left out, and the rest is stored.
 TEST_F(ListsOnServer, TwoWhoEditOnePlanKeepEachOthersColumnsAndATaskDeletedMeanwhileIsNotMadeAgain)
 {
     // The refusal reaches the user as the program tells it.
@@ -428,6 +429,29 @@ TEST_F(ListsOnServer, TwoWhoEditOnePlanKeepEachOthersColumnsAndATaskDeletedMeanw
             ui.trigger(editor, "acCancel");
         }));
         EXPECT_EQ(stored(), QStringList{"Planning and acceptance|Theirs"});
+
+        // A save that only numbers anew a task the colleague deleted, as a task moved above it, stores the rest and
+        // says which task is gone.
+        for (const auto& [title, no] : {std::pair{"Reporting", 2}, {"Archive", 3}})
+            insertRow(db, plan.table, {{ownerColumn, owner()["OWNER"]}, {"TASK_TITLE", title}, {"TASK_NO", no}},
+                      "TASK_ID");
+        method = reopened();
+        method->LoadMethod();
+        EXPECT_TRUE(edit(ProjectPlan, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgPlan");
+            colleague(plan.remove, "Reporting");
+            grid.dragRow(grid.rowOf("TASK_TITLE", "Archive"), grid, grid.rowOf("TASK_TITLE", "Reporting"),
+                         DropPosition::Above);
+            grid.select("TASK_TITLE", "Archive");
+            grid.type("TASK_TITLE", "Archive the file");
+            ui.expectMessage("Another user deleted these tasks meanwhile, so they are no longer in the plan: "
+                             "Reporting. Your other changes were saved.");
+            ui.trigger(editor, "acSave");
+        }));
+        EXPECT_EQ(db.rows(QString("select TASK_NO || ' ' || TASK_TITLE from %1 where %2 = :O order by TASK_NO")
+                              .arg(plan.table, ownerColumn),
+                          {{"O", owner()["OWNER"]}}),
+                  (QStringList{"1 Planning and acceptance", "2 Archive the file"}));
     }
 }
 

@@ -5,7 +5,9 @@
 #include "methodology/model/item_kinds.h"
 #include "methodology/xml/project_plan.h"
 #include "platform/data/changed_columns.h"
+#include "platform/data/errors.h"
 #include "platform/system/files.h"
+#include "platform/widgets/messages.h"
 #include "platform/xml/xml.h"
 
 #include <limits>
@@ -289,6 +291,7 @@ void TAuditStructProjectPlanDM::RemoveTasks(const std::vector<RowId>& rows)
 void TAuditStructProjectPlanDM::BeforeApply()
 {
     FInserted.clear();
+    FGone.clear();
     Plan.post();
 
     // The database deletes what hangs below a task with it; the rows in memory follow.
@@ -327,16 +330,38 @@ void TAuditStructProjectPlanDM::WriteTask(const Change& change)
         if (!FInserted.contains(task["TASK_ID"].toInt64()))
             Store.Work().execute(Store.Text(kAddTask), Store.Scoped(task.record()));
         break;
-    case ChangeKind::Update:
-        Store.Work().execute(Store.Text(kUpdateTask),
-                             Store.Scoped(task.record()).set("CHANGED_COLUMNS", changedColumns(task, kTaskColumns)));
+    case ChangeKind::Update: {
+        const QString changed = changedColumns(task, kTaskColumns);
+        try {
+            Store.Work().execute(Store.Text(kUpdateTask), Store.Scoped(task.record()).set("CHANGED_COLUMNS", changed));
+        } catch (const DatabaseError& error) {
+            // A task that the save only numbers anew, as the tasks around it moved, and that a colleague deleted
+            // meanwhile (with the task above it, perhaps) has nothing of the user's to keep: it is left out, and the
+            // rest is stored. A change of the user's own to a task gone is refused whole, as before.
+            if (changed != ",TASK_NO," || error.exceptionKey() != "ChangedByAnotherUser")
+                throw;
+            FGone << task.text("TASK_TITLE");
+        }
         break;
+    }
     case ChangeKind::Delete:
         Store.Work().execute(Store.Text(kDeleteTask), Store.Scoped({{"TASK_ID", task["TASK_ID"]}}));
         break;
     case ChangeKind::None:
         break;
     }
+}
+
+void TAuditStructProjectPlanDM::AfterSave()
+{
+    if (FGone.isEmpty())
+        return;
+    const QStringList gone = std::exchange(FGone, {});
+    for (DataSet* dataSet : DatasetList.Items())
+        dataSet->refresh();
+    showInformation(tr("Another user deleted these tasks meanwhile, so they are no longer in the plan: %1. Your other "
+                       "changes were saved.")
+                        .arg(gone.join(", ")));
 }
 
 void TAuditStructProjectPlanDM::WriteLink(const Change& change, bool section)

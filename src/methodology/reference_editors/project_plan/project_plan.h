@@ -39,8 +39,12 @@ protected:
 private:
     void WriteTask(const Change& change);
     void WriteLink(const Change& change, bool section);
+    /// Tells which tasks a colleague deleted meanwhile were left out of the save, and reads the plan again.
+    void AfterSave() override;
 
     std::set<qint64> FInserted;
+    /// The titles of tasks that the save only renumbered and found deleted by a colleague.
+    QStringList FGone;
 };
 
 /// The plan's tasks. A task's ID comes from the generator when it is added, so its links and children refer to it

@@ -160,8 +160,11 @@ void TAuditReferenceList::Save()
     if (!IsLoaded() || !FDM->HasChanges())
         return;
     const WaitCursor wait;
-    SaveScope save(Store().Work());
-    FDM->Apply();
+    {
+        SaveScope save(Store().Work());
+        FDM->Apply();
+    }
+    FDM->AfterSave();
 }
 
 void TAuditReferenceList::Unload()

@@ -47,6 +47,11 @@ protected:
     /// Run inside the save, before and after the rows are written.
     virtual void BeforeApply() {}
     virtual void AfterApply() {}
+
+private:
+    friend class TAuditReferenceList;
+    /// Run once the save's scope has ended and nothing was refused.
+    virtual void AfterSave() {}
 };
 
 /// What every reference list shares: it is made with its methodology, or with an engagement's copy of one, and works
