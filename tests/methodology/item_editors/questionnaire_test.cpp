@@ -480,49 +480,67 @@ TEST_F(Questionnaires, TakeWeightsInTheUsersNumberFormatAndKeepTheOldOneForAnyth
     EXPECT_EQ(question.Weight(), 0.75);
 }
 
-// Two methodologists at one questionnaire on the server. Its questions are one document: CARL's save of questions over
-// the tree that DORA stored while his window stood open is refused as a change at the same moment, and his window stays
-// open with his question, her tree stored. A change of the border value alone he still stores beside her tree.
-TEST(QuestionnaireOnServer, ASaveOverQuestionsAColleagueStoredMeanwhileIsRefusedAndTheWindowKeepsTheEdit)
+/// Two methodologists at one questionnaire on the server, CARL in the program and DORA on a connection of her own.
+class QuestionnaireOnServer : public testing::Test
 {
-    TestApp app{TestServices::Server};
-    TestDatabase& db = app.database();
-    const qint64 methodID = addSampleMethodology();
-    app.addUser("CARL", {{"Methods", aclWrite}});
-    app.addUser("DORA", {{"Methods", aclWrite}});
-    // The refusal reaches the user as the program tells it.
-    TServerMessages::RegisterCoreExceptions();
-    const ErrorHandler driver =
-        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
-    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
-    const auto tree = [](const QString& code) {
+protected:
+    QuestionnaireOnServer()
+    {
+        app.addUser("CARL", {{"Methods", aclWrite}});
+        app.addUser("DORA", {{"Methods", aclWrite}});
+        // The refusal reaches the user as the program tells it.
+        TServerMessages::RegisterCoreExceptions();
+    }
+    ~QuestionnaireOnServer() override { setErrorHandler(driver); }
+
+    static QString tree(const QString& code)
+    {
         return QString("<Questions><Question ID=\"%1\" Code=\"%1\" Weight=\"1\"><QuestionText><![CDATA[%1 asked]]>"
                        "</QuestionText></Question></Questions>")
             .arg(code);
-    };
-    const Value paper = db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'A11'");
-    db.execute("update or insert into IT_QUESTIONNAIRE_DETAILS (ITEM_ID, QUESTIONNAIRE_DATA, BORDER_VALUE) "
-               "values (:I, :D, 5) matching (ITEM_ID)",
-               {{"I", paper}, {"D", tree("Q1")}});
-    const auto dora = [&](const QString& code) {
+    }
+
+    void dora(const QString& statement, const QString& code)
+    {
         Connection colleague(db.options("DORA"));
         Transaction saving(colleague);
-        saving.execute(
-            SqlText::dynamic("update IT_QUESTIONNAIRE_DETAILS set QUESTIONNAIRE_DATA = :D where ITEM_ID = :I"),
-            {{"D", tree(code)}, {"I", paper}});
+        saving.execute(SqlText::dynamic(statement), {{"D", tree(code)}, {"I", paper}});
         saving.commit();
-    };
-    const auto stored = [&] {
+    }
+    void doraStores(const QString& code)
+    {
+        dora("update IT_QUESTIONNAIRE_DETAILS set QUESTIONNAIRE_DATA = :D where ITEM_ID = :I", code);
+    }
+
+    QStringList stored()
+    {
         return db.rows("select BORDER_VALUE || ' ' || QUESTIONNAIRE_DATA from IT_QUESTIONNAIRE_DETAILS "
                        "where ITEM_ID = :I",
                        {{"I", paper}});
-    };
+    }
+
+    TestApp app{TestServices::Server};
+    TestDatabase& db = app.database();
+    const qint64 methodID = addSampleMethodology();
+    const Value paper = db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'A11'");
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+};
+
+// Its questions are one document: CARL's save of questions over the tree that DORA stored while his window stood open
+// is refused as a change at the same moment, and his window stays open with his question, her tree stored. A change of
+// the border value alone he still stores beside her tree.
+TEST_F(QuestionnaireOnServer, ASaveOverQuestionsAColleagueStoredMeanwhileIsRefusedAndTheWindowKeepsTheEdit)
+{
+    db.execute("update or insert into IT_QUESTIONNAIRE_DETAILS (ITEM_ID, QUESTIONNAIRE_DATA, BORDER_VALUE) "
+               "values (:I, :D, 5) matching (ITEM_ID)",
+               {{"I", paper}, {"D", tree("Q1")}});
     app.restart("CARL");
     const auto method = TAuditStructMethods::GetMethod(methodID);
     auto& item = dynamic_cast<TAuditStructQuestionnaire&>(itemWithCode(*method, "A11"));
     app.ui.expectDialog<TAuditStructQuestionnaireForm>([&](TAuditStructQuestionnaireForm& form) {
         GridDriver questions(form, "vst");
-        dora("D1");
+        doraStores("D1");
         questions.click(0);
         app.ui.trigger(form, "acNodeAdd");
         app.ui.expectMessage("Another user changed the same data at the same moment");
@@ -536,12 +554,53 @@ TEST(QuestionnaireOnServer, ASaveOverQuestionsAColleagueStoredMeanwhileIsRefused
     EXPECT_EQ(stored(), QStringList{"5 " + tree("D1")});
 
     app.ui.expectDialog<TAuditStructQuestionnaireForm>([&](TAuditStructQuestionnaireForm& form) {
-        dora("D2");
+        doraStores("D2");
         app.ui.type(form, "dxiBorderValue", "15");
         app.ui.trigger(form, "acSave");
     });
     EXPECT_TRUE(item.Edit());
     EXPECT_EQ(stored(), QStringList{"15 " + tree("D2")});
+}
+
+// Questions that replace CARL's whole, copied from another questionnaire, are refused over the tree that DORA stored
+// since his program read it, as his editor's are; and where the questionnaire had no row when his window read it, the
+// first row that DORA gave it meanwhile stays hers, and he is told.
+TEST_F(QuestionnaireOnServer, QuestionsReplacedWholeAndAFirstRowAreRefusedOverAColleaguesTreeStoredMeanwhile)
+{
+    db.execute("update or insert into IT_QUESTIONNAIRE_DETAILS (ITEM_ID, QUESTIONNAIRE_DATA, BORDER_VALUE) "
+               "values (:I, :D, 5) matching (ITEM_ID)",
+               {{"I", paper}, {"D", tree("Q1")}});
+    app.restart("CARL");
+    {
+        const auto method = TAuditStructMethods::GetMethod(methodID);
+        auto& item = dynamic_cast<TAuditStructQuestionnaire&>(itemWithCode(*method, "A11"));
+        item.Load();
+        EXPECT_EQ(TreeOf(item.Questions().Element()), "Q1=Q1 asked[1]");
+        const auto other = TAuditStructMethods::GetMethod(methodID);
+        auto& source = dynamic_cast<TAuditStructQuestionnaire&>(itemWithCode(*other, "A11"));
+        source.Load();
+        AddTo(source.Questions().Element(), "C", "Copied", 0);
+        doraStores("D1");
+        item.CopyFrom(source, false);
+        EXPECT_THAT(errorOf([&] { item.Save(); }), HasSubstr("Another user changed the same data at the same moment"));
+        EXPECT_EQ(stored(), QStringList{"5 " + tree("D1")});
+    }
+
+    db.execute("delete from IT_QUESTIONNAIRE_DETAILS where ITEM_ID = :I", {{"I", paper}});
+    const auto method = TAuditStructMethods::GetMethod(methodID);
+    auto& item = dynamic_cast<TAuditStructQuestionnaire&>(itemWithCode(*method, "A11"));
+    app.ui.expectDialog<TAuditStructQuestionnaireForm>([&](TAuditStructQuestionnaireForm& form) {
+        dora("insert into IT_QUESTIONNAIRE_DETAILS (ITEM_ID, QUESTIONNAIRE_DATA, BORDER_VALUE) values (:I, :D, 3)",
+             "D2");
+        app.ui.trigger(form, "acNodeAdd");
+        app.ui.expectMessage("Another user changed the same data at the same moment");
+        app.ui.trigger(form, "acSave");
+        app.ui.verify();
+        EXPECT_TRUE(form.isVisible());
+        app.ui.trigger(form, "acCancel");
+    });
+    EXPECT_FALSE(item.Edit());
+    EXPECT_EQ(stored(), QStringList{"3 " + tree("D2")});
 }
 
 } // namespace

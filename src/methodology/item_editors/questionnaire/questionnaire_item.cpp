@@ -19,11 +19,10 @@ const Sql kLoad{"select QUESTIONNAIRE_DATA is not null as HAS_DATA, BORDER_VALUE
                 BothModes()};
 const Sql kLoadData{"select QUESTIONNAIRE_DATA from %tm%IT_QUESTIONNAIRE_DETAILS where ITEM_ID = :ITEM_ID %and_audit%",
                     BothModes()};
-const Sql kSaveWithData{
-    "update or insert into %tm%IT_QUESTIONNAIRE_DETAILS (%audit_column% ITEM_ID, QUESTIONNAIRE_DATA,"
-    " BORDER_VALUE) values (%audit_value% :ITEM_ID, :QUESTIONNAIRE_DATA, :BORDER_VALUE)"
-    " matching (ITEM_ID &audit_key)",
-    BothModes({{"audit_key", ""}}, {{"audit_key", ", AUDIT_ID"}})};
+// The row of a questionnaire that had none when it was read.
+const Sql kSaveWithData{"insert into %tm%IT_QUESTIONNAIRE_DETAILS (%audit_column% ITEM_ID, QUESTIONNAIRE_DATA,"
+                        " BORDER_VALUE) values (%audit_value% :ITEM_ID, :QUESTIONNAIRE_DATA, :BORDER_VALUE)",
+                        BothModes()};
 
 // A row that was read: each column only where the editor changed it, and the questions, where it knows what it read
 // (C_READ), only over those.
@@ -181,10 +180,13 @@ void TAuditStructQuestionnaire::TakeQuestions(const xml::Element& questions)
         for (const xml::Element& question : questions.children("Question"))
             root.appendCopy(question);
     }
+    // Questions that replace the stored ones whole, from a file, a package or another questionnaire, are stored over
+    // the tree that stood there as they came, as the editor's are: a colleague's tree stored since is not taken away
+    // unseen. Where the tree was never read, it is read as they replace it.
+    if (FRowRead && !FStoredText)
+        FStoredText = FHasData ? Store().Scalar(kLoadData, {{"ITEM_ID", ID()}}) : Value();
     FQuestions = document;
     FReadQuestions.reset();
-    // Questions that replace the stored ones whole, read or not.
-    FStoredText.reset();
     DoChange();
 }
 
@@ -246,8 +248,16 @@ void TAuditStructQuestionnaire::SaveDetails()
             }
         }
     } else {
-        Store().Execute(kSaveWithData,
-                        {{"ITEM_ID", ID()}, {"QUESTIONNAIRE_DATA", questions}, {"BORDER_VALUE", FBorderValue}});
+        // A colleague who gave the questionnaire its first row since it was read, or is giving it at this moment,
+        // keeps it: the user is told, as over a tree stored meanwhile.
+        try {
+            Store().Execute(kSaveWithData,
+                            {{"ITEM_ID", ID()}, {"QUESTIONNAIRE_DATA", questions}, {"BORDER_VALUE", FBorderValue}});
+        } catch (const DatabaseError& error) {
+            if (error.kind() != DatabaseError::Kind::UniqueViolation)
+                throw;
+            throw ValidationError(FIBExceptionsList().GetException("ChangedByAnotherUser"), {});
+        }
     }
     const bool hadData = FHasData;
     const bool rowRead = FRowRead;
