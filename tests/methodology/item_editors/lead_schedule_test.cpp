@@ -1,5 +1,7 @@
 #include "content_fixture.h"
 
+#include "core/errors/exception_handler.h"
+#include "core/errors/server_exceptions.h"
 #include "methodology/item_editors/lead_schedule/lead_schedule_form.h"
 #include "methodology/item_editors/lead_schedule/lead_schedule_item.h"
 #include "methodology/model/packages/import_context.h"
@@ -378,6 +380,190 @@ TEST_F(LeadScheduleEditor, TakeTheTypeFromTheExtensionInAnyCase)
     } cases[] = {{"a.xlsx", wptXLSX}, {"a.XlSm", wptXLSM}, {"a.xls", wptXLS}, {"a.xlsb", wptXLS}, {"a", wptXLS}};
     for (const auto& c : cases)
         EXPECT_EQ(TAuditStructLeadScheduleForm::TypeOfFile(c.name), c.type) << c.name;
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+
+/// Two who choose the lines of B12 at once on the server: CARL and DORA in the methodology, ANNA and BORIS on the team
+/// of an engagement's copy, each colleague on a connection of his own while the other's editor stands open.
+class LeadScheduleLinesOnServer : public testing::Test
+{
+protected:
+    LeadScheduleLinesOnServer()
+    {
+        TServerMessages::RegisterCoreExceptions();
+        for (const char* code : {"70", "71", "72", "73"})
+            line[code] = insertRow(db, "AUDIT_ACCOUNT_ISITEMS",
+                                   {{"STEP_ID", methodID}, {"ITEM_SHIF", code}, {"ITEM_NAME", QString("Line ") + code}},
+                                   "ITEM_ID")
+                             .toInt64();
+        for (const char* code : {"70", "71"})
+            db.execute("insert into IT_LEADSCHEDULE_FSITEMS (ITEM_ID, FSITEM_ID) values (:I, :F)",
+                       {{"I", paper()}, {"F", line[code]}});
+        engagement = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", anna}});
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
+                   {{"A", engagement}, {"E", boris}});
+        Connection leader(db.options("ANNA"));
+        Transaction setting(leader);
+        setting.execute(
+            SqlText::dynamic("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 0)"),
+            {{"S", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}})},
+             {"A", engagement},
+             {"E", boris}});
+        setting.commit();
+    }
+    ~LeadScheduleLinesOnServer() override { setErrorHandler(driver); }
+
+    qint64 paper() const { return paperID; }
+
+    /// The colleague's statement, with :I the paper, :A the engagement and :F the line.
+    void colleague(const QString& statement, const char* code)
+    {
+        Connection connection(db.options(auditID < 0 ? "DORA" : "BORIS"));
+        Transaction write(connection);
+        write.execute(SqlText::dynamic(statement), {{"I", paper()}, {"A", auditID}, {"F", line[code]}});
+        write.commit();
+    }
+    void colleagueChooses(const char* code, int selected)
+    {
+        colleague(auditID < 0 ? QString("execute procedure UPDATE_IT_LS_FSITEMS(:I, :F, %1)").arg(selected)
+                              : QString("execute procedure UPDATE_AS_IT_LS_FSITEMS(:I, :A, :F, %1)").arg(selected),
+                  code);
+    }
+    void colleagueDeletesLine(const char* code)
+    {
+        colleague(auditID < 0 ? "delete from AUDIT_ACCOUNT_ISITEMS where ITEM_ID = :F"
+                              : "delete from TM_AUDIT_ACCOUNT_ISITEMS where ITEM_ID = :F and AUDIT_ID = :A",
+                  code);
+    }
+
+    QStringList chosen() const
+    {
+        return db.rows(auditID < 0 ? "select F.ITEM_CODE from IT_LEADSCHEDULE_FSITEMS S join AUDIT_ACCOUNT_FSITEMS F "
+                                     "on F.ITEM_ID = S.FSITEM_ID where S.ITEM_ID = :I order by 1"
+                                   : "select F.ITEM_CODE from AS_IT_LEADSCHEDULE_FSITEMS S "
+                                     "join AS_AUDIT_ACCOUNT_FSITEMS F on F.ITEM_ID = S.FSITEM_ID "
+                                     "and F.AUDIT_ID = S.AUDIT_ID where S.ITEM_ID = :I and S.AUDIT_ID = :A order by 1",
+                       {{"I", paper()}, {"A", auditID}});
+    }
+
+    /// Opens B12's editor, as the methodology or the engagement's copy has it, for `work`.
+    bool edit(const std::function<void(TAuditStructLeadScheduleForm&)>& work)
+    {
+        const auto method =
+            auditID < 0 ? TAuditStructMethods::GetMethod(methodID) : TAuditStructMethods::GetEngagementMethod(auditID);
+        auto& schedule = dynamic_cast<TAuditStructLeadSchedule&>(itemWithCode(*method, "B12"));
+        app.ui.expectDialog<TAuditStructLeadScheduleForm>(work);
+        const bool saved = schedule.Edit();
+        app.ui.verify();
+        return saved;
+    }
+    static void tick(TAuditStructLeadScheduleForm& form, const char* code)
+    {
+        GridDriver lines(form, "dgFSItems");
+        lines.clickCheckBox(lines.rowOf("FSITEM_CODE", code), "IS_SELECTED");
+    }
+
+    TestApp app{TestServices::Server};
+    TestDatabase& db = app.database();
+    const qint64 methodID = addSampleMethodology();
+    const qint64 paperID = db.scalar("select ITEM_ID from AUDIT_STEP_ITEMS where ITEM_SHIF = 'B12'").toInt64();
+    const qint64 anna = app.addUser("ANNA", {{"Audits", aclWrite}, {"AuditMethods", aclWrite}});
+    const qint64 boris = app.addUser("BORIS", {{"Audits", aclWrite}, {"AuditMethods", aclWrite}});
+    std::map<QString, qint64> line;
+    qint64 engagement = -1;
+    qint64 auditID = -1;
+    // The refusals reach the user as the program tells them.
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+};
+
+// A line chosen or left out by both, and one left out here that the colleague deleted, are saved as both meant; a
+// line chosen here that the colleague deleted meanwhile, or a line of the paper that he deleted, is refused in the
+// words of a target gone, with nothing stored and the editor open; a line that the colleague left out stays so.
+TEST_F(LeadScheduleLinesOnServer, TwoWhoChooseItsLinesAtOnceKeepEachOthersChoicesAndALineGoneIsRefused)
+{
+    app.addUser("CARL", {{"Methods", aclWrite}});
+    app.addUser("DORA", {{"Methods", aclWrite}});
+    const QString gone = "What this change refers to has been deleted by another user, or is no longer available to "
+                         "you. Nothing was stored.";
+    for (const auto& [login, audit] : {std::pair{"CARL", qint64{-1}}, std::pair{"ANNA", engagement}}) {
+        SCOPED_TRACE(login);
+        auditID = audit;
+        app.restart(login);
+        EXPECT_TRUE(edit([&](TAuditStructLeadScheduleForm& form) {
+            colleagueChooses("72", 1);
+            colleagueChooses("70", 0);
+            colleagueDeletesLine("71");
+            tick(form, "72");
+            tick(form, "70");
+            tick(form, "71");
+            app.ui.trigger(form, "acSave");
+        }));
+        EXPECT_EQ(chosen(), QStringList{"72"});
+
+        EXPECT_FALSE(edit([&](TAuditStructLeadScheduleForm& form) {
+            colleagueDeletesLine("73");
+            tick(form, "73");
+            tick(form, "72");
+            app.ui.expectMessage(gone);
+            app.ui.trigger(form, "acSave");
+            app.ui.verify();
+            EXPECT_TRUE(form.isVisible());
+            app.ui.trigger(form, "acCancel");
+        }));
+        EXPECT_EQ(chosen(), QStringList{"72"});
+
+        EXPECT_TRUE(edit([&](TAuditStructLeadScheduleForm& form) {
+            colleagueChooses("72", 0);
+            tick(form, "70");
+            app.ui.trigger(form, "acSave");
+        }));
+        EXPECT_EQ(chosen(), QStringList{"70"});
+
+        // The paper itself deleted meanwhile: nothing of the editor's is stored, nor made again.
+        EXPECT_FALSE(edit([&](TAuditStructLeadScheduleForm& form) {
+            colleague(auditID < 0 ? "delete from AUDIT_STEP_ITEMS where ITEM_ID = :I"
+                                  : "delete from TM_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
+                      "70");
+            tick(form, "72");
+            app.ui.expectMessage(gone);
+            app.ui.trigger(form, "acSave");
+            app.ui.verify();
+            EXPECT_TRUE(form.isVisible());
+            app.ui.trigger(form, "acCancel");
+        }));
+        EXPECT_EQ(chosen(), QStringList{});
+    }
+}
+
+// The paper told as gone only to one who may change the copy's structure; to a member who may not, and to one off the
+// team, a key that no paper has is answered as the key of a paper they may not change, and deselections as before.
+TEST_F(LeadScheduleLinesOnServer, APaperGoneIsToldOnlyToOneWhoMayChangeTheCopysStructure)
+{
+    const qint64 reader = app.addUser("READER", {{"Audits", aclWrite}, {"AuditMethods", aclWrite}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 0)",
+               {{"A", engagement}, {"E", reader}});
+    app.addUser("OUTSIDER", {{"Audits", aclWrite}, {"AuditMethods", aclWrite}});
+    const auto answer = [&](const char* login, qint64 paper, int selected) {
+        Connection connection(db.options(login));
+        Transaction write(connection);
+        const std::string error = errorOf([&] {
+            write.execute(Sql{"execute procedure UPDATE_AS_IT_LS_FSITEMS(:I, :A, :F, :S)"},
+                          {{"I", paper}, {"A", engagement}, {"F", line["72"]}, {"S", selected}});
+        });
+        const size_t key = error.find("ERR");
+        return key == std::string::npos ? error : error.substr(key, error.find_first_of(" \n", key) - key);
+    };
+    constexpr qint64 kNoPaper = 1999999999;
+    for (const int selected : {1, 0}) {
+        SCOPED_TRACE(selected);
+        for (const char* login : {"READER", "OUTSIDER"})
+            EXPECT_EQ(answer(login, kNoPaper, selected), answer(login, paper(), selected)) << login;
+    }
+    EXPECT_EQ(answer("READER", kNoPaper, 1), "ERRNOPERMISSIONS");
+    EXPECT_EQ(answer("OUTSIDER", kNoPaper, 1), "ERRNOTATEAMMEMBER");
+    EXPECT_EQ(answer("BORIS", kNoPaper, 1), "ERRREFERENCEGONE");
 }
 
 } // namespace
