@@ -250,7 +250,7 @@ if (${ITEM_ID} is not null
 -- as the grid sends it. The row is read without a lock: a write that changes nothing is no write, and a member who may
 -- not change the structure would otherwise hold the row against those who may.
 @macro grid_kept(COLUMN, STORED)
-iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, ${STORED})
+@changed_or_stored(${COLUMN}, ${STORED})
 @end
 
 @rights AuditMethods

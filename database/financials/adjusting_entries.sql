@@ -118,7 +118,7 @@ begin
 end
 
 @macro adjustment_kept(COLUMN)
-iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, A.${COLUMN})
+@changed_or_stored(${COLUMN}, A.${COLUMN})
 @end
 
 -- The entry's fields; it stays with its paper, and a posting that is kept keeps its date and employee.
@@ -201,7 +201,7 @@ end
 -- a colleague may have changed another amount or the account since the window read the line, and the value it read
 -- would put that back. Without it every column is written.
 @macro entry_kept(COLUMN)
-iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, E.${COLUMN})
+@changed_or_stored(${COLUMN}, E.${COLUMN})
 @end
 
 @rights Audits

@@ -95,7 +95,7 @@ begin
 end
 
 @macro materiality_kept(COLUMN)
-iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, M.${COLUMN})
+@changed_or_stored(${COLUMN}, M.${COLUMN})
 @end
 
 -- CHANGED_COLUMNS, where given, holds each column that the window changed between commas (",CHOOSING_REASON,"; blank

@@ -109,8 +109,8 @@ begin
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
     if (CHANGED_COLUMNS is not null) then
     begin
-        select iif(position(',INFOERROR,' in :CHANGED_COLUMNS) > 0, :INFOERROR, E.INFOERROR),
-            iif(position(',INFOERROR_FIXED,' in :CHANGED_COLUMNS) > 0, :INFOERROR_FIXED, E.INFOERROR_FIXED)
+        select @changed_or_stored(INFOERROR, E.INFOERROR),
+            @changed_or_stored(INFOERROR_FIXED, E.INFOERROR_FIXED)
         from AD_DOCUMENT_INFOERRORS E where E.ITEM_ID = :ITEM_ID and E.AUDIT_ID = :AUDIT_ID
         with lock
         into :INFOERROR, :INFOERROR_FIXED;

@@ -100,7 +100,7 @@ ${TABLE} in ('AD_DOC_DIARY', 'AD_RD_DDS_POKUPKI', 'AD_RD_DDS_PRODAGBI', 'AD_RD_V
 @end
 
 @macro sample_kept(COLUMN)
-iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, S.${COLUMN})
+@changed_or_stored(${COLUMN}, S.${COLUMN})
 @end
 
 -- Stores a sample's name, description, kind and settings, and returns its key. Without a key it makes a new sample,
@@ -182,7 +182,7 @@ end
 -- may have marked the row otherwise since the window read the sample, and the marks it read would take his back.
 -- Without it every mark is written.
 @macro sample_mark_kept(COLUMN, STORED)
-iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, ${STORED})
+@changed_or_stored(${COLUMN}, ${STORED})
 @end
 
 @rights Audits

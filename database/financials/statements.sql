@@ -489,9 +489,9 @@ as
 begin
     execute procedure CHECK_CAN_CHANGE_TB(AUDIT_ID);
     if (CHANGED_COLUMNS is not null) then
-        select iif(position(',CURRENT_VALUE,' in :CHANGED_COLUMNS) > 0, :CURRENT_VALUE, R.CURRENT_VALUE),
-            iif(position(',PREVIOUS_VALUE,' in :CHANGED_COLUMNS) > 0, :PREVIOUS_VALUE, R.PREVIOUS_VALUE),
-            iif(position(',PREPREVIOUS_VALUE,' in :CHANGED_COLUMNS) > 0, :PREPREVIOUS_VALUE, R.PREPREVIOUS_VALUE)
+        select @changed_or_stored(CURRENT_VALUE, R.CURRENT_VALUE),
+            @changed_or_stored(PREVIOUS_VALUE, R.PREVIOUS_VALUE),
+            @changed_or_stored(PREPREVIOUS_VALUE, R.PREPREVIOUS_VALUE)
         from ${REPORT} R where R.AUDIT_ID = :AUDIT_ID and R.${LINE_ID} = :ITEM_ID and R.RDTYPE = :RDTYPE
         with lock
         into :CURRENT_VALUE, :PREVIOUS_VALUE, :PREPREVIOUS_VALUE;

@@ -150,12 +150,9 @@ begin
     if (CHANGED_COLUMNS is not null) then
     begin
         update AUDITED_ENTITY_RISK_ASSESSMENTS R set R.ASSESSMENT_SCORE = :ASSESSMENT_SCORE,
-            R.ACCEPTED_HOURS = iif(position(',ACCEPTED_HOURS,' in :CHANGED_COLUMNS) > 0, :ACCEPTED_HOURS,
-                R.ACCEPTED_HOURS),
-            R.ACCEPTED_PERIODICITY = iif(position(',ACCEPTED_PERIODICITY,' in :CHANGED_COLUMNS) > 0,
-                :ACCEPTED_PERIODICITY, R.ACCEPTED_PERIODICITY),
-            R.ACCEPTED_RISKLEVEL = iif(position(',ACCEPTED_RISKLEVEL,' in :CHANGED_COLUMNS) > 0, :ACCEPTED_RISKLEVEL,
-                R.ACCEPTED_RISKLEVEL)
+            R.ACCEPTED_HOURS = @changed_or_stored(ACCEPTED_HOURS, R.ACCEPTED_HOURS),
+            R.ACCEPTED_PERIODICITY = @changed_or_stored(ACCEPTED_PERIODICITY, R.ACCEPTED_PERIODICITY),
+            R.ACCEPTED_RISKLEVEL = @changed_or_stored(ACCEPTED_RISKLEVEL, R.ACCEPTED_RISKLEVEL)
         where R.ASSESSMENT_ID = :ASSESSMENT_ID and R.ENTITY_ID = :ENTITY_ID;
         if (row_count > 0) then
         begin

@@ -193,7 +193,7 @@ begin
 end
 
 @macro answer_kept(COLUMN)
-iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, A.${COLUMN})
+@changed_or_stored(${COLUMN}, A.${COLUMN})
 @end
 
 -- Stores the five answers and whether the activity is to be tested; a first answer makes the row, whose answers by

@@ -152,7 +152,7 @@ end
 -- blank for none), and only those are written: a colleague may have changed another since the editor read the
 -- activity, and the value it read would put that back. Without it every column is written.
 @macro control_kept(COLUMN)
-iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, C.${COLUMN})
+@changed_or_stored(${COLUMN}, C.${COLUMN})
 @end
 
 @rights Audits

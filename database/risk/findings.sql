@@ -250,7 +250,7 @@ end
 -- In a save that names the columns its editor changed, a column not named keeps what is stored: a colleague may have
 -- changed it since the editor read the finding, and the value the editor read would put it back.
 @macro finding_kept(COLUMN)
-iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, F.${COLUMN})
+@changed_or_stored(${COLUMN}, F.${COLUMN})
 @end
 
 -- A finding stays with the paper that raised it, and keeps who identified it, its folder and its discussion.
@@ -346,7 +346,7 @@ begin
 end
 
 @macro detail_kept(COLUMN)
-iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, D.${COLUMN})
+@changed_or_stored(${COLUMN}, D.${COLUMN})
 @end
 
 -- A detail is found by its key within the finding named, and never moves to another. CHANGED_COLUMNS, where given, names

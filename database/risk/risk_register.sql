@@ -121,7 +121,7 @@ end
 -- between commas (",RISK_NAME,"; blank for none), and only those are written: a colleague may have changed another
 -- since the editor read the risk, and the value it read would put that back. Without it every column is written.
 @macro risk_kept(COLUMN)
-iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, R.${COLUMN})
+@changed_or_stored(${COLUMN}, R.${COLUMN})
 @end
 
 @rights Audits

@@ -369,7 +369,7 @@ end
 -- for none), and only those are written: a colleague may have changed another since the editor read the template, and
 -- the value it read would put that back. Without it every column is written.
 @macro template_kept(COLUMN)
-iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, T.${COLUMN})
+@changed_or_stored(${COLUMN}, T.${COLUMN})
 @end
 
 @rights Messaging

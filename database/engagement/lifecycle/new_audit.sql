@@ -112,7 +112,7 @@ end
 -- In a save that names the columns its dialog changed, a column not named keeps what is stored: a colleague may have
 -- changed it since the dialog read the engagement, and the value the dialog read would put it back.
 @macro audit_kept(COLUMN)
-iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, A.${COLUMN})
+@changed_or_stored(${COLUMN}, A.${COLUMN})
 @end
 
 -- A change of what activation asks for (the kind, the audit type, the engagement type or the sector) evaluates the

@@ -288,8 +288,8 @@ as
 begin
     execute procedure CHECK_CAN_CHANGE_TICKMARK(TICKMARK_ID, AUDIT_ID);
     if (CHANGED_COLUMNS is not null) then
-        select iif(position(',TICKMARK_SYMBOLS,' in :CHANGED_COLUMNS) > 0, :TICKMARK_SYMBOLS, T.TICKMARK_SYMBOLS),
-            iif(position(',TICKMARK_TEXT,' in :CHANGED_COLUMNS) > 0, :TICKMARK_TEXT, T.TICKMARK_TEXT)
+        select @changed_or_stored(TICKMARK_SYMBOLS, T.TICKMARK_SYMBOLS),
+            @changed_or_stored(TICKMARK_TEXT, T.TICKMARK_TEXT)
         from AD_TICKMARKS T where T.TICKMARK_ID = :TICKMARK_ID and T.AUDIT_ID = :AUDIT_ID
         with lock
         into :TICKMARK_SYMBOLS, :TICKMARK_TEXT;

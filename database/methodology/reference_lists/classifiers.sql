@@ -43,10 +43,9 @@ as
 begin
     @check_structure_list_is_editable()
     if (CHANGED_COLUMNS is not null) then
-        select iif(position(',${PREFIX}_CODE,' in :CHANGED_COLUMNS) > 0, :${PREFIX}_CODE, T.${PREFIX}_CODE),
-            iif(position(',${PREFIX}_NAME,' in :CHANGED_COLUMNS) > 0, :${PREFIX}_NAME, T.${PREFIX}_NAME),
-            iif(position(',${PREFIX}_DESCRIPTION,' in :CHANGED_COLUMNS) > 0, :${PREFIX}_DESCRIPTION,
-                T.${PREFIX}_DESCRIPTION)
+        select @changed_or_stored(${PREFIX}_CODE, T.${PREFIX}_CODE),
+            @changed_or_stored(${PREFIX}_NAME, T.${PREFIX}_NAME),
+            @changed_or_stored(${PREFIX}_DESCRIPTION, T.${PREFIX}_DESCRIPTION)
         from ${TABLE} T
         where T.${PREFIX}_ID = :${PREFIX}_ID and {method: T.STEP_ID = :STEP_ID}{audit: T.AUDIT_ID = :AUDIT_ID}
         with lock

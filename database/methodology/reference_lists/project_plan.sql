@@ -117,7 +117,7 @@ begin
 end
 
 @macro plan_task_kept(COLUMN)
-iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, T.${COLUMN})
+@changed_or_stored(${COLUMN}, T.${COLUMN})
 @end
 
 -- CHANGED_COLUMNS, where given, holds each column that the editor changed between commas (",TASK_TITLE,"; blank for

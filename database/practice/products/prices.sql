@@ -135,7 +135,7 @@ end
 -- since the window read the price, and the value it read would put that back. A price he cleared meanwhile is taken
 -- as one that says nothing. Without it every column is written.
 @macro price_kept(COLUMN, STORED)
-iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, ${STORED})
+@changed_or_stored(${COLUMN}, ${STORED})
 @end
 
 @rights Contractors

@@ -198,7 +198,7 @@ end
 -- it, since the calendar read it, and the values it read would put that back. Without it every column is written. The
 -- reminder's data are written only without it.
 @macro pm_event_kept(COLUMN)
-iif(position(',${COLUMN},' in :CHANGED_COLUMNS) > 0, :${COLUMN}, E.${COLUMN})
+@changed_or_stored(${COLUMN}, E.${COLUMN})
 @end
 
 @rights PMEvents

@@ -5,6 +5,7 @@
 #include "core/services/vel_services.h"
 #include "engagement/findings/findings_dm.h"
 #include "engagement/model/access_rules.h"
+#include "platform/data/changed_columns.h"
 #include "platform/data/required_row.h"
 #include "platform/grid/grid.h"
 
@@ -32,29 +33,35 @@ const Sql kFinding{
 // The server draws the key of a new finding and returns it.
 const Sql kAddFinding{"select NEW_ASCERTAINMENT_ID as ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(:ITEM_ID, "
                       ":AUDIT_ID, " FINDING_VALUES ")"};
-/// The columns whose value the editor changed from what it read, as UPDATE_AD_DOC_ASCERTAINMENT takes them: it writes
-/// only those, and a colleague's change of another one, stored while the editor stood open, is kept.
-#define QUENLEY_FINDING_CHANGED(COLUMN)                                                                                \
-    "iif(cast(:" COLUMN " as type of column AD_DOCUMENT_ASCERTAINMENTS." COLUMN ") is distinct from cast(:OLD_" COLUMN \
-    " as type of column AD_DOCUMENT_ASCERTAINMENTS." COLUMN "), '," COLUMN ",', '')"
-// clang-format off
+/// What the editor writes of a stored finding, as UPDATE_AD_DOC_ASCERTAINMENT takes it: it writes only the columns
+/// named as changed, and a colleague's change of another one, stored while the editor stood open, is kept.
 const Sql kUpdateFinding{"execute procedure UPDATE_AD_DOC_ASCERTAINMENT(:ASCERTAINMENT_ID, :AUDIT_ID, " FINDING_VALUES
-                         ", "
-                         QUENLEY_FINDING_CHANGED("ASCERTAINMENT_CODE") " || " QUENLEY_FINDING_CHANGED("ASCERTAINMENT_TITLE") " || "
-                         QUENLEY_FINDING_CHANGED("ASCERTAINMENT") " || " QUENLEY_FINDING_CHANGED("ASCERTAINMENT_IN_REPORT") " || "
-                         QUENLEY_FINDING_CHANGED("CONTROLLER_COMMENT") " || " QUENLEY_FINDING_CHANGED("CONTROLLER_COMMENT_IN_REPORT") " || "
-                         QUENLEY_FINDING_CHANGED("CONCLUSION") " || " QUENLEY_FINDING_CHANGED("CONCLUSION_IN_REPORT") " || "
-                         QUENLEY_FINDING_CHANGED("RECOMMENDATIONS") " || " QUENLEY_FINDING_CHANGED("RECOMMENDATIONS_IN_REPORT") " || "
-                         QUENLEY_FINDING_CHANGED("AUDITEE_COMMENT") " || " QUENLEY_FINDING_CHANGED("AUDITEE_COMMENT_IN_REPORT") " || "
-                         QUENLEY_FINDING_CHANGED("CORRECTIVE_MEASURES") " || " QUENLEY_FINDING_CHANGED("AREA_MANAGER_RESPONSE") " || "
-                         QUENLEY_FINDING_CHANGED("ASCERTAINMENT_RISK_LEVEL") " || " QUENLEY_FINDING_CHANGED("FINDING_STATE") " || "
-                         QUENLEY_FINDING_CHANGED("DEADLINE_DATE") " || " QUENLEY_FINDING_CHANGED("REQUESTED_NEW_DEADLINE") " || "
-                         QUENLEY_FINDING_CHANGED("IDENTIFIED_ON") " || " QUENLEY_FINDING_CHANGED("PROCESS_ID") " || "
-                         QUENLEY_FINDING_CHANGED("AUDITEE_STRUCTURE_ID") " || " QUENLEY_FINDING_CHANGED("SUBSIDARY_ID") " || "
-                         QUENLEY_FINDING_CHANGED("RESPONSIBLE_PERSON_ID") " || " QUENLEY_FINDING_CHANGED("AREA_MANAGER_ID") " || "
-                         QUENLEY_FINDING_CHANGED("SHOW_IN_TRACKING_SYSTEM") ")"};
-// clang-format on
-#undef QUENLEY_FINDING_CHANGED
+                         ", :CHANGED_COLUMNS)"};
+const char* const kFindingColumns[] = {"ASCERTAINMENT_CODE",
+                                       "ASCERTAINMENT_TITLE",
+                                       "ASCERTAINMENT",
+                                       "ASCERTAINMENT_IN_REPORT",
+                                       "CONTROLLER_COMMENT",
+                                       "CONTROLLER_COMMENT_IN_REPORT",
+                                       "CONCLUSION",
+                                       "CONCLUSION_IN_REPORT",
+                                       "RECOMMENDATIONS",
+                                       "RECOMMENDATIONS_IN_REPORT",
+                                       "AUDITEE_COMMENT",
+                                       "AUDITEE_COMMENT_IN_REPORT",
+                                       "CORRECTIVE_MEASURES",
+                                       "AREA_MANAGER_RESPONSE",
+                                       "ASCERTAINMENT_RISK_LEVEL",
+                                       "FINDING_STATE",
+                                       "DEADLINE_DATE",
+                                       "REQUESTED_NEW_DEADLINE",
+                                       "IDENTIFIED_ON",
+                                       "PROCESS_ID",
+                                       "AUDITEE_STRUCTURE_ID",
+                                       "SUBSIDARY_ID",
+                                       "RESPONSIBLE_PERSON_ID",
+                                       "AREA_MANAGER_ID",
+                                       "SHOW_IN_TRACKING_SYSTEM"};
 #undef FINDING_VALUES
 const Sql kDetails{"select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT "
                    "from VIEW_ENGAGEMENT_ASCRT_DATA where ASCERTAINMENT_ID = :ASCERTAINMENT_ID order by DATA_ID"};
@@ -62,17 +69,9 @@ const Sql kAddDetail{"select NEW_DATA_ID as DATA_ID from ADD_AD_DOC_ASCRT_DATA(:
                      ":ASCERT_STATE, :ASCERT_CRITERION, :ASCERT_REASON, :ASCERT_EFFECT)"};
 /// A detail's texts that the editor changed, as UPDATE_AD_DOC_ASCRT_DATA takes them: a colleague's change of another
 /// text of the detail, stored while the editor stood open, is kept.
-#define QUENLEY_DETAIL_CHANGED(COLUMN)                                                                                 \
-    "iif(cast(:" COLUMN " as type of column AD_DOCUMENT_ASCERTAINMENTS_DATA." COLUMN                                   \
-    ") is distinct from cast(:OLD_" COLUMN " as type of column AD_DOCUMENT_ASCERTAINMENTS_DATA." COLUMN "), '," COLUMN \
-    ",', '')"
-// clang-format off
 const Sql kUpdateDetail{"execute procedure UPDATE_AD_DOC_ASCRT_DATA(:DATA_ID, :ASCERTAINMENT_ID, :AUDIT_ID, "
-                        ":ASCERT_STATE, :ASCERT_CRITERION, :ASCERT_REASON, :ASCERT_EFFECT, "
-                        QUENLEY_DETAIL_CHANGED("ASCERT_STATE") " || " QUENLEY_DETAIL_CHANGED("ASCERT_CRITERION") " || "
-                        QUENLEY_DETAIL_CHANGED("ASCERT_REASON") " || " QUENLEY_DETAIL_CHANGED("ASCERT_EFFECT") ")"};
-// clang-format on
-#undef QUENLEY_DETAIL_CHANGED
+                        ":ASCERT_STATE, :ASCERT_CRITERION, :ASCERT_REASON, :ASCERT_EFFECT, :CHANGED_COLUMNS)"};
+const char* const kDetailColumns[] = {"ASCERT_STATE", "ASCERT_CRITERION", "ASCERT_REASON", "ASCERT_EFFECT"};
 const Sql kDeleteDetail{"execute procedure DELETE_AD_DOC_ASCRT_DATA(:OLD_DATA_ID, :OLD_ASCERTAINMENT_ID, :AUDIT_ID)"};
 const Sql kProcesses{"select PROCESS_ID, PROCESS_CODE, PROCESS_NAME from VIEW_USER_AUDIT_CONTR_PROCESSES "
                      "where AUDIT_ID = :AUDIT_ID order by PROCESS_NAME"};
@@ -145,6 +144,10 @@ TAuditDataAscertainmentsEditForm::TAuditDataAscertainmentsEditForm(IAuditDataIte
     qryFinding.define(
         {.select = kFinding, .key = {"ASCERTAINMENT_ID"}, .insert = kAddFinding, .update = kUpdateFinding},
         std::move(fields));
+    qryFinding.beforeWrite.add([](const Change& change, Query& statement) {
+        if (change.kind == ChangeKind::Update)
+            statement.set({{"CHANGED_COLUMNS", changedColumns(change.row, kFindingColumns)}});
+    });
     qryFinding.newRow.add([this] {
         qryFinding.set("ITEM_ID", FItem.ID());
         qryFinding.set("AUDIT_ID", FAuditID);
@@ -170,6 +173,10 @@ TAuditDataAscertainmentsEditForm::TAuditDataAscertainmentsEditForm(IAuditDataIte
                        .update = kUpdateDetail,
                        .remove = kDeleteDetail},
                       FindingDetailFields());
+    qryDetails.beforeWrite.add([](const Change& change, Query& statement) {
+        if (change.kind == ChangeKind::Update)
+            statement.set({{"CHANGED_COLUMNS", changedColumns(change.row, kDetailColumns)}});
+    });
     qryDetails.setMaster(&qryFinding, "ASCERTAINMENT_ID");
     qryDetails.beforeInsert.add([this] {
         // A detail names its finding, which must be stored first.

@@ -2,6 +2,7 @@
 
 #include "core/modules/products.h"
 #include "core/types/pick_lists.h"
+#include "platform/data/changed_columns.h"
 #include "platform/data/errors.h"
 
 #include <QDate>
@@ -71,38 +72,54 @@ const Sql kAudit{
 
 const Sql kAddAudit{"execute procedure ADD_AUDIT(:AUDIT_ID, " QUENLEY_AUDIT_ROW_VALUES
                     ", :INCLUDES_SUBSIDIARIES, :SMALL_TEAM, :FINAL_REPORT_NUMBER)"};
-/// The columns whose value the dialog changed from what it read, as UPDATE_AUDIT takes them: it writes only those, and
-/// a colleague's change of another one, stored while the dialog stood open, is kept.
-#define QUENLEY_AUDIT_CHANGED(COLUMN)                                                                                  \
-    "iif(cast(:" COLUMN " as type of column AUDIT_AUDITS." COLUMN ") is distinct from cast(:OLD_" COLUMN               \
-    " as type of column AUDIT_AUDITS." COLUMN "), '," COLUMN ",', '')"
-// clang-format off
+/// What the dialog writes of a stored engagement, as UPDATE_AUDIT takes it: it writes only the columns named as
+/// changed, and a colleague's change of another one, stored while the dialog stood open, is kept.
 const Sql kUpdateAudit{"execute procedure UPDATE_AUDIT(:OLD_AUDIT_ID, " QUENLEY_AUDIT_ROW_VALUES
-                       ", :FOLDER_ID, :INCLUDES_SUBSIDIARIES, :SMALL_TEAM, :FINAL_REPORT_NUMBER, "
-                       QUENLEY_AUDIT_CHANGED("ORGANISATION_ID") " || " QUENLEY_AUDIT_CHANGED("AUDIT_SHIF") " || "
-                       QUENLEY_AUDIT_CHANGED("AUDIT_NAME") " || " QUENLEY_AUDIT_CHANGED("AUDIT_PERIOD") " || "
-                       QUENLEY_AUDIT_CHANGED("AUDIT_PERIOD_FROM") " || " QUENLEY_AUDIT_CHANGED("AUDIT_PERIOD_TO") " || "
-                       QUENLEY_AUDIT_CHANGED("AUDIT_CONTRACTUAL_HOURS") " || " QUENLEY_AUDIT_CHANGED("AUDIT_CONTRACTUAL_AMOUNT") " || "
-                       QUENLEY_AUDIT_CHANGED("AUDIT_PREVIOUS_AUDITOR") " || " QUENLEY_AUDIT_CHANGED("AUDIT_PREVIOUS_PERIOD") " || "
-                       QUENLEY_AUDIT_CHANGED("AUDIT_START_DATE") " || " QUENLEY_AUDIT_CHANGED("AUDIT_NOTE") " || "
-                       QUENLEY_AUDIT_CHANGED("CONTRACTOR_ID") " || " QUENLEY_AUDIT_CHANGED("AUDIT_STEP_ID") " || "
-                       QUENLEY_AUDIT_CHANGED("AUDIT_FINISHED") " || " QUENLEY_AUDIT_CHANGED("AUDIT_PREVIOUS_ID") " || "
-                       QUENLEY_AUDIT_CHANGED("ENGAGEMENT_TYPE") " || " QUENLEY_AUDIT_CHANGED("AUDIT_TYPE") " || "
-                       QUENLEY_AUDIT_CHANGED("AUDITED_ENTITY_ID") " || " QUENLEY_AUDIT_CHANGED("AUDITEE_STRUCTURE_ID") " || "
-                       QUENLEY_AUDIT_CHANGED("AUDIT_TEAM_LEADER") " || " QUENLEY_AUDIT_CHANGED("AUDIT_ANNUAL_PLAN_ID") " || "
-                       QUENLEY_AUDIT_CHANGED("AUDIT_PLANNED_HOURS") " || " QUENLEY_AUDIT_CHANGED("AUDIT_IS_PLANNED") " || "
-                       QUENLEY_AUDIT_CHANGED("AUDIT_PRELIMINARY_REPORT_DATE") " || " QUENLEY_AUDIT_CHANGED("AUDIT_PLANNED_END_DATE") " || "
-                       QUENLEY_AUDIT_CHANGED("AUDITEE_PROCESSES_ID") " || " QUENLEY_AUDIT_CHANGED("AUDIT_ACCOUNTING_TYPE") " || "
-                       QUENLEY_AUDIT_CHANGED("AUDIT_REPORTING_CURRENCY") " || " QUENLEY_AUDIT_CHANGED("AUDIT_PLANNED_FIELDWORK_START") " || "
-                       QUENLEY_AUDIT_CHANGED("AUDIT_PLANNED_FIELDWORK_END") " || " QUENLEY_AUDIT_CHANGED("CALENDAR_ID") " || "
-                       QUENLEY_AUDIT_CHANGED("AUDIT_TYPE_ID") " || " QUENLEY_AUDIT_CHANGED("SECTOR_ID") " || "
-                       QUENLEY_AUDIT_CHANGED("AUDIT_MANAGER") " || " QUENLEY_AUDIT_CHANGED("AUDIT_PARTNER") " || "
-                       QUENLEY_AUDIT_CHANGED("AUDIT_ACC_USE_CONTROLTB") " || " QUENLEY_AUDIT_CHANGED("AUDIT_STAGE") " || "
-                       QUENLEY_AUDIT_CHANGED("DEPARTMENT_ID") " || " QUENLEY_AUDIT_CHANGED("OFFICE_ID") " || "
-                       QUENLEY_AUDIT_CHANGED("FOLDER_ID") " || " QUENLEY_AUDIT_CHANGED("INCLUDES_SUBSIDIARIES") " || "
-                       QUENLEY_AUDIT_CHANGED("SMALL_TEAM") " || " QUENLEY_AUDIT_CHANGED("FINAL_REPORT_NUMBER") ")"};
-// clang-format on
-#undef QUENLEY_AUDIT_CHANGED
+                       ", :FOLDER_ID, :INCLUDES_SUBSIDIARIES, :SMALL_TEAM, :FINAL_REPORT_NUMBER, :CHANGED_COLUMNS)"};
+const char* const kAuditColumns[] = {"ORGANISATION_ID",
+                                     "AUDIT_SHIF",
+                                     "AUDIT_NAME",
+                                     "AUDIT_PERIOD",
+                                     "AUDIT_PERIOD_FROM",
+                                     "AUDIT_PERIOD_TO",
+                                     "AUDIT_CONTRACTUAL_HOURS",
+                                     "AUDIT_CONTRACTUAL_AMOUNT",
+                                     "AUDIT_PREVIOUS_AUDITOR",
+                                     "AUDIT_PREVIOUS_PERIOD",
+                                     "AUDIT_START_DATE",
+                                     "AUDIT_NOTE",
+                                     "CONTRACTOR_ID",
+                                     "AUDIT_STEP_ID",
+                                     "AUDIT_FINISHED",
+                                     "AUDIT_PREVIOUS_ID",
+                                     "ENGAGEMENT_TYPE",
+                                     "AUDIT_TYPE",
+                                     "AUDITED_ENTITY_ID",
+                                     "AUDITEE_STRUCTURE_ID",
+                                     "AUDIT_TEAM_LEADER",
+                                     "AUDIT_ANNUAL_PLAN_ID",
+                                     "AUDIT_PLANNED_HOURS",
+                                     "AUDIT_IS_PLANNED",
+                                     "AUDIT_PRELIMINARY_REPORT_DATE",
+                                     "AUDIT_PLANNED_END_DATE",
+                                     "AUDITEE_PROCESSES_ID",
+                                     "AUDIT_ACCOUNTING_TYPE",
+                                     "AUDIT_REPORTING_CURRENCY",
+                                     "AUDIT_PLANNED_FIELDWORK_START",
+                                     "AUDIT_PLANNED_FIELDWORK_END",
+                                     "CALENDAR_ID",
+                                     "AUDIT_TYPE_ID",
+                                     "SECTOR_ID",
+                                     "AUDIT_MANAGER",
+                                     "AUDIT_PARTNER",
+                                     "AUDIT_ACC_USE_CONTROLTB",
+                                     "AUDIT_STAGE",
+                                     "DEPARTMENT_ID",
+                                     "OFFICE_ID",
+                                     "FOLDER_ID",
+                                     "INCLUDES_SUBSIDIARIES",
+                                     "SMALL_TEAM",
+                                     "FINAL_REPORT_NUMBER"};
 #undef QUENLEY_AUDIT_ROW_VALUES
 
 const Sql kCopyOrganisation{"select ORGANISATION_ID from ORGANISATIONS_COPY"};
@@ -342,6 +359,10 @@ void TAuditDataMethodsNewAuditDM::DefineAudit()
              fbqStructures, "STRUCTURE_ID", "STRUCTURE_NAME", {"STRUCTURE_CODE", "STRUCTURE_NAME", "IS_COMMON"}),
          Field{"AUDITEE_PROCESSES_ID", tr("Processes"), FieldType::BigInt}.lookup(
              fbqProcessLists, "PROCESSES_ID", "PROCESSES_NAME", {"PROCESSES_CODE", "PROCESSES_NAME", "IS_COMMON"})});
+    fbdsAudit.beforeWrite.add([](const Change& change, Query& statement) {
+        if (change.kind == ChangeKind::Update)
+            statement.set({{"CHANGED_COLUMNS", changedColumns(change.row, kAuditColumns)}});
+    });
     for (const char* column : {"AUDIT_START_DATE", "DEPARTMENT_ID"})
         fbdsAudit.onChange(column, [this] { RefreshProductPrices(); });
     // The entities follow the plan chosen.

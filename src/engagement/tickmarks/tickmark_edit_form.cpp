@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "engagement/tickmarks/select_items_form.h"
 #include "engagement/tickmarks/tickmarks_dm.h"
+#include "platform/data/changed_columns.h"
 #include "platform/data/required_row.h"
 #include "platform/system/error.h"
 #include "platform/widgets/guard.h"
@@ -70,13 +71,8 @@ TAuditDataTickmarksEditDM::TAuditDataTickmarksEditDM(IAuditDataMethod& method, q
         params.set("TICKMARK_ID", FTickmarkID);
         params.set("AUDIT_ID", FMethod.AuditID());
         params.set("TICKMARK_TEXT", Value::textOrNull(change.row["TICKMARK_TEXT"].toString().left(4096)));
-        if (change.kind == ChangeKind::Update) {
-            QString changed = ",";
-            for (const char* column : {"TICKMARK_SYMBOLS", "TICKMARK_TEXT"})
-                if (change.row[column] != change.row.oldValue(column))
-                    changed += QString(column) + ',';
-            params.set("CHANGED_COLUMNS", changed);
-        }
+        if (change.kind == ChangeKind::Update)
+            params.set("CHANGED_COLUMNS", changedColumns(change.row, {"TICKMARK_SYMBOLS", "TICKMARK_TEXT"}));
         statement.set(params);
     });
     mtTickmarks.afterPost.add([this] { AfterPost(); });

@@ -3,6 +3,7 @@
 
 #include "core/modules/engagement.h"
 #include "core/types/pick_lists.h"
+#include "platform/data/changed_columns.h"
 #include "platform/data/required_row.h"
 #include "platform/grid/grid.h"
 #include "ui/resources/audit_resources.h"
@@ -116,11 +117,7 @@ TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAudi
                      FActionID =
                          IBTransaction.scalar(FItemID > 0 ? kAddActivityInItem : kAddActivity, values).toInt64();
                  } else if (change.kind == ChangeKind::Update) {
-                     QString changed = ",";
-                     for (const char* column : kActivityColumns)
-                         if (change.row[column] != change.row.oldValue(column))
-                             changed += QString(column) + ',';
-                     values.set("CHANGED_COLUMNS", changed);
+                     values.set("CHANGED_COLUMNS", changedColumns(change.row, kActivityColumns));
                      IBTransaction.execute(kUpdateActivity, values);
                  }
              },

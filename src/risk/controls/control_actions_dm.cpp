@@ -5,6 +5,7 @@
 #include "core/types/pick_lists.h"
 #include "engagement/reports/audit_report_template.h"
 #include "methodology/model/item_kinds.h"
+#include "platform/data/changed_columns.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "ui/resources/audit_resources.h"
 
@@ -143,13 +144,9 @@ TAuditDataControlActionsDM::TAuditDataControlActionsDM(IAuditDataMethod& engagem
                      SaveScope save(write);
                      const Row& row = change.row;
                      Params answers{{"ACTION_ID", row["ACTION_ID"]}, {"AUDIT_ID", row["AUDIT_ID"]}};
-                     QString changed = ",";
-                     for (const char* answer : kAnswers) {
+                     for (const char* answer : kAnswers)
                          answers.set(answer, row[answer]);
-                         if (row[answer] != row.oldValue(answer))
-                             changed += QString(answer) + ',';
-                     }
-                     answers.set("CHANGED_COLUMNS", changed);
+                     answers.set("CHANGED_COLUMNS", changedColumns(row, kAnswers));
                      write.execute(kUpdateAssessment, answers);
                  }},
             fields);

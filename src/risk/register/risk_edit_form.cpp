@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/types/captions.h"
+#include "platform/data/changed_columns.h"
 #include "platform/data/required_row.h"
 #include "platform/widgets/busy.h"
 #include "risk/register/risk_fields.h"
@@ -22,26 +23,16 @@ const Sql kAddRisk{
     ":RISK_NAME, :RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, :RISK_LIKELIHOOD_CAI, "
     ":RISK_IMPACT_CAI, :RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK, "
     ":AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE)"};
-/// The columns whose value the editor changed from what it read, as UPDATE_AUDIT_RISK_REGISTER takes them: it writes
-/// only those, and a colleague's change of another one, stored while the editor stood open, is kept.
-#define QUENLEY_RISK_CHANGED(COLUMN)                                                                                   \
-    "iif(cast(:" COLUMN " as type of column AUDIT_RISK_REGISTER." COLUMN ") is distinct from cast(:OLD_" COLUMN        \
-    " as type of column AUDIT_RISK_REGISTER." COLUMN "), '," COLUMN ",', '')"
-// clang-format off
+/// What the editor writes of a stored risk, as UPDATE_AUDIT_RISK_REGISTER takes it: it writes only the columns named as
+/// changed, and a colleague's change of another one, stored while the editor stood open, is kept.
 const Sql kUpdateRisk{"execute procedure UPDATE_AUDIT_RISK_REGISTER(:RISK_ID, :AUDIT_ID, :RISK_CODE, :RISK_NAME, "
                       ":RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, :RISK_LIKELIHOOD_CAI, :RISK_IMPACT_CAI, "
                       ":RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK, "
-                      ":AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE, "
-                      QUENLEY_RISK_CHANGED("RISK_CODE") " || " QUENLEY_RISK_CHANGED("RISK_NAME") " || "
-                      QUENLEY_RISK_CHANGED("RISK_DESCRIPTION") " || " QUENLEY_RISK_CHANGED("RISK_LIKELIHOOD") " || "
-                      QUENLEY_RISK_CHANGED("RISK_IMPACT") " || " QUENLEY_RISK_CHANGED("RISK_LIKELIHOOD_CAI") " || "
-                      QUENLEY_RISK_CHANGED("RISK_IMPACT_CAI") " || " QUENLEY_RISK_CHANGED("RESIDUAL_RISK_LIKELIHOOD") " || "
-                      QUENLEY_RISK_CHANGED("RESIDUAL_RISK_IMPACT") " || " QUENLEY_RISK_CHANGED("IS_SIGNIFICANT") " || "
-                      QUENLEY_RISK_CHANGED("IS_FRAUD_RISK") " || " QUENLEY_RISK_CHANGED("AFFECT_STATEMENTS") " || "
-                      QUENLEY_RISK_CHANGED("AFFECT_MATERIALITY") " || " QUENLEY_RISK_CHANGED("RISK_CATEGORY") " || "
-                      QUENLEY_RISK_CHANGED("RISK_TYPE") ")"};
-// clang-format on
-#undef QUENLEY_RISK_CHANGED
+                      ":AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE, :CHANGED_COLUMNS)"};
+const char* const kRiskColumns[] = {
+    "RISK_CODE",           "RISK_NAME",         "RISK_DESCRIPTION",         "RISK_LIKELIHOOD",      "RISK_IMPACT",
+    "RISK_LIKELIHOOD_CAI", "RISK_IMPACT_CAI",   "RESIDUAL_RISK_LIKELIHOOD", "RESIDUAL_RISK_IMPACT", "IS_SIGNIFICANT",
+    "IS_FRAUD_RISK",       "AFFECT_STATEMENTS", "AFFECT_MATERIALITY",       "RISK_CATEGORY",        "RISK_TYPE"};
 const Sql kAddRiskInItem{"select NEW_RISK_ID as RISK_ID from ADD_AD_STEPITEM_RISK_IDENT(null, :AUDIT_ID, "
                          ":RISK_CODE, :RISK_NAME, :RISK_DESCRIPTION, :RISK_LIKELIHOOD, :RISK_IMPACT, "
                          ":RISK_LIKELIHOOD_CAI, :RISK_IMPACT_CAI, :RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, "
@@ -185,7 +176,7 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
     mtRisk.beforeWrite.add([this](const Change& change, Query& statement) {
         statement.set({{"AUDIT_ID", FMethod.AuditID()}});
         if (change.kind != ChangeKind::Insert)
-            statement.set({{"RISK_ID", FRiskID}});
+            statement.set({{"RISK_ID", FRiskID}, {"CHANGED_COLUMNS", changedColumns(change.row, kRiskColumns)}});
         else if (FItemID > 0)
             statement.set({{"ITEM_ID", FItemID}});
     });

@@ -1,6 +1,7 @@
 #include "methodology/reference_editors/classifiers/classifier_lists.h"
 
 #include "methodology/reference_editors/shape/reference_list_editor.h"
+#include "platform/data/changed_columns.h"
 
 namespace quenley {
 namespace {
@@ -31,18 +32,11 @@ const Sql kSectors{"select SECTOR_ID, SECTOR_CODE, SECTOR_NAME, SECTOR_DESCRIPTI
                    BothModes(kSectorsInMethod, kSectorsInAudit)};
 const Sql kAddSector{"execute procedure %add% (:SECTOR_ID, :ROOT_ID, :SECTOR_CODE, :SECTOR_NAME, :SECTOR_DESCRIPTION)",
                      BothModes(kSectorsInMethod, kSectorsInAudit)};
-// The columns whose value the editor changed from what it read: the procedure writes only those, and a colleague's
-// change of another one, stored while the editor stood open, is kept.
-#define QUENLEY_CLASS_CHANGED(TABLE, COLUMN)                                                                           \
-    "iif(cast(:" COLUMN " as type of column " TABLE "." COLUMN ") is distinct from cast(:OLD_" COLUMN                  \
-    " as type of column " TABLE "." COLUMN "), '," COLUMN ",', '')"
-// clang-format off
-const Sql kUpdateSector{
-    "execute procedure %update% (:SECTOR_ID, :ROOT_ID, :SECTOR_CODE, :SECTOR_NAME, :SECTOR_DESCRIPTION, "
-    QUENLEY_CLASS_CHANGED("AUDIT_METHOD_SECTOR_TYPE", "SECTOR_CODE") " || "
-    QUENLEY_CLASS_CHANGED("AUDIT_METHOD_SECTOR_TYPE", "SECTOR_NAME") " || "
-    QUENLEY_CLASS_CHANGED("AUDIT_METHOD_SECTOR_TYPE", "SECTOR_DESCRIPTION") ")",
-    BothModes(kSectorsInMethod, kSectorsInAudit)};
+// The procedure writes only the columns named as changed (the data set's CHANGED_COLUMNS), and a colleague's change of
+// another one, stored while the editor stood open, is kept.
+const Sql kUpdateSector{"execute procedure %update% (:SECTOR_ID, :ROOT_ID, :SECTOR_CODE, :SECTOR_NAME, "
+                        ":SECTOR_DESCRIPTION, :CHANGED_COLUMNS)",
+                        BothModes(kSectorsInMethod, kSectorsInAudit)};
 const Sql kDeleteSector{"execute procedure %delete% (:OLD_SECTOR_ID %idparam%)",
                         BothModes(kSectorsInMethod, kSectorsInAudit)};
 
@@ -51,14 +45,9 @@ const Sql kTypes{"select TYPE_ID, TYPE_CODE, TYPE_NAME, TYPE_DESCRIPTION from %v
                  BothModes(kTypesInMethod, kTypesInAudit)};
 const Sql kAddType{"execute procedure %add% (:TYPE_ID, :ROOT_ID, :TYPE_CODE, :TYPE_NAME, :TYPE_DESCRIPTION)",
                    BothModes(kTypesInMethod, kTypesInAudit)};
-const Sql kUpdateType{
-    "execute procedure %update% (:TYPE_ID, :ROOT_ID, :TYPE_CODE, :TYPE_NAME, :TYPE_DESCRIPTION, "
-    QUENLEY_CLASS_CHANGED("AUDIT_METHOD_AUDIT_TYPE", "TYPE_CODE") " || "
-    QUENLEY_CLASS_CHANGED("AUDIT_METHOD_AUDIT_TYPE", "TYPE_NAME") " || "
-    QUENLEY_CLASS_CHANGED("AUDIT_METHOD_AUDIT_TYPE", "TYPE_DESCRIPTION") ")",
-    BothModes(kTypesInMethod, kTypesInAudit)};
-// clang-format on
-#undef QUENLEY_CLASS_CHANGED
+const Sql kUpdateType{"execute procedure %update% (:TYPE_ID, :ROOT_ID, :TYPE_CODE, :TYPE_NAME, :TYPE_DESCRIPTION, "
+                      ":CHANGED_COLUMNS)",
+                      BothModes(kTypesInMethod, kTypesInAudit)};
 const Sql kDeleteType{"execute procedure %delete% (:OLD_TYPE_ID %idparam%)", BothModes(kTypesInMethod, kTypesInAudit)};
 
 const Sql kUpdateActivation{"execute procedure UPDATE_AUDIT_ITEMS_ACTIVATION(:AUDIT_ID)"};
@@ -134,6 +123,12 @@ TClassifierDM::TClassifierDM(TMethodStore& store, const TClassifierKind& kind) :
                 {Field{prefix + "_ID", tr("ID")}.readOnly().hidden(), Field{prefix + "_CODE", tr("Code")},
                  Field{prefix + "_NAME", tr("Name")}.required(),
                  Field{prefix + "_DESCRIPTION", tr("Description")}.hidden()});
+    Rows.beforeWrite.add([prefix](const Change& change, Query& statement) {
+        if (change.kind == ChangeKind::Update)
+            statement.set(
+                {{"CHANGED_COLUMNS", changedColumns(change.row, QStringList{prefix + "_CODE", prefix + "_NAME",
+                                                                            prefix + "_DESCRIPTION"})}});
+    });
     NameRowsInErrors(Rows, kind.ErrorMessage, prefix + "_ID", prefix + "_CODE", prefix + "_NAME");
 }
 
