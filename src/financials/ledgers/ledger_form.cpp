@@ -209,6 +209,25 @@ void TLedgerForm::BeforeApplyUpdates()
     TTemplateDBGridForm::BeforeApplyUpdates();
 }
 
+void TLedgerForm::BeforeApplyDataset(DataSet& dataSet, bool save)
+{
+    TTemplateDBGridForm::BeforeApplyDataset(dataSet, save);
+    if (!save || &dataSet != &ibdsMain)
+        return;
+    // A new row that holds nothing is no entry of the ledger. The grid drops one that nothing was set in at its Post;
+    // this takes one whose every value was typed and cleared again, or left at a zero amount.
+    const auto isEmpty = [this](const Row& row) {
+        return std::ranges::all_of(FInfo.Columns, [&](const TLedgerColumn& column) {
+            const Value value = row[column.Name];
+            return value.isNull() || (FInfo.Amounts.contains(column.Name) && value.toDecimal().isZero());
+        });
+    };
+    for (const Change& change : ibdsMain.changes()) {
+        if (change.kind == ChangeKind::Insert && isEmpty(change.row))
+            ibdsMain.remove(change.row.id());
+    }
+}
+
 void TLedgerForm::ImportData()
 {
     FetchAll();

@@ -41,6 +41,7 @@ protected:
     void BeforeOpenDatasets() override;
     void AfterOpenDatasets() override;
     void BeforeApplyUpdates() override;
+    void BeforeApplyDataset(DataSet& dataSet, bool save) override;
 
     /// The statements of the data set for the columns that the grid shows now; by default all.
     virtual QStringList ReadColumns() const;

@@ -1189,11 +1189,17 @@ TEST_F(LedgersJourney, NoRowThatNothingWasTypedInIsStored)
     EXPECT_EQ(stored(), 3);
     EXPECT_EQ(journal.ibdsMain.rowCount(), 3);
 
-    // A row with something typed in it is stored, and one left empty beside it is not.
+    // A row with something typed in it is stored, and one left empty beside it is not, nor one whose only text was
+    // typed and cleared again.
     ui.trigger(journal, "acSamples");
     ui.trigger(journal, "acDSInsert");
     ui.trigger(journal, "acDSPost");
-    GridDriver(journal).append({{"DOC_NUMBER", "Typed"}});
+    GridDriver grid(journal);
+    ui.trigger(journal, "acGridAppend");
+    grid.type("DOC_NUMBER", "Cleared");
+    grid.type("DOC_NUMBER", "");
+    grid.post();
+    grid.append({{"DOC_NUMBER", "Typed"}});
     ui.trigger(journal, "acApply");
     EXPECT_EQ(stored(), 4);
     EXPECT_EQ(db.scalar("select count(*) from AD_DOC_DIARY where AUDIT_ID = :A and DOC_NUMBER = 'Typed'",
