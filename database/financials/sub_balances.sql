@@ -94,8 +94,9 @@ end
 --   0 the initial rows alone;                 1 the same, and every posted entry of the children copied to the group;
 --   2 with misstatements;                     3 the same, and the children's reclassifications copied;
 --   4 with misstatements and reclassifications; 5 with every kind, eliminations too.
--- The group's earlier rows and the copies that an earlier run made go first. Every account of the chart gets a row
--- when the group has children; a group without a child type keeps none.
+-- The group's earlier amounts and the copies that an earlier run made go first; the notes on its accounts stay, each
+-- with its row. Every account of the chart gets a row when the group has children; a group without a child type keeps
+-- only the rows of its notes.
 @rights Audits
 create procedure REPORTDATA_CONSOLIDATE_TB (AUDIT_ID DOM_ID, REPORT_ID DOM_ID, USE_DATA smallint)
 as
@@ -117,7 +118,10 @@ begin
     if (row_count = 0) then
         exception ERRINCORRECTOPERATION;
 
-    delete from AD_TB_START where AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID;
+    delete from AD_TB_START where AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID
+        and (NOTES is null or char_length(NOTES) = 0);
+    update AD_TB_START set NS_DT = null, NS_KT = null, OB_DT = null, OB_KT = null, KS_DT = null, KS_KT = null
+    where AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID;
     delete from AD_ADJUSTMENTS where AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID and CONSOLIDATED_FROM is not null;
     if (coalesce(CHILD_TYPE, 0) = 0 or not exists (select 1 from AS_AUDIT_TB_REPORTS
         where AUDIT_ID = :AUDIT_ID and PARENT_ID = :REPORT_ID)) then
@@ -151,8 +155,9 @@ begin
         begin
             V_OB_DT = LAST_OB_DT; V_OB_KT = LAST_OB_KT;
         end
-        insert into AD_TB_START (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
-        values (:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, @six(:V_));
+        update or insert into AD_TB_START (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NS_KT, OB_DT, OB_KT, KS_DT, KS_KT)
+        values (:ACCOUNT_ID, :AUDIT_ID, :REPORT_ID, @six(:V_))
+        matching (AUDIT_ID, REPORT_ID, ACCOUNT_ID);
     end
 
     -- The children's posted entries, summed per account in one pass from the children down.

@@ -138,6 +138,34 @@ TEST_F(SubBalances, AGroupWithoutDependencyLosesItsRowsAndGetsNone)
     EXPECT_EQ(row(group, cash), "");
 }
 
+// A consolidation computes a group's amounts anew and leaves the notes on its accounts as they were, also where the
+// group has no child type and keeps no amounts; the notes went with the rows.
+TEST_F(SubBalances, TheNotesOnAGroupsAccountsStayThroughItsConsolidation)
+{
+    const qint64 year = addGroup(root, 1, "Year", 2);
+    const qint64 loose = addGroup(root, 2, "Loose", 0);
+    for (const qint64 group : {year, loose}) {
+        const qint64 child = addGroup(group, 1, "Child", 0);
+        store("START", cash, child, {0, 0, 0, 0, 7, 0});
+        store("START", cash, group, {0, 0, 0, 0, 99, 0});
+        db.execute("execute procedure UPDATE_AD_TB_NOTES(:ACC, :A, :R, 'Agreed to the bank letter')",
+                   {{"ACC", cash}, {"A", audit}, {"R", group}});
+    }
+    const QString kept = "select coalesce(KS_DT, '-') || '|' || NOTES from AD_TB_START where AUDIT_ID = :A and "
+                         "REPORT_ID = :R and ACCOUNT_ID = :ACC";
+    for (int run = 0; run < 2; ++run) {
+        consolidate(year, 0);
+        consolidate(loose, 0);
+        EXPECT_EQ(db.rows(kept, {{"A", audit}, {"R", year}, {"ACC", cash}}),
+                  QStringList{"7.00|Agreed to the bank letter"})
+            << run;
+        EXPECT_EQ(db.rows(kept, {{"A", audit}, {"R", loose}, {"ACC", cash}}),
+                  QStringList{"-|Agreed to the bank letter"})
+            << run;
+        EXPECT_EQ(row(year, idle), "0.00|0.00|0.00|0.00|0.00|0.00");
+    }
+}
+
 // The children's entries move each amount they name: their openings and turnovers as well as their closings, kind by
 // kind as the choice says.
 TEST_F(SubBalances, TheChildrensEntriesAddToTheOpeningAndTurnoverToo)
