@@ -63,6 +63,8 @@ TEST(RowsInUse, ADeleteThatStoredRecordsHoldBackIsToldAndKeepsTheRow)
          "select count(*) from EMPLOYEE where EMPLOYEE_LASTNAME = 'Booker'"},
         {"HANNA", "acHREmployees", "EMPLOYEE_LASTNAME", "Nair", "Delete user?", "The employee is used in engagement",
          "select count(*) from EMPLOYEE where EMPLOYEE_LASTNAME = 'Nair'"},
+        {"HANNA", "acHRJobPositions", "POSITION_NAME", "Audit assistant", "Delete record?", "The record is in use.",
+         "select count(*) from HR_POSITIONS where POSITION_NAME = 'Audit assistant'"},
     };
     for (const HeldDelete& each : deletes) {
         SCOPED_TRACE(each.row);
@@ -80,7 +82,9 @@ TEST(RowsInUse, ADeleteThatStoredRecordsHoldBackIsToldAndKeepsTheRow)
             EXPECT_EQ(box.text(), each.message);
             box.accept();
         });
-        const char* const deleteCommand = QString(each.command) == "acTimesheetActivities" ? "acDSDelete" : "acDelete";
+        const bool rowByRow =
+            QString(each.command) == "acTimesheetActivities" || QString(each.command) == "acHRJobPositions";
+        const char* const deleteCommand = rowByRow ? "acDSDelete" : "acDelete";
         ui.trigger(*window, deleteCommand);
         ui.verify();
         EXPECT_NO_THROW(list.rowOf(each.column, each.row)) << "the list still shows it";
