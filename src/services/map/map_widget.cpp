@@ -22,8 +22,10 @@ TMapWidget::~TMapWidget() = default;
 void TMapWidget::SetSource(std::unique_ptr<TTileSource> source)
 {
     FSource = std::move(source);
-    if (FSource)
+    if (FSource) {
         FSource->SetArrived([this] { update(); });
+        FSource->SetFailed([this] { update(); });
+    }
     update();
 }
 
@@ -136,6 +138,7 @@ void TMapWidget::PaintMap(QPainter& painter, const QRect& area)
                 visible.push_back(keyAt(x, y));
         FSource->Prepare(visible);
     }
+    QString failure;
     for (int y = firstY; y <= lastY; ++y)
         for (int x = firstX; x <= lastX; ++x) {
             const TTileKey key{FZoom, ((x % tiles) + tiles) % tiles, y};
@@ -144,8 +147,11 @@ void TMapWidget::PaintMap(QPainter& painter, const QRect& area)
             if (image.isNull()) {
                 painter.setPen(palette().color(QPalette::Mid));
                 painter.drawRect(QRectF(at, QSizeF(kTileSize, kTileSize)));
-                if (FSource)
+                if (FSource) {
                     FSource->Request(key);
+                    if (failure.isEmpty())
+                        failure = FSource->Failure(key);
+                }
             } else {
                 painter.drawImage(QRectF(at, QSizeF(kTileSize, kTileSize)), image);
             }
@@ -175,6 +181,28 @@ void TMapWidget::PaintMap(QPainter& painter, const QRect& area)
             painter.drawText(QPointF(box.right() + 2, box.top() + 12), pin.Text);
         }
     }
+
+    // Blank squares alone would leave the user guessing: the map says why its tiles did not come. A part of the view
+    // painted again keeps what the whole view last said.
+    if (area.contains(rect()) || !failure.isEmpty())
+        FNotice = failure.isEmpty() ? QString()
+                                    : tr("The map could not be fetched from its server: %1.")
+                                          .arg(failure.endsWith('.') ? failure.chopped(1) : failure);
+    if (!FNotice.isEmpty())
+        PaintNotice(painter);
+}
+
+void TMapWidget::PaintNotice(QPainter& painter) const
+{
+    const int margin = fontMetrics().height() / 2;
+    const QRect room = rect().adjusted(margin, margin, -margin, -margin);
+    QRect box = fontMetrics().boundingRect(room, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, FNotice);
+    box.adjust(-margin, -margin / 2, margin, margin / 2);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.setBrush(palette().color(QPalette::Window));
+    painter.drawRoundedRect(box, 4, 4);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(room, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, FNotice);
 }
 
 void TMapWidget::paintEvent(QPaintEvent* event)

@@ -2,6 +2,7 @@
 
 #include "services/map/tile_source.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -25,6 +26,8 @@ struct TMapPin
 /// A street map of Mercator tiles: dragged with the mouse, zoomed with the wheel, with pins in layers.
 class TMapWidget : public QWidget
 {
+    Q_DECLARE_TR_FUNCTIONS(TMapWidget)
+
 public:
     explicit TMapWidget(QWidget* parent = nullptr);
     ~TMapWidget() override;
@@ -52,8 +55,10 @@ public:
     /// The visible pin drawn under the widget point, the last drawn first; -1 for none.
     int PinAt(const QPoint& widgetPoint) const;
 
-    /// Draws the tiles and pins of the view on the painter.
+    /// Draws the tiles and pins of the view on the painter, and over them why tiles of the view did not come.
     void PaintMap(QPainter& painter, const QRect& area);
+    /// What the view last drawn says over its tiles: why some did not come, or nothing when none failed.
+    const QString& Notice() const { return FNotice; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,12 +70,14 @@ protected:
 
 private:
     QRectF PinRect(const TMapPin& pin) const;
+    void PaintNotice(QPainter& painter) const;
 
     std::unique_ptr<TTileSource> FSource;
     QPointF FCenter; ///< In world pixels at the zoom level.
     int FZoom = 2;
     std::vector<TMapPin> FPins;
     std::optional<QPointF> FDragFrom;
+    QString FNotice;
 };
 
 } // namespace quenley

@@ -234,9 +234,13 @@ void TTileSource::StartNext()
         // breaks it off before its body.
         auto data = std::make_shared<QByteArray>();
         reply->setReadBufferSize(kTileLimit);
-        const auto breakOffAbove = [reply](qint64 size) {
+        auto tooLarge = std::make_shared<bool>(false);
+        const auto breakOffAbove = [reply, tooLarge](qint64 size) {
+            if (size <= kTileLimit)
+                return;
+            *tooLarge = true;
             // One that has failed or ended already is not failed again: the network layer would warn.
-            if (size > kTileLimit && reply->error() == QNetworkReply::NoError && !reply->isFinished())
+            if (reply->error() == QNetworkReply::NoError && !reply->isFinished())
                 reply->abort();
         };
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, data, breakOffAbove] {
@@ -245,7 +249,7 @@ void TTileSource::StartNext()
         });
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
                          [breakOffAbove](qint64, qint64 total) { breakOffAbove(total); });
-        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, key, data] {
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, key, data, tooLarge] {
             reply->deleteLater();
             --FRunning;
             FPending.remove(key);
@@ -259,7 +263,11 @@ void TTileSource::StartNext()
                     FArrived();
             } else {
                 // Not asked again while this source lives, so that an unreachable server is not hammered.
-                FFailed.insert(key);
+                FFailed.insert(key, *tooLarge || data->size() > kTileLimit     ? tr("its answer is over 1 MB")
+                                    : reply->error() != QNetworkReply::NoError ? reply->errorString()
+                                                                               : tr("its answer is no map picture"));
+                if (FFailedNotice)
+                    FFailedNotice();
             }
             StartNext();
         });

@@ -4,6 +4,7 @@
 #include "services/map/map_settings.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPointF>
 #include <QSet>
@@ -38,6 +39,8 @@ size_t qHash(const TTileKey& key, size_t seed = 0);
 /// background, a few at a time.
 class TTileSource
 {
+    Q_DECLARE_TR_FUNCTIONS(TTileSource)
+
 public:
     /// The disk cache holds at most `cacheLimit` bytes of tiles: beyond that the least recently fetched go.
     TTileSource(QString addressTemplate, QStringList subdomains, QString cacheFolder, int connections,
@@ -60,6 +63,10 @@ public:
     /// Forgets the tiles that were asked for and not yet sent.
     void ClearQueue() { FQueue.clear(); }
     void SetArrived(std::function<void()> arrived) { FArrived = std::move(arrived); }
+    /// `failed` runs on the GUI thread when the server's answer for a tile is no tile.
+    void SetFailed(std::function<void()> failed) { FFailedNotice = std::move(failed); }
+    /// Why the tile did not come, in the user's words; empty for one that came or was not asked for.
+    QString Failure(const TTileKey& key) const { return FFailed.value(key); }
 
     /// Days after which a cached tile is fetched again.
     static constexpr int kExpiryDays = 120;
@@ -86,11 +93,13 @@ private:
     int FRunning = 0;
     std::deque<TTileKey> FQueue;
     QSet<TTileKey> FPending;
-    QSet<TTileKey> FFailed;
+    QHash<TTileKey, QString> FFailed; ///< Tiles not asked for again, with why they did not come
+
     QCache<TTileKey, QImage> FMemory{512};
     QHash<TTileKey, std::shared_future<QImage>> FDecoding;
     std::unique_ptr<QNetworkAccessManager> FNetwork;
     std::function<void()> FArrived;
+    std::function<void()> FFailedNotice;
 };
 
 } // namespace quenley

@@ -22,7 +22,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace quenley::test {
 namespace {
@@ -368,6 +368,60 @@ TEST(MapWidget, PaintsCachedTilesAndAsksForTheMissingOnes)
     EXPECT_EQ(second.pixelColor(100, 100), QColor(Qt::red));
     EXPECT_NE(second.pixelColor(400, 400), QColor(Qt::red));
     EXPECT_EQ(server.requests().size(), 4) << "failed tiles are not asked for again";
+}
+
+// A view whose tiles do not come says why over the blank squares, in the words of what the server did; a view whose
+// tiles all came says nothing.
+TEST(MapWidget, TilesThatDoNotComeAreToldOverTheMap)
+{
+    HttpServer server;
+    QTemporaryDir cache;
+    const QByteArray tile = PngTile(Qt::red);
+    server.serve("/osm/1/0/0.png", ServedAnswer{.body = tile});
+    server.serve("/osm/1/1/0.png", ServedAnswer{.body = tile});
+    server.serve("/osm/1/0/1.png", ServedAnswer{.body = tile});
+    server.serve("/osm/1/1/1.png", ServedAnswer{.body = tile});
+    server.serve("/osm/2/1/1.png", ServedAnswer{.body = "<html>Over quota</html>"});
+    server.serve("/osm/2/2/1.png", ServedAnswer{.body = "short", .headers = {{"Content-Length", "5000000000"}}});
+    // At the centre of the earth a view of 512 pixels shows the middle four tiles of its zoom.
+    const struct
+    {
+        int Zoom;
+        const char* Told;
+    } views[] = {{1, ""}, {2, "its answer is no map picture"}, {3, "server replied"}};
+    for (const auto& view : views) {
+        TMapWidget map;
+        map.resize(512, 512);
+        map.SetSource(std::make_unique<TTileSource>(LocalServices(server).OsmTiles, QStringList{}, cache.path(), 4));
+        map.SetZoom(view.Zoom);
+        map.SetCenter({0, 0});
+        const auto paint = [&map] {
+            QImage picture(512, 512, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&picture);
+            map.PaintMap(painter, picture.rect());
+        };
+        paint();
+        const int middle = 1 << (view.Zoom - 1);
+        ASSERT_TRUE(WaitFor([&] {
+            for (const TTileKey key :
+                 {TTileKey{view.Zoom, middle - 1, middle - 1}, TTileKey{view.Zoom, middle, middle - 1},
+                  TTileKey{view.Zoom, middle - 1, middle}, TTileKey{view.Zoom, middle, middle}})
+                if (map.Source()->Failure(key).isEmpty() && map.Source()->Cached(key).isNull())
+                    return false;
+            return true;
+        })) << view.Zoom;
+        paint();
+        const std::string notice = map.Notice().toStdString();
+        if (*view.Told == 0) {
+            EXPECT_EQ(notice, "") << view.Zoom;
+            continue;
+        }
+        EXPECT_THAT(notice, testing::StartsWith("The map could not be fetched from its server: ")) << view.Zoom;
+        EXPECT_THAT(notice, testing::HasSubstr(view.Told)) << view.Zoom;
+        if (view.Zoom == 2) {
+            EXPECT_EQ(map.Source()->Failure({2, 2, 1}).toStdString(), "its answer is over 1 MB");
+        }
+    }
 }
 
 TEST(CoreMap, UpdateLocationGivesThePinOnOkAndLeavesTheCoordinatesOnCancel)
