@@ -12,10 +12,27 @@ const Sql kTickmarks{"select TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTI
 constexpr int kLastCode = 65535;
 constexpr int kCharacterCount = 65502;
 
+/// The character that the cell offers; none where the code has no character that shows: past the last code, a
+/// control or format character, a space, an unassigned code, or half of a surrogate pair, which alone is no text and
+/// would be stored as a question mark.
 QChar CharacterAt(int row, int column)
 {
     const int code = row * TNomTickmarksFormSymbols::ColumnCount + column + TNomTickmarksFormSymbols::FirstCode;
-    return code > kLastCode ? QChar() : QChar(code);
+    if (code > kLastCode)
+        return {};
+    const QChar character(code);
+    switch (character.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return {};
+    default:
+        return character;
+    }
 }
 
 } // namespace

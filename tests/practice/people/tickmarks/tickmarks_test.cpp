@@ -78,6 +78,33 @@ TEST(Tickmarks, ASymbolPickedFromTheGridIsStoredAndReachesTheXml)
     EXPECT_TRUE(tickmarks.GetTickmarkXML().contains("code=\"T2\""));
 }
 
+// A cell whose code has no character that shows is empty, and picking it chooses nothing: a control character, a
+// space or a soft hyphen would be an invisible tickmark, and half a surrogate pair was stored as a question mark.
+TEST(Tickmarks, ACodeWithoutAVisibleCharacterIsNoSymbol)
+{
+    TestApp app;
+    TNomTickmarksFormEdit& form = Open(app);
+    const auto pick = [&](int code) {
+        const int index = code - TNomTickmarksFormSymbols::FirstCode;
+        const int row = index / TNomTickmarksFormSymbols::ColumnCount;
+        const QString column = QString("C%1").arg(index % TNomTickmarksFormSymbols::ColumnCount);
+        QString shown;
+        app.ui.expectDialog<TNomTickmarksFormSymbols>([&](TNomTickmarksFormSymbols& picker) {
+            GridDriver symbols(picker.grSymbols);
+            shown = symbols.cell(row, column);
+            symbols.doubleClick(row, column);
+        });
+        app.ui.trigger(form, "acSymbols");
+        return shown;
+    };
+    for (const int code : {0x7F, 0x85, 0xA0, 0xAD, 0x2028, 0xD800, 0xDFFF}) {
+        EXPECT_EQ(pick(code), "") << std::hex << code;
+        EXPECT_TRUE(form.ibdsMain["TICKMARK_SYMBOLS"].isNull()) << std::hex << code;
+    }
+    EXPECT_EQ(pick(0x2713), QString(QChar(0x2713)));
+    EXPECT_EQ(form.ibdsMain["TICKMARK_SYMBOLS"], QString(QChar(0x2713)));
+}
+
 TEST(Tickmarks, XmlAndRawFilesRestoreWhatWasExported)
 {
     TestApp app;
