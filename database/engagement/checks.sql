@@ -110,6 +110,14 @@ begin
     return COMPLETED;
 end
 
+-- Before a procedure tells that the engagement, or its row, that the caller names is not there: refuses one off its
+-- team, as nobody is on the team of an engagement that is not there, so that the answer tells him nothing of which
+-- engagements there are. The administrator, who sees them all, is told.
+@macro check_team_of_missing_audit(AUDIT_ID)
+if (USER_IS_ADMIN_LOGIN() = 0) then
+    execute procedure CHECK_IS_TEAM_MEMBER_OF(${AUDIT_ID});
+@end
+
 -- The caller is on the engagement's team and the engagement is not completed, as the transaction that asks reads them.
 @macro check_on_team_of_open_audit(AUDIT_ID)
 execute procedure CHECK_IS_TEAM_MEMBER_OF(${AUDIT_ID});
@@ -194,10 +202,12 @@ begin
 end
 
 -- An engagement that is gone passes, so that its rows can follow it: one that this transaction deleted, or one that
--- stands nowhere. One that this transaction does not see but that stands, as a reader of committed rows may miss it
--- just as a colleague's save of it is taken back, or as one that reads the database as it was when it started misses
--- it when it was made since, is judged as it stands, and then refused as a change at the same moment: passed, it would
--- let anybody off its team write into it, or into it completed.
+-- stands nowhere, this one only for the administrator: anybody else is on no team of it and is refused as one off the
+-- team, as for an engagement that stands, so that the answer tells nobody which engagements there are. One that this
+-- transaction does not see but that stands, as a reader of committed rows may miss it just as a colleague's save of it
+-- is taken back, or as one that reads the database as it was when it started misses it when it was made since, is
+-- judged as it stands, and then refused as a change at the same moment: passed, it would let anybody off its team write
+-- into it, or into it completed.
 -- In a transaction that reads as of its start and writes, only a member with full access to the engagement's root
 -- holds his place (HOLD_AUDIT_MEMBERSHIP). Any member may call this, and one with less, who never writes the whole
 -- engagement's rows, would otherwise keep the partner from completing it, denying him or taking him off the team for as
@@ -229,12 +239,15 @@ begin
     end
     if (FOUND = 0 and AUDIT_ID is not null and AUDIT_IS_COPIED_OR_DELETED(AUDIT_ID) = 0
         and not exists (select 1 from GTT_DELETED_AUDITS D where D.AUDIT_ID = :AUDIT_ID)) then
+    begin
         in autonomous transaction do
             if (exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)) then
             begin
                 @check_on_team_of_open_audit(:AUDIT_ID)
                 exception ERRCHANGEDBYANOTHERUSER;
             end
+        @check_team_of_missing_audit(:AUDIT_ID)
+    end
 end
 
 -- What CHECK_IS_AUDIT_EDITABLE says, without refusing: IS_EDITABLE 1 when the caller is on the engagement's team and

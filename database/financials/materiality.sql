@@ -43,13 +43,17 @@ create table AD_ASSESS_MATERIALITYDETERM (
     DISCLOSURE_COMMENT DOM_MEMO
 );
 
--- Raised unless the current employee may change the engagement's materiality now.
+-- Raised unless the current employee may change the engagement's materiality now. An engagement that is not there is
+-- refused as one off the caller's team before it is told as not there.
 @rights all
 create procedure CHECK_CAN_CHANGE_MATERIALITY (AUDIT_ID DOM_ID)
 as
 begin
     if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)) then
+    begin
+        @check_team_of_missing_audit(:AUDIT_ID)
         exception ERRINCORRECTOPERATION;
+    end
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     if (USER_AUDIT_LEVEL(AUDIT_ID) < 3) then
         exception ERRNOPERMISSIONS;

@@ -47,7 +47,10 @@ begin
         or exists (select 1 from GTT_TB_CHECKED_AUDITS C where C.AUDIT_ID = :AUDIT_ID)) then
         exit;
     if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)) then
+    begin
+        @check_team_of_missing_audit(:AUDIT_ID)
         exception ERRINCORRECTOPERATION;
+    end
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     -- A transaction that reads as of its start, as a ledger's window does, holds the member's team row and access to
     -- the root from its first write on (CHECK_IS_AUDIT_EDITABLE), so that what it reads of them stands now.

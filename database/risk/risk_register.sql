@@ -42,7 +42,10 @@ where @tb_readable(R.AUDIT_ID);
 -- to the whole engagement (its register, control activities and statement analyses) is changed so.
 @macro check_can_change_engagement()
     if (not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)) then
+    begin
+        @check_team_of_missing_audit(:AUDIT_ID)
         exception ERRINCORRECTOPERATION;
+    end
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     if (USER_AUDIT_LEVEL(AUDIT_ID) < 3) then
         exception ERRNOPERMISSIONS;

@@ -133,5 +133,49 @@ TEST_F(UnknownKeysOnServer, AKeyOfAnEngagementOffTheTeamIsAnsweredAsOneThatDoesN
     }
 }
 
+// Nor does one off a team learn which engagements there are from the procedures that name one: an engagement whose
+// team he is not on is answered as one that is not there. NEWCOMER, who holds no permission, lists none of them, and
+// reaches only what every employee may run.
+TEST_F(UnknownKeysOnServer, AnEngagementOffTheTeamIsAnsweredAsOneThatIsNotThere)
+{
+    std::vector<SweptObject> procedures;
+    for (const SweptObject& procedure : objects)
+        if (procedure.kind == SweptObject::Procedure && procedure.inputs.contains("AUDIT_ID"))
+            procedures.push_back(procedure);
+    ASSERT_GT(procedures.size(), 100u);
+    const SweepTarget existing =
+        argumentsFor(other, paper(other, "A2").toInt64(), section(other, "A").toInt64(), partner);
+    SweepTarget missing = existing;
+    missing.arguments["AUDIT_ID"] = kNoSuchKey;
+    // A lock names its paper and engagement in its key, as every client builds it.
+    const auto lockOf = [&](const Value& audit) {
+        return QString("AD_FILE-%d%1-%2").arg(paper(other, "A2").toString(), audit.toString());
+    };
+    SweepTarget existingLock = existing, missingLock = missing;
+    existingLock.arguments["OBJECT_ID"] = lockOf(other);
+    missingLock.arguments["OBJECT_ID"] = lockOf(kNoSuchKey);
+    std::vector<SweptObject> locks;
+    for (const SweptObject& procedure : objects)
+        if (procedure.kind == SweptObject::Procedure && procedure.inputs == QStringList{"OBJECT_ID"} &&
+            procedure.name.contains("LOCK"))
+            locks.push_back(procedure);
+    ASSERT_FALSE(locks.empty());
+    for (const char* login : {"NEWCOMER", "OUTSIDER", "NAIR"}) {
+        SCOPED_TRACE(login);
+        Connection connection(db.options(login));
+        QStringList told;
+        for (const auto& [of, notThere, swept] :
+             {std::tuple{&existing, &missing, &procedures}, {&existingLock, &missingLock, &locks}}) {
+            const SweepResult ofExisting = sweep(db.admin(), connection, *swept, *of);
+            const SweepResult ofMissing = sweep(db.admin(), connection, *swept, *notThere);
+            for (const auto& [key, attempt] : ofExisting)
+                if (!attempt.reached() && attempt.outcome != ofMissing.at(key).outcome)
+                    told << key + ": " + attempt.outcome + " for Brightwater, " + ofMissing.at(key).outcome +
+                                " for none";
+        }
+        EXPECT_THAT(told, IsEmpty()) << told.join('\n').toStdString();
+    }
+}
+
 } // namespace
 } // namespace quenley::test

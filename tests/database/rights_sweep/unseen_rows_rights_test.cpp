@@ -116,10 +116,16 @@ TEST_F(UnseenRowsOnServer, AnEngagementMadeSinceTheTransactionBeganIsJudgedAsItS
                     HasSubstr(test.refusal));
         EXPECT_EQ(covered(made), 0);
     }
-    // Seen, the member marks it; an engagement that stands nowhere still passes the check, as its rows follow it.
+    // Seen, the member marks it. An engagement that stands nowhere passes the check only for the administrator: anybody
+    // else is refused as one off its team, as he is for one that stands.
     EXPECT_EQ(runAs("MEMBER", cover, {{"A", made}, {"U", auditee}}), "no error");
     EXPECT_EQ(covered(made), 1);
-    EXPECT_EQ(runAs("OUTSIDER", "execute procedure CHECK_IS_AUDIT_EDITABLE(:A)", {{"A", made + 1000}}), "no error");
+    EXPECT_THAT(runAs("OUTSIDER", "execute procedure CHECK_IS_AUDIT_EDITABLE(:A)", {{"A", made + 1000}}),
+                HasSubstr("ERRNOTATEAMMEMBER"));
+    EXPECT_EQ(errorOf([&] {
+                  db.execute("execute procedure CHECK_IS_AUDIT_EDITABLE(:A)", {{"A", made + 1000}});
+              }),
+              "no error");
     // Deleted in one transaction by whatever way, it takes its rows with it.
     EXPECT_EQ(errorOf([&] { db.execute("delete from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", made}}); }), "no error");
     EXPECT_EQ(covered(made), 0);
