@@ -25,16 +25,16 @@ begin
 end
 
 -- Whether a row found by a key that the caller gave, of this engagement (null when no row has the key), is within his
--- reach: 1 when he is on its team, else 0. A procedure answers a row out of his reach as it answers a key that no row
--- has, so that its answers tell nobody off a team which keys that team's engagement has. One who is on no team at all
--- is refused first, whatever the key.
+-- reach: 1 when he is on its team and not denied the whole engagement, else 0. A procedure answers a row out of his
+-- reach as it answers a key that no row has, so that its answers tell nobody off a team, or denied all of it, which
+-- keys that team's engagement has. One who is on no team at all is refused first, whatever the key.
 @rights none
 create function USER_REACHES_AUDIT_ROW (AUDIT_ID DOM_ID) returns smallint
 as
 begin
     if (not exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEAMS)) then
         exception ERRNOTATEAMMEMBER;
-    return iif(@is_team_member(:AUDIT_ID), 1, 0);
+    return iif(@is_team_member(:AUDIT_ID) and USER_IS_DENIED_AUDIT(AUDIT_ID) = 0, 1, 0);
 end
 
 -- A right read as it stands now: in the caller's transaction when that sees what is committed, which costs nothing
@@ -109,6 +109,14 @@ begin
             COMPLETED = 1;
     return COMPLETED;
 end
+
+-- Before a procedure looks up the key of a row of the engagement that the caller names: a member denied the whole
+-- engagement reaches none of its rows, and is refused as he is for any of them, so that the answer does not tell him
+-- which keys it has.
+@macro check_reaches_audit_rows(AUDIT_ID)
+if (USER_IS_DENIED_AUDIT(${AUDIT_ID}) = 1) then
+    exception ERRNOPERMISSIONS;
+@end
 
 -- Before a procedure tells that the engagement, or its row, that the caller names is not there: refuses one off its
 -- team, as nobody is on the team of an engagement that is not there, so that the answer tells him nothing of which

@@ -851,10 +851,12 @@ as
 declare MAPPED DOM_ID;
 declare BROUGHT smallint = 0;
 begin
-    -- Off the team a return is refused before any key is looked at, so that it does not tell which the server has.
+    -- Off the team a return is refused before any key is looked at, so that it does not tell which the server has; a
+    -- member denied the whole engagement has his links skipped as links to what is not there.
     execute procedure CHECK_IS_TEAM_MEMBER_OF(AUDIT_ID);
     select P.NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', :TICKMARK_ID) P into :MAPPED;
-    if (not exists (select 1 from AD_TICKMARKS T where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID)
+    if (USER_IS_DENIED_AUDIT(AUDIT_ID) = 1
+        or not exists (select 1 from AD_TICKMARKS T where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID)
         or not exists (select 1 from AS_AUDIT_STEP_ITEMS I where I.ITEM_ID = :ITEM_ID and I.AUDIT_ID = :AUDIT_ID)) then
     begin
         if (IS_DELETE = 0) then

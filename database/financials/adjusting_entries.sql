@@ -102,6 +102,7 @@ returns (NEW_ADJUSTMENT_ID DOM_ID)
 as
 begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    @check_reaches_audit_rows(AUDIT_ID)
     if (not exists (select 1 from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
@@ -245,6 +246,7 @@ declare ADJUSTMENT_ID DOM_ID;
 begin
     -- A completed engagement refuses even a line that is gone already.
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    @check_reaches_audit_rows(AUDIT_ID)
     select ADJUSTMENT_ID from AD_ADJUSTMENT_ENTRIES where ENTRY_ID = :ENTRY_ID and AUDIT_ID = :AUDIT_ID
     into :ADJUSTMENT_ID;
     if (row_count = 0) then

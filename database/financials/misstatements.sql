@@ -73,6 +73,7 @@ as
 declare STORED_ITEM DOM_ID;
 begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    @check_reaches_audit_rows(AUDIT_ID)
     select ITEM_ID from ${TABLE} where ERROR_ID = :ERROR_ID and AUDIT_ID = :AUDIT_ID into :STORED_ITEM;
     if (row_count = 0) then
         exit;

@@ -308,6 +308,7 @@ as
 declare ITEM_ID DOM_ID;
 begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    @check_reaches_audit_rows(AUDIT_ID)
     select ITEM_ID from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID
     into :ITEM_ID;
     if (row_count = 0) then

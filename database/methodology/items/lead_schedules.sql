@@ -63,15 +63,17 @@ select ITEM_ID, FSITEM_ID from IT_LEADSCHEDULE_FSITEMS;
 
 @users_list_view(VIEW_USER_AS_IT_LS_FSITEMS, AS_IT_LEADSCHEDULE_FSITEMS)
 
--- Selects (1) or deselects (0) one line for a lead schedule. In an engagement, one off its team is refused before a
--- line is looked for, so that a deselection that finds none does not tell him which lines a paper has. A selection for
--- a paper that a colleague deleted meanwhile from the engagement's copy is told as what it refers to being gone, as the
--- methodology's foreign key tells it, rather than taken by the paper's guard for one the caller may not change.
+-- Selects (1) or deselects (0) one line for a lead schedule. In an engagement, one off its team, or denied all of it,
+-- is refused before a line is looked for, so that a deselection that finds none does not tell him which lines a paper
+-- has. A selection for a paper that a colleague deleted meanwhile from the engagement's copy is told as what it refers
+-- to being gone, as the methodology's foreign key tells it, rather than taken by the paper's guard for one the caller
+-- may not change.
 @rights {method: Methods}{audit: Audits} @twin UPDATE_AS_IT_LS_FSITEMS
 create procedure UPDATE_IT_LS_FSITEMS (ITEM_ID DOM_ID, {audit: AUDIT_ID DOM_ID,} FSITEM_ID DOM_ID, IS_SELECTED smallint)
 as
 begin
     {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    @check_reaches_audit_rows(AUDIT_ID)
     if (IS_SELECTED = 1
         and not exists (select 1 from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)) then
     begin

@@ -29,10 +29,11 @@ protected:
                 .toInt64();
     }
 
-    /// Every change of the activities, as `login`; the outcomes in order.
-    QStringList writeAll(const QString& login)
+    /// Every change of the activities, as `login`, naming the activity `key` (by default `control`); the outcomes in
+    /// order.
+    QStringList writeAll(const QString& login, qint64 key = -1)
     {
-        const Params on{{"A", engagement}, {"C", control}, {"R", risk}, {"I", letter}};
+        const Params on{{"A", engagement}, {"C", key < 0 ? control : key}, {"R", risk}, {"I", letter}};
         QStringList outcomes;
         for (const char* sql : {"execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Access review')",
                                 "execute procedure UPDATE_AUDIT_CONTROL_ACTION(:C, 'Renamed')",
@@ -70,10 +71,16 @@ protected:
 
 TEST_F(ControlActionRightsOnServer, OnlyAMemberWithFullAccessChangesThemAndTheTeamReadsThem)
 {
-    for (const auto& [login, refusal] :
-         {std::pair{"READER", "ERRNOPERMISSIONS"}, {"DENIED", "ERRNOPERMISSIONS"}, {"OUTSIDER", "ERRNOTATEAMMEMBER"}})
+    for (const auto& [login, refusal] : {std::pair{"READER", "ERRNOPERMISSIONS"}, {"OUTSIDER", "ERRNOTATEAMMEMBER"}})
         for (const QString& outcome : writeAll(login))
             EXPECT_THAT(outcome.toStdString(), HasSubstr(refusal)) << login;
+    // DENIED reaches no row of the engagement: an activity that he names by its key alone is answered as a key that no
+    // activity has, and the rest is refused.
+    const QStringList denied = writeAll("DENIED"), none = writeAll("DENIED", 1999999999);
+    for (int i = 0; i < std::ssize(denied); ++i)
+        EXPECT_THAT(denied[i].toStdString(),
+                    testing::AnyOf(HasSubstr("ERRNOPERMISSIONS"), testing::Eq(none[i].toStdString())))
+            << i;
     EXPECT_EQ(stored(), QStringList({"Reconciliation", "0", "0", "0", "0"}));
 
     const char* read = "select ACTION_NAME from VIEW_USER_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_ID = :C";

@@ -23,10 +23,10 @@ protected:
                         .toInt64();
     }
 
-    /// Every kind of write to the register, as `login`; the errors in order.
-    QStringList writeAll(const QString& login)
+    /// Every kind of write to the register, as `login`, naming the risk `key` (by default `risk`); the errors in order.
+    QStringList writeAll(const QString& login, qint64 key = -1)
     {
-        const Params on{{"A", engagement}, {"R", risk}, {"S", assertion}};
+        const Params on{{"A", engagement}, {"R", key < 0 ? risk : key}, {"S", assertion}};
         QStringList outcomes;
         for (const QString& sql :
              {QString("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, null, 'New', null, 2, 2, 0, 0, 0, 0, null, "
@@ -68,9 +68,15 @@ TEST_F(RiskRegisterRightsOnServer, OnlyAMemberWithFullAccessChangesItAndTheTeamR
     const QString read = "select count(*) from VIEW_USER_RISK_REGISTER where AUDIT_ID = :A and RISK_ID = :R";
     EXPECT_EQ(scalarAs("READER", read, {{"A", engagement}, {"R", risk}}), "1");
     EXPECT_EQ(scalarAs("OUTSIDER", read, {{"A", engagement}, {"R", risk}}), "0");
-    for (const QString login : {"READER", "DENIED"})
-        for (const QString& outcome : writeAll(login))
-            EXPECT_THAT(outcome.toStdString(), HasSubstr("ERRNOPERMISSIONS")) << login.toStdString();
+    for (const QString& outcome : writeAll("READER"))
+        EXPECT_THAT(outcome.toStdString(), HasSubstr("ERRNOPERMISSIONS"));
+    // DENIED reaches no row of the engagement: a risk that he names by its key alone is answered as a key that no risk
+    // has, and the rest is refused.
+    const QStringList denied = writeAll("DENIED"), none = writeAll("DENIED", 1999999999);
+    for (int i = 0; i < std::ssize(denied); ++i)
+        EXPECT_THAT(denied[i].toStdString(),
+                    testing::AnyOf(HasSubstr("ERRNOPERMISSIONS"), testing::Eq(none[i].toStdString())))
+            << i;
     for (const QString& outcome : writeAll("OUTSIDER"))
         EXPECT_THAT(outcome.toStdString(), HasSubstr("ERRNOTATEAMMEMBER"));
     EXPECT_EQ(stored(), QStringList{"Stock miscounted|12|1"});

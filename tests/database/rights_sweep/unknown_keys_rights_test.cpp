@@ -28,16 +28,47 @@ protected:
         // of their own.
         const Params onPaper{{"A", audit}, {"I", paper(audit, "B12")}};
         db.execute("insert into AD_ACCOUNTITEM_ERRORS (ITEM_ID, AUDIT_ID, ERROR_VALUE) values (:I, :A, 100)", onPaper);
-        db.execute("insert into AD_ADJUSTMENTS (AUDIT_ID, ITEM_ID, ADJUSTMENT_NOTE) values (:A, :I, 'Cut-off')",
-                   onPaper);
+        const Value adjustment = db.scalar("insert into AD_ADJUSTMENTS (AUDIT_ID, ITEM_ID, ADJUSTMENT_NOTE) "
+                                           "values (:A, :I, 'Cut-off') returning ADJUSTMENT_ID",
+                                           onPaper);
+        db.execute(
+            "insert into AD_ADJUSTMENT_ENTRIES (AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_CB_DR) values (:A, :J, "
+            "(select first 1 ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A order by ACCOUNT_ID), 10)",
+            {{"A", audit}, {"J", adjustment}});
         const Value finding =
             db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_TITLE) "
                       "values (:I, :A, 'Late deliveries') returning ASCERTAINMENT_ID",
                       onPaper);
         db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (ASCERTAINMENT_ID, ASCERT_STATE) values (:F, 'Found')",
                    {{"F", finding}});
-        db.execute("insert into AD_SAMPLES (AUDIT_ID, SAMPLE_NAME, SAMPLE_TYPE) values (:A, :N, 'Random')",
-                   {{"A", audit}, {"N", QString("Debtors %1").arg(named)}});
+        const Value sample = db.scalar("insert into AD_SAMPLES (AUDIT_ID, SAMPLE_NAME, SAMPLE_TYPE, BUILDIN_TABLE) "
+                                       "values (:A, :N, 'Random', 'AD_DOC_DIARY') returning SAMPLE_ID",
+                                       {{"A", audit}, {"N", QString("Debtors %1 %2").arg(login).arg(named)}});
+        // A time record spent on the engagement, and a journal row under the same key that the sample marks: the
+        // procedures of both name theirs RECORD_ID.
+        Value activity = db.scalar("select first 1 ACTIVITY_ID from TIMESHEET_ACTIVITIES order by ACTIVITY_ID");
+        if (activity.isNull())
+            activity = db.scalar("insert into TIMESHEET_ACTIVITIES (ACTIVITY_CODE, ACTIVITY_NAME) "
+                                 "values ('FIELD', 'Fieldwork') returning ACTIVITY_ID");
+        const Value record = db.scalar(
+            "insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, DURATION_TIME, CONTRACTOR_ID, ACTIVITY_ID) "
+            "values (:E, '2026-03-02', 60, (select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :A), :T) "
+            "returning RECORD_ID",
+            {{"E", employeeOf("OKAFOR")}, {"A", audit}, {"T", activity}});
+        db.execute("insert into AD_AUDIT_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID) values (:R, :A)",
+                   {{"R", record}, {"A", audit}});
+        db.execute("insert into AD_DOC_DIARY (DIARY_ID, AUDIT_ID, DOC_NUMBER) values (:R, :A, 'J-1')",
+                   {{"R", record}, {"A", audit}});
+        db.execute("insert into AD_SAMPLES_RECORDS (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, IN_SAMPLE) "
+                   "values (:S, :A, 'AD_DOC_DIARY', :R, 1)",
+                   {{"S", sample}, {"A", audit}, {"R", record}});
+        // The engagement's plan, its tasks private, so that only the plan shows them to those who read it.
+        if (keyOf(audit, "PM_TASK_ID").isNull()) {
+            db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", audit}});
+            db.execute("update PM_TASKS set TASK_VISIBILITY = 2 where TASK_ID in "
+                       "(select TASK_ID from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A)",
+                       {{"A", audit}});
+        }
         if (keyOf(audit, "TICKMARK_ID").isNull())
             db.execute("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'x')",
                        {{"I", paper(audit, "B12")}, {"A", audit}});
@@ -46,7 +77,7 @@ protected:
         // Papers and sections keep the keys of the methodology that both engagements were made from: with another
         // engagement named, they are that engagement's own papers.
         if (named != audit)
-            kept.insert({"ITEM_ID", "STEPITEM_ID", "STEP_ID", "AITEM_ID", "ASTEP_ID"});
+            kept.insert({"ITEM_ID", "STEPITEM_ID", "STEP_ID", "AITEM_ID", "ASTEP_ID", "REPORT_ID"});
         std::map<QString, Value> keys;
         std::vector<SweptObject> procedures;
         for (const SweptObject& procedure : objects) {
@@ -64,9 +95,10 @@ protected:
             if (takesKey)
                 procedures.push_back(procedure);
         }
-        for (const char* key : {"RISK_ID", "ACTION_ID", "TICKMARK_ID", "ERROR_ID", "ADJUSTMENT_ID", "SAMPLE_ID",
-                                "FILE_ID", "ASCERTAINMENT_ID", "DATA_ID"})
-            EXPECT_TRUE(keys.contains(key)) << key;
+        for (const char* key :
+             {"RISK_ID", "ACTION_ID", "TICKMARK_ID", "ERROR_ID", "ADJUSTMENT_ID", "SAMPLE_ID", "FILE_ID",
+              "ASCERTAINMENT_ID", "DATA_ID", "ENTRY_ID", "RECORD_ID", "PM_TASK_ID", "TASK_ID", "REPORT_ID"})
+            EXPECT_TRUE(keys.contains(key) || kept.contains(key)) << key;
         EXPECT_GT(procedures.size(), 100u);
 
         const SweepTarget common =
@@ -107,7 +139,9 @@ protected:
                         "O.FOLDER_ID = F.FOLDER_ID where O.AUDIT_ID = :A order by F.FILE_ID"},
             {"DATA_ID",
              "select first 1 D.DATA_ID from AD_DOCUMENT_ASCERTAINMENTS_DATA D join AD_DOCUMENT_ASCERTAINMENTS "
-             "F on F.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID where F.AUDIT_ID = :A order by D.DATA_ID"}};
+             "F on F.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID where F.AUDIT_ID = :A order by D.DATA_ID"},
+            // A group of the trial balance, whose key its own table names ITEM_ID.
+            {"REPORT_ID", "select first 1 ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A order by ITEM_ID"}};
         if (const auto found = through.find(column); found != through.end())
             return db.scalar(found->second, {{"A", audit}});
         return {};
@@ -125,7 +159,10 @@ TEST_F(UnknownKeysOnServer, AKeyOfAnEngagementOffTheTeamIsAnsweredAsOneThatDoesN
     {
         const char* login;
         qint64 audit, named;
-    } cases[] = {{"OUTSIDER", engagement, engagement}, {"NAIR", other, other}, {"NAIR", other, engagement}};
+    } cases[] = {{"OUTSIDER", engagement, engagement},
+                 {"NAIR", other, other},
+                 {"NAIR", other, engagement},
+                 {"DENIED", engagement, engagement}};
     for (const auto& [login, audit, named] : cases) {
         SCOPED_TRACE(QString("%1 naming %2").arg(login).arg(named).toStdString());
         const QStringList told = toldApart(login, audit, named);
