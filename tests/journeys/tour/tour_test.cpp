@@ -20,6 +20,7 @@
 #include "platform/widgets/ribbon/ribbon_button.h"
 #include "platform/widgets/ribbon/window_tabs.h"
 #include "platform/widgets/theme/theme.h"
+#include "practice/timesheet/report/timesheet_report.h"
 #include "practice/work/events/events_form.h"
 #include "services/messaging/messaging_service.h"
 #include "services/messaging/templates/templates_forms.h"
@@ -639,6 +640,31 @@ TEST_P(Tour, TheMergeOfTwoClients)
                   .toInt(),
               2)
         << "both clients stay";
+}
+
+/// The report of all time records opens on this month, in which the sample has none, so the walk of the commands
+/// never reaches the invoice of chosen records: the report is made here over the sample's year, its first record is
+/// chosen, and the tour looks at the invoice window without storing an invoice.
+TEST_P(Tour, TheInvoiceOfATimeRecordOfTheSample)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnSample());
+    auto& report = app.open<TAuditTimesheetReportAllRecords>("acTimesheetReportAllRecords");
+    report.edFrom.setValue(QDate(2026, 1, 1));
+    report.edTo.setValue(QDate(2026, 12, 31));
+    app.ui.trigger(report, "acAll");
+    app.ui.trigger(report, "acReport");
+    ASSERT_GT(report.mtRecords.rowCount(), 0) << "the sample's time records of 2026";
+    GridDriver(report.dgRecords).click(0);
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    visitBy("acTimesheetReportAllRecords", report, report.acInvoiceRecords);
+    const QFileInfo picture(QApplication::applicationDirPath() + "/../../screenshots/tour_" +
+                            QString(GetParam()).toLower() + "_acTimesheetReportAllRecords_acInvoiceRecords.png");
+    EXPECT_TRUE(picture.exists() && picture.lastModified() >= started) << "the invoice window is pictured";
+    EXPECT_EQ(Transaction(VelDM->cnVel, Transaction::ReadOnly)
+                  .scalar(SqlText::dynamic("select count(*) from TIMESHEET_INVOICED_RECORDS"))
+                  .toInt(),
+              0)
+        << "nothing is invoiced";
 }
 
 /// The assistant of the sample firm, who may do least of its staff, on the firm's server: each command that the main
