@@ -41,6 +41,8 @@ TAuditDataItemsQuestionnaireEdit::TAuditDataItemsQuestionnaireEdit(TAuditDataIte
                  .children = [](const xml::Element& node) { return QuestionChildren(node); }}),
       FQuestionnaire(questionnaire)
 {
+    // The answers are edited in the paper's document, not in data sets.
+    TrackChanges({});
     const auto found = [this](const xml::Element& node) { return FAnswerList.Find(QuestionOf(node).ID()); };
     Questions.field(Field{"Question", tr("Question"), FieldType::Memo},
                     [](const xml::Element& node) { return QuestionOf(node).QuestionText(); });
@@ -52,7 +54,7 @@ TAuditDataItemsQuestionnaireEdit::TAuditDataItemsQuestionnaireEdit(TAuditDataIte
         },
         [this](const xml::Element& node, const Value& value) {
             AnswerOf(node).AnswerText = value.toString();
-            FQuestionnaire.AnswersEdited();
+            AnswersEdited();
         });
     // Text that is no whole number is refused and stays in the cell to be put right, rather than counting as 0.
     Questions.field(
@@ -82,7 +84,7 @@ TAuditDataItemsQuestionnaireEdit::TAuditDataItemsQuestionnaireEdit(TAuditDataIte
         },
         [this](const xml::Element& node, const Value& value) {
             AnswerOf(node).Comment = value.toString();
-            FQuestionnaire.AnswersEdited();
+            AnswersEdited();
         });
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -187,8 +189,14 @@ void TAuditDataItemsQuestionnaireEdit::SetAppraisal(const xml::Element& question
     // Adjusted, not recomputed.
     FTotalScore += (appraisal - answer.Score()) * QuestionOf(question).Weight();
     answer.Score = appraisal;
-    FQuestionnaire.AnswersEdited();
+    AnswersEdited();
     ShowTotal();
+}
+
+void TAuditDataItemsQuestionnaireEdit::AnswersEdited()
+{
+    FQuestionnaire.AnswersEdited();
+    NoteChange();
 }
 
 void TAuditDataItemsQuestionnaireEdit::EditLongText(const QString& column)
@@ -205,7 +213,7 @@ void TAuditDataItemsQuestionnaireEdit::EditLongText(const QString& column)
         AnswerOf(question).AnswerText = text;
     else
         AnswerOf(question).Comment = text;
-    FQuestionnaire.AnswersEdited();
+    AnswersEdited();
     Questions.repaint();
 }
 
@@ -219,6 +227,7 @@ void TAuditDataItemsQuestionnaireEdit::Import()
     CheckWorkbookAnswersQuestions(rows, FQuestionnaire.Questions());
     FQuestionnaire.LoadAnswers();
     FQuestionnaire.TakeWorkbookAnswers(rows);
+    NoteChange();
     Fill();
 }
 

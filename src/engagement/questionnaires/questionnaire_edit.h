@@ -59,6 +59,8 @@ private:
     void Recalc();
     void ShowTotal();
     void SetAppraisal(const xml::Element& question, const Value& typed);
+    /// Every change of an answer, a score or a comment comes here.
+    void AnswersEdited();
     /// The text dialog for the answer or the comment of the focused question.
     void EditLongText(const QString& column);
     void Import();

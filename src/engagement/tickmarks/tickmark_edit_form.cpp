@@ -201,6 +201,8 @@ TAuditDataTickmarksEditForm::TAuditDataTickmarksEditForm(std::unique_ptr<TAuditD
       fraRefItems(FDM->RefItemsDM()),
       fraAttachments(FDM->AttachmentsDM())
 {
+    // Links and files are written in the tickmark's transaction as they are added or removed.
+    TrackChanges({&FDM->mtTickmarks}, {&FDM->FBTransaction});
     FreeOnClose = false;
     if (FReadOnly) {
         ReadOnly = true;

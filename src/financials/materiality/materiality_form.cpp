@@ -30,6 +30,8 @@ TAuditDataGlobalParametersMaterialityForm::TAuditDataGlobalParametersMateriality
       acPrint(this, "acPrint", tr("Print"), "print", [this] { FMateriality.Print(); }),
       FMateriality(materiality)
 {
+    // A benchmark's percent is stored as it is entered; the decision waits for Save.
+    TrackChanges({&DM.mtMateriality});
     if (DM.IsReadOnly()) {
         ReadOnly = true;
         SaveChanges = false;

@@ -53,6 +53,8 @@ TAuditReportDataStatementEdit::TAuditReportDataStatementEdit(TAuditReportDataSta
       FStatement(statement),
       FRDType(version)
 {
+    // A calculation writes in the transaction at once; typed rows wait in the data set.
+    TrackChanges({&qryStatement}, {&WriteTransaction});
     const auto value = [](const char* name, const QString& label) {
         return Field{name, label, FieldType::BigInt}.format(",0", "0");
     };

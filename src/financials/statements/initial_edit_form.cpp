@@ -344,43 +344,64 @@ void TAuditReportDataStatementEditInitial::BuildSheet()
     book.forgetChanges();
 }
 
-void TAuditReportDataStatementEditInitial::DoSaveData()
+std::vector<TAuditReportDataStatementEditInitial::TLineEdit> TAuditReportDataStatementEditInitial::SheetEdits()
 {
-    const int variant = FStatement.Kind().Variant;
     Worksheet sheet = Sheet().sheet(1);
-    SaveScope save(WriteTransaction);
-    const qint64 audit = FStatement.Method().AuditID();
     const int last = kFirstRow + int(FItemRows.size()) - 1;
     const CellValues values =
         FItemRows.empty() ? CellValues{} : sheet.range({kFirstRow, colCorrection, last, colPrePrevious}).values();
+    std::vector<TLineEdit> edits;
     for (const auto& [id, n] : FItemRows) {
         const QVariantList cells = values.value(n - kFirstRow);
         const TStored& stored = FStored.at(id);
-        const Value current = WholeOf(cells.value(0));
-        const Value previous = WholeOf(cells.value(colPrevious - colCorrection));
-        const Value earlier = WholeOf(cells.value(colPrePrevious - colCorrection));
-        if (!Same(current, stored.Current) || !Same(previous, stored.Previous) || !Same(earlier, stored.PrePrevious)) {
-            // A figure left as read is not named: the server writes it as stored under its lock on the row, where a
-            // colleague may have changed it meanwhile.
-            QString changed = ",";
-            for (const auto& [cell, read, name] : {std::tuple{current, stored.Current, "CURRENT_VALUE"},
-                                                   {previous, stored.Previous, "PREVIOUS_VALUE"},
-                                                   {earlier, stored.PrePrevious, "PREPREVIOUS_VALUE"}})
-                if (!Same(cell, read))
-                    changed += QString(name) + ',';
-            WriteTransaction.execute(kStoreRow.variant(variant), {{"ITEM_ID", id},
+        TLineEdit edit{.ItemID = id,
+                       .Current = WholeOf(cells.value(0)),
+                       .Previous = WholeOf(cells.value(colPrevious - colCorrection)),
+                       .PrePrevious = WholeOf(cells.value(colPrePrevious - colCorrection))};
+        // A figure left as read is not named: the server writes it as stored under its lock on the row, where a
+        // colleague may have changed it meanwhile.
+        QString changed = ",";
+        for (const auto& [cell, read, name] : {std::tuple{edit.Current, stored.Current, "CURRENT_VALUE"},
+                                               {edit.Previous, stored.Previous, "PREVIOUS_VALUE"},
+                                               {edit.PrePrevious, stored.PrePrevious, "PREPREVIOUS_VALUE"}})
+            if (!Same(cell, read))
+                changed += QString(name) + ',';
+        if (changed != ",")
+            edit.ChangedColumns = changed;
+        // Only a comment that says something else changes the note.
+        if (const QString note = sheet.cell(n, colCorrection).note(); !note.isEmpty() && note != stored.Note)
+            edit.Note = note;
+        if (!edit.ChangedColumns.isEmpty() || !edit.Note.isEmpty())
+            edits.push_back(std::move(edit));
+    }
+    return edits;
+}
+
+bool TAuditReportDataStatementEditInitial::HasUnsavedChanges() const
+{
+    // Reading the sheet changes nothing in it.
+    return !const_cast<TAuditReportDataStatementEditInitial*>(this)->SheetEdits().empty();
+}
+
+void TAuditReportDataStatementEditInitial::DoSaveData()
+{
+    const int variant = FStatement.Kind().Variant;
+    const std::vector<TLineEdit> edits = SheetEdits();
+    SaveScope save(WriteTransaction);
+    const qint64 audit = FStatement.Method().AuditID();
+    for (const TLineEdit& edit : edits) {
+        if (!edit.ChangedColumns.isEmpty())
+            WriteTransaction.execute(kStoreRow.variant(variant), {{"ITEM_ID", edit.ItemID},
                                                                   {"AUDIT_ID", audit},
-                                                                  {"CURRENT_VALUE", current},
-                                                                  {"PREVIOUS_VALUE", previous},
-                                                                  {"PREPREVIOUS_VALUE", earlier},
-                                                                  {"CHANGED_COLUMNS", changed}});
-        }
-        // Only the note is written, and only when the comment says something else: the line's assessment keeps its
-        // own columns.
-        const QString note = sheet.cell(n, colCorrection).note();
-        if (!note.isEmpty() && note != stored.Note)
-            WriteTransaction.execute(kStoreNote.variant(variant),
-                                     {{"ITEM_ID", id}, {"AUDIT_ID", audit}, {"NOTE", Value::textOrNull(note)}});
+                                                                  {"CURRENT_VALUE", edit.Current},
+                                                                  {"PREVIOUS_VALUE", edit.Previous},
+                                                                  {"PREPREVIOUS_VALUE", edit.PrePrevious},
+                                                                  {"CHANGED_COLUMNS", edit.ChangedColumns}});
+        // Only the note is written: the line's assessment keeps its own columns.
+        if (!edit.Note.isEmpty())
+            WriteTransaction.execute(
+                kStoreNote.variant(variant),
+                {{"ITEM_ID", edit.ItemID}, {"AUDIT_ID", audit}, {"NOTE", Value::textOrNull(edit.Note)}});
     }
 }
 

@@ -61,8 +61,20 @@ protected:
     void DoLoadData() override;
     void DoSaveData() override;
     void UnloadData() override;
+    /// The sheet differs from the lines as they were read in what Save writes.
+    bool HasUnsavedChanges() const override;
 
 private:
+    /// A line whose figures or note the sheet changes: the figures and the names of those that changed (empty for
+    /// none), and the new note (empty when it stays).
+    struct TLineEdit
+    {
+        qint64 ItemID;
+        Value Current, Previous, PrePrevious;
+        QString ChangedColumns;
+        QString Note;
+    };
+    std::vector<TLineEdit> SheetEdits();
     void BuildSheet();
     /// Paints the additions of the lines whose corrections differ from them, after every change of the sheet.
     void PaintCorrections();

@@ -84,6 +84,7 @@ TAdjustmentEditForm::TAdjustmentEditForm(const TTrialBalanceSettings& settings, 
       FAdjustmentID(adjustmentID),
       FReadOnly(readOnly || settings.Completed)
 {
+    TrackChanges({&mtAdjustment, &mtAdjustmentEntries}, {&WriteTransaction});
     mtReports.define({.select = kReports}, {Field{"ITEM_ID", FieldType::BigInt}, Field{"PARENT_ID", FieldType::BigInt},
                                             Field{"ITEM_NAME", tr("Trial balance")}});
     mtReports.setTree("ITEM_ID", "PARENT_ID");
@@ -266,20 +267,6 @@ void TAdjustmentEditForm::UnloadData()
         WriteTransaction.rollback();
     if (ReadTransaction.isActive())
         ReadTransaction.commit();
-}
-
-bool TAdjustmentEditForm::CloseQuery()
-{
-    dgEntries.commitEditor();
-    return TTemplatePDBSDIForm::CloseQuery();
-}
-
-bool TAdjustmentEditForm::HasUnsavedChanges() const
-{
-    const auto pending = [](const DataSet& data) {
-        return data.hasChanges() || data.state() == DataSet::State::Insert;
-    };
-    return pending(mtAdjustment) || pending(mtAdjustmentEntries);
 }
 
 Value TAdjustingEntriesForm::New(const TTrialBalanceSettings& settings, qint64 itemID)

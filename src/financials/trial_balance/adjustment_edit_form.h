@@ -33,10 +33,6 @@ protected:
     void DoLoadData() override;
     void DoSaveData() override;
     void UnloadData() override;
-    /// A line's amount still in its cell counts as typed.
-    bool CloseQuery() override;
-    /// The entry or its lines changed, or the entry is new: an entry opened and left as it was closes unasked.
-    bool HasUnsavedChanges() const override;
 
 private:
     /// With a closing balance still empty, the opening and turnover amounts make it.

@@ -55,6 +55,7 @@ TTrialBalanceEditForm::TTrialBalanceEditForm(const TTrialBalanceSettings& settin
       FReportID(reportID),
       FVersion(version)
 {
+    TrackChanges({&fbdsTB}, {&WriteTransaction});
     std::vector<Field> fields{Field{"ACCOUNT_ID", FieldType::BigInt}.hidden(),
                               Field{"ACCOUNT_SHIF", tr("Code")}.readOnly(),
                               Field{"ACCOUNT_NAME", tr("Name")}.readOnly()};

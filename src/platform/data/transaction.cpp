@@ -76,6 +76,11 @@ bool Transaction::hasLostItsConnection() const
     return isActive() && !m_handle->isAlive();
 }
 
+bool Transaction::hasWrites() const
+{
+    return m_handle && m_handle->writes > 0;
+}
+
 void Transaction::start()
 {
     ensureStarted();

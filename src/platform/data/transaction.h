@@ -60,6 +60,9 @@ public:
     /// Active on a connection that was lost since it began: the server has undone its work, and every statement of it
     /// fails until its owner ends it.
     bool hasLostItsConnection() const;
+    /// Active with a statement run since it began that may have written: an insert, an update, a delete or a
+    /// procedure, not a select. A rollback to a savepoint forgets those after it.
+    bool hasWrites() const;
     /// start() does nothing when active; the three ends do nothing when inactive.
     /// Inside a SaveScope a commit is left to the outermost scope.
     void start();

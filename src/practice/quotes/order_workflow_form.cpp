@@ -29,6 +29,16 @@ void TFDocsOrdersWorkflowEditForm::DoLoadData()
         FBefore.set(field, FOrder.mtHeader[field]);
 }
 
+bool TFDocsOrdersWorkflowEditForm::HasUnsavedChanges() const
+{
+    if (FOrder.mtLines.isEditing())
+        return true;
+    for (const auto& [field, value] : FBefore)
+        if (FOrder.mtHeader[field] != value)
+            return true;
+    return false;
+}
+
 void TFDocsOrdersWorkflowEditForm::DoSaveData()
 {
     if (FOrder.mtLines.isEditing())

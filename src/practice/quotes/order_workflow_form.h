@@ -26,6 +26,9 @@ protected:
     void DoLoadData() override;
     void DoSaveData() override;
     void UnloadData() override;
+    /// A field of the order it shows differs from how it opened, or a line is being edited. What the order held changed
+    /// before is the order editor's to ask about.
+    bool HasUnsavedChanges() const override;
 
 private:
     TFDocsOrdersEditForm& FOrder;

@@ -114,6 +114,7 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
       FDetails(readOnly),
       FOnLoad(std::move(onLoad))
 {
+    TrackChanges({&mtRisk, &mtAssertions, &mtSFPItems, &mtISItems, &mtControlActions}, {&WriteTransaction});
     mtRisk.define(
         {.select = kRisk,
          .key = {"RISK_ID"},
@@ -375,20 +376,6 @@ void TAuditDataRiskEditForm::DoSaveData()
     SaveScope save(WriteTransaction);
     applyUpdates({&mtRisk, &mtAssertions, &mtSFPItems, &mtISItems, &mtControlActions});
     StoredRiskID();
-}
-
-bool TAuditDataRiskEditForm::CloseQuery()
-{
-    for (DataGrid* grid : {&dgAssertions, &dgSFPItems, &dgISItems, &dgControlActions})
-        grid->commitEditor();
-    return TTemplatePDBSDIForm::CloseQuery();
-}
-
-bool TAuditDataRiskEditForm::HasUnsavedChanges() const
-{
-    return std::ranges::any_of(
-        std::initializer_list<const DataSet*>{&mtRisk, &mtAssertions, &mtSFPItems, &mtISItems, &mtControlActions},
-        [](const DataSet* data) { return data->hasChanges() || data->state() == DataSet::State::Insert; });
 }
 
 qint64 TAuditDataRiskEditForm::StoredRiskID()

@@ -43,10 +43,6 @@ protected:
     void DoLoadData() override;
     void DoSaveData() override;
     void UnloadData() override;
-    /// A mark still in its cell counts as set.
-    bool CloseQuery() override;
-    /// The risk or a link it saves changed, or the risk is new: a risk opened and left as it was closes unasked.
-    bool HasUnsavedChanges() const override;
 
 private:
     void FilterTypes();

@@ -471,6 +471,17 @@ TEST(Orders, AWorkflowEditsTheOrderInItsEditorAndCancelPutsItBack)
         });
         app.ui.trigger(order, "acWorkflow");
         EXPECT_EQ(order.mtHeader["ORDER_NO"], 42);
+        // Closed as it opened, it asks nothing; a change asks, and No puts back what the order held.
+        app.ui.expectDialog<TFDocsOrdersWorkflowEditForm>(
+            [&](TFDocsOrdersWorkflowEditForm& workflow) { workflow.close(); });
+        app.ui.trigger(order, "acWorkflow");
+        app.ui.expectDialog<TFDocsOrdersWorkflowEditForm>([&](TFDocsOrdersWorkflowEditForm& workflow) {
+            app.ui.type(workflow, "ORDER_NO", "43");
+            app.ui.expectMessage("Apply updates?", "No");
+            workflow.close();
+        });
+        app.ui.trigger(order, "acWorkflow");
+        EXPECT_EQ(order.mtHeader["ORDER_NO"], 42);
         app.ui.click(order, "Cancel");
     });
     app.ui.trigger(orders, "acNew");

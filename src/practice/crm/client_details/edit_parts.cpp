@@ -24,6 +24,7 @@ public:
     void PostEdits() override { FModule.PostChanges(); }
     void SetReadOnly(bool readOnly) override { FModule.SetReadOnly(readOnly); }
     void ApplyUpdates() override { FModule.ApplyUpdates(); }
+    bool HasChanges() const override { return HoldsEdits(&FModule.List); }
 
     void CloseDataSets() override
     {

@@ -209,6 +209,12 @@ void TCRMContractorsFormContractor::DoLoadData()
     ShowDuplicates();
 }
 
+bool TCRMContractorsFormContractor::HasUnsavedChanges() const
+{
+    return TTemplatePDBSDILayoutControlForm::HasUnsavedChanges() ||
+           std::ranges::any_of(DM.Parts(), [](const auto& part) { return part.second->HasChanges(); });
+}
+
 void TCRMContractorsFormContractor::ShowDuplicates()
 {
     const QColor warning = AppProperties().ColorsProperties.ErrorsColors.Warning;

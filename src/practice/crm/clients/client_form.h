@@ -33,6 +33,8 @@ public:
 protected:
     Layout BuildLayout() override;
     void DoLoadData() override;
+    /// The client's own lists count too.
+    bool HasUnsavedChanges() const override;
 
 private:
     void SearchInRegister();

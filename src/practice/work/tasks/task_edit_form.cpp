@@ -64,13 +64,6 @@ void TTasksEditForm::DoSaveData()
         DM.SendNotification();
 }
 
-bool TTasksEditForm::HasUnsavedChanges() const
-{
-    return std::ranges::any_of(DM.DatasetList.Items(), [](const DataSet* data) {
-        return data->hasChanges() || data->state() == DataSet::State::Insert;
-    });
-}
-
 Layout TTasksEditForm::BuildLayout()
 {
     Layout client = FFixedContractor ? Layout(Column{}) : Layout(Across{"CONTRACTOR_ID", "SUBCONTRACTOR_ID"});

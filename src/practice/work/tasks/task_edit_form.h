@@ -32,8 +32,6 @@ public:
 protected:
     Layout BuildLayout() override;
     void DoSaveData() override;
-    /// The task changed, or it is new: a task opened and left as it was closes unasked.
-    bool HasUnsavedChanges() const override;
     /// Room for a derived dialog's own items, under the description.
     virtual Layout ExtraItems() { return Column{}; }
 

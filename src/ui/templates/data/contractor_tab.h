@@ -54,6 +54,8 @@ public:
     virtual void PostEdits() = 0;
     /// Writes the cached changes. An error leaves them cached, and the editor's save rolls all of it back.
     virtual void ApplyUpdates() = 0;
+    /// A change or a new row waits to be written.
+    virtual bool HasChanges() const = 0;
     /// Drops what is not written, and closes. Also called while they are closed.
     virtual void CloseDataSets() = 0;
     /// For a user who may only read the clients: the rows are shown and take no change.

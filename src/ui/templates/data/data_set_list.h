@@ -7,6 +7,13 @@
 
 namespace quenley {
 
+/// A change or a new record waits in it. A new record counts even while it is blank: saving would refuse it for its
+/// required fields.
+inline bool HoldsEdits(const DataSet* dataSet)
+{
+    return dataSet->hasChanges() || dataSet->state() == DataSet::State::Insert;
+}
+
 /// The data sets that a window or a data module opens, saves and closes together, in the order they were added.
 class TDataSetList
 {

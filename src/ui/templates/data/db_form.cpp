@@ -233,12 +233,8 @@ bool TTemplateDBWindow::CloseQuery()
 
 bool TTemplateDBWindow::HasUnsavedChanges() const
 {
-    // A new record counts even while it is blank: saving would refuse it for its required fields.
-    const auto pending = [](const DataSet* dataSet) {
-        return dataSet->hasChanges() || dataSet->state() == DataSet::State::Insert;
-    };
-    return FWritten || std::ranges::any_of(DatasetList.Items(), pending) ||
-           std::ranges::any_of(findChildren<DataSet*>(), pending);
+    return FWritten || std::ranges::any_of(DatasetList.Items(), &HoldsEdits) ||
+           std::ranges::any_of(findChildren<DataSet*>(), &HoldsEdits);
 }
 
 void TTemplateDBWindow::DoClose(TCloseAction& action)

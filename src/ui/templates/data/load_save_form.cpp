@@ -1,5 +1,6 @@
 #include "ui/templates/data/load_save_form.h"
 
+#include "platform/data/transaction.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "ui/templates/data/data_modules.h"
 
@@ -11,6 +12,7 @@ void TTemplatePDBWindow::LoadData()
 {
     if (FDataModule)
         FDataModule->LoadData();
+    ForgetNotedChange();
 }
 
 void TTemplatePDBWindow::SaveData()
@@ -33,6 +35,25 @@ void TTemplatePDBWindow::RefreshData()
     LoadData();
 }
 
+void TTemplatePDBWindow::TrackChanges(std::vector<const DataSet*> dataSets,
+                                      std::vector<const Transaction*> transactions)
+{
+    FTracksChanges = true;
+    std::ranges::move(dataSets, std::back_inserter(FTrackedDataSets));
+    std::ranges::move(transactions, std::back_inserter(FTrackedTransactions));
+}
+
+bool TTemplatePDBWindow::HasUnsavedChanges() const
+{
+    if (!FDataModule && !FTracksChanges)
+        return true;
+    if (FChangeNoted || std::ranges::any_of(FTrackedDataSets, &HoldsEdits) ||
+        std::ranges::any_of(FTrackedTransactions, &Transaction::hasWrites))
+        return true;
+    return FDataModule && (std::ranges::any_of(FDataModule->DatasetList.Items(), &HoldsEdits) ||
+                           FDataModule->UpdateTransaction.hasWrites());
+}
+
 void TTemplatePDBWindow::AfterConstruction()
 {
     TTemplateSavingWindow::AfterConstruction();
@@ -52,6 +73,12 @@ TTemplatePDBSDIForm::TTemplatePDBSDIForm(const TWindowInfo& info, TWindowKind ki
     FreeOnClose = true;
     acSave.onRun([this] { acSaveExecute(); });
     acCancel.onRun([this] { acCancelExecute(); });
+}
+
+void TTemplatePDBSDIForm::LoadData()
+{
+    DoLoadData();
+    ForgetNotedChange();
 }
 
 void TTemplatePDBSDIForm::SaveData()

@@ -2,9 +2,13 @@
 
 #include "ui/templates/data/saving_window.h"
 
+#include <vector>
+
 namespace quenley {
 
+class DataSet;
 class TTemplateDBDataModuleUT;
+class Transaction;
 
 /// The one implementation of the templates for a window that loads something when it opens and saves it when it closes.
 /// It either names a data module with UseDataModule, or overrides the steps.
@@ -22,17 +26,31 @@ public:
 protected:
     using TTemplateSavingWindow::TTemplateSavingWindow;
 
-    /// The steps then load, save and unload that module. Call it in the constructor.
+    /// The steps then load, save and unload that module, and closing asks only while its data sets hold a change or a
+    /// new record, or its update transaction holds a write. Call it in the constructor.
     void UseDataModule(TTemplateDBDataModuleUT& dataModule) { FDataModule = &dataModule; }
+    /// What else the window saves, so that closing asks only while something of it waits: data sets whose changes or
+    /// new records it writes, and transactions that it writes in as the user works and commits when it saves. A window
+    /// that names nothing here and uses no data module asks at every close. Call it in the constructor.
+    void TrackChanges(std::vector<const DataSet*> dataSets, std::vector<const Transaction*> transactions = {});
+    /// An edit the user made outside those, as in a document: closing asks. Loading the data forgets it, so that
+    /// what the window sets while it loads is not taken for the user's.
+    void NoteChange() { FChangeNoted = true; }
+    void ForgetNotedChange() { FChangeNoted = false; }
 
     void AfterConstruction() override;
     void DoClose(TCloseAction& action) override;
+    bool HasUnsavedChanges() const override;
 
     /// Off: the window calls LoadData itself.
     bool AutoLoad = true;
 
 private:
     TTemplateDBDataModuleUT* FDataModule = nullptr;
+    bool FTracksChanges = false;
+    bool FChangeNoted = false;
+    std::vector<const DataSet*> FTrackedDataSets;
+    std::vector<const Transaction*> FTrackedTransactions;
 };
 
 class TTemplatePDBForm : public TTemplatePDBWindow
@@ -54,7 +72,7 @@ class TTemplatePDBSDIForm : public TTemplatePDBWindow
     Q_DECLARE_TR_FUNCTIONS(TTemplatePDBSDIForm)
 
 public:
-    void LoadData() final { DoLoadData(); }
+    void LoadData() final;
     void SaveData() final;
 
     /// SaveChanges stays set after a save.

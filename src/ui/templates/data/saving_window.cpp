@@ -2,8 +2,12 @@
 
 #include "core/rights/acl.h"
 #include "platform/data/errors.h"
+#include "platform/grid/data_grid.h"
+#include "platform/widgets/actions/action.h"
 #include "platform/widgets/messages.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QScopeGuard>
 
 namespace quenley {
@@ -58,8 +62,27 @@ void TTemplateSavingWindow::CloseUnasked(bool save)
 
 bool TTemplateSavingWindow::CloseQuery()
 {
-    return ReadOnly ||
-           (TTemplateWindow::CloseQuery() && (!AskWhenClose || !HasUnsavedChanges() || AskToApplyUpdates()));
+    if (ReadOnly)
+        return true;
+    if (!TTemplateWindow::CloseQuery())
+        return false;
+    if (!AskWhenClose)
+        return true;
+    CommitTypedInput();
+    return !HasUnsavedChanges() || AskToApplyUpdates();
+}
+
+void TTemplateSavingWindow::CommitTypedInput()
+{
+    for (DataGrid* grid : findChildren<DataGrid*>())
+        grid->commitEditor();
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return;
+    for (; focus && focus != this; focus = focus->parentWidget()) {
+        QEvent commit(commitInputEvent());
+        QApplication::sendEvent(focus, &commit);
+    }
 }
 
 bool TTemplateSavingWindow::AskToApplyUpdates()

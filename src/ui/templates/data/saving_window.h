@@ -44,11 +44,14 @@ protected:
     /// Runs a save. Should it stop at a field that is empty or wrong, that field gets the focus.
     void FocusingOnError(const std::function<void()>& save);
 
+    /// Asks "Apply updates?" when closing has something to save or discard; what is typed in an editor or a grid's cell
+    /// counts as entered, so that it is neither dropped unasked nor saved without.
     bool CloseQuery() override;
     /// Whether closing has anything to save or discard, and so asks. A window that cannot tell says true.
     virtual bool HasUnsavedChanges() const { return true; }
 
 private:
+    void CommitTypedInput();
     void CloseUnasked(bool save);
     bool AskToApplyUpdates();
 };

@@ -44,6 +44,7 @@ public:
             throw Error("The part refuses");
     }
     void CloseDataSets() override { Steps << "close"; }
+    bool HasChanges() const override { return false; }
     void SetReadOnly(bool readOnly) override
     {
         if (readOnly)

@@ -1,4 +1,6 @@
+#include "core/database/vel_dm.h"
 #include "notes_fixture.h"
+#include "platform/data/transaction.h"
 #include "ui/templates/data/data_modules.h"
 #include "ui/templates/data/db_fields.h"
 #include "ui/templates/data/load_save_form.h"
@@ -71,7 +73,7 @@ TEST_F(LoadSaveWindow, AFailedSaveIsShownAndLeavesTheWindowOpenWithItsEdits)
     ui.type(form, "NAME", "good");
     form.RefreshData();
     EXPECT_EQ(Stored(), "good");
-    ui.expectMessage("Apply updates?", "No");
+    // Saved and read again, it holds nothing to ask about.
     EXPECT_TRUE(form.Close());
 }
 
@@ -103,6 +105,84 @@ TEST_F(LoadSaveWindow, AReadOnlyDialogNeitherAsksNorSaves)
     ui.click(form, "Close");
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(Stored(), "");
+}
+
+/// Saves a data set of its own and what it writes in its transaction as the user works; it loads with a change of the
+/// program's own, which is no edit of the user's.
+class TTrackedNote : public TTemplatePDBSDIForm
+{
+public:
+    TTrackedNote() : TTemplatePDBSDIForm({.Caption = "Note"}), Write(VelDM->cnVel), Notes(Write, Write)
+    {
+        NotesTest::Define(Notes, true);
+        TrackChanges({&Notes}, {&Write});
+    }
+
+    Transaction Write;
+    DataSet Notes;
+    using TTemplatePDBSDIForm::NoteChange;
+
+protected:
+    Layout BuildLayout() override { return Column{"NAME", "AUTHOR", SaveCancelButtons()}.of(Notes); }
+    void DoLoadData() override
+    {
+        Notes.open();
+        NoteChange();
+    }
+    void DoSaveData() override
+    {
+        const SaveScope save(Write);
+        Notes.applyUpdates();
+    }
+};
+
+// A dialog asks on closing only while something it saves waits: a change in its data sets or its data module's, a
+// value still in its editor, a write in its transaction, or an edit it was told of. One that can tell nothing asks
+// always.
+TEST_F(LoadSaveWindow, AsksOnClosingOnlyWhileSomethingWaits)
+{
+    services.database().execute("insert into NOTES values ('A', 'me')");
+    using Change = std::function<void(TTrackedNote&)>;
+    const std::pair<const char*, Change> cases[] = {
+        {"untouched", {}},
+        {"a field typed", [&](TTrackedNote& note) { ui.type(note, "AUTHOR", "you"); }},
+        {"a field still being typed",
+         [&](TTrackedNote& note) {
+             ui.typeKeysInto(note, UiDriver::find<QWidget>(note, "AUTHOR"), Qt::OtherFocusReason, "Ctrl+A", "they");
+         }},
+        {"a write of its own",
+         [](TTrackedNote& note) {
+             note.Write.execute(SqlText::dynamic("update NOTES set AUTHOR = 'it' where NAME = 'A'"));
+         }},
+        {"an edit outside its data sets", [](TTrackedNote& note) { note.NoteChange(); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        ui.expectDialog<TTrackedNote>([&](TTrackedNote& note) {
+            if (change) {
+                change(note);
+                ui.expectMessage("Note: \nApply updates?", "No");
+            }
+            note.close();
+            EXPECT_FALSE(note.isVisible());
+        });
+        TInstance<TTrackedNote>().ShowModal();
+        ui.verify();
+    }
+    EXPECT_EQ(services.database().rows("select NAME || AUTHOR from NOTES"), QStringList{"Ame"});
+
+    // Through its data module: a stored note opened and closed as it was asks nothing.
+    ui.expectDialog<TNoteDialog>([](TNoteDialog& dialog) { dialog.close(); });
+    TInstance<TNoteDialog>().ShowModal();
+    ui.verify();
+    ui.expectDialog<TNoteDialog>([&](TNoteDialog& dialog) {
+        ui.type(dialog, "AUTHOR", "you");
+        ui.expectMessage("Apply updates?", "Yes");
+        dialog.close();
+    });
+    TInstance<TNoteDialog>().ShowModal();
+    ui.verify();
+    EXPECT_EQ(services.database().rows("select NAME || AUTHOR from NOTES"), QStringList{"Ayou"});
 }
 
 TEST_F(DataModule, WithOneTransactionEndsItAsAWhole)
