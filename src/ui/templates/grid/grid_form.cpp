@@ -22,8 +22,13 @@ TTemplateDBMainWindow::TTemplateDBMainWindow(TWindowKind kind, const TListInfo& 
       FContextColor(info.ContextColor),
       FTab(info.Tab)
 {
-    for (Action* action : {&acApply, &acDiscard})
+    // They have something to do only while an edit is under way or waits to be saved.
+    for (Action* action : {&acApply, &acDiscard}) {
         action->visibleWhen([this] { return !ReadOnly; });
+        action->enabledWhen([this] {
+            return !ReadOnly && (HasUnsavedChanges() || std::ranges::any_of(DatasetList.Items(), &DataSet::isEditing));
+        });
+    }
     acCancel.onRun([this] {
         FChosenField.clear();
         FChosen = {};

@@ -45,7 +45,7 @@ protected:
     virtual std::vector<RibbonGroup> RibbonGroups() = 0;
     void BuildRibbon(Ribbon& ribbon) override;
 
-    /// These save and discard, and keep the window open.
+    /// These save and discard, and keep the window open. They are enabled while something is pending.
     Action acApply;
     Action acDiscard;
 

@@ -1,6 +1,9 @@
 #include "core/services/reports.h"
 #include "notes_fixture.h"
+#include "platform/grid/input/cell_editor.h"
+#include "platform/grid/view/grid_view.h"
 #include "platform/system/files.h"
+#include "support/grid/grid_driver.h"
 #include "ui/templates/grid/bookmark_list.h"
 #include "ui/templates/grid/grid_form.h"
 
@@ -61,6 +64,43 @@ TEST_F(GridWindow, ApplyAndDiscardKeepItOpenAndItStillAsksAfterAFailure)
     ui.expectMessage("Apply updates?", "Yes");
     form.Close();
     EXPECT_EQ(Stored(), "A B");
+}
+
+// They have something to do only while an edit is under way or waits: a value being typed in a cell, a posted row,
+// a row written by a window that writes as it posts.
+TEST_F(GridWindow, ApplyAndDiscardAreOfferedOnlyWhileSomethingWaits)
+{
+    services.database().execute("insert into NOTES values ('A', 'me')");
+    TInstance<TNotesList<TTemplateDBGridFormUT>> form;
+    ui.show(form);
+    const auto offered = [&] {
+        UiDriver::settle();
+        return QString("%1%2").arg(UiDriver::isEnabled(form, "acApply")).arg(UiDriver::isEnabled(form, "acDiscard"));
+    };
+    EXPECT_EQ(offered(), "00") << "as read";
+    GridDriver grid(form.dgMainGrid);
+    grid.click(0, "AUTHOR");
+    ASSERT_TRUE(form.dgMainGrid.view().cellEditor().open());
+    ui.typeKeys(form, "yo");
+    EXPECT_EQ(offered(), "11") << "typing in a cell";
+    grid.post();
+    EXPECT_EQ(offered(), "11") << "posted";
+    ui.trigger(form, "acApply");
+    EXPECT_EQ(offered(), "00") << "applied";
+    form.ibdsMain.append({{"NAME", "B"}});
+    EXPECT_EQ(offered(), "11") << "a new row";
+    ui.trigger(form, "acDiscard");
+    EXPECT_EQ(offered(), "00") << "discarded";
+    EXPECT_EQ(services.database().rows("select NAME || AUTHOR from NOTES"), QStringList{"Ayo"});
+
+    TInstance<TNotesList<TTemplateDBGridForm>> writing;
+    ui.show(writing);
+    writing.ibdsMain.append({{"NAME", "C"}});
+    UiDriver::settle();
+    EXPECT_TRUE(UiDriver::isEnabled(writing, "acApply")) << "a row written at its post";
+    ui.trigger(writing, "acApply");
+    UiDriver::settle();
+    EXPECT_FALSE(UiDriver::isEnabled(writing, "acApply"));
 }
 
 TEST_F(GridWindow, ApplyInsideACallersTransactionCommitsNothingButOutlastsCancel)
