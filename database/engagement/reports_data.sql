@@ -98,8 +98,22 @@ left join EMPLOYEE EA on EA.EMPLOYEE_ID = T.ASSIGNEE_ID
 left join EMPLOYEE ER on ER.EMPLOYEE_ID = S.REVIEWER_ID
 where @tb_readable(S.AUDIT_ID);
 
--- The findings of the papers that the member may read, with their paper, each checked once: the register reads those
--- of thousands of engagements at a time.
+-- What a paper's rows (alias ROW) join to keep to the member's: his level at the engagement's root (TB_LEVEL), which
+-- keeps to his teams, and his access row of the paper (ITEM_LEVEL); @readable_paper then asks what USER_ITEM_LEVEL
+-- answers. Joined, they are read once for each of his engagements and papers where the function and the condition
+-- of @tb_readable would each ask again for every row: the register reads the rows of thousands of engagements at a
+-- time.
+@macro readable_paper_joins(ROW)
+@tb_readable_join(${ROW}.AUDIT_ID)
+left join AS_ACL_STEP_ITEMS ITEM_LEVEL on ITEM_LEVEL.AUDIT_ID = ${ROW}.AUDIT_ID and ITEM_LEVEL.ITEM_ID = ${ROW}.ITEM_ID
+    and ITEM_LEVEL.EMPLOYEE_ID = TB_LEVEL.EMPLOYEE_ID
+@end
+
+@macro readable_paper()
+(ITEM_LEVEL.ACTUAL_ACCESS_LEVEL > 1 or (select ACCESS_UNCHECKED() from RDB$DATABASE) = 1)
+@end
+
+-- The findings of the papers that the member may read, with their paper.
 @rights Audits read
 create view VIEW_REP_AUDIT_FINDINGS as
 select A.ASCERTAINMENT_ID, A.AUDIT_ID, A.ITEM_ID, A.ASCERTAINMENT_CODE, A.ASCERTAINMENT_TITLE, A.ASCERTAINMENT,
@@ -112,8 +126,9 @@ select A.ASCERTAINMENT_ID, A.AUDIT_ID, A.ITEM_ID, A.ASCERTAINMENT_CODE, A.ASCERT
     A.DEADLINE_DATE, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_TYPE, I.STEP_ID
 from AD_DOCUMENT_ASCERTAINMENTS A
 join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = A.ITEM_ID and I.AUDIT_ID = A.AUDIT_ID
+@readable_paper_joins(A)
 @finding_party_joins()
-where @tb_readable(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
+where @readable_paper();
 
 @rights Audits read
 create view VIEW_REP_AUDIT_FINDING_DATA as
@@ -122,7 +137,8 @@ select D.DATA_ID, D.ASCERTAINMENT_ID, A.AUDIT_ID, I.STEP_ID, D.ASCERT_STATE, D.A
 from AD_DOCUMENT_ASCERTAINMENTS_DATA D
 join AD_DOCUMENT_ASCERTAINMENTS A on A.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID
 join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = A.ITEM_ID and I.AUDIT_ID = A.AUDIT_ID
-where @tb_readable(A.AUDIT_ID) and USER_ITEM_LEVEL(A.AUDIT_ID, A.ITEM_ID) > 1;
+@readable_paper_joins(A)
+where @readable_paper();
 
 -- When each engagement started and was completed, for whoever lists the engagements (VIEW_AUDITS): the register
 -- chooses by it which engagements' details it reads.

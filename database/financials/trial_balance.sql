@@ -21,6 +21,12 @@ exists (select 1 from VIEW_CURRENT_AUDIT_LEVELS TB_LEVEL
     where TB_LEVEL.AUDIT_ID = ${AUDIT_ID} and TB_LEVEL.ACCESS_LEVEL > 1)
 @end
 
+-- The same as a join, for a view of many rows to an engagement: the user's level (TB_LEVEL) is read once for each of
+-- his engagements, where the condition asks again for every row.
+@macro tb_readable_join(AUDIT_ID)
+join VIEW_CURRENT_AUDIT_LEVELS TB_LEVEL on TB_LEVEL.AUDIT_ID = ${AUDIT_ID} and TB_LEVEL.ACCESS_LEVEL > 1
+@end
+
 @rights none
 create function USER_AUDIT_LEVEL (AUDIT_ID DOM_ID) returns smallint
 as
@@ -162,12 +168,12 @@ select T.ACCOUNT_ID, T.AUDIT_ID, T.REPORT_ID, R.PARENT_ID as PARENT_REPORT_ID, R
     C.ACCOUNTFSITEM_ID, FS.ITEM_CODE as ACCOUNTFSITEM_CODE, FS.ITEM_NAME as ACCOUNTFSITEM_NAME,
     T.NS_DT, T.NS_KT, T.OB_DT, T.OB_KT, T.KS_DT, T.KS_KT, ${NOTES} as NOTES, T.HAS_VALUES
 from ${TABLE} T
+@tb_readable_join(T.AUDIT_ID)
 join AS_AUDIT_TB_REPORTS R on R.ITEM_ID = T.REPORT_ID and R.AUDIT_ID = T.AUDIT_ID
 join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID
 left join AS_AUDIT_ACCOUNT_ITEMS SFP on SFP.ITEM_ID = C.ACCOUNTITEM_ID and SFP.AUDIT_ID = C.AUDIT_ID
 left join AS_AUDIT_ACCOUNT_ISITEMS INC on INC.ITEM_ID = C.ACCOUNTISITEM_ID and INC.AUDIT_ID = C.AUDIT_ID
-left join AS_AUDIT_ACCOUNT_FSITEMS FS on FS.ITEM_ID = C.ACCOUNTFSITEM_ID and FS.AUDIT_ID = C.AUDIT_ID
-where @tb_readable(T.AUDIT_ID);
+left join AS_AUDIT_ACCOUNT_FSITEMS FS on FS.ITEM_ID = C.ACCOUNTFSITEM_ID and FS.AUDIT_ID = C.AUDIT_ID;
 @end
 
 @tb_version_view(VIEW_AD_TB_START, AD_TB_START, T.NOTES)

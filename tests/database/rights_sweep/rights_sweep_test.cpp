@@ -696,6 +696,7 @@ TEST_F(RightsSweepOnServer, APaperWithoutAccessGivesItsMemberNoContent)
         {"A2", "select COMMENT from VIEW_USER_AD_AUDIT_STEP_ITEMS"},
         {"A2", "select COMMENT from VIEW_REP_AUDIT_DOCUMENTS"},
         {"A2", "select INFOERROR from VIEW_REP_ALL_INFOERRORS"},
+        {"A2", "select ASCERTAINMENT from VIEW_REP_AUDIT_FINDINGS"},
         {"A1", "select COMMENT from VIEW_REP_CHECKLIST_DETAILS"},
         {"A11", "select QUESTIONNAIRE_ANSWERS from VIEW_USER_QUESTIONNAIRE_DETAILS"},
         {"B22", "select SPREADSHEET_DATA from VIEW_USER_SPREADSHEET_DETAILS"},
