@@ -87,7 +87,8 @@ select T.* from ${MATERIALITY} T where @tb_readable(T.AUDIT_ID);
 -- and the reason for a change) keeps its stored value when none is sent.
 @rights Audits
 create procedure ${SAVE} (${LINE_ID} DOM_ID, AUDIT_ID DOM_ID, IS_MATERIAL smallint, IN_DISTRIBUTION smallint,
-    USED_MATERIALITY bigint, CHANGING_REASON DOM_MEMO, NOTE DOM_MEMO, CONTROL_ACTION smallint)
+    USED_MATERIALITY bigint, CHANGING_REASON DOM_MEMO, NOTE DOM_MEMO, CONTROL_ACTION smallint,
+    CHANGED_COLUMNS varchar(200) = null)
 as
 declare SP smallint;
 declare CT smallint;
@@ -96,6 +97,16 @@ begin
     if (not exists (select 1 from ${LINES} where AUDIT_ID = :AUDIT_ID and ITEM_ID = :${LINE_ID})
         or coalesce(CONTROL_ACTION, 0) not between 0 and 3) then
         exception ERRINCORRECTOPERATION;
+    -- CHANGED_COLUMNS, where given, names between commas which of the mark, the comment and the work the window changed
+    -- (",NOTE,"), and only those are written: a colleague may have decided another since the window read the line, and
+    -- what it read would put his back. Without it all three are written.
+    if (CHANGED_COLUMNS is not null) then
+        select @changed_or_stored(IS_MATERIAL, M.IS_MATERIAL), @changed_or_stored(NOTE, M.NOTE),
+            @changed_or_stored(CONTROL_ACTION,
+                coalesce(M.DO_ANALYTICAL_PROCEDURE, 0) + 2 * coalesce(M.DO_CONTROL_TESTING, 0))
+        from ${MATERIALITY} M where M.AUDIT_ID = :AUDIT_ID and M.${LINE_ID} = :${LINE_ID}
+        with lock
+        into :IS_MATERIAL, :NOTE, :CONTROL_ACTION;
     SP = bin_and(coalesce(CONTROL_ACTION, 0), 1);
     CT = iif(bin_and(coalesce(CONTROL_ACTION, 0), 2) = 2, 1, 0);
     if (exists (select 1 from ${MATERIALITY} where AUDIT_ID = :AUDIT_ID and ${LINE_ID} = :${LINE_ID})) then

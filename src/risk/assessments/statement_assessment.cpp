@@ -5,6 +5,7 @@
 #include "core/modules/audit_copy_options.h"
 #include "core/modules/common_datasets.h"
 #include "engagement/reports/audit_report_template.h"
+#include "platform/data/changed_columns.h"
 #include "platform/data/query.h"
 #include "platform/widgets/busy.h"
 #include "risk/assessments/statement_assessment_form.h"
@@ -65,14 +66,17 @@ TAuditDataAssessmentsStatementDM::TAuditDataAssessmentsStatementDM(IAuditDataMet
                  const Row& row = change.row;
                  Transaction write(VelDM->cnVel);
                  SaveScope save(write);
-                 write.execute(twin.Save, {{"ITEM_ID", row["ITEM_ID"]},
-                                           {"AUDIT_ID", row["AUDIT_ID"]},
-                                           {"IS_MATERIAL", row["IS_MATERIAL"]},
-                                           {"IN_DISTRIBUTION", row["IN_DISTRIBUTION"]},
-                                           {"USED_MATERIALITY", row["USED_MATERIALITY"]},
-                                           {"CHANGING_REASON", row["CHANGING_REASON"]},
-                                           {"NOTE", row["NOTE"]},
-                                           {"CONTROL_ACTION", row["CONTROL_ACTION"]}});
+                 write.execute(twin.Save,
+                               {{"ITEM_ID", row["ITEM_ID"]},
+                                {"AUDIT_ID", row["AUDIT_ID"]},
+                                {"IS_MATERIAL", row["IS_MATERIAL"]},
+                                {"IN_DISTRIBUTION", row["IN_DISTRIBUTION"]},
+                                {"USED_MATERIALITY", row["USED_MATERIALITY"]},
+                                {"CHANGING_REASON", row["CHANGING_REASON"]},
+                                {"NOTE", row["NOTE"]},
+                                {"CONTROL_ACTION", row["CONTROL_ACTION"]},
+                                // A colleague's decision of another of them since the list was read stays.
+                                {"CHANGED_COLUMNS", changedColumns(row, {"IS_MATERIAL", "NOTE", "CONTROL_ACTION"})}});
              }},
         {Field{"ITEM_ID", FieldType::BigInt}.hidden(),
          Field{"ITEM_SHIF", tr("Code")},

@@ -16,7 +16,7 @@ namespace {
     "and L.ACCOUNTITEM_ID = :ITEM_ID) order by R.RISK_NAME"
 #define SAVE(PROCEDURE)                                                                                                \
     "execute procedure " PROCEDURE "(:ITEM_ID, :AUDIT_ID, :IS_MATERIAL, :IN_DISTRIBUTION, :USED_MATERIALITY, "         \
-    ":CHANGING_REASON, :NOTE, :CONTROL_ACTION)"
+    ":CHANGING_REASON, :NOTE, :CONTROL_ACTION, :CHANGED_COLUMNS)"
 #define ACTIVATED(VIEW, COLUMN)                                                                                        \
     "select distinct ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_TYPE from " VIEW " where AUDIT_ID = :AUDIT_ID and " COLUMN    \
     " = :ITEM_ID order by ITEM_SHIF"

@@ -166,6 +166,54 @@ TEST_F(StatementAnalysisJourney, RefreshShowsAndUsesTheMaterialityThatAnotherMem
     EXPECT_EQ(stored, marked);
 }
 
+/// A line's mark, work and comment are each written only when this window changed them: what a colleague stored in the
+/// others while the window stood open stays. `colleague` is what he stored meanwhile, (mark, work, comment); `field`
+/// and `value` what the window then changed; `stored` the line's row after the window's post.
+TEST_F(StatementAnalysisJourney, ALinesSaveKeepsWhatAColleagueStoredMeanwhileInTheColumnsTheWindowLeft)
+{
+    struct Case
+    {
+        const char* colleague;
+        const char* field;
+        Value value;
+        const char* stored;
+    };
+    const Case cases[] = {
+        // He wrote the comment; the window marks the line, which then takes both kinds of work.
+        {"0,0,Confirmed with the bank", "IS_MATERIAL", 1, "1|11|Confirmed with the bank"},
+        // He marked it with tests of controls; the window writes a comment.
+        {"1,2,", "NOTE", "Seasonal stock", "1|01|Seasonal stock"},
+        // He wrote a comment on a material line; the window changes its work.
+        {"1,3,Checked twice", "CONTROL_ACTION", 1, "1|10|Checked twice"},
+    };
+    auto& window = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP");
+    DataSet& lines = window.DM.mtStatement;
+    const QStringList codes = above(-1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const QString code = codes.value(int(i));
+        SCOPED_TRACE((code + " " + c.field).toStdString());
+        ASSERT_TRUE(lines.locate("ITEM_SHIF", code));
+        const QStringList colleague = QString(c.colleague).split(',');
+        db.execute("execute procedure UPDATE_AD_ACCOUNTITEMS_MAT(:L, :A, :M, null, null, null, :N, :W)",
+                   {{"L", lines["ITEM_ID"]},
+                    {"A", firm.engagement},
+                    {"M", colleague[0].toInt()},
+                    {"N", colleague[2].isEmpty() ? Value() : Value(colleague[2])},
+                    {"W", colleague[1].toInt()}});
+        lines.edit();
+        lines.set(c.field, c.value);
+        lines.post();
+        EXPECT_EQ(
+            db.scalar("select M.IS_MATERIAL || '|' || M.DO_ANALYTICAL_PROCEDURE || M.DO_CONTROL_TESTING || '|' || "
+                      "coalesce(M.NOTE, '') from AD_ACCOUNTITEMS_MATERIALITY M where M.AUDIT_ID = :A and "
+                      "M.ACCOUNTITEM_ID = :L",
+                      {{"A", firm.engagement}, {"L", lines["ITEM_ID"]}})
+                .toString(),
+            QString(c.stored));
+    }
+}
+
 /// On the smallest screen every line of the sample's statement is in sight above the comment.
 TEST_F(StatementAnalysisJourney, TheLinesHaveTheRoomOnTheSmallestScreen)
 {
