@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QDataStream>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -420,6 +422,37 @@ TEST_F(Layouts, TheDesignerMovesGroupsRenamesAndLeavesOutItems)
     EXPECT_EQ(shown(), "A C D");
     delete designer;
     EXPECT_FALSE(ui.isShown(form, "designOverlay"));
+}
+
+// A window's frames may be members of it rather than children, and a frame hides itself as it goes. When the window
+// goes with the main window around it, as on quitting before a closed window's deferred deletion ran, the frame's
+// going reaches the window's view while the main window is half destroyed and out of its own focus chain.
+TEST(LayoutTeardown, AFrameThatHidesAsItGoesWithTheWindowAroundLeavesTheViewUnharmed)
+{
+    struct Frame : QLineEdit
+    {
+        ~Frame() override { hide(); }
+    };
+    struct Form : LayoutView
+    {
+        explicit Form(QWidget* parent) : LayoutView(parent)
+        {
+            build(Column{Layout(first), Layout(*frame), Layout(last)});
+        }
+        QLineEdit* first = new QLineEdit(this);
+        std::unique_ptr<Frame> frame = std::make_unique<Frame>();
+        QLineEdit* last = new QLineEdit(this);
+    };
+    UiDriver ui;
+    for (const bool formClosedFirst : {false, true}) {
+        SCOPED_TRACE(formClosedFirst ? "form closed first" : "form open");
+        auto* main = new QWidget;
+        (new QVBoxLayout(main))->addWidget(new Form(main));
+        ui.show(*main);
+        if (formClosedFirst)
+            main->findChild<Form*>()->deleteLater();
+        delete main;
+    }
 }
 
 } // namespace

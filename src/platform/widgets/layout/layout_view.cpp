@@ -264,7 +264,9 @@ void LayoutView::destroy(LayoutItem& item)
 
 void LayoutView::arrangeAll()
 {
-    if (!m_root || m_arranging)
+    // A window that is being destroyed has left its own focus chain, which then no longer leads back to it; its frames
+    // may still hide as they go, and there is nothing left to arrange.
+    if (!m_root || m_arranging || !window()->nextInFocusChain())
         return;
     {
         const QScopedValueRollback arranging(m_arranging, true);
