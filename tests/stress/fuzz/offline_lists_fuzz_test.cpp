@@ -1,8 +1,11 @@
+#include "engagement/offline/exchange/offline_return.h"
 #include "engagement/offline/package/offline_package.h"
 #include "engagement/offline/windows/return_form.h"
 #include "methodology/xml/offline_engagements.h"
+#include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "stress/fuzz/fuzzer.h"
+#include "support/app/test_app.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,104 @@ TEST(OfflineListsFuzz, TheListsOfAPackageAreReadOrRefused)
         (void)TOfflinePackageInstaller::OfflineUserID(list, "harlow");
         for (const TXMLEmployee& employee : list.Employees().All())
             (void)(employee.FirstName().size() + employee.Email().size() + employee.Accounts().Count());
+    });
+    expectReadAndRefused(summary);
+}
+
+/// What a preparation of a return reads in the package's folder that an earlier merge or preparation left there, and
+/// that may come back damaged from a disk or a sync: the receipts of the merges (`engagements.merged.xml`) and the
+/// return's own list, whose items name the earlier returns that they carry again.
+class ReturnListsFuzz : public testing::Test
+{
+protected:
+    ReturnListsFuzz() { app.ui.allowWarning(""); }
+
+    /// The copy's returns prepared before: two of the first engagement, one of the second, the last of both.
+    void prepared()
+    {
+        copy.execute("delete from CORE_OFFLINE_PREPARED_RETURNS");
+        for (const auto& [id, audit, log] : {std::tuple{first, 41, 5}, {second, 42, 6}, {third, 41, 7}, {third, 42, 7}})
+            copy.execute("insert into CORE_OFFLINE_PREPARED_RETURNS (RETURN_ID, AUDIT_ID, LOG_ID) values (:R, :A, :L)",
+                         {{"R", id}, {"A", audit}, {"L", log}});
+    }
+
+    QStringList returns() const
+    {
+        return copy.rows("select RETURN_ID, AUDIT_ID, LOG_ID, ACCEPTED from CORE_OFFLINE_PREPARED_RETURNS "
+                         "order by 1, 2");
+    }
+
+    void prepare()
+    {
+        TAuditDataOfflineReturn::Prepare(
+            copy.admin(), {.BaseOfflineFolder = base(), .PackageID = 7, .Name = "Laptop", .DatabaseID = "FIRM-DB"}, {});
+    }
+
+    static QString base() { return Fuzzer::folder().filePath("Offline/"); }
+
+    TestApp app;
+    TestDatabase& copy = app.database();
+    const QString first = "2f0f0a63-5c4e-4f0e-9a3e-0d1b2c3d4e5f";
+    const QString second = "7a8b9c0d-1e2f-4a3b-8c4d-5e6f7a8b9c0d";
+    const QString third = "0c1d2e3f-4a5b-4c6d-8e7f-8091a2b3c4d5";
+    const QByteArrayList dictionary = {"ReturnID=\"",          "EarlierReturns=\"", "ID=\"", "<Item ", "\"/>", ",",
+                                       "-9223372036854775809", QByteArray(60, 'f'), "&#0;",  "]]>"};
+};
+
+/// A damaged receipt marks no return as taken that the merge did not take, and never keeps the copy from preparing
+/// its returns: the next one then brings the changes again, which loses nothing.
+TEST_F(ReturnListsFuzz, AReceiptMarksOnlyReturnsThatTheCopyPreparedAndNeverKeepsItFromPreparing)
+{
+    Fuzzer fuzzer("offline return receipts",
+                  {QString(R"(<Items><Item ID="41" ReturnID="%1"/><Item ID="42" ReturnID="%2"/>)"
+                           R"(<Item ID="41" ReturnID="%2"/></Items>)")
+                       .arg(first, second)
+                       .toUtf8()});
+    fuzzer.dictionary = dictionary;
+    const QStringList named{first + "|41", second + "|42", third + "|41", third + "|42"};
+    const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
+        prepared();
+        makeFolder(base() + "7");
+        replaceFile(base() + "7/engagements.merged.xml", input);
+        try {
+            prepare();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "A damaged receipt keeps the copy from preparing: " << error.what();
+            throw;
+        }
+        const QStringList taken =
+            copy.rows("select RETURN_ID || '|' || AUDIT_ID from CORE_OFFLINE_PREPARED_RETURNS where ACCEPTED = 1");
+        if (copy.rows("select count(*) from CORE_OFFLINE_PREPARED_RETURNS") != QStringList{"4"})
+            ADD_FAILURE() << "A receipt adds or takes away returns";
+        if (taken.isEmpty())
+            throw Error("No receipt read");
+    });
+    expectReadAndRefused(summary);
+}
+
+/// A damaged list of the return before is carried into the new return, or refused with nothing of it recorded.
+TEST_F(ReturnListsFuzz, TheListOfTheReturnBeforeIsCarriedOrRefusedWithNothingRecorded)
+{
+    Fuzzer fuzzer("offline return lists",
+                  {QString(R"(<Items DatabaseID="FIRM-DB" FormatVersion="3" ReturnID="%1">)"
+                           R"(<Item ID="41" Name="Financial statement audit" EarlierReturns=",%2,"/>)"
+                           R"(<Item ID="42" Name="Review"/></Items>)")
+                       .arg(third, first)
+                       .toUtf8()});
+    fuzzer.dictionary = dictionary;
+    const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
+        prepared();
+        const QStringList before = returns();
+        makeFolder(base() + "7");
+        replaceFile(base() + "7/engagements.return.xml", input);
+        try {
+            prepare();
+        } catch (const std::exception&) {
+            EXPECT_EQ(returns(), before) << "A refused list leaves returns recorded";
+            throw;
+        }
+        if (returns() == before)
+            throw Error("Nothing carried");
     });
     expectReadAndRefused(summary);
 }

@@ -65,6 +65,8 @@ const QString kEngagementListFile = "engagements.return.xml";
 const QString kMergedListFile = "engagements.merged.xml";
 // On an Item of the return's list: the engagement's earlier returns that this one carries again (",ID,ID,").
 const QString kEarlierReturnsAttribute = "EarlierReturns";
+// The longest key of a return (CORE_OFFLINE_PREPARED_RETURNS.RETURN_ID).
+constexpr qsizetype kReturnIDLength = 40;
 const QString kWorkingPapers = "WorkingPapers";
 
 } // namespace
@@ -213,6 +215,8 @@ void TakeReceipts(Transaction& write, const QString& packageFolder)
     } catch (const Error&) {
         return;
     }
+    // A receipt whose return is longer than any key the copy gives names none of its returns.
+    std::erase_if(receipts, [](const auto& receipt) { return receipt.second.size() > kReturnIDLength; });
     for (const auto& [auditID, returnID] : receipts)
         write.execute(kAcceptReturn, {{"RETURN_ID", returnID}, {"AUDIT_ID", auditID}});
 }
