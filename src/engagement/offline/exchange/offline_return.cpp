@@ -187,11 +187,22 @@ void MakeFolder(const QString& folder)
         throw Error(TAuditDataOfflineReturn::tr("The folder %1 cannot be made.").arg(folder));
 }
 
-/// Notes in the package's folder that the server took and committed the engagement's part of the return.
+/// Notes in the package's folder that the server took and committed the engagement's part of the return. Receipts that
+/// cannot be read are begun anew, for this runs after the commit, and an error would hold back the package's later
+/// engagements and every later return: the copy sends again what they named, and the merge of that answers with the
+/// receipt of the return that applied it, which loses nothing.
 void NoteMerged(const QString& packageFolder, qint64 auditID, const QString& returnID)
 {
     const QString fileName = packageFolder + kMergedListFile;
-    const xml::Document receipts = LoadOrNew(fileName);
+    const xml::Document receipts = [&] {
+        try {
+            const xml::Document stored = LoadOrNew(fileName);
+            stored.ensureRoot("Items");
+            return stored;
+        } catch (const Error&) {
+            return xml::Document();
+        }
+    }();
     const xml::Element root = receipts.ensureRoot("Items");
     for (const xml::Element& item : root.children("Item"))
         if (item.attribute("ID") == QString::number(auditID) && item.attribute("ReturnID") == returnID)

@@ -7,6 +7,7 @@
 #include "engagement/reports/findings/findings_report.h"
 #include "engagement/reports/registry/report_items.h"
 #include "platform/data/errors.h"
+#include "platform/system/files.h"
 
 #include "methodology/xml/offline_engagements.h"
 #include "util/databases/offline/offline_data_list.h"
@@ -1998,6 +1999,37 @@ TEST_F(OfflineMerge, AReturnPreparedAgainWhileAMergedOnesReceiptWasLostAppliesNo
     EXPECT_TRUE(QFile::exists(receipts));
     EXPECT_FALSE(QFile::exists(listFile())) << "nothing is left to offer";
 
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+    EXPECT_EQ(db.rows(held), QStringList{"Ben's|3"});
+}
+
+// The package's receipts came back damaged from the folder they share: the merge that takes the next return writes
+// them anew instead of failing after its commit, which held every later engagement and return of the package back,
+// and the copy's next return brings only what is newer.
+TEST_F(OfflineMerge, AMergeOverDamagedReceiptsWritesThemAnewAndTheNextReturnBringsOnlyWhatIsNewer)
+{
+    const Params keys{{"A", auditID}};
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()})
+        side->execute("insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
+                      "RISK_IMPACT, IS_SIGNIFICANT) values (990741, :A, 'R-1', 'Risk', 1, 1, 0)",
+                      keys);
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    const QString receipts = offline.filePath(QString("%1/engagements.merged.xml").arg(kPackage));
+    const char* held = "select RISK_NAME, RISK_LIKELIHOOD from AUDIT_RISK_REGISTER where RISK_ID = 990741";
+
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Anna''s' where RISK_ID = 990741");
+    prepare();
+    replaceFile(receipts, "<Items><Item ID=\"41\" Retu");
+    ASSERT_EQ(merge().Text(), "");
+    EXPECT_EQ(db.rows(held), QStringList{"Anna's|1"});
+    EXPECT_FALSE(QFile::exists(listFile())) << "nothing is left to offer";
+
+    db.execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Ben''s' where RISK_ID = 990741");
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_LIKELIHOOD = 3 where RISK_ID = 990741");
     prepare();
     ASSERT_EQ(merge().Text(), "");
     EXPECT_EQ(db.rows(held), QStringList{"Ben's|3"});
