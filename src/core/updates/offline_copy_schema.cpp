@@ -34,8 +34,39 @@ const std::pair<const char*, const Sql*> kPresent[] = {
     {"column", &kColumns}, {"constraint", &kConstraints}, {"index", &kIndexes},
 };
 
+// The tables that pages are recorded for and that the copy does not hold.
+const Sql kTablesGone{"select count(distinct P.RDB$RELATION_ID) from RDB$PAGES P where not exists "
+                      "(select 1 from RDB$RELATIONS R where R.RDB$RELATION_ID = P.RDB$RELATION_ID)"};
+const Sql kTakerLeft{"select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'OFFLINE_SCHEMA_PAGES'"};
+const QString kMakeTaker = "create table OFFLINE_SCHEMA_PAGES (PAGE_ID integer)";
+const QString kDropTaker = "drop table OFFLINE_SCHEMA_PAGES";
+
 const QString kEntryEnd = "\n^^\n";
 const QString kEntryHead = "--@ ";
+
+void ExecuteAlone(Connection& connection, const QString& statement)
+{
+    Transaction transaction(connection);
+    transaction.executeVerbatim(statement);
+    transaction.commit();
+}
+
+/// A bring-up that was killed once the engine had given a table that it makes its first pages leaves them recorded
+/// under the table's number, which the next table made is given again: the killed one's index stands in them, and
+/// every later bring-up fails with "cannot create index". A table made and dropped again under each such number takes
+/// its pages over and frees them.
+void FreePagesOfTablesGone(Connection& connection)
+{
+    const auto count = [&](const Sql& query) {
+        return Transaction(connection, Transaction::ReadOnly).scalar(query).toInt64();
+    };
+    if (count(kTakerLeft) > 0)
+        ExecuteAlone(connection, kDropTaker);
+    for (qint64 gone = count(kTablesGone); gone > 0; --gone) {
+        ExecuteAlone(connection, kMakeTaker);
+        ExecuteAlone(connection, kDropTaker);
+    }
+}
 
 } // namespace
 
@@ -101,6 +132,7 @@ void TOfflineCopySchema::BringUp(Connection& connection, const TSchema& schema)
     progress.NewRootStep(tr("Offline copy"));
     progress.NewStep(tr("Bringing the copy up to this version of the program"), false, true, 0,
                      int(schema.Entries.size()));
+    FreePagesOfTablesGone(connection);
     // Everything, with the build reached, is committed together: the copy is either as it was or brought up whole.
     Transaction transaction(connection);
     int done = 0;

@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
 #include "core/services/vel_services.h"
+#include "core/updates/offline_copy_schema.h"
 #include "engagement/archive/archive_writer.h"
 #include "engagement/file_plugins/file_plugins.h"
 #include "engagement/files/file_item.h"
@@ -13,6 +14,7 @@
 #include "platform/archive/archive.h"
 #include "platform/system/files.h"
 #include "practice/people/countries/countries_form.h"
+#include "stress/earlier_copy.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/file_size_limit.h"
@@ -152,6 +154,31 @@ TEST(DiskFull, AnExportThatDoesNotFitSaysSoAndLeavesTheOldFile)
         EXPECT_GT(QFileInfo(target.path).size(), qint64(kExportRoom));
         app.ui.verify();
     }
+}
+
+/// An offline copy that an earlier program made, brought up to this build's schema when it is opened, on a disk that
+/// fills up meanwhile: the user is told, the copy stays as it was with its work and opens, and the next open brings it
+/// up whole.
+TEST(DiskFull, AnOfflineCopyBroughtUpOnAFullDiskStaysAsItWasAndIsBroughtUpAtTheNextOpen)
+{
+    QTemporaryDir folder;
+    const ConnectionOptions copy{.database = folder.filePath("copy.fdb"), .user = "SYSDBA"};
+    writeAnEarlierCopy(copy.database);
+    const qint64 size = QFileInfo(copy.database).size();
+    {
+        Connection opened(copy);
+        const FileSizeLimit full(rlim_t(size) + kRoomLeft);
+        try {
+            TOfflineCopySchema::BringUp(opened);
+            ADD_FAILURE() << "brought up on a full disk";
+        } catch (const std::exception& error) {
+            EXPECT_THAT(error.what(), HasSubstr("write")) << "the user is told why";
+        }
+    }
+    Connection reopened(copy);
+    EXPECT_EQ(stateOfTheCopy(reopened), asTheEarlierProgramLeftIt());
+    TOfflineCopySchema::BringUp(reopened);
+    EXPECT_EQ(stateOfTheCopy(reopened), broughtUpWhole());
 }
 
 /// Every file below a folder, by its path there, with the hash of its content.

@@ -16,6 +16,7 @@
 #include "core/modules/report_data.h"
 #include "core/modules/work_management.h"
 #include "core/settings/firm_key.h"
+#include "core/updates/offline_copy_schema.h"
 #include "engagement/checklists/checklist_item.h"
 #include "engagement/file_plugins/file_plugins.h"
 #include "engagement/files/attachments.h"
@@ -501,9 +502,21 @@ int main(int argc, char** argv)
     static const quenley::test::Sandbox sandbox;
     const QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
+    // An offline copy opened on the laptop: brought up to this build's schema, as the program does at its open.
+    if (arguments.size() == 3 && arguments[1] == "bring-up") {
+        try {
+            quenley::Connection copy(quenley::ConnectionOptions{.database = arguments[2], .user = "SYSDBA"});
+            std::cout << "bringing up" << std::endl;
+            quenley::TOfflineCopySchema::BringUp(copy);
+        } catch (const std::exception& error) {
+            std::cerr << "Stopped: " << error.what() << '\n';
+            return 2;
+        }
+        return 0;
+    }
     if (arguments.size() != 15) {
         std::cerr << "usage: crash_worker HOST PORT DATABASE LOGIN JOURNAL SEED RUN FIRST LAST PACKAGE AUDIT_ID "
-                     "SOURCE_ID BACKUPS RETURNS\n";
+                     "SOURCE_ID BACKUPS RETURNS\n       crash_worker bring-up COPY\n";
         return 1;
     }
     try {
