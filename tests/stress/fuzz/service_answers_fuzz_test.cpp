@@ -1,13 +1,26 @@
+#include "app/maintenance/version_list.h"
 #include "platform/data/data_set.h"
+#include "platform/data/table_file.h"
 #include "platform/system/error.h"
+#include "platform/system/files.h"
+#include "platform/system/process.h"
 #include "services/legal_database/company_register.h"
 #include "services/map/geocoder.h"
+#include "services/map/tile_source.h"
 #include "stress/fuzz/fuzzer.h"
+#include "support/app/test_app.h"
 #include "support/http/http_server.h"
+#include "util/downloads/publisher.h"
 #include "util/vat/check_vat.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -144,6 +157,139 @@ TEST(ServiceAnswersFuzz, VatRegisterAnswersGiveAVerdictOrAnError)
         }
         if (verdicts == 0)
             std::rethrow_exception(failure);
+    });
+    expectReadAndRefused(summary);
+}
+
+QByteArray imageBytes(const QImage& image, const char* format)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return data;
+}
+
+bool waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+/// What a tile server answers, as a proxy, a server over quota or a damaged cache in between may garble it: a tile
+/// that is shown and kept in the disk cache, or a blank tile that is kept nowhere; the tile after it still arrives.
+TEST(ServiceAnswersFuzz, MapTileAnswersAreShownAndCachedOrLeaveTheTileBlank)
+{
+    QImage picture(kTileSize, kTileSize, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    for (int x = 0; x < kTileSize; x += 16)
+        picture.setPixelColor(x, x, Qt::white);
+    const QByteArray next = imageBytes(picture, "PNG");
+    HttpServer server;
+    QByteArray answer;
+    server.serve("/osm/2/0/0.png", [&](const ServedRequest&) { return ServedAnswer{answer}; });
+    server.serve("/osm/2/0/1.png", ServedAnswer{next});
+    Fuzzer fuzzer("map tile answers", {imageBytes(picture, "PNG"), imageBytes(picture, "JPEG")});
+    fuzzer.dictionary = {
+        "IHDR",    "IDAT", "IEND", "PLTE", "\xff\xd8\xff\xe0", "\xff\xc0", "\xff\xda", "\xff\xd9", "\x7f\xff\xff\xff",
+        "\0\0\0\0"};
+    const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
+        answer = input;
+        const QString cache = Fuzzer::folder().filePath("tiles");
+        TTileSource source(server.url("/osm/[z]/[x]/[y].png").toString(), {}, cache, 1);
+        source.Request({2, 0, 0});
+        source.Request({2, 0, 1});
+        // One connection: the tile after it is asked only once the answer is done with.
+        if (!waitFor([&] { return !source.Cached({2, 0, 1}).isNull(); }))
+            ADD_FAILURE() << "The tile after a damaged one never arrives";
+        if (source.Cached({2, 0, 0}).isNull()) {
+            if (QFile::exists(source.CachePath({2, 0, 0})))
+                ADD_FAILURE() << "A tile not shown is kept in the cache";
+            throw Error("No tile");
+        }
+        if (!QFile::exists(source.CachePath({2, 0, 0})))
+            ADD_FAILURE() << "A tile shown is not kept in the cache";
+    });
+    expectReadAndRefused(summary);
+}
+
+/// The download server's answers to the check for a newer version: its list of versions, which offers a version and
+/// its changes or is refused, and the signature of what it offers, which only the publisher's own makes good. A file
+/// that is not signed is deleted with its signature.
+class DownloadAnswersFuzz : public testing::Test
+{
+protected:
+    DownloadAnswersFuzz()
+    {
+        openssl({"ecparam", "-name", "prime256v1", "-genkey", "-out", "publisher"});
+        openssl({"ec", "-in", "publisher", "-pubout", "-out", "publisher.pem"});
+        QSettings().setValue(TPublisher::PublicKeyFileKey, keys.filePath("publisher.pem"));
+        QSettings().setValue(TPublisher::DownloadServerKey, server.url().toString());
+        app.ui.dismissOtherDialogs();
+        app.ui.allowWarning("");
+    }
+
+    void openssl(const QStringList& arguments) const
+    {
+        ASSERT_TRUE(
+            runProcess({.program = "openssl", .arguments = arguments, .workingFolder = keys.path()}).succeeded());
+    }
+
+    TestApp app;
+    HttpServer server;
+    QTemporaryDir keys;
+};
+
+TEST_F(DownloadAnswersFuzz, AListOfVersionsOffersAVersionOrIsRefused)
+{
+    DataSet versions;
+    versions.createTable({Field{"MAJOR_VERSION", FieldType::Integer}, Field{"MINOR_VERSION", FieldType::Integer},
+                          Field{"RELEASE_VERSION", FieldType::Integer}, Field{"CHANGES_URL", FieldType::String, 99}});
+    for (const int release : {10, 4, 9})
+        versions.append({{"MAJOR_VERSION", 99},
+                         {"MINOR_VERSION", 5},
+                         {"RELEASE_VERSION", release},
+                         {"CHANGES_URL", "https://example.org/changes"}});
+    QByteArray answer;
+    server.serve("/Quenley/updates/versions.free.xml", [&](const ServedRequest&) { return ServedAnswer{answer}; });
+    Fuzzer fuzzer("version lists", {toTableXml(versions)});
+    fuzzer.dictionary = {"MAJOR_VERSION", "CHANGES_URL", "-2147483649", "99999999999", "<ROW ", "/>", "&#0;", "\"\""};
+    const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
+        answer = input;
+        TVelUpdateDM list;
+        list.RefreshVersions();
+        if (!list.CheckForAvailableVersion())
+            throw Error("No version offered");
+    });
+    expectReadAndRefused(summary);
+}
+
+TEST_F(DownloadAnswersFuzz, OnlyThePublishersOwnSignatureKeepsADownload)
+{
+    const QByteArray program = "#!/bin/sh\necho updated\n";
+    replaceFile(keys.filePath("program"), program);
+    openssl({"dgst", "-sha256", "-sign", "publisher", "-out", "program.sig", "program"});
+    const QByteArray signature = readFile(keys.filePath("program.sig"));
+    QByteArray answer;
+    server.serve("/Quenley/updates/program", ServedAnswer{program});
+    server.serve("/Quenley/updates/program.sig", [&](const ServedRequest&) { return ServedAnswer{answer}; });
+    Fuzzer fuzzer("signatures", {signature});
+    fuzzer.dictionary = {"\x30\x45\x02\x21\x00", "\x30\x82\xff\xff", "\x02\x00", "\x02\x81\x80", "\0\0\0\0"};
+    const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
+        answer = input;
+        const QString file = Fuzzer::folder().filePath("program");
+        TPublisher::Download("/Quenley/updates/program", file);
+        const bool kept = TPublisher::KeepIfSigned(file);
+        if (kept != (input == signature))
+            ADD_FAILURE() << "A signature changed is " << (kept ? "taken" : "refused");
+        if (!kept) {
+            if (QFile::exists(file) || QFile::exists(file + TPublisher::SignatureSuffix))
+                ADD_FAILURE() << "A download not signed is left on the disk";
+            throw Error("Not signed");
+        }
     });
     expectReadAndRefused(summary);
 }
