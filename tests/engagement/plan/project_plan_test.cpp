@@ -8,6 +8,8 @@
 #include "engagement/model/archive_settings.h"
 #include "engagement/plan/project_plan.h"
 #include "engagement/plan/project_plan_form.h"
+#include "practice/work/activities/activities.h"
+#include "practice/work/task_details/task_details_form.h"
 #include "practice/work/tasks/task_edit_form.h"
 #include "practice/work/tasks/tasks.h"
 #include "services/reports/report_template_item.h"
@@ -598,6 +600,91 @@ TEST_F(ProjectPlan, APlanTaskGoneMeanwhileIsToldInTheProgramsWordsToOneWhoWrites
     ui.trigger(*window, "acEdit");
     ui.verify();
     EXPECT_EQ(db.rows("select TASK_TITLE from PM_TASKS order by TASK_TITLE"), QStringList{"Fieldwork"});
+    window->close();
+}
+
+// The plan's Details open a task through the views that the member's task permissions give him. Elsa sees all tasks
+// but holds no right to the views of one's own and the public tasks, nor thereby to their activities and files: she
+// gets the task without those and starts the one she does, where she got the server's "no permission for SELECT". Felix
+// keeps his own tasks: his opens with its activities, a colleague's that is not public is told to be unavailable. Gus
+// holds no task permission and is not offered the command.
+TEST_F(ProjectPlan, DetailsOfAPlanTaskReadThroughTheViewsThatTheMembersTaskPermissionsGive)
+{
+    RegisterTasks();
+    RegisterTaskActivities();
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    const auto member = [&](const char* login, std::map<QString, TACLType> rights) {
+        rights["Audits"] = aclWrite;
+        const qint64 id = services.addUser(login, rights);
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", id}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", id}});
+        return id;
+    };
+    const qint64 elsa = member("ELSA", {{"PMTasksAll", aclWrite}});
+    const qint64 felix = member("FELIX", {{"PMTasks", aclWrite}});
+    member("GUS", {});
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
+    const auto taskOf = [&](const QString& title) {
+        return db
+            .scalar("select T.TASK_ID from PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID "
+                    "where S.AUDIT_ID = :A and T.TASK_TITLE = :T",
+                    {{"A", auditID}, {"T", title}})
+            .toInt64();
+    };
+    const qint64 count = taskOf("Inventory count"), planning = taskOf("Planning");
+    db.execute("update PM_TASKS set ASSIGNEE_ID = :F where TASK_ID = :T", {{"F", felix}, {"T", count}});
+    db.execute("update PM_TASKS set TASK_VISIBILITY = 0 where TASK_ID in (:C, :P)", {{"C", count}, {"P", planning}});
+    db.execute("update PM_TASKS set ASSIGNEE_ID = :E where TASK_ID = :T", {{"E", elsa}, {"T", planning}});
+    db.execute("insert into PM_TASK_ACTIVITY (TASK_ID, ACTIVITY_TYPE, EMPLOYEE_ID, ACTIVITY_NOTE) "
+               "values (:T, 'NOTE', :F, 'Count the tools')",
+               {{"T", count}, {"F", felix}});
+
+    struct Case
+    {
+        const char* login;
+        qint64 task;
+        QString shown; // "title|activities[|started]", or the message that opens in place of the window
+        bool start = false;
+    };
+    for (const Case& tried :
+         {Case{"ELSA", count, "Inventory count|-"}, Case{"ELSA", planning, "Planning|-|started", true},
+          Case{"FELIX", count, "Inventory count|[Status: Active],Count the tools|started", true},
+          Case{"FELIX", planning, "The task has been deleted, or is not available to you."}}) {
+        SCOPED_TRACE(QString("%1 on %2").arg(tried.login).arg(tried.task).toStdString());
+        db.execute("update PM_TASKS set TASK_STATUS = :S", {{"S", int(tsOpen)}});
+        auto* window = openPlan(tried.login);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->DM.fbqProjectPlan.locate("TASK_ID", tried.task));
+        UiDriver::settle();
+        QString shown;
+        if (tried.shown.contains('|')) {
+            ui.expectDialog<TTasksDetailsForm>([&](TTasksDetailsForm& details) {
+                UiDriver::settle();
+                const bool activities = UiDriver::isShown(details, "lgActivity");
+                EXPECT_EQ(UiDriver::isShown(details, "lgAttachedFiles"), activities);
+                shown = details.DM.Task["TASK_TITLE"].toString() + "|" +
+                        (activities ? GridDriver(details.grActivities).rows({"ACTIVITY_NOTE"}).join(",") : "-");
+                if (tried.start) {
+                    ui.trigger(details, "acStart");
+                    const Value status =
+                        db.scalar("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", tried.task}});
+                    shown += status == int(tsInProgress) ? "|started" : "|not started";
+                }
+                ui.trigger(details, "acClose");
+            });
+        } else {
+            ui.expectMessage(tried.shown);
+        }
+        ui.trigger(*window, "acDetails");
+        ui.verify();
+        if (tried.shown.contains('|')) {
+            EXPECT_EQ(shown, tried.shown);
+        }
+        window->close();
+    }
+    auto* window = openPlan("GUS");
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(UiDriver::action(*window, "acDetails").isVisible()) << "he may read no task";
     window->close();
 }
 

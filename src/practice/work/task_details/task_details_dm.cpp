@@ -11,20 +11,24 @@
 namespace quenley {
 namespace {
 
-// The task as the user's views by permission show it, or as a public one: who may see it, may look at it.
+// The task as the user's views by permission show it, or as a public one: who may see it, may look at it. The view of
+// the public tasks is granted with "PMTasks", so that one who holds only a wider permission reads his view alone.
 #define TASK_COLUMNS                                                                                                   \
     "TASK_ID, ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, ACTUAL_START, ACTUAL_FINISH, COMPLETED_BY, TASK_TITLE, "  \
     "TASK_DESCRIPTION, TASK_DURATION, TASK_STATUS, PARENT_TASK_ID, CONTRACTOR_ID, TASK_PRIORITY, WORKFLOW_NAME, "      \
     "FOLDER_ID, THREAD_ID, OFFICE_NAME, DEPARTMENT_NAME, SUBCONTRACTOR_NAME"
+#define TASK_IN_VIEW "select " TASK_COLUMNS " from &USERTASKS where TASK_ID = :TASK_ID"
 
-const Sql kTask{"select " TASK_COLUMNS " from &USERTASKS where TASK_ID = :TASK_ID "
-                "union select " TASK_COLUMNS " from VIEW_USER_TASKS_P where TASK_ID = :TASK_ID",
-                {{{"USERTASKS", "VIEW_USER_TASKS"}},
-                 {{"USERTASKS", "VIEW_USER_TASKS_A"}},
-                 {{"USERTASKS", "VIEW_USER_TASKS_D"}},
-                 {{"USERTASKS", "VIEW_USER_TASKS_O"}},
-                 {{"USERTASKS", "VIEW_USER_TASKS_OD"}}}};
+const std::vector<Macros> kTaskViews{{{"USERTASKS", "VIEW_USER_TASKS"}},
+                                     {{"USERTASKS", "VIEW_USER_TASKS_A"}},
+                                     {{"USERTASKS", "VIEW_USER_TASKS_D"}},
+                                     {{"USERTASKS", "VIEW_USER_TASKS_O"}},
+                                     {{"USERTASKS", "VIEW_USER_TASKS_OD"}}};
+const Sql kTaskOrPublic{TASK_IN_VIEW " union select " TASK_COLUMNS " from VIEW_USER_TASKS_P where TASK_ID = :TASK_ID",
+                        kTaskViews};
+const Sql kTask{TASK_IN_VIEW, kTaskViews};
 
+#undef TASK_IN_VIEW
 #undef TASK_COLUMNS
 
 const Sql kEmployees{"select EMPLOYEE_ID, EMPLOYEE_CODE, EMPLOYEE_EMAIL, EMPLOYEE_PHONE, EMPLOYEE_NAME, IS_EMPLOYED, "
@@ -51,6 +55,13 @@ QByteArray UserTasksView()
     return HasModule<ITasks>() ? AuditApp->Get<ITasks>().UserTasksView().toLatin1() : QByteArray("VIEW_USER_TASKS");
 }
 
+/// The task's row through the user's view, and among the public tasks when he may read those.
+SqlText TaskStatement()
+{
+    const QByteArray view = UserTasksView();
+    return (TTasksDetailsDM::ReadsTaskRecords() ? kTaskOrPublic : kTask).with({{"USERTASKS", view.constData()}});
+}
+
 /// The kinds of objects that a task is linked to, by their stored codes.
 std::vector<Choice> LinkObjectTypes()
 {
@@ -70,9 +81,8 @@ std::vector<Choice> ActivityKinds()
 
 TTasksDetailsDM::TTasksDetailsDM(qint64 taskID) : TTemplateDBDataModule(Transaction::ReadOnly), FTaskID(taskID)
 {
-    const QByteArray view = UserTasksView();
     Task.define(
-        {.select = kTask.with({{"USERTASKS", view.constData()}}), .key = {"TASK_ID"}},
+        {.select = TaskStatement(), .key = {"TASK_ID"}},
         {Field{"TASK_ID", tr("ID"), FieldType::BigInt}, Field{"TASK_TITLE", tr("Title"), FieldType::String, 150},
          Field{"TASK_PRIORITY", tr("Priority"), FieldType::Integer}.choices(PickList<TTaskPriority>(plsNumbered)),
          Field{"TASK_STATUS", tr("Status"), FieldType::Integer}.choices(PickList<TTaskStatus>(plsNumbered)),
@@ -133,8 +143,8 @@ TTasksDetailsDM::TTasksDetailsDM(qint64 taskID) : TTemplateDBDataModule(Transact
     Links.setReadOnly(true);
     // The files of a task that has no folder yet get one as the first is attached. An offline copy's return carries
     // no task's files back, so there they are for reading.
-    AttachmentsDM.EnabledWithoutFolder = true;
-    AttachmentsDM.SetReadOnly(VelServices->GetDBConnection().IsOffline());
+    AttachmentsDM.EnabledWithoutFolder = ReadsTaskRecords();
+    AttachmentsDM.SetReadOnly(VelServices->GetDBConnection().IsOffline() || !ReadsTaskRecords());
     AttachmentsDM.OnBeforeAttach = [this](TAuditDataAttachmentsTemplateDM& attachments) {
         if (attachments.FolderID().isNull())
             attachments.SetFolderID(GetFolderID());
@@ -152,17 +162,23 @@ void TTasksDetailsDM::OpenPeople()
         Contractor.open({{"CONTRACTOR_ID", of("CONTRACTOR_ID")}});
 }
 
+bool TTasksDetailsDM::ReadsTaskRecords()
+{
+    return VelServices->GetUser().GetACL("PMTasks") != aclNone;
+}
+
 bool TTasksDetailsDM::IsVisible(qint64 taskID)
 {
-    const QByteArray view = UserTasksView();
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    return read.row(kTask.with({{"USERTASKS", view.constData()}}), {{"TASK_ID", taskID}}).has_value();
+    return read.row(TaskStatement(), {{"TASK_ID", taskID}}).has_value();
 }
 
 void TTasksDetailsDM::OpenDatasets()
 {
     IBTransaction.start();
     ReadTask();
+    if (!ReadsTaskRecords())
+        return;
     Activities.open({{"TASK_ID", FTaskID}});
     Links.open({{"TASK_ID", FTaskID}});
     AttachmentsDM.SetFolderID(IsLoaded() ? Task["FOLDER_ID"] : Value());
@@ -177,7 +193,8 @@ void TTasksDetailsDM::CloseDatasets()
 
 void TTasksDetailsDM::ReloadActivities()
 {
-    Activities.open({{"TASK_ID", FTaskID}});
+    if (ReadsTaskRecords())
+        Activities.open({{"TASK_ID", FTaskID}});
 }
 
 void TTasksDetailsDM::LocateActivity(qint64 activityID)

@@ -22,6 +22,10 @@ public:
 
     /// Whether the user's views or the public ones show the task now, as the window would read it.
     static bool IsVisible(qint64 taskID);
+    /// Whether the user may read the public tasks and the activities, links, files and workflow options of the tasks
+    /// he sees: the server grants their views with "PMTasks". One who holds only a wider permission reads the task's
+    /// own row through the view it gives him, and nothing around it.
+    static bool ReadsTaskRecords();
 
     void OpenDatasets() override;
     void CloseDatasets() override;

@@ -208,8 +208,11 @@ Layout TTasksDetailsForm::BuildLayout()
                       .onActivate(acActivityDefault)
                       .contextMenu({acActivityAdd, acActivityEdit, acActivityDetails})}
                 .named("lgActivity")
+                .visibleWhen(TTasksDetailsDM::ReadsTaskRecords)
                 .stretch(3),
-            Splitter{Group{tr("Attached files"), Item{fraAttachments}.noCaption()}.named("lgAttachedFiles"),
+            Splitter{Group{tr("Attached files"), Item{fraAttachments}.noCaption()}
+                         .named("lgAttachedFiles")
+                         .visibleWhen(TTasksDetailsDM::ReadsTaskRecords),
                      Group{tr("Links"),
                            Grid{grLinks, DM.Links}
                                .columns({GridColumn{"OBJECT_TYPE"}.grouped().hidden(),
@@ -258,7 +261,9 @@ void TTasksDetailsForm::ChangeStatus(TTaskStatus status)
     const Value current = Status();
     if (current.isNull() || current.toInt() == status)
         return;
-    if ((current.toInt() == tsPlanned || current.toInt() == tsOpen) && HasModule<ITaskActivities>()) {
+    // The workflow's options are read by whoever may read the task's activities.
+    if ((current.toInt() == tsPlanned || current.toInt() == tsOpen) && HasModule<ITaskActivities>() &&
+        TTasksDetailsDM::ReadsTaskRecords()) {
         const Value startsWithActivity = DM.IBTransaction.scalar(kStartsWithActivity, {{"TASK_ID", DM.TaskID()}});
         if (!startsWithActivity.isNull() && startsWithActivity.toInt() == 1) {
             const std::optional<qint64> activity = Activities().NewActivity(DM.TaskID());

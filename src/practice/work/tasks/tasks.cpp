@@ -157,7 +157,11 @@ public:
     void EditTasks() override { TFormUtils::ShowForm<TAuditTasksForm>(); }
     void EditTaskActivityObjectives() override { TFormUtils::ShowForm<TPMTasksObjectivesEdit>(); }
 
-    bool HasTaskDetails() const override { return HasModule<ITaskDetails>(); }
+    /// Offered only to one whose permissions show him tasks: the window reads the task through their view.
+    bool HasTaskDetails() const override
+    {
+        return HasModule<ITaskDetails>() && VelServices->GetUser().GetACL(TaskViewsOfUser().Permission) != aclNone;
+    }
     void TaskDetails(qint64 taskID) override
     {
         if (HasModule<ITaskDetails>())
