@@ -3,12 +3,33 @@
 -- member's own views and procedures, which judge it as they judge his windows; where they refuse a row, the merge skips
 -- it without an error and counts it, so that the one who merges is told what was not applied.
 
+-- The rows of the copy whose change a merge skipped because the member may not make it now, each by its table and up
+-- to three of its key columns as the copy's log names them (KEY2 and KEY3 null where fewer name it), and, where only
+-- some of its columns were left out, those (",NAME,NAME,"). The merge names them in its receipt, and the copy sends
+-- them again with its next return, when the member may have his access back. No login writes here.
+@rights none @stamps none @log none
+create global temporary table GTT_OFFLINE_MERGE_LEFT (
+    TABLE_NAME DOM_OBJECT_NAME not null,
+    KEY1       DOM_OBJECT_NAME not null,
+    VALUE1     varchar(255) not null,
+    KEY2       DOM_OBJECT_NAME,
+    VALUE2     varchar(255),
+    KEY3       DOM_OBJECT_NAME,
+    VALUE3     varchar(255),
+    COLUMNS    varchar(4000)
+) on commit delete rows;
+
 -- Counts a row that the merge skipped, by what it is, for the rest of the transaction: the context variable
 -- "SKIPPED:" followed by OBJECT holds the count, and "SKIPPED" lists the objects, each followed by a semicolon. A context
 -- variable holds 255 characters, so a list that outgrows it goes on in "SKIPPED+1", "SKIPPED+2" and so on. What a login
 -- sets there itself only misleads its own summary.
+-- A skip because the member may not make the change now names the copy's row (TABLE_NAME and its key, and COLUMNS
+-- where only those were left out), which a merge keeps in GTT_OFFLINE_MERGE_LEFT for its receipt, so that the copy
+-- sends the change again; a row that the server lacks, or can never take, names none, and goes no more.
 @rights none
-create procedure OFFLINE_MERGE_SKIPPED (OBJECT DOM_OBJECT_NAME)
+create procedure OFFLINE_MERGE_SKIPPED (OBJECT DOM_OBJECT_NAME, TABLE_NAME DOM_OBJECT_NAME = null,
+    KEY1 DOM_OBJECT_NAME = null, VALUE1 varchar(255) = null, KEY2 DOM_OBJECT_NAME = null, VALUE2 varchar(255) = null,
+    KEY3 DOM_OBJECT_NAME = null, VALUE3 varchar(255) = null, COLUMNS varchar(4000) = null)
 as
 declare NAME varchar(80);
 declare COUNTED integer;
@@ -31,6 +52,26 @@ begin
             coalesce(rdb$get_context('USER_TRANSACTION', LIST_NAME), '') || OBJECT || ';');
     end
     SET_RESULT = rdb$set_context('USER_TRANSACTION', NAME, coalesce(COUNTED, 0) + 1);
+    if (TABLE_NAME is not null and KEY1 is not null and VALUE1 is not null
+        and exists (select 1 from GTT_OFFLINE_MERGES)) then
+        insert into GTT_OFFLINE_MERGE_LEFT (TABLE_NAME, KEY1, VALUE1, KEY2, VALUE2, KEY3, VALUE3, COLUMNS)
+        values (:TABLE_NAME, :KEY1, :VALUE1, :KEY2, :VALUE2, :KEY3, :VALUE3, :COLUMNS);
+end
+
+-- The rows that the merge of a return into the engagement, in this transaction, left for the copy to send again
+-- (GTT_OFFLINE_MERGE_LEFT); refused outside a merge.
+@rights Audits
+create procedure OFFLINE_MERGE_LEFT_ROWS (AUDIT_ID DOM_ID)
+returns (TABLE_NAME DOM_OBJECT_NAME, KEY1 DOM_OBJECT_NAME, VALUE1 varchar(255), KEY2 DOM_OBJECT_NAME,
+    VALUE2 varchar(255), KEY3 DOM_OBJECT_NAME, VALUE3 varchar(255), COLUMNS varchar(4000))
+as
+begin
+    execute procedure OFFLINE_MERGE_CHECK_OPEN(AUDIT_ID);
+    for select distinct L.TABLE_NAME, L.KEY1, L.VALUE1, L.KEY2, L.VALUE2, L.KEY3, L.VALUE3, L.COLUMNS
+        from GTT_OFFLINE_MERGE_LEFT L
+        into :TABLE_NAME, :KEY1, :VALUE1, :KEY2, :VALUE2, :KEY3, :VALUE3, :COLUMNS
+    do
+        suspend;
 end
 
 -- The same for a row that the merge's own code leaves out, such as the change of one that a colleague deleted on the
@@ -44,14 +85,27 @@ begin
         execute procedure OFFLINE_MERGE_SKIPPED(OBJECT);
 end
 
+-- The skip's naming of a paper's or line's row of the copy's TABLE, keyed by the row's ITEM_ID and AUDIT_ID; the
+-- columns left out, where a skip names them, follow.
+@macro paper_row(TABLE)
+'${TABLE}', 'ITEM_ID', new.ITEM_ID, 'AUDIT_ID', new.AUDIT_ID, null, null
+@end
+
+-- The columns of a paper's or line's completion and review marks, which a skip of them leaves for the next return.
+@macro mark_columns()
+',COMPLETED,COMPLETED_ON,CHECKED,CHECKED_ON,CHECKED_BY_MANAGER,CHECKED_BY_MANAGER_ON,'
+    || 'CHECKED_BY_PARTNER,CHECKED_BY_PARTNER_ON,'
+@end
+
 -- Runs the statements as the member's views and procedures would; a refusal of theirs skips them, undone, and counts
--- them under OBJECT.
-@macro merge_or_skip(OBJECT, COLUMNS)
+-- them as OFFLINE_MERGE_SKIPPED does with the arguments SKIP, "(object, table, key, value, …)", which name the copy's
+-- row to send again.
+@macro merge_or_skip(SKIP, COLUMNS)
     begin
         ${COLUMNS}
         when exception ERRNOPERMISSIONS, exception ERRAUDITISCOMPLETED, exception ERRNOTATEAMMEMBER,
             exception ERRINCORRECTOPERATION do
-            execute procedure OFFLINE_MERGE_SKIPPED('${OBJECT}');
+            execute procedure OFFLINE_MERGE_SKIPPED ${SKIP};
     end
 @end
 
@@ -443,23 +497,24 @@ begin
         exit;
     if (OFFLINE_MAY_WRITE_PAPER(new.AUDIT_ID, new.ITEM_ID) = 0) then
     begin
-        execute procedure OFFLINE_MERGE_SKIPPED('AD_AUDIT_STEP_ITEMS');
+        execute procedure OFFLINE_MERGE_SKIPPED('AD_AUDIT_STEP_ITEMS', @paper_row(AD_AUDIT_STEP_ITEMS),
+            ',COMMENT,DOCUMENT_NUMBER,');
         exit;
     end
     -- The member's view judges each column as the sign-off rules do: a paper signed off takes no new number, while
     -- its comment stays open to full access, so the one is written without the other.
     if (exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID)) then
     begin
-        @merge_or_skip(AD_AUDIT_STEP_ITEMS,
+        @merge_or_skip(('AD_AUDIT_STEP_ITEMS', @paper_row(AD_AUDIT_STEP_ITEMS), ',COMMENT,'),
             update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = new.COMMENT
             where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID and COMMENT is distinct from new.COMMENT;)
-        @merge_or_skip(AD_AUDIT_STEP_ITEMS,
+        @merge_or_skip(('AD_AUDIT_STEP_ITEMS', @paper_row(AD_AUDIT_STEP_ITEMS), ',DOCUMENT_NUMBER,'),
             update VIEW_USER_AD_AUDIT_STEP_ITEMS set DOCUMENT_NUMBER = new.DOCUMENT_NUMBER
             where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID
                 and DOCUMENT_NUMBER is distinct from new.DOCUMENT_NUMBER;)
     end
     else
-        @merge_or_skip(AD_AUDIT_STEP_ITEMS,
+        @merge_or_skip(('AD_AUDIT_STEP_ITEMS', @paper_row(AD_AUDIT_STEP_ITEMS), ',COMMENT,DOCUMENT_NUMBER,'),
             insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT, DOCUMENT_NUMBER)
             values (new.ITEM_ID, new.AUDIT_ID, new.COMMENT, new.DOCUMENT_NUMBER);)
 end
@@ -484,13 +539,18 @@ declare P smallint;
         exit;
 @end
 
--- The returned marks of a row (OBJECT) of the paper PAPER are counted as not applied, and passed over, where the
--- member may no longer write the paper, or apart where a colleague changed on the server what they sign since the
--- package was taken (OFFLINE_MERGE_START).
-@macro returned_marks_kept_off(PAPER, OBJECT)
-    if (${PAPER} is null or OFFLINE_MAY_WRITE_PAPER(new.AUDIT_ID, ${PAPER}) = 0) then
+-- The returned marks of a row (OBJECT, of the copy's TABLE) of the paper PAPER are counted as not applied, and passed
+-- over, where the paper is gone or the member may no longer write it, and sent again in the latter case; or apart where
+-- a colleague changed on the server what they sign since the package was taken (OFFLINE_MERGE_START).
+@macro returned_marks_kept_off(PAPER, OBJECT, TABLE)
+    if (${PAPER} is null) then
     begin
         execute procedure OFFLINE_MERGE_SKIPPED('${OBJECT}');
+        exit;
+    end
+    if (OFFLINE_MAY_WRITE_PAPER(new.AUDIT_ID, ${PAPER}) = 0) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('${OBJECT}', @paper_row(${TABLE}), @mark_columns());
         exit;
     end
     if (exists (select 1 from CORE_OFFLINE_RETURNED_ROWS B where B.AUDIT_ID = new.AUDIT_ID
@@ -519,8 +579,8 @@ as
 @returned_marks_declared()
 begin
     @returned_marks_read()
-    @returned_marks_kept_off(new.ITEM_ID, AD_AUDIT_STEP_ITEMS_MARKS)
-    @merge_or_skip(AD_AUDIT_STEP_ITEMS_MARKS,
+    @returned_marks_kept_off(new.ITEM_ID, AD_AUDIT_STEP_ITEMS_MARKS, AD_AUDIT_STEP_ITEMS)
+    @merge_or_skip(('AD_AUDIT_STEP_ITEMS_MARKS', @paper_row(AD_AUDIT_STEP_ITEMS), @mark_columns()),
         if (exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID))
         then
             update VIEW_USER_AD_AUDIT_STEP_ITEMS set
@@ -560,8 +620,8 @@ declare PAPER_ID DOM_ID;
 begin
     @returned_marks_read()
     select Q.STEPITEM_ID from ${LINES} Q where Q.ITEM_ID = new.ITEM_ID and Q.AUDIT_ID = new.AUDIT_ID into :PAPER_ID;
-    @returned_marks_kept_off(PAPER_ID, ${OBJECT})
-    @merge_or_skip(${OBJECT},
+    @returned_marks_kept_off(PAPER_ID, ${OBJECT}, ${DATA})
+    @merge_or_skip(('${OBJECT}', @paper_row(${DATA}), @mark_columns()),
         if (exists (select 1 from ${DATA} D where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID)) then
             update ${USER_VIEW} set
                 COMPLETED = iif(:C = 1, 1, COMPLETED), COMPLETED_ON = iif(:C = 1, new.COMPLETED_ON, COMPLETED_ON),
@@ -596,10 +656,10 @@ begin
         exit;
     if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0) then
     begin
-        execute procedure OFFLINE_MERGE_SKIPPED('${TABLE}');
+        execute procedure OFFLINE_MERGE_SKIPPED('${TABLE}', @paper_row(${TABLE}));
         exit;
     end
-    @merge_or_skip(${TABLE}, ${COLUMNS})
+    @merge_or_skip(('${TABLE}', @paper_row(${TABLE})), ${COLUMNS})
 end
 @end
 
@@ -719,7 +779,7 @@ begin
     end
     if (FOLDER_ID is null) then
     begin
-        execute procedure OFFLINE_MERGE_SKIPPED('AD_ATTACHMENT_FILES');
+        execute procedure OFFLINE_MERGE_SKIPPED('AD_ATTACHMENT_FILES', 'AD_ATTACHMENT_FILES', 'FILE_ID', FILE_ID);
         exit;
     end
     -- A file that an earlier return of the copy brought is where that return put it.
@@ -736,7 +796,7 @@ begin
             execute procedure OFFLINE_MERGE_SKIPPED('AD_ATTACHMENT_FILES');
             exit;
         end
-        @merge_or_skip(AD_ATTACHMENT_FILES,
+        @merge_or_skip(('AD_ATTACHMENT_FILES', 'AD_ATTACHMENT_FILES', 'FILE_ID', FILE_ID),
             update VIEW_AD_ATTACHMENT_FILES
             set FILE_NAME = iif(@copy_changed(FILE_NAME), :FILE_NAME, FILE_NAME),
                 FILE_DESCRIPTION = iif(@copy_changed(FILE_DESCRIPTION), :FILE_DESCRIPTION, FILE_DESCRIPTION),
@@ -747,7 +807,7 @@ begin
         exit;
     end
     NEW_FILE_ID = null;
-    @merge_or_skip(AD_ATTACHMENT_FILES,
+    @merge_or_skip(('AD_ATTACHMENT_FILES', 'AD_ATTACHMENT_FILES', 'FILE_ID', FILE_ID),
         insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_DATA, FILE_PINNED)
         values (:FOLDER_ID, :FILE_NAME, :FILE_DESCRIPTION, :FILE_DATA, coalesce(:FILE_PINNED, 0))
         returning FILE_ID into :NEW_FILE_ID;)
@@ -782,7 +842,7 @@ begin
         execute procedure OFFLINE_MERGE_SKIPPED('AD_TICKMARKS');
         exit;
     end
-    @merge_or_skip(AD_TICKMARKS,
+    @merge_or_skip(('AD_TICKMARKS', 'AD_TICKMARKS', 'TICKMARK_ID', TICKMARK_ID),
         select T.NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :ITEM_ID, :AUDIT_ID, :TICKMARK_SYMBOLS,
             :TICKMARK_TEXT) T
         into :NEW_TICKMARK_ID;)
@@ -824,7 +884,8 @@ begin
     end
     if (IS_DELETE = 1) then
     begin
-        @merge_or_skip(AD_TICKMARKS, execute procedure DELETE_AD_TICKMARKS(MAPPED, AUDIT_ID);)
+        @merge_or_skip(('AD_TICKMARKS', 'AD_TICKMARKS', 'TICKMARK_ID', TICKMARK_ID),
+            execute procedure DELETE_AD_TICKMARKS(MAPPED, AUDIT_ID);)
         if (OFFLINE_MERGE_PACKAGE(AUDIT_ID) is not null
             and not exists (select 1 from AD_TICKMARKS T where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID)) then
             execute procedure OFFLINE_MERGE_BROUGHT(AUDIT_ID, 'D:AD_TICKMARKS', MAPPED);
@@ -836,8 +897,8 @@ begin
         TICKMARK_TEXT = SERVER_TEXT;
     if (exists (select 1 from NOM_TICKMARKS N where N.TICKMARK_SYMBOLS = :TICKMARK_SYMBOLS)) then
     begin
-        @merge_or_skip(AD_TICKMARKS, execute procedure UPDATE_AD_TICKMARKS(MAPPED, AUDIT_ID, TICKMARK_SYMBOLS,
-            TICKMARK_TEXT);)
+        @merge_or_skip(('AD_TICKMARKS', 'AD_TICKMARKS', 'TICKMARK_ID', TICKMARK_ID),
+            execute procedure UPDATE_AD_TICKMARKS(MAPPED, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT);)
     end
 end
 
@@ -868,7 +929,7 @@ begin
         -- One that went with its tickmark or its paper needs nothing; one that the server no longer shows the member
         -- (a colleague took it off, or the paper from him) is counted,
         -- unless an earlier return of the package took it off, for its deletion comes again with every later one.
-        @merge_or_skip(AD_TICKMARKS_ITEMS,
+        @merge_or_skip(('AD_TICKMARKS_ITEMS', 'AD_TICKMARKS_ITEMS', 'TICKMARK_ID', TICKMARK_ID, 'ITEM_ID', ITEM_ID),
             delete from VIEW_USER_AD_TICKMARKS_ITEMS_S
             where TICKMARK_ID = :MAPPED and AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID;
             if (row_count > 0) then
@@ -890,7 +951,8 @@ begin
                 execute procedure OFFLINE_MERGE_SKIPPED('AD_TICKMARKS_ITEMS');
                 exit;
             end
-            @merge_or_skip(AD_TICKMARKS_ITEMS,
+            @merge_or_skip(('AD_TICKMARKS_ITEMS', 'AD_TICKMARKS_ITEMS', 'TICKMARK_ID', TICKMARK_ID, 'ITEM_ID',
+                ITEM_ID),
                 insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID)
                 values (:MAPPED, :AUDIT_ID, :ITEM_ID);)
         end

@@ -8,8 +8,10 @@
 -- nothing: a row that a copy deletes of these stays on the server.
 
 -- The writing trigger of such a view of a paper's own row, PAPER being the paper's key as new names it; COLUMNS is
--- the statement that stores new.
-@macro paper_sync_writer(TRIGGER, VIEW, PAPER, COLUMNS)
+-- the statement that stores new. A row of a paper that the member may not change now is skipped as
+-- OFFLINE_MERGE_SKIPPED does with the arguments SKIP, which name the copy's row, so that it goes again with the next
+-- return.
+@macro paper_sync_writer(TRIGGER, VIEW, PAPER, SKIP, COLUMNS)
 create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
 as
 declare PAPER_ID DOM_ID;
@@ -18,13 +20,24 @@ begin
         exit;
     PAPER_ID = ${PAPER};
     if (updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)
-        or PAPER_ID is null or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, PAPER_ID) = 0) then
+        or PAPER_ID is null) then
     begin
         execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
         exit;
     end
+    if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, PAPER_ID) = 0) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED ${SKIP};
+        exit;
+    end
     ${COLUMNS}
 end
+@end
+
+-- The skip of a paper's own row of the copy's TABLE through VIEW, or of only the columns LEFT (",NAME,NAME,", null for
+-- all of them) of a question's or a procedure's working row.
+@macro paper_skip(VIEW, TABLE, LEFT)
+('${VIEW}', @paper_row(${TABLE}), ${LEFT})
 @end
 
 @macro detail_sync_view(VIEW, TRIGGER, TABLE, COLUMN)
@@ -34,7 +47,7 @@ select T.ITEM_ID, T.AUDIT_ID, T.${COLUMN}
 from ${TABLE} T
 where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
 
-@paper_sync_writer(${TRIGGER}, ${VIEW}, new.ITEM_ID,
+@paper_sync_writer(${TRIGGER}, ${VIEW}, new.ITEM_ID, @paper_skip(${VIEW}, ${TABLE}, null),
     update or insert into ${TABLE} (ITEM_ID, AUDIT_ID, ${COLUMN}) values (new.ITEM_ID, new.AUDIT_ID, new.${COLUMN})
     matching (ITEM_ID, AUDIT_ID);)
 @end
@@ -49,6 +62,7 @@ from AD_IT_SPREADSHEET_DETAILS T
 where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
 
 @paper_sync_writer(AD_IT_SPREADSH_DET_SYNC, VIEW_USER_AD_IT_SPREADSH_DET_S, new.ITEM_ID,
+    @paper_skip(VIEW_USER_AD_IT_SPREADSH_DET_S, AD_IT_SPREADSHEET_DETAILS, null),
     update or insert into AD_IT_SPREADSHEET_DETAILS (ITEM_ID, AUDIT_ID, SPREADSHEET_DATA, SPREADSHEET_SIZE)
     values (new.ITEM_ID, new.AUDIT_ID, new.SPREADSHEET_DATA, new.SPREADSHEET_SIZE) matching (ITEM_ID, AUDIT_ID);)
 
@@ -59,6 +73,7 @@ from AD_IT_QUESTIONNAIRE_DETAILS T
 where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
 
 @paper_sync_writer(AD_IT_QUESTNAIR_DET_SYNC, VIEW_USER_AD_IT_QUESTNAIR_DET_S, new.ITEM_ID,
+    @paper_skip(VIEW_USER_AD_IT_QUESTNAIR_DET_S, AD_IT_QUESTIONNAIRE_DETAILS, null),
     update or insert into AD_IT_QUESTIONNAIRE_DETAILS (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_ANSWERS, QUESTIONNAIRE_SCORE)
     values (new.ITEM_ID, new.AUDIT_ID, new.QUESTIONNAIRE_ANSWERS, new.QUESTIONNAIRE_SCORE)
     matching (ITEM_ID, AUDIT_ID);)
@@ -70,6 +85,7 @@ from AD_IT_LEADSCHEDULE_DETAILS T
 where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
 
 @paper_sync_writer(AD_IT_LS_DETAILS_SYNC, VIEW_USER_AD_IT_LS_DETAILS_S, new.ITEM_ID,
+    @paper_skip(VIEW_USER_AD_IT_LS_DETAILS_S, AD_IT_LEADSCHEDULE_DETAILS, null),
     update or insert into AD_IT_LEADSCHEDULE_DETAILS (ITEM_ID, AUDIT_ID, LS_DATA, LS_TYPE, LS_REPORT_LEVEL)
     values (new.ITEM_ID, new.AUDIT_ID, new.LS_DATA, new.LS_TYPE, new.LS_REPORT_LEVEL) matching (ITEM_ID, AUDIT_ID);)
 
@@ -93,7 +109,8 @@ begin
         exit;
     if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0) then
     begin
-        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_IT_LS_TICKMARKS_S');
+        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_IT_LS_TICKMARKS_S', 'AD_IT_LEADSCHEDULE_TICKMARKS',
+            'TICKMARK_ID', new.TICKMARK_ID, 'AUDIT_ID', new.AUDIT_ID);
         exit;
     end
     select NEW_ID from GET_GTT_ID_PAIR_DEF(new.TICKMARK_ID, 'AD_TICKMARKS', new.TICKMARK_ID) into :TICKMARK_ID;
@@ -120,17 +137,18 @@ from AS_IT_FILE_DETAILS T
 where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
 
 @paper_sync_writer(AS_IT_FILE_DETAILS_SYNC, VIEW_USER_AD_IT_FILE_DETAILS_S, new.ITEM_ID,
+    @paper_skip(VIEW_USER_AD_IT_FILE_DETAILS_S, AS_IT_FILE_DETAILS, null),
     update AS_IT_FILE_DETAILS set FILE_DATA = new.FILE_DATA where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID;)
 
 -- A question's or a procedure's answer and note. Its folder is the row's own, which OFFLINE_MAP_ELEMENT_FOLDER gives
 -- it; its marks come back with the paper's. A row that is signed off for the member (completed by another, or
 -- checked) is skipped as the paper's own rows are: one completed by another changes only by a controller of the
 -- paper, and a checked one by nobody.
-@macro element_sync_guard(WORKING)
+@macro element_sync_guard(WORKING, LEFT)
     if (exists (select 1 from ${WORKING} D where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID
         and @signed_off_for_caller(D, USER_ITEM_LEVEL(new.AUDIT_ID, :PAPER_ID)))) then
     begin
-        execute procedure OFFLINE_MERGE_SKIPPED('${WORKING}');
+        execute procedure OFFLINE_MERGE_SKIPPED('${WORKING}', @paper_row(${WORKING}), ${LEFT});
         exit;
     end
 @end
@@ -144,7 +162,8 @@ where USER_ITEM_LEVEL(D.AUDIT_ID, Q.STEPITEM_ID) > 1;
 
 @paper_sync_writer(AD_IT_CHECKLIST_IT_SYNC, VIEW_USER_AD_IT_CHECKLIST_IT_S,
     (select STEPITEM_ID from AS_IT_CHECKLIST_ITEMS where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID),
-    @element_sync_guard(AD_IT_CHECKLIST_ITEMS)
+    @paper_skip(VIEW_USER_AD_IT_CHECKLIST_IT_S, AD_IT_CHECKLIST_ITEMS, ',ITEM_VALUE,ITEM_NOTE,'),
+    @element_sync_guard(AD_IT_CHECKLIST_ITEMS, ',ITEM_VALUE,ITEM_NOTE,')
     update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, ITEM_NOTE)
     values (new.ITEM_ID, new.AUDIT_ID, new.ITEM_VALUE, new.ITEM_NOTE) matching (ITEM_ID, AUDIT_ID);)
 
@@ -157,7 +176,8 @@ where USER_ITEM_LEVEL(D.AUDIT_ID, Q.STEPITEM_ID) > 1;
 
 @paper_sync_writer(AD_IT_PROGRAM_ITEMS_SYNC, VIEW_USER_AD_IT_PROGRAM_ITEMS_S,
     (select STEPITEM_ID from AS_IT_PROGRAM_ITEMS where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID),
-    @element_sync_guard(AD_IT_PROGRAM_ITEMS)
+    @paper_skip(VIEW_USER_AD_IT_PROGRAM_ITEMS_S, AD_IT_PROGRAM_ITEMS, ',ITEM_NOTE,'),
+    @element_sync_guard(AD_IT_PROGRAM_ITEMS, ',ITEM_NOTE,')
     update or insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE)
     values (new.ITEM_ID, new.AUDIT_ID, new.ITEM_NOTE) matching (ITEM_ID, AUDIT_ID);)
 
@@ -212,13 +232,17 @@ begin
     if (deleting) then
         exit;
     select STEPITEM_ID from ${STRUCTURE} where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID into :PAPER_ID;
-    if (PAPER_ID is null or USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, PAPER_ID) = 0
-        or not exists (select 1 from ${WORKING} where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID
-            and FOLDER_ID = new.FOLDER_ID)
+    if (PAPER_ID is null or not exists (select 1 from ${WORKING} where ITEM_ID = new.ITEM_ID
+        and AUDIT_ID = new.AUDIT_ID and FOLDER_ID = new.FOLDER_ID)) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('AD_ATTACHMENT_FILES');
+        exit;
+    end
+    if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, PAPER_ID) = 0
         or exists (select 1 from ${WORKING} D where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID
             and @signed_off_for_caller(D, USER_ITEM_LEVEL(new.AUDIT_ID, :PAPER_ID)))) then
     begin
-        execute procedure OFFLINE_MERGE_SKIPPED('AD_ATTACHMENT_FILES');
+        execute procedure OFFLINE_MERGE_SKIPPED('AD_ATTACHMENT_FILES', 'AD_ATTACHMENT_FILES', 'FILE_ID', new.FILE_ID);
         exit;
     end
     -- A file that an earlier return of the copy brought is changed where that return put it.

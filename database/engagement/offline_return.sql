@@ -26,7 +26,8 @@ create global temporary table GTT_OFFLINE_CHANGE_FLD (
     ID         DOM_ID not null,
     FIELD_NAME DOM_OBJECT_NAME,
     OLD_VALUE  varchar(255),
-    NEW_VALUE  varchar(255)
+    NEW_VALUE  varchar(255),
+    RETURNED   smallint default 0 not null
 ) on commit preserve rows;
 
 @rights none @stamps none @log none @index (ID, FIELD_NAME)
@@ -76,18 +77,106 @@ create table CORE_OFFLINE_PREPARED_RETURNS (
     primary key (AUDIT_ID, RETURN_ID)
 );
 
+-- The changes of the copy's log that a return of the engagement carried and the server's merge left out, as its
+-- receipt named their rows (the member could not make them then): each logged column of such a change (FIELD_NAME, ''
+-- for a change that logs none, such as a deletion), kept by the return whose receipt left it (RETURN_ID). They go
+-- again with the next return, and so on until a merge applies them; the change's other columns went.
+@rights none @stamps none @log none @index (AUDIT_ID, LOG_ID)
+create table CORE_OFFLINE_LEFT_CHANGES (
+    AUDIT_ID   DOM_ID not null,
+    RETURN_ID  varchar(40) not null,
+    LOG_ID     bigint not null,
+    FIELD_NAME DOM_OBJECT_NAME not null,
+    primary key (AUDIT_ID, RETURN_ID, LOG_ID, FIELD_NAME)
+);
+
+-- Takes the server's receipt of the copy's return RETURN_ID of the engagement, in the transaction that prepared the
+-- log: the return counts as taken (ACCEPTED), and of what it carried (the log after the newest return taken before
+-- it, and what that one left) the changes of the rows that the merge left out, which GTT_OFFLINE_MERGE_LEFT holds from
+-- the receipt, are kept in CORE_OFFLINE_LEFT_CHANGES for the next return, in place of those kept before. A receipt
+-- taken already, or one of a return that this copy did not prepare, changes nothing; one of a return older than the
+-- newest taken keeps what that one left.
+@rights none
+create procedure CORE_OFFLINE_TAKE_RECEIPT (AUDIT_ID DOM_ID, RETURN_ID varchar(40))
+as
+declare UNTIL bigint;
+declare TAKEN_UNTIL bigint;
+declare LOG_ID bigint;
+declare FIELD DOM_OBJECT_NAME;
+begin
+    select R.LOG_ID from CORE_OFFLINE_PREPARED_RETURNS R
+    where R.AUDIT_ID = :AUDIT_ID and R.RETURN_ID = :RETURN_ID and R.ACCEPTED = 0
+    into :UNTIL;
+    select coalesce(max(R.LOG_ID), 0) from CORE_OFFLINE_PREPARED_RETURNS R
+    where R.AUDIT_ID = :AUDIT_ID and R.ACCEPTED = 1
+    into :TAKEN_UNTIL;
+    if (UNTIL is not null and UNTIL >= TAKEN_UNTIL) then
+    begin
+        for select L.TABLE_NAME, L.KEY1, L.VALUE1, L.KEY2, L.VALUE2, L.KEY3, L.VALUE3, L.COLUMNS
+            from GTT_OFFLINE_MERGE_LEFT L as cursor L
+        do
+            for select T.ID from GTT_OFFLINE_CHANGE_KEY K1
+                join GTT_OFFLINE_CHANGE_TBL T on T.ID = K1.ID
+                where K1.FIELD_NAME = L.KEY1 and K1.FIELD_VALUE = L.VALUE1 and T.TABLE_NAME = L.TABLE_NAME
+                    and (L.KEY2 is null or exists (select 1 from GTT_OFFLINE_CHANGE_KEY K
+                        where K.ID = T.ID and K.FIELD_NAME = L.KEY2 and K.FIELD_VALUE = L.VALUE2))
+                    and (L.KEY3 is null or exists (select 1 from GTT_OFFLINE_CHANGE_KEY K
+                        where K.ID = T.ID and K.FIELD_NAME = L.KEY3 and K.FIELD_VALUE = L.VALUE3))
+                    and (T.ID > :TAKEN_UNTIL and T.ID <= :UNTIL
+                        or exists (select 1 from CORE_OFFLINE_LEFT_CHANGES C
+                                   where C.AUDIT_ID = :AUDIT_ID and C.LOG_ID = T.ID and C.RETURN_ID <> :RETURN_ID))
+                into :LOG_ID
+            do
+            begin
+                -- Of a change that a return before left only in part, only that part went.
+                for select F.FIELD_NAME from GTT_OFFLINE_CHANGE_FLD F where F.ID = :LOG_ID
+                    and (:LOG_ID > :TAKEN_UNTIL or exists (select 1 from CORE_OFFLINE_LEFT_CHANGES C
+                        where C.AUDIT_ID = :AUDIT_ID and C.LOG_ID = :LOG_ID and C.FIELD_NAME = F.FIELD_NAME
+                            and C.RETURN_ID <> :RETURN_ID))
+                    and (L.COLUMNS is null or position(',' || trim(F.FIELD_NAME) || ',' in L.COLUMNS) > 0)
+                    into :FIELD
+                do
+                    update or insert into CORE_OFFLINE_LEFT_CHANGES (AUDIT_ID, RETURN_ID, LOG_ID, FIELD_NAME)
+                    values (:AUDIT_ID, :RETURN_ID, :LOG_ID, :FIELD)
+                    matching (AUDIT_ID, RETURN_ID, LOG_ID, FIELD_NAME);
+                if (not exists (select 1 from GTT_OFFLINE_CHANGE_FLD F where F.ID = :LOG_ID)) then
+                    update or insert into CORE_OFFLINE_LEFT_CHANGES (AUDIT_ID, RETURN_ID, LOG_ID, FIELD_NAME)
+                    values (:AUDIT_ID, :RETURN_ID, :LOG_ID, '')
+                    matching (AUDIT_ID, RETURN_ID, LOG_ID, FIELD_NAME);
+            end
+        delete from CORE_OFFLINE_LEFT_CHANGES C where C.AUDIT_ID = :AUDIT_ID and C.RETURN_ID <> :RETURN_ID;
+    end
+    update CORE_OFFLINE_PREPARED_RETURNS R set R.ACCEPTED = 1
+    where R.AUDIT_ID = :AUDIT_ID and R.RETURN_ID = :RETURN_ID;
+    delete from GTT_OFFLINE_MERGE_LEFT;
+end
+
 -- Marks in the prepared log the changes that a return of the engagement that the server took carried already
--- (RETURNED), before the engagement's part of a return is written; the others are its return.
+-- (RETURNED), before the engagement's part of a return is written; the others are its return. A change that a merge
+-- left out (CORE_OFFLINE_LEFT_CHANGES) is its return again, in the columns left out: its others are marked.
 @rights none
 create procedure CORE_OFFLINE_PREPARE_AUDIT (AUDIT_ID DOM_ID)
 as
 declare RETURNED_UNTIL bigint;
+declare LOG_ID bigint;
 begin
     select coalesce(max(R.LOG_ID), 0) from CORE_OFFLINE_PREPARED_RETURNS R
     where R.AUDIT_ID = :AUDIT_ID and R.ACCEPTED = 1
     into :RETURNED_UNTIL;
     update GTT_OFFLINE_CHANGE_TBL set RETURNED = iif(ID <= :RETURNED_UNTIL, 1, 0)
     where RETURNED is distinct from iif(ID <= :RETURNED_UNTIL, 1, 0);
+    for select distinct C.LOG_ID from CORE_OFFLINE_LEFT_CHANGES C into :LOG_ID do
+        update GTT_OFFLINE_CHANGE_FLD F set F.RETURNED = 0 where F.ID = :LOG_ID and F.RETURNED = 1;
+    for select distinct C.LOG_ID from CORE_OFFLINE_LEFT_CHANGES C
+        where C.AUDIT_ID = :AUDIT_ID and C.LOG_ID <= :RETURNED_UNTIL
+        into :LOG_ID
+    do
+    begin
+        update GTT_OFFLINE_CHANGE_TBL T set T.RETURNED = 0 where T.ID = :LOG_ID;
+        update GTT_OFFLINE_CHANGE_FLD F set F.RETURNED = 1 where F.ID = :LOG_ID and F.FIELD_NAME <> 'IBE$BLOBS'
+            and not exists (select 1 from CORE_OFFLINE_LEFT_CHANGES C where C.AUDIT_ID = :AUDIT_ID
+                            and C.LOG_ID = :LOG_ID and C.FIELD_NAME = F.FIELD_NAME);
+    end
 end
 
 -- The logged value of a mark or its date (FIELD, also the output's name, of TYPE) in the change being read (cursor F),
@@ -153,7 +242,9 @@ begin
             CHECKED_BY_MANAGER = null; CHECKED_BY_MANAGER_ON = null; CHECKED_BY_MANAGER_FOUND = 0; MANAGER_ON_FOUND = 0;
             CHECKED_BY_PARTNER = null; CHECKED_BY_PARTNER_ON = null; CHECKED_BY_PARTNER_FOUND = 0; PARTNER_ON_FOUND = 0;
         end
-        for select F.FIELD_NAME, F.NEW_VALUE from GTT_OFFLINE_CHANGE_FLD F where F.ID = C.ID as cursor F do
+        for select F.FIELD_NAME, F.NEW_VALUE from GTT_OFFLINE_CHANGE_FLD F where F.ID = C.ID and F.RETURNED = 0
+            as cursor F
+        do
         begin
             @newest_logged_mark(COMPLETED, COMPLETED_FOUND, smallint)
             @newest_logged_mark(COMPLETED_ON, COMPLETED_ON_FOUND, timestamp)
@@ -223,7 +314,7 @@ begin
         end
         CHANGED_COLUMNS = coalesce(CHANGED_COLUMNS, ',');
         BLOBS_NAMED = 0;
-        for select F.FIELD_NAME from GTT_OFFLINE_CHANGE_FLD F where F.ID = :LOG_ID into :FIELD do
+        for select F.FIELD_NAME from GTT_OFFLINE_CHANGE_FLD F where F.ID = :LOG_ID and F.RETURNED = 0 into :FIELD do
         begin
             if (FIELD = 'IBE$BLOBS') then
                 BLOBS_NAMED = 1;

@@ -43,16 +43,18 @@ end
 
 -- What a return deletes of the plan, DELETE, only who may change and delete what the plan holds deletes
 -- (USER_MAY_WRITE_PLAN); another member of a small team deletes nothing of it, as in the plan's own view.
-@macro plan_writer_deletes(VIEW, DELETE)
+@macro plan_writer_deletes(SKIP, DELETE)
 if (USER_MAY_WRITE_PLAN(old.AUDIT_ID) = 1) then
     ${DELETE}
 else
-    execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
+    execute procedure OFFLINE_MERGE_SKIPPED ${SKIP};
 @end
 @sync_view(VIEW_USER_AD_AUDIT_PLAN_S, AD_AUDIT_PLAN, T.AUDIT_ID, T.PLAN_CREATED, T.PLAN_CREATED_ON, T.PLAN_CREATED_BY)
 
 @sync_writer(AD_AUDIT_PLAN_SYNC, VIEW_USER_AD_AUDIT_PLAN_S, USER_MAY_CHANGE_PLAN,
-    @plan_writer_deletes(VIEW_USER_AD_AUDIT_PLAN_S, delete from AD_AUDIT_PLAN where AUDIT_ID = old.AUDIT_ID;),
+    @row_of(VIEW_USER_AD_AUDIT_PLAN_S, AD_AUDIT_PLAN, AUDIT_ID),
+    @plan_writer_deletes(@row_of(VIEW_USER_AD_AUDIT_PLAN_S, AD_AUDIT_PLAN, AUDIT_ID),
+        delete from AD_AUDIT_PLAN where AUDIT_ID = old.AUDIT_ID;),
     (inserting or new.AUDIT_ID = old.AUDIT_ID),
     begin
         -- A plan created already keeps who created it and when from the very row that this write changes: the read
@@ -177,7 +179,9 @@ end
 -- changed would write another task, or one that the generator has not handed out yet. Whoever does it is on the team
 -- and its parent a task of the same plan, as the plan's own view asks, unless the task has them already.
 @sync_writer(AUDIT_PM_TASKS_SYNC, VIEW_USER_AUDIT_PM_TASKS_S, USER_MAY_CHANGE_PLAN,
-    @plan_writer_deletes(VIEW_USER_AUDIT_PM_TASKS_S, delete from PM_TASKS where TASK_ID = old.TASK_ID;),
+    @row_of(VIEW_USER_AUDIT_PM_TASKS_S, PM_TASKS, TASK_ID),
+    @plan_writer_deletes(@row_of(VIEW_USER_AUDIT_PM_TASKS_S, PM_TASKS, TASK_ID),
+        delete from PM_TASKS where TASK_ID = old.TASK_ID;),
     (inserting or new.TASK_ID = old.TASK_ID)
     and (not exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
         or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID)
@@ -243,7 +247,8 @@ end
 @sync_view(VIEW_USER_AD_AUDIT_SCH_TASK_S, AD_AUDIT_SCHEDULE_TASK, T.TASK_ID, T.AUDIT_ID, T.REVIEWER_ID, T.TASK_NO)
 
 @sync_writer(AD_AUDIT_SCH_TASK_SYNC, VIEW_USER_AD_AUDIT_SCH_TASK_S, USER_MAY_CHANGE_PLAN,
-    @plan_writer_deletes(VIEW_USER_AD_AUDIT_SCH_TASK_S,
+    @row_of2(VIEW_USER_AD_AUDIT_SCH_TASK_S, AD_AUDIT_SCHEDULE_TASK, TASK_ID, AUDIT_ID),
+    @plan_writer_deletes(@row_of2(VIEW_USER_AD_AUDIT_SCH_TASK_S, AD_AUDIT_SCHEDULE_TASK, TASK_ID, AUDIT_ID),
         delete from AD_AUDIT_SCHEDULE_TASK where TASK_ID = old.TASK_ID and AUDIT_ID = old.AUDIT_ID;),
     (inserting or new.TASK_ID = old.TASK_ID and new.AUDIT_ID = old.AUDIT_ID)
     and exists (select 1 from PM_TASKS T where T.TASK_ID = new.TASK_ID)
@@ -268,8 +273,8 @@ end
 @macro plan_link_sync(VIEW, TRIGGER, TABLE, KEY, TARGETS, COLUMNS)
 @sync_view(${VIEW}, ${TABLE}, T.*, iif(T.CREATEDBY = current_user, 1, 0) as MADE_BY_CALLER)
 
-@sync_writer(${TRIGGER}, ${VIEW}, USER_MAY_CHANGE_PLAN,
-    @plan_writer_deletes(${VIEW},
+@sync_writer(${TRIGGER}, ${VIEW}, USER_MAY_CHANGE_PLAN, @row_of3(${VIEW}, ${TABLE}, ${KEY}, AUDIT_ID, TASK_ID),
+    @plan_writer_deletes(@row_of3(${VIEW}, ${TABLE}, ${KEY}, AUDIT_ID, TASK_ID),
         delete from ${TABLE} where ${KEY} = old.${KEY} and AUDIT_ID = old.AUDIT_ID and TASK_ID = old.TASK_ID;),
     (inserting or new.${KEY} = old.${KEY} and new.AUDIT_ID = old.AUDIT_ID and new.TASK_ID = old.TASK_ID)
     and exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = new.TASK_ID and S.AUDIT_ID = new.AUDIT_ID)
@@ -291,6 +296,7 @@ end
 @sync_view(VIEW_USER_AS_AUDIT_SCH_TASK_S, AS_AUDIT_SCHEDULE_TASK, T.TASK_ID, T.AUDIT_ID, T.PM_TASK_ID)
 
 @sync_writer(AS_AUDIT_SCH_TASK_SYNC, VIEW_USER_AS_AUDIT_SCH_TASK_S, USER_MAY_CHANGE_PLAN,
+    @row_of2(VIEW_USER_AS_AUDIT_SCH_TASK_S, AS_AUDIT_SCHEDULE_TASK, TASK_ID, AUDIT_ID),
     exit;,
     (inserting or new.TASK_ID = old.TASK_ID and new.AUDIT_ID = old.AUDIT_ID)
     and (new.PM_TASK_ID is null or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S

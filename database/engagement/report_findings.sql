@@ -86,11 +86,18 @@ begin
             delete from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = old.ASCERTAINMENT_ID
                 and AUDIT_ID = old.AUDIT_ID;
         else
-            execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_DOC_ASCERTAINMEN_S');
+            execute procedure OFFLINE_MERGE_SKIPPED
+                @row_of(VIEW_USER_AD_DOC_ASCERTAINMEN_S, AD_DOCUMENT_ASCERTAINMENTS, ASCERTAINMENT_ID);
         exit;
     end
     if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0
-        or new.ASCERTAINMENT_RISK_LEVEL is not null and new.ASCERTAINMENT_RISK_LEVEL not between 1 and 3
+        or updating and USER_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID) = 0) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED
+                @row_of(VIEW_USER_AD_DOC_ASCERTAINMEN_S, AD_DOCUMENT_ASCERTAINMENTS, ASCERTAINMENT_ID);
+        exit;
+    end
+    if (new.ASCERTAINMENT_RISK_LEVEL is not null and new.ASCERTAINMENT_RISK_LEVEL not between 1 and 3
         or coalesce(new.FINDING_STATE, 0) not between 0 and 7
         or updating and (new.ASCERTAINMENT_ID is distinct from old.ASCERTAINMENT_ID
             or new.AUDIT_ID is distinct from old.AUDIT_ID or new.ITEM_ID is distinct from old.ITEM_ID)) then
@@ -189,8 +196,14 @@ begin
     where ASCERTAINMENT_ID = iif(deleting, old.ASCERTAINMENT_ID, new.ASCERTAINMENT_ID)
         and AUDIT_ID = iif(deleting, old.AUDIT_ID, new.AUDIT_ID)
     into :ITEM_ID;
-    if (ITEM_ID is null or USER_CAN_CHANGE_ITEM_CONTENT(iif(deleting, old.AUDIT_ID, new.AUDIT_ID), ITEM_ID) = 0
-        or updating and (new.DATA_ID is distinct from old.DATA_ID
+    if (ITEM_ID is not null and USER_CAN_CHANGE_ITEM_CONTENT(iif(deleting, old.AUDIT_ID, new.AUDIT_ID), ITEM_ID) = 0)
+    then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED
+            @row_of(VIEW_USER_AD_DOC_ASCERTS_DAT_S, AD_DOCUMENT_ASCERTAINMENTS_DATA, DATA_ID);
+        exit;
+    end
+    if (ITEM_ID is null or updating and (new.DATA_ID is distinct from old.DATA_ID
             or new.ASCERTAINMENT_ID is distinct from old.ASCERTAINMENT_ID or new.AUDIT_ID is distinct from old.AUDIT_ID))
     then
     begin

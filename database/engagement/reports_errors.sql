@@ -32,10 +32,11 @@ begin
         if (${MAY_CHANGE}(old.AUDIT_ID, old.${PARENT}) = 1) then
             delete from ${TABLE} where ${KEY} = old.${KEY} and AUDIT_ID = old.AUDIT_ID;
         else
-            execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
+            execute procedure OFFLINE_MERGE_SKIPPED @row_of(${VIEW}, ${TABLE}, ${KEY});
     end
-    else if (${MAY_CHANGE}(new.AUDIT_ID, new.${PARENT}) = 1
-        and (inserting and not exists (select 1 from ${TABLE} O where O.${KEY} = new.${KEY}
+    else if (${MAY_CHANGE}(new.AUDIT_ID, new.${PARENT}) = 0) then
+        execute procedure OFFLINE_MERGE_SKIPPED @row_of(${VIEW}, ${TABLE}, ${KEY});
+    else if ((inserting and not exists (select 1 from ${TABLE} O where O.${KEY} = new.${KEY}
                 and O.AUDIT_ID = new.AUDIT_ID and O.${PARENT} <> new.${PARENT})
             or updating and new.${KEY} = old.${KEY} and new.AUDIT_ID = old.AUDIT_ID
                 and new.${PARENT} = old.${PARENT})
@@ -123,10 +124,11 @@ begin
         if (USER_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID) = 1) then
             delete from ${TABLE} where ERROR_ID = old.ERROR_ID and AUDIT_ID = old.AUDIT_ID;
         else
-            execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
+            execute procedure OFFLINE_MERGE_SKIPPED @row_of(${VIEW}, ${TABLE}, ERROR_ID);
     end
-    else if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 1
-        and (inserting and not exists (select 1 from ${TABLE} O where O.ERROR_ID = new.ERROR_ID
+    else if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0) then
+        execute procedure OFFLINE_MERGE_SKIPPED @row_of(${VIEW}, ${TABLE}, ERROR_ID);
+    else if ((inserting and not exists (select 1 from ${TABLE} O where O.ERROR_ID = new.ERROR_ID
                 and (O.AUDIT_ID <> new.AUDIT_ID or O.ITEM_ID <> new.ITEM_ID))
             or updating and new.ERROR_ID = old.ERROR_ID and new.AUDIT_ID = old.AUDIT_ID and new.ITEM_ID = old.ITEM_ID)
         and (new.${LINE_ID} is null or exists (select 1 from ${LINES} L where L.ITEM_ID = new.${LINE_ID}
@@ -162,10 +164,13 @@ begin
         if (USER_CAN_CHANGE_ITEM_CONTENT(old.AUDIT_ID, old.ITEM_ID) = 1) then
             delete from AD_DOCUMENT_INFOERRORS where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;
         else
-            execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_DOC_INFOERRORS_S');
+            execute procedure OFFLINE_MERGE_SKIPPED
+                @row_of2(VIEW_USER_AD_DOC_INFOERRORS_S, AD_DOCUMENT_INFOERRORS, ITEM_ID, AUDIT_ID);
     end
-    else if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 1
-        and (inserting or new.ITEM_ID = old.ITEM_ID and new.AUDIT_ID = old.AUDIT_ID)) then
+    else if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID) = 0) then
+        execute procedure OFFLINE_MERGE_SKIPPED
+            @row_of2(VIEW_USER_AD_DOC_INFOERRORS_S, AD_DOCUMENT_INFOERRORS, ITEM_ID, AUDIT_ID);
+    else if (inserting or new.ITEM_ID = old.ITEM_ID and new.AUDIT_ID = old.AUDIT_ID) then
         update or insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED)
         values (new.ITEM_ID, new.AUDIT_ID, iif(char_length(new.INFOERROR) = 0, null, new.INFOERROR),
             coalesce(new.INFOERROR_FIXED, 0))

@@ -67,9 +67,11 @@ where @tb_readable(T.AUDIT_ID);
 
 -- Its writing trigger. A row of an engagement that MAY_CHANGE(AUDIT_ID) does not let the user change, the one the row
 -- leaves or the one it comes to, is skipped without an error, and so is a new or changed row for which KEEPS does not
--- hold; the skip is counted under the view's name for the summary of a merge (OFFLINE_MERGE_SKIPPED). DELETE removes
--- the row by old's key; the last argument, a statement or a block, stores new.
-@macro sync_writer(TRIGGER, VIEW, MAY_CHANGE, DELETE, KEEPS, COLUMNS)
+-- hold; the skip is counted under the view's name for the summary of a merge (OFFLINE_MERGE_SKIPPED), and the first,
+-- which the user may be let make later, names the copy's row (SKIP, the skip's arguments, as @row_of gives them), so
+-- that it goes again with the next return. DELETE removes the row by old's key; the last argument, a statement or a
+-- block, stores new.
+@macro sync_writer(TRIGGER, VIEW, MAY_CHANGE, SKIP, DELETE, KEEPS, COLUMNS)
 create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
 as
 begin
@@ -80,15 +82,32 @@ begin
             ${DELETE}
         end
         else
-            execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
+            execute procedure OFFLINE_MERGE_SKIPPED ${SKIP};
     end
-    else if (${MAY_CHANGE}(new.AUDIT_ID) = 1 and (inserting or ${MAY_CHANGE}(old.AUDIT_ID) = 1) and ${KEEPS}) then
+    else if (${MAY_CHANGE}(new.AUDIT_ID) = 0 or updating and ${MAY_CHANGE}(old.AUDIT_ID) = 0) then
+        execute procedure OFFLINE_MERGE_SKIPPED ${SKIP};
+    else if (${KEEPS}) then
     begin
         ${COLUMNS}
     end
     else
         execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
 end
+@end
+
+-- The arguments of OFFLINE_MERGE_SKIPPED for a row of a view (VIEW) over the copy's TABLE, named by one, two or three
+-- of its key columns as the row being written or deleted has them.
+@macro row_of(VIEW, TABLE, K1)
+('${VIEW}', '${TABLE}', '${K1}', coalesce(new.${K1}, old.${K1}))
+@end
+
+@macro row_of2(VIEW, TABLE, K1, K2)
+('${VIEW}', '${TABLE}', '${K1}', coalesce(new.${K1}, old.${K1}), '${K2}', coalesce(new.${K2}, old.${K2}))
+@end
+
+@macro row_of3(VIEW, TABLE, K1, K2, K3)
+('${VIEW}', '${TABLE}', '${K1}', coalesce(new.${K1}, old.${K1}), '${K2}', coalesce(new.${K2}, old.${K2}), '${K3}',
+    coalesce(new.${K3}, old.${K3}))
 @end
 
 -- A returned row of a trial balance keeps the account, the group and the engagement it names when it is changed: a
@@ -107,6 +126,7 @@ end
     T.OB_KT, T.KS_DT, T.KS_KT, T.NOTES)
 
 @sync_writer(VIEW_USER_AD_TB_INITIAL_S_W, VIEW_USER_AD_TB_INITIAL_S, USER_MAY_CHANGE_TB,
+    @row_of3(VIEW_USER_AD_TB_INITIAL_S, AD_TB_START, ACCOUNT_ID, AUDIT_ID, REPORT_ID),
     delete from AD_TB_START where AUDIT_ID = old.AUDIT_ID and REPORT_ID = old.REPORT_ID and ACCOUNT_ID = old.ACCOUNT_ID;,
     (@tb_row_fits()),
     begin
@@ -127,7 +147,7 @@ end
 @sync_view(${VIEW}, ${TABLE}, T.ACCOUNT_ID, T.AUDIT_ID, T.REPORT_ID, T.NS_DT, T.NS_KT, T.OB_DT, T.OB_KT, T.KS_DT,
     T.KS_KT)
 
-@sync_writer(${TRIGGER}, ${VIEW}, USER_MAY_CHANGE_TB,
+@sync_writer(${TRIGGER}, ${VIEW}, USER_MAY_CHANGE_TB, @row_of3(${VIEW}, ${TABLE}, ACCOUNT_ID, AUDIT_ID, REPORT_ID),
     delete from ${TABLE} where AUDIT_ID = old.AUDIT_ID and REPORT_ID = old.REPORT_ID and ACCOUNT_ID = old.ACCOUNT_ID;,
     (@tb_row_fits()),
     begin
@@ -160,6 +180,7 @@ end
     T.ACCOUNTISITEM_SIGN_CHANGE)
 
 @sync_writer(VIEW_USER_AS_AUDIT_ACCCHART_S_W, VIEW_USER_AS_AUDIT_ACCCHART_S, USER_MAY_CHANGE_TB_LISTS,
+    @row_of2(VIEW_USER_AS_AUDIT_ACCCHART_S, AS_AUDIT_ACCOUNTCHART, ACCOUNT_ID, AUDIT_ID),
     delete from AS_AUDIT_ACCOUNTCHART where ACCOUNT_ID = old.ACCOUNT_ID and AUDIT_ID = old.AUDIT_ID;,
     (inserting or old.AUDIT_ID = new.AUDIT_ID and old.ACCOUNT_ID = new.ACCOUNT_ID)
         and (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1
@@ -185,6 +206,7 @@ end
     T.ITEM_NAME, T.CHILD_TYPE)
 
 @sync_writer(VIEW_USER_AS_AUDIT_TB_REP_S_W, VIEW_USER_AS_AUDIT_TB_REP_S, USER_MAY_CHANGE_TB_LISTS,
+    @row_of2(VIEW_USER_AS_AUDIT_TB_REP_S, AS_AUDIT_TB_REPORTS, ITEM_ID, AUDIT_ID),
     delete from AS_AUDIT_TB_REPORTS where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;,
     (inserting or old.AUDIT_ID = new.AUDIT_ID and old.ITEM_ID = new.ITEM_ID)
         and (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1 or @chart_line_fits(AS_AUDIT_TB_REPORTS, new.PARENT_ID)),

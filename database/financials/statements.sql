@@ -536,6 +536,7 @@ from ${REPORT} R
 where @tb_readable(R.AUDIT_ID);
 
 @sync_writer(VIEW_USER_RD_${SHORT}_S_W, VIEW_USER_RD_${SHORT}_S, USER_MAY_CHANGE_TB,
+    @row_of3(VIEW_USER_RD_${SHORT}_S, ${REPORT}, ${LINE_ID}, AUDIT_ID, RDTYPE),
     delete from ${REPORT} where AUDIT_ID = old.AUDIT_ID and ${LINE_ID} = old.${LINE_ID} and RDTYPE = old.RDTYPE;,
     (inserting or new.AUDIT_ID = old.AUDIT_ID and new.${LINE_ID} = old.${LINE_ID} and new.RDTYPE = old.RDTYPE)
         and new.RDTYPE in (0, 1)

@@ -27,10 +27,11 @@ begin
         if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1) then
             delete from AUDIT_CONTROL_ACTIONS where ACTION_ID = old.ACTION_ID and AUDIT_ID = old.AUDIT_ID;
         else
-            execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AUDIT_CA_S');
+            execute procedure OFFLINE_MERGE_SKIPPED @row_of(VIEW_USER_AUDIT_CA_S, AUDIT_CONTROL_ACTIONS, ACTION_ID);
     end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1
-        and (inserting or new.ACTION_ID = old.ACTION_ID and new.AUDIT_ID = old.AUDIT_ID)
+    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 0) then
+        execute procedure OFFLINE_MERGE_SKIPPED @row_of(VIEW_USER_AUDIT_CA_S, AUDIT_CONTROL_ACTIONS, ACTION_ID);
+    else if ((inserting or new.ACTION_ID = old.ACTION_ID and new.AUDIT_ID = old.AUDIT_ID)
         and not exists (select 1 from AUDIT_CONTROL_ACTIONS O where O.ACTION_ID = new.ACTION_ID
             and O.AUDIT_ID <> new.AUDIT_ID)) then
         update or insert into AUDIT_CONTROL_ACTIONS (ACTION_ID, AUDIT_ID, @control_columns())
@@ -66,11 +67,13 @@ from AD_CA_CONTROL_TESTS L
 where @ca_readable(L.AUDIT_ID);
 
 @sync_writer(CA_SYNC_TESTS, VIEW_USER_AD_CA_SP_S, USER_MAY_CHANGE_TB,
+    @row_of3(VIEW_USER_AD_CA_SP_S, AD_CA_CONTROL_TESTS, ACTION_ID, ITEM_ID, AUDIT_ID),
     if (USER_ITEM_LEVEL_NOW(old.AUDIT_ID, old.ITEM_ID) >= 2) then
         delete from AD_CA_CONTROL_TESTS where AUDIT_ID = old.AUDIT_ID and ACTION_ID = old.ACTION_ID
             and ITEM_ID = old.ITEM_ID;
     else
-        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_CA_SP_S');,
+        execute procedure OFFLINE_MERGE_SKIPPED @row_of3(VIEW_USER_AD_CA_SP_S, AD_CA_CONTROL_TESTS, ACTION_ID, ITEM_ID,
+            AUDIT_ID);,
     (inserting or new.ACTION_ID = old.ACTION_ID and new.AUDIT_ID = old.AUDIT_ID and new.ITEM_ID = old.ITEM_ID)
         and exists (select 1 from AUDIT_CONTROL_ACTIONS A where A.ACTION_ID = new.ACTION_ID
             and A.AUDIT_ID = new.AUDIT_ID)
@@ -95,6 +98,7 @@ from AUDIT_CONTROL_ACTIONS_ASSESS S
 where @ca_readable(S.AUDIT_ID);
 
 @sync_writer(CA_SYNC_ASSESSMENT, VIEW_USER_AUDIT_CA_ASSESS_S, USER_MAY_CHANGE_TB,
+    @row_of2(VIEW_USER_AUDIT_CA_ASSESS_S, AUDIT_CONTROL_ACTIONS_ASSESS, ACTION_ID, AUDIT_ID),
     delete from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = old.ACTION_ID and AUDIT_ID = old.AUDIT_ID;,
     (inserting or new.ACTION_ID = old.ACTION_ID and new.AUDIT_ID = old.AUDIT_ID)
         and exists (select 1 from AUDIT_CONTROL_ACTIONS A where A.ACTION_ID = new.ACTION_ID

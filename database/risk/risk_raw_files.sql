@@ -31,10 +31,11 @@ begin
                 and USER_CAN_CHANGE_ITEM_CONTENT(I.AUDIT_ID, I.ITEM_ID) = 0)) then
             delete from AUDIT_RISK_REGISTER where RISK_ID = old.RISK_ID and AUDIT_ID = old.AUDIT_ID;
         else
-            execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_RISK_REGISTER_S');
+            execute procedure OFFLINE_MERGE_SKIPPED @row_of(VIEW_USER_RISK_REGISTER_S, AUDIT_RISK_REGISTER, RISK_ID);
     end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1
-        and (inserting or new.RISK_ID = old.RISK_ID and new.AUDIT_ID = old.AUDIT_ID)
+    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 0) then
+        execute procedure OFFLINE_MERGE_SKIPPED @row_of(VIEW_USER_RISK_REGISTER_S, AUDIT_RISK_REGISTER, RISK_ID);
+    else if ((inserting or new.RISK_ID = old.RISK_ID and new.AUDIT_ID = old.AUDIT_ID)
         and not exists (select 1 from AUDIT_RISK_REGISTER O where O.RISK_ID = new.RISK_ID
             and O.AUDIT_ID <> new.AUDIT_ID)
         and (AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1 or RISK_RATINGS_FIT(new.RISK_LIKELIHOOD, new.RISK_IMPACT,
@@ -76,11 +77,11 @@ begin
         if (USER_MAY_CHANGE_TB(old.AUDIT_ID) = 1 and ${PAPER_RULE}(old.AUDIT_ID, old.${KEY}) = 1) then
             delete from ${TABLE} where AUDIT_ID = old.AUDIT_ID and ${OWNER} = old.${OWNER} and ${KEY} = old.${KEY};
         else
-            execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
+            execute procedure OFFLINE_MERGE_SKIPPED @row_of3(${VIEW}, ${TABLE}, ${OWNER}, AUDIT_ID, ${KEY});
     end
-    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 1
-        and (inserting or new.${OWNER} = old.${OWNER} and new.AUDIT_ID = old.AUDIT_ID and new.${KEY} = old.${KEY})
-        and ${PAPER_RULE}(new.AUDIT_ID, new.${KEY}) = 1
+    else if (USER_MAY_CHANGE_TB(new.AUDIT_ID) = 0 or ${PAPER_RULE}(new.AUDIT_ID, new.${KEY}) = 0) then
+        execute procedure OFFLINE_MERGE_SKIPPED @row_of3(${VIEW}, ${TABLE}, ${OWNER}, AUDIT_ID, ${KEY});
+    else if ((inserting or new.${OWNER} = old.${OWNER} and new.AUDIT_ID = old.AUDIT_ID and new.${KEY} = old.${KEY})
         and exists (select 1 from ${OWNERS} O where O.${OWNER} = new.${OWNER} and O.AUDIT_ID = new.AUDIT_ID)
         and exists (select 1 from ${TARGET} T where T.AUDIT_ID = new.AUDIT_ID and T.${TARGET_KEY} = new.${KEY})) then
         update or insert into ${TABLE} (${OWNER}, AUDIT_ID, ${KEY}) values (new.${OWNER}, new.AUDIT_ID, new.${KEY})

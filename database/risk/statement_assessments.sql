@@ -175,7 +175,7 @@ select T.${LINE_ID}, T.AUDIT_ID, T.IS_MATERIAL, T.IN_DISTRIBUTION, T.USED_MATERI
 from ${MATERIALITY} T
 where @tb_readable(T.AUDIT_ID);
 
-@sync_writer(${VIEW}_W, ${VIEW}, USER_MAY_CHANGE_TB,
+@sync_writer(${VIEW}_W, ${VIEW}, USER_MAY_CHANGE_TB, @row_of2(${VIEW}, ${MATERIALITY}, ${LINE_ID}, AUDIT_ID),
     delete from ${MATERIALITY} where AUDIT_ID = old.AUDIT_ID and ${LINE_ID} = old.${LINE_ID};,
     (inserting or new.AUDIT_ID = old.AUDIT_ID and new.${LINE_ID} = old.${LINE_ID})
         and coalesce(new.IS_MATERIAL, 0) in (0, 1) and coalesce(new.IN_DISTRIBUTION, 0) in (0, 1)

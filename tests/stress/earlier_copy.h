@@ -19,11 +19,12 @@ namespace quenley::test {
 inline constexpr auto kWorkOnTheCopy = "QZ|Counted on site";
 
 /// Takes the copy's database back to what an earlier program made: no record of prepared returns, none of the marking
-/// of what they carried, no revision; and puts the owner's work in it.
+/// of what they carried or of what a merge left out, no revision; and puts the owner's work in it.
 inline void madeByAnEarlierProgram(Connection& copy)
 {
     for (const char* statement :
-         {"drop procedure CORE_OFFLINE_PREPARE_AUDIT", "drop table CORE_OFFLINE_PREPARED_RETURNS",
+         {"drop procedure CORE_OFFLINE_PREPARE_AUDIT", "drop procedure CORE_OFFLINE_TAKE_RECEIPT",
+          "drop table CORE_OFFLINE_LEFT_CHANGES", "drop table CORE_OFFLINE_PREPARED_RETURNS",
           "delete from CORE_PARAMETERS where PARAM_NAME starting with 'OFFLINE_SCHEMA'",
           "insert into NOM_COUNTRIES (COUNTRY_CODE, COUNTRY_NAME) values ('QZ', 'Counted on site')"}) {
         Transaction change(copy);

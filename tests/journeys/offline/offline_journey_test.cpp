@@ -1398,11 +1398,13 @@ class OfflineCopyMadeEarlier : public OfflineJourney
 {
 protected:
     /// Takes the copy's database back to what an earlier program made: no record of prepared returns, no marking of
-    /// what they carried, the materiality's and the samples' procedures of then, and no revision.
+    /// what they carried or of what a merge left out, the materiality's and the samples' procedures of then, and no
+    /// revision.
     static void madeByTheEarlierProgram(Connection& copy)
     {
         for (const char* statement :
-             {"drop procedure CORE_OFFLINE_PREPARE_AUDIT", "drop table CORE_OFFLINE_PREPARED_RETURNS",
+             {"drop procedure CORE_OFFLINE_PREPARE_AUDIT", "drop procedure CORE_OFFLINE_TAKE_RECEIPT",
+              "drop table CORE_OFFLINE_LEFT_CHANGES", "drop table CORE_OFFLINE_PREPARED_RETURNS",
               R"sql(alter procedure UPDATE_AD_AUDIT_MATERIALITY (AUDIT_ID DOM_ID, USED_MATERIALITY bigint,
                   CHOOSING_REASON DOM_MEMO, MATERIALITY_BASED_ON smallint, PREVIOUS_MATERIALITY bigint,
                   IMPLEMENTATION_PERCENT smallint, BASED_ON_PERCENT numeric(9, 1), MATERIALITY_BASE varchar(40),

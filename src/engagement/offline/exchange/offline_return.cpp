@@ -32,8 +32,11 @@ const Sql kPrepareLog{"/* owner */ execute procedure CORE_OFFLINE_PREPARE_DEL_DA
 const Sql kClearLog{"/* owner */ execute procedure CORE_OFFLINE_CLEAR_PREPARED"};
 // How far the copy's returns went into its log, and which of them the server took (CORE_OFFLINE_PREPARED_RETURNS).
 const Sql kPreparedUntil{"/* owner */ select coalesce(max(ID), 0) from GTT_OFFLINE_CHANGE_TBL"};
-const Sql kAcceptReturn{"/* owner */ update CORE_OFFLINE_PREPARED_RETURNS set ACCEPTED = 1 "
-                        "where RETURN_ID = :RETURN_ID and AUDIT_ID = :AUDIT_ID"};
+// A receipt's rows that the merge left out, then the receipt itself (CORE_OFFLINE_TAKE_RECEIPT).
+const Sql kReceiptLeftRow{"/* owner */ insert into GTT_OFFLINE_MERGE_LEFT (TABLE_NAME, KEY1, VALUE1, KEY2, VALUE2, "
+                          "KEY3, VALUE3, COLUMNS) values (:TABLE_NAME, :KEY1, :VALUE1, :KEY2, :VALUE2, :KEY3, :VALUE3, "
+                          ":COLUMNS)"};
+const Sql kAcceptReturn{"/* owner */ execute procedure CORE_OFFLINE_TAKE_RECEIPT(:AUDIT_ID, :RETURN_ID)"};
 const Sql kPrepareAudit{"/* owner */ execute procedure CORE_OFFLINE_PREPARE_AUDIT(:AUDIT_ID)"};
 const Sql kRecordPrepared{"/* owner */ update or insert into CORE_OFFLINE_PREPARED_RETURNS (RETURN_ID, AUDIT_ID, "
                           "LOG_ID) values (:RETURN_ID, :AUDIT_ID, :LOG_ID) matching (AUDIT_ID, RETURN_ID)"};
@@ -50,6 +53,9 @@ const Sql kEarlierReturns{"/* owner */ select R.RETURN_ID from CORE_OFFLINE_PREP
 const Sql kMergeStart{"select MAY_CHANGE, MERGED_ON, APPLIED_BEFORE "
                       "from OFFLINE_MERGE_START(:AUDIT_ID, :RETURN_ID, :PACKAGE_ID, :EARLIER_RETURNS)"};
 const Sql kMergeFinish{"execute procedure OFFLINE_MERGE_FINISH(:AUDIT_ID, :RETURN_ID)"};
+// The copy's rows whose changes the merge skipped as the member may not make them now, which its receipt names.
+const Sql kLeftRows{"select TABLE_NAME, KEY1, VALUE1, KEY2, VALUE2, KEY3, VALUE3, COLUMNS "
+                    "from OFFLINE_MERGE_LEFT_ROWS(:AUDIT_ID)"};
 // The list of what was skipped, in parts of a context variable's length: "SKIPPED", then "SKIPPED+1" and on.
 const Sql kSkippedObjects{"select rdb$get_context('USER_TRANSACTION', cast(:LIST as varchar(20))) from RDB$DATABASE"};
 const Sql kSkippedCount{"select cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:' || cast(:OBJECT as varchar(63))) "
@@ -68,6 +74,8 @@ const QString kEarlierReturnsAttribute = "EarlierReturns";
 // The longest key of a return (CORE_OFFLINE_PREPARED_RETURNS.RETURN_ID).
 constexpr qsizetype kReturnIDLength = 40;
 const QString kWorkingPapers = "WorkingPapers";
+// The attributes of a receipt's Left element, one for each row of the copy whose change the merge left out.
+const char* const kLeftAttributes[] = {"TABLE_NAME", "KEY1", "VALUE1", "KEY2", "VALUE2", "KEY3", "VALUE3", "COLUMNS"};
 
 } // namespace
 
@@ -187,11 +195,13 @@ void MakeFolder(const QString& folder)
         throw Error(TAuditDataOfflineReturn::tr("The folder %1 cannot be made.").arg(folder));
 }
 
-/// Notes in the package's folder that the server took and committed the engagement's part of the return. Receipts that
-/// cannot be read are begun anew, for this runs after the commit, and an error would hold back the package's later
-/// engagements and every later return: the copy sends again what they named, and the merge of that answers with the
-/// receipt of the return that applied it, which loses nothing.
-void NoteMerged(const QString& packageFolder, qint64 auditID, const QString& returnID)
+/// Notes in the package's folder that the server took and committed the engagement's part of the return, naming the
+/// copy's rows whose changes it left out (a Left element each), which the copy sends again. Receipts that cannot be
+/// read are begun anew, for this runs after the commit, and an error would hold back the package's later engagements
+/// and every later return: the copy sends again what they named, and the merge of that answers with the receipt of the
+/// return that applied it, which loses nothing.
+void NoteMerged(const QString& packageFolder, qint64 auditID, const QString& returnID,
+                const std::vector<Record>& left = {})
 {
     const QString fileName = packageFolder + kMergedListFile;
     const xml::Document receipts = [&] {
@@ -207,29 +217,74 @@ void NoteMerged(const QString& packageFolder, qint64 auditID, const QString& ret
     for (const xml::Element& item : root.children("Item"))
         if (item.attribute("ID") == QString::number(auditID) && item.attribute("ReturnID") == returnID)
             return;
-    root.appendChild("Item").setAttribute("ID", QString::number(auditID)).setAttribute("ReturnID", returnID);
+    const xml::Element item =
+        root.appendChild("Item").setAttribute("ID", QString::number(auditID)).setAttribute("ReturnID", returnID);
+    for (const Record& row : left) {
+        const xml::Element element = item.appendChild("Left");
+        for (const char* name : kLeftAttributes)
+            if (const Value value = row[name]; !value.isNull())
+                element.setAttribute(name, value.toString());
+    }
     receipts.save(fileName);
 }
 
-/// Marks the copy's returns of which the merge left a receipt as taken by the server. A receipt of a return that this
-/// copy did not prepare, such as one of the copy installed here before, marks nothing; nor does a list that cannot be
-/// read, and the next return then brings the changes again, which loses nothing.
+/// A receipt's row that the merge left out, as its Left element names it; none for one that names no row, or with a
+/// name or a value longer than the log keeps, as a damaged file has it: the preparation would fail on it every time.
+std::optional<Params> LeftRowOf(const xml::Element& left)
+{
+    Params row;
+    for (const char* name : kLeftAttributes) {
+        const QString field = QString::fromLatin1(name);
+        const qsizetype longest = field == "COLUMNS" ? 4000 : field.startsWith("VALUE") ? 255 : 63;
+        if (!left.hasAttribute(field)) {
+            row.set(field, Value());
+            continue;
+        }
+        const QString value = left.attribute(field);
+        if (value.size() > longest)
+            return std::nullopt;
+        row.set(field, value);
+    }
+    for (const char* required : {"TABLE_NAME", "KEY1", "VALUE1"})
+        if (row[required].isNull())
+            return std::nullopt;
+    return row;
+}
+
+/// Marks the copy's returns of which the merge left a receipt as taken by the server, keeping for the next return the
+/// changes of the rows that it names as left out. A receipt of a return that this copy did not prepare, such as one of
+/// the copy installed here before, marks nothing; nor does a list that cannot be read, and the next return then brings
+/// the changes again, which loses nothing.
 void TakeReceipts(Transaction& write, const QString& packageFolder)
 {
     const QString fileName = packageFolder + kMergedListFile;
     if (!QFile::exists(fileName))
         return;
-    std::vector<std::pair<qint64, QString>> receipts;
+    struct TReceipt
+    {
+        qint64 AuditID;
+        QString ReturnID;
+        std::vector<Params> Left;
+    };
+    std::vector<TReceipt> receipts;
     try {
-        for (const xml::Element& item : xml::Document::fromFile(fileName).ensureRoot("Items").children("Item"))
-            receipts.emplace_back(item.attribute("ID").toLongLong(), item.attribute("ReturnID"));
+        for (const xml::Element& item : xml::Document::fromFile(fileName).ensureRoot("Items").children("Item")) {
+            TReceipt& receipt =
+                receipts.emplace_back(TReceipt{item.attribute("ID").toLongLong(), item.attribute("ReturnID"), {}});
+            for (const xml::Element& left : item.children("Left"))
+                if (const std::optional<Params> row = LeftRowOf(left))
+                    receipt.Left.push_back(*row);
+        }
     } catch (const Error&) {
         return;
     }
     // A receipt whose return is longer than any key the copy gives names none of its returns.
-    std::erase_if(receipts, [](const auto& receipt) { return receipt.second.size() > kReturnIDLength; });
-    for (const auto& [auditID, returnID] : receipts)
-        write.execute(kAcceptReturn, {{"RETURN_ID", returnID}, {"AUDIT_ID", auditID}});
+    std::erase_if(receipts, [](const TReceipt& receipt) { return receipt.ReturnID.size() > kReturnIDLength; });
+    for (const TReceipt& receipt : receipts) {
+        for (const Params& row : receipt.Left)
+            write.execute(kReceiptLeftRow, row);
+        write.execute(kAcceptReturn, {{"RETURN_ID", receipt.ReturnID}, {"AUDIT_ID", receipt.AuditID}});
+    }
 }
 
 /// Names on the engagement's item the earlier returns whose log this one carries again: the copy has no receipt of
@@ -540,6 +595,7 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
             progress.NewRootStep(item->Name());
             IAuditDataMethod& method = audits.OpenAudit(id);
             const bool applied = (*start)["MAY_CHANGE"].toInt64() == 1;
+            std::vector<Record> left;
             if (!(*start)["MERGED_ON"].isNull()) {
                 engagement.MergedBefore = (*start)["MERGED_ON"].toDateTime();
             } else if ((*start)["MAY_CHANGE"].toInt64() == 0) {
@@ -561,12 +617,16 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
                 write.execute(kMergeFinish, merging);
                 engagement.NotApplied = SkippedRows(write);
                 engagement.ChangedOnServer = SkippedRows(write, true);
+                Query rows = write.query(kLeftRows, {{"AUDIT_ID", id}});
+                while (rows.next())
+                    left.push_back(rows.record());
             }
             write.commit();
-            // Only a return that the server took and committed tells the copy to send its changes no more; one merged
-            // before gets its receipt again, which a stop after that merge's commit may have kept from being written.
+            // Only a return that the server took and committed tells the copy to send its changes no more, but for
+            // those it left out; one merged before gets its receipt again, which a stop after that merge's commit may
+            // have kept from being written.
             if (applied)
-                NoteMerged(folder, id, returnID);
+                NoteMerged(folder, id, returnID, left);
             item->Element().remove();
             list.save(listFile);
             progress.CompleteStepLeaf();

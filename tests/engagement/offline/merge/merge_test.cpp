@@ -2141,6 +2141,145 @@ TEST_F(OfflineMerge, AChangeThatAnEarlierReturnBroughtIsNotSentAgainOverAColleag
     returnTwice(kinds, &TKind::AnnasSecond, keys);
 }
 
+// On her copy Anna writes a comment on B11 and one on C1, and a number and a comment on B21. While she may only read
+// B.1 on the server, her return leaves B11's comment out, and Ben checks B21, which takes her comment but not her
+// number. Ben then changes C1's and B21's comments, which her return applied; Anna gets her access back and returns
+// again without any new work: her comment on B11 comes now, B21's number is left out again, and Ben's comments stay. A
+// third return sends B11's comment no more.
+TEST_F(OfflineMerge, AChangeThatAMergeLeftOutComesWithTheNextReturnAndNothingThatItApplied)
+{
+    const auto on = [&](qint64 item) { return Params{{"A", auditID}, {"I", item}}; };
+    for (const auto& [paper, set] : {std::pair{b11, "COMMENT = 'Annas'"},
+                                     {c1, "COMMENT = 'Annas'"},
+                                     {b21, "COMMENT = 'Annas', DOCUMENT_NUMBER = 'N-22'"}})
+        copy->execute(
+            QString("update VIEW_USER_AD_AUDIT_STEP_ITEMS set %1 where ITEM_ID = :I and AUDIT_ID = :A").arg(set),
+            on(paper));
+    const Params cash{{"S", sectionID("B.1")}, {"A", auditID}, {"E", anna}};
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 2, 1, 1)", cash);
+    db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 1, CHECKED_ON = current_timestamp, CHECKED_BY = :E "
+               "where ITEM_ID = :I and AUDIT_ID = :A",
+               Params{on(b21)}.set("E", ben));
+    const auto held = [&] {
+        return db.rows("select I.ITEM_SHIF, D.COMMENT, D.DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS D "
+                       "join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID "
+                       "where D.AUDIT_ID = :A and D.ITEM_ID in (:B11, :B21, :C1) order by 1",
+                       {{"A", auditID}, {"B11", b11}, {"B21", b21}, {"C1", c1}});
+    };
+    prepare();
+    TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied,
+              (std::map<QString, qint64>{{"Comments and numbers of working papers", 2}}))
+        << summary.Text().toStdString();
+    EXPECT_EQ(held(), (QStringList{"B11|<null>|<null>", "B21|Annas|N-21", "C1|Annas|<null>"}));
+
+    {
+        Connection bens(db.options("BEN"));
+        Transaction work(bens);
+        work.start();
+        for (const qint64 paper : {c1, b21})
+            work.execute(Sql{"update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = 'Bens' "
+                             "where ITEM_ID = :I and AUDIT_ID = :A"},
+                         on(paper));
+        work.commit();
+    }
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 1)", cash);
+    prepare();
+    summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied,
+              (std::map<QString, qint64>{{"Comments and numbers of working papers", 1}}))
+        << summary.Text().toStdString();
+    EXPECT_EQ(held(), (QStringList{"B11|Annas|<null>", "B21|Bens|N-21", "C1|Bens|<null>"}));
+
+    db.execute("update AD_AUDIT_STEP_ITEMS set COMMENT = 'Bens' where ITEM_ID = :I and AUDIT_ID = :A", on(b11));
+    prepare();
+    summary = merge();
+    EXPECT_EQ(held(), (QStringList{"B11|Bens|<null>", "B21|Bens|N-21", "C1|Bens|<null>"}));
+}
+
+// Rows of every kind that came with the engagement, each changed in one column on Anna's copy while she may only read
+// the engagement on the server: her return leaves them all out. Ben then changes another column of each; Anna gets her
+// access back and returns again without new work, which brings her changes beside his.
+TEST_F(OfflineMerge, ChangesOfEveryKindThatAMergeLeftOutComeWithTheNextReturnBesideAColleaguesLaterOnes)
+{
+    RegisterWorkingPaperChanges();
+    RegisterAuditReportItems();
+    RegisterErrorsReport();
+    RegisterAscertainmentsReport();
+    const Params keys{{"A", auditID}, {"B11", b11}, {"T", oldTickmark}};
+    struct TKind
+    {
+        const char* Name;
+        const char* Made;
+        const char* Annas;
+        const char* Bens;
+        const char* Held;
+        const char* Expected;
+    };
+    const TKind kinds[] = {
+        {"risk",
+         "insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, "
+         "IS_SIGNIFICANT) values (990741, :A, 'R-1', 'Risk', 1, 1, 0)",
+         "update AUDIT_RISK_REGISTER set RISK_NAME = 'Anna''s' where RISK_ID = 990741",
+         "update AUDIT_RISK_REGISTER set RISK_LIKELIHOOD = 3 where RISK_ID = 990741",
+         "select RISK_NAME, RISK_LIKELIHOOD from AUDIT_RISK_REGISTER where RISK_ID = 990741", "Anna's|3"},
+        {"finding",
+         "insert into AD_DOCUMENT_ASCERTAINMENTS (ASCERTAINMENT_ID, AUDIT_ID, ITEM_ID, ASCERTAINMENT_CODE, "
+         "ASCERTAINMENT_TITLE, FINDING_STATE) values (990701, :A, :B11, 'F-9', 'Late invoices', 0)",
+         "update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT_TITLE = 'Anna''s' where ASCERTAINMENT_ID = 990701",
+         "update AD_DOCUMENT_ASCERTAINMENTS set FINDING_STATE = 5 where ASCERTAINMENT_ID = 990701",
+         "select ASCERTAINMENT_TITLE, FINDING_STATE from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = 990701",
+         "Anna's|5"},
+        {"paper's file", "select 1 from RDB$DATABASE",
+         "update AD_ATTACHMENT_FILES set FILE_DESCRIPTION = 'Anna''s' where FILE_NAME = 'before.txt'",
+         "update AD_ATTACHMENT_FILES set FILE_PINNED = 1 where FILE_NAME = 'before.txt'",
+         "select FILE_DESCRIPTION, FILE_PINNED from AD_ATTACHMENT_FILES where FILE_NAME = 'before.txt'", "Anna's|1"},
+        {"tickmark", "select 1 from RDB$DATABASE",
+         "update AD_TICKMARKS set TICKMARK_TEXT = 'Anna''s' where TICKMARK_ID = :T and AUDIT_ID = :A",
+         "update AD_TICKMARKS set TICKMARK_SYMBOLS = '◊' where TICKMARK_ID = :T and AUDIT_ID = :A",
+         "select TICKMARK_TEXT, TICKMARK_SYMBOLS from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
+         "Anna's|◊"},
+        {"paper's note", "insert into AD_DOCUMENT_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) values (:B11, :A, 'Seen')",
+         "update AD_DOCUMENT_NOTES set DOCUMENT_NOTE = 'Anna''s' where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "update AD_AUDIT_STEP_ITEMS set DOCUMENT_NUMBER = 'N-11' where ITEM_ID = :B11 and AUDIT_ID = :A",
+         "select N.DOCUMENT_NOTE, D.DOCUMENT_NUMBER from AD_DOCUMENT_NOTES N join AD_AUDIT_STEP_ITEMS D "
+         "on D.ITEM_ID = N.ITEM_ID and D.AUDIT_ID = N.AUDIT_ID where N.ITEM_ID = :B11 and N.AUDIT_ID = :A",
+         "Anna's|N-11"},
+    };
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()})
+        for (const TKind& kind : kinds)
+            side->execute(kind.Made, keys);
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    for (const TKind& kind : kinds)
+        copy->execute(kind.Annas, keys);
+    const auto access = [&](int level) {
+        db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, "
+                   ":E, :L, 1, 1)",
+                   {{"A", auditID}, {"E", anna}, {"L", level}});
+    };
+    access(2);
+    prepare();
+    TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_FALSE(summary.Engagements[0].NotApplied.empty());
+    for (const TKind& kind : kinds) {
+        EXPECT_THAT(db.rows(kind.Held, keys).join(',').toStdString(), testing::Not(HasSubstr("Anna's"))) << kind.Name;
+        db.execute(kind.Bens, keys);
+    }
+    access(3);
+    prepare();
+    summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    for (const TKind& kind : kinds)
+        EXPECT_EQ(db.rows(kind.Held, keys).join(','), QString(kind.Expected)) << kind.Name;
+}
+
 // Only a return that the server took moves the copy on: one that it refused, and one that was prepared again before
 // any merge, leave their changes to the next return, which brings them all.
 TEST_F(OfflineMerge, AReturnThatTheServerRefusedOrNeverMergedLeavesItsChangesToTheNextReturn)
