@@ -3,6 +3,7 @@
 #include "core/modules/engagement.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "engagement/findings/finding_fields.h"
 #include "engagement/findings/findings_dm.h"
 #include "engagement/model/access_rules.h"
 #include "platform/data/changed_columns.h"
@@ -37,31 +38,6 @@ const Sql kAddFinding{"select NEW_ASCERTAINMENT_ID as ASCERTAINMENT_ID from ADD_
 /// named as changed, and a colleague's change of another one, stored while the editor stood open, is kept.
 const Sql kUpdateFinding{"execute procedure UPDATE_AD_DOC_ASCERTAINMENT(:ASCERTAINMENT_ID, :AUDIT_ID, " FINDING_VALUES
                          ", :CHANGED_COLUMNS)"};
-const char* const kFindingColumns[] = {"ASCERTAINMENT_CODE",
-                                       "ASCERTAINMENT_TITLE",
-                                       "ASCERTAINMENT",
-                                       "ASCERTAINMENT_IN_REPORT",
-                                       "CONTROLLER_COMMENT",
-                                       "CONTROLLER_COMMENT_IN_REPORT",
-                                       "CONCLUSION",
-                                       "CONCLUSION_IN_REPORT",
-                                       "RECOMMENDATIONS",
-                                       "RECOMMENDATIONS_IN_REPORT",
-                                       "AUDITEE_COMMENT",
-                                       "AUDITEE_COMMENT_IN_REPORT",
-                                       "CORRECTIVE_MEASURES",
-                                       "AREA_MANAGER_RESPONSE",
-                                       "ASCERTAINMENT_RISK_LEVEL",
-                                       "FINDING_STATE",
-                                       "DEADLINE_DATE",
-                                       "REQUESTED_NEW_DEADLINE",
-                                       "IDENTIFIED_ON",
-                                       "PROCESS_ID",
-                                       "AUDITEE_STRUCTURE_ID",
-                                       "SUBSIDARY_ID",
-                                       "RESPONSIBLE_PERSON_ID",
-                                       "AREA_MANAGER_ID",
-                                       "SHOW_IN_TRACKING_SYSTEM"};
 #undef FINDING_VALUES
 const Sql kDetails{"select DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, ASCERT_REASON, ASCERT_EFFECT "
                    "from VIEW_ENGAGEMENT_ASCRT_DATA where ASCERTAINMENT_ID = :ASCERTAINMENT_ID order by DATA_ID"};
@@ -146,7 +122,7 @@ TAuditDataAscertainmentsEditForm::TAuditDataAscertainmentsEditForm(IAuditDataIte
         std::move(fields));
     qryFinding.beforeWrite.add([](const Change& change, Query& statement) {
         if (change.kind == ChangeKind::Update)
-            statement.set({{"CHANGED_COLUMNS", changedColumns(change.row, kFindingColumns)}});
+            statement.set({{"CHANGED_COLUMNS", changedColumns(change.row, TFindingFields::Arguments())}});
     });
     qryFinding.newRow.add([this] {
         qryFinding.set("ITEM_ID", FItem.ID());
