@@ -197,6 +197,23 @@ protected:
 
     QString listFile() const { return offline.filePath(QString("%1/engagements.return.xml").arg(kPackage)); }
 
+    /// The merges' receipts that the package's folder holds for the copy.
+    QString receiptsFile() const { return offline.filePath(QString("%1/engagements.merged.xml").arg(kPackage)); }
+
+    /// Risk R-1 (990741) of the engagement, stored alike on the server and on the copy as if it came with the package:
+    /// the copy's log leaves it out, so that a return carries only what is changed after.
+    void riskOnBothSides()
+    {
+        copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
+        copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+        for (TestDatabase* side : {&db, copy.get()})
+            side->execute("insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
+                          "RISK_IMPACT, IS_SIGNIFICANT) values (990741, :A, 'R-1', 'Risk', 1, 1, 0)",
+                          {{"A", auditID}});
+        copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+        copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    }
+
     /// What the server holds of the papers' work: "paper|file" for each file, notes, tickmarks with their links, and
     /// the comments, numbers and completions with who set them.
     QStringList serverWork()

@@ -1918,15 +1918,8 @@ TEST_F(OfflineMerge, APapersOrLinesRowThatTheCopyMadeComesBackAtALaterReturnWith
 TEST_F(OfflineMerge, AReturnMergedBeforeGetsItsReceiptOnlyWhereItsMergeAppliedIt)
 {
     const Params keys{{"A", auditID}};
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
-    for (TestDatabase* side : {&db, copy.get()})
-        side->execute("insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
-                      "RISK_IMPACT, IS_SIGNIFICANT) values (990741, :A, 'R-1', 'Risk', 1, 1, 0)",
-                      keys);
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
-    const QString receipts = offline.filePath(QString("%1/engagements.merged.xml").arg(kPackage));
+    riskOnBothSides();
+    const QString receipts = receiptsFile();
     const auto mergeAgain = [&] {
         QFile::copy(copyFolder.filePath("kept.xml"), listFile());
         QFile::copy(copyFolder.filePath("kept-return.xml"), offline.filePath("return.xml"));
@@ -1971,16 +1964,8 @@ TEST_F(OfflineMerge, AReturnMergedBeforeGetsItsReceiptOnlyWhereItsMergeAppliedIt
 // return that she prepares next brings only her later change.
 TEST_F(OfflineMerge, AReturnPreparedAgainWhileAMergedOnesReceiptWasLostAppliesNothingOfThatOneAgain)
 {
-    const Params keys{{"A", auditID}};
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
-    for (TestDatabase* side : {&db, copy.get()})
-        side->execute("insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
-                      "RISK_IMPACT, IS_SIGNIFICANT) values (990741, :A, 'R-1', 'Risk', 1, 1, 0)",
-                      keys);
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
-    const QString receipts = offline.filePath(QString("%1/engagements.merged.xml").arg(kPackage));
+    riskOnBothSides();
+    const QString receipts = receiptsFile();
     const char* held = "select RISK_NAME, RISK_LIKELIHOOD from AUDIT_RISK_REGISTER where RISK_ID = 990741";
 
     copy->execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Anna''s' where RISK_ID = 990741");
@@ -2009,16 +1994,8 @@ TEST_F(OfflineMerge, AReturnPreparedAgainWhileAMergedOnesReceiptWasLostAppliesNo
 // and the copy's next return brings only what is newer.
 TEST_F(OfflineMerge, AMergeOverDamagedReceiptsWritesThemAnewAndTheNextReturnBringsOnlyWhatIsNewer)
 {
-    const Params keys{{"A", auditID}};
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
-    for (TestDatabase* side : {&db, copy.get()})
-        side->execute("insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
-                      "RISK_IMPACT, IS_SIGNIFICANT) values (990741, :A, 'R-1', 'Risk', 1, 1, 0)",
-                      keys);
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
-    const QString receipts = offline.filePath(QString("%1/engagements.merged.xml").arg(kPackage));
+    riskOnBothSides();
+    const QString receipts = receiptsFile();
     const char* held = "select RISK_NAME, RISK_LIKELIHOOD from AUDIT_RISK_REGISTER where RISK_ID = 990741";
 
     copy->execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Anna''s' where RISK_ID = 990741");
@@ -2285,14 +2262,7 @@ TEST_F(OfflineMerge, ChangesOfEveryKindThatAMergeLeftOutComeWithTheNextReturnBes
 TEST_F(OfflineMerge, AReturnThatTheServerRefusedOrNeverMergedLeavesItsChangesToTheNextReturn)
 {
     const Params keys{{"A", auditID}, {"B11", b11}};
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
-    for (TestDatabase* side : {&db, copy.get()})
-        side->execute("insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
-                      "RISK_IMPACT, IS_SIGNIFICANT) values (990741, :A, 'R-1', 'Risk', 1, 1, 0)",
-                      keys);
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    riskOnBothSides();
     const auto onServer = [&] {
         return db.rows("select RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT from AUDIT_RISK_REGISTER "
                        "where RISK_ID = 990741");
@@ -2306,8 +2276,7 @@ TEST_F(OfflineMerge, AReturnThatTheServerRefusedOrNeverMergedLeavesItsChangesToT
     prepare();
     copy->execute("update AUDIT_RISK_REGISTER set RISK_IMPACT = 4 where RISK_ID = 990741");
     prepare();
-    EXPECT_FALSE(QFile::exists(offline.filePath(QString("%1/engagements.merged.xml").arg(kPackage))))
-        << "nothing was merged yet";
+    EXPECT_FALSE(QFile::exists(receiptsFile())) << "nothing was merged yet";
     ASSERT_EQ(merge().Text(), "");
     EXPECT_EQ(onServer(), QStringList{"Anna's|3|4"});
 
