@@ -80,6 +80,28 @@ struct Backup : ListFixture
         database.execute("insert into EVIDENCE values ('Опис')");
     }
 
+    /// One more row of evidence, written and committed through the entry as a user would after the backup.
+    static void addLaterEvidence(const TDatabaseItem& item)
+    {
+        Connection later(item.GetConnectionOptions());
+        later.defaultTransaction().execute(Sql{"insert into EVIDENCE values ('later')"});
+        later.defaultTransaction().commit();
+    }
+
+    /// What the entry's database holds: its rows of evidence times 10000 and its ledger's rows.
+    static int evidenceAndLedger(const TDatabaseItem& item)
+    {
+        Connection connection(item.GetConnectionOptions());
+        return connection.defaultTransaction().scalar(Sql{"select count(*) from EVIDENCE"}).toInt() * 10000 +
+               connection.defaultTransaction().scalar(Sql{"select count(*) from LEDGER"}).toInt();
+    }
+
+    /// The trial restores left beside the database's file.
+    static QStringList partialsBeside(const QString& databaseFile)
+    {
+        return QDir(QFileInfo(databaseFile).path()).entryList({"*.partial"}, QDir::Files);
+    }
+
     UiDriver ui;
 };
 
@@ -405,19 +427,13 @@ TEST_F(Backup, ARestoreInPlaceOfADatabaseKeepsItUntilTheBackupHasRestoredWhole)
         const QByteArray whole = readFile(backup);
         replaceFile(folder.filePath("cut.fbk"), whole.left(whole.size() / 2));
         replaceFile(folder.filePath("other.fbk"), "not a backup");
-        {
-            Connection later(item.GetConnectionOptions());
-            later.defaultTransaction().execute(Sql{"insert into EVIDENCE values ('later')"});
-            later.defaultTransaction().commit();
-        }
+        addLaterEvidence(item);
         const auto rows = [&] {
             Connection connection(item.GetConnectionOptions());
             return connection.defaultTransaction().scalar(Sql{"select count(*) from EVIDENCE"}).toInt() +
                    connection.defaultTransaction().scalar(Sql{"select count(*) from LEDGER"}).toInt();
         };
-        const auto leftBeside = [&] {
-            return QDir(QFileInfo(database->fileName()).path()).entryList({"*.partial"}, QDir::Files);
-        };
+        const auto leftBeside = [&] { return partialsBeside(database->fileName()); };
 
         const struct
         {
@@ -446,11 +462,7 @@ TEST_F(Backup, ARestoreInPlaceOfADatabaseKeepsItUntilTheBackupHasRestoredWhole)
         for (const bool local : {true, false}) {
             if (!onServer && !local)
                 continue;
-            {
-                Connection later(item.GetConnectionOptions());
-                later.defaultTransaction().execute(Sql{"insert into EVIDENCE values ('later')"});
-                later.defaultTransaction().commit();
-            }
+            addLaterEvidence(item);
             expectLog(AllOf(HasSubstr("Process completed."), Not(HasSubstr("failed"))));
             EXPECT_TRUE(item.Restore(backup, roReplace, false, local)) << local;
             EXPECT_EQ(rows(), 2001) << local;
@@ -519,19 +531,9 @@ TEST_F(Backup, ARestoreInPlaceOnTheServerStoppedAtAnyMomentKeepsTheOldDatabase)
     const QString backup = folder.filePath("whole.fbk");
     expectLog(HasSubstr("Process completed."));
     ASSERT_TRUE(item.Backup(backup, {}, false, true));
-    {
-        Connection later(item.GetConnectionOptions());
-        later.defaultTransaction().execute(Sql{"insert into EVIDENCE values ('later')"});
-        later.defaultTransaction().commit();
-    }
-    const auto evidence = [&] {
-        Connection connection(item.GetConnectionOptions());
-        return connection.defaultTransaction().scalar(Sql{"select count(*) from EVIDENCE"}).toInt() * 10000 +
-               connection.defaultTransaction().scalar(Sql{"select count(*) from LEDGER"}).toInt();
-    };
-    const auto leftBeside = [&] {
-        return QDir(QFileInfo(database.fileName()).path()).entryList({"*.partial"}, QDir::Files);
-    };
+    addLaterEvidence(item);
+    const auto evidence = [&] { return evidenceAndLedger(item); };
+    const auto leftBeside = [&] { return partialsBeside(database.fileName()); };
     const qint64 size = QFileInfo(database.fileName()).size();
     // The file that a run writes, once it is no longer the database as it was.
     const auto inode = [](const QString& file) {
@@ -606,19 +608,9 @@ TEST_F(Backup, ARestoreInPlaceThroughAnAliasKeepsTheDatabaseUntilTheBackupHasRes
     ASSERT_TRUE(item.Backup(backup, {}, false, true));
     const QByteArray whole = readFile(backup);
     replaceFile(folder.filePath("cut.fbk"), whole.left(whole.size() / 2));
-    const auto addLater = [&] {
-        Connection later(item.GetConnectionOptions());
-        later.defaultTransaction().execute(Sql{"insert into EVIDENCE values ('later')"});
-        later.defaultTransaction().commit();
-    };
-    const auto rows = [&] {
-        Connection connection(item.GetConnectionOptions());
-        return connection.defaultTransaction().scalar(Sql{"select count(*) from EVIDENCE"}).toInt() * 10000 +
-               connection.defaultTransaction().scalar(Sql{"select count(*) from LEDGER"}).toInt();
-    };
-    const auto leftBeside = [&] {
-        return QDir(QFileInfo(database.fileName()).path()).entryList({"*.partial"}, QDir::Files);
-    };
+    const auto addLater = [&] { addLaterEvidence(item); };
+    const auto rows = [&] { return evidenceAndLedger(item); };
+    const auto leftBeside = [&] { return partialsBeside(database.fileName()); };
     addLater();
 
     for (const bool local : {true, false}) {
