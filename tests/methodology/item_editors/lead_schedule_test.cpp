@@ -401,16 +401,7 @@ protected:
             db.execute("insert into IT_LEADSCHEDULE_FSITEMS (ITEM_ID, FSITEM_ID) values (:I, :F)",
                        {{"I", paper()}, {"F", line[code]}});
         engagement = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", anna}});
-        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
-                   {{"A", engagement}, {"E", boris}});
-        Connection leader(db.options("ANNA"));
-        Transaction setting(leader);
-        setting.execute(
-            SqlText::dynamic("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 0)"),
-            {{"S", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}})},
-             {"A", engagement},
-             {"E", boris}});
-        setting.commit();
+        addEditingMember(db, engagement, "ANNA", boris);
     }
     ~LeadScheduleLinesOnServer() override { setErrorHandler(driver); }
 

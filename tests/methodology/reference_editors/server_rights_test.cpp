@@ -367,18 +367,7 @@ TEST_F(ListsOnServer, TwoWhoEditOnePlanKeepEachOthersColumnsAndATaskDeletedMeanw
                   "execute procedure DELETE_AS_AUDIT_SCHEDULE_TASK(:T, :O)"}};
     // The engagement's copy takes both tasks; Boris is on its team with full access, as the team leader gives it.
     const qint64 engagement = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", anna}});
-    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
-               {{"A", engagement}, {"E", boris}});
-    {
-        Connection leader(db.options("ANNA"));
-        Transaction setting(leader);
-        setting.execute(
-            SqlText::dynamic("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 0)"),
-            {{"S", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}})},
-             {"A", engagement},
-             {"E", boris}});
-        setting.commit();
-    }
+    addEditingMember(db, engagement, "ANNA", boris);
     for (const auto& plan : plans) {
         SCOPED_TRACE(plan.user);
         auditID = QString(plan.user) == "ANNA" ? engagement : -1;

@@ -19,4 +19,18 @@ qint64 addBareEngagement(TestDatabase& db, qint64 methodID, Record columns)
     return addSampleEngagement(sample, methodID, std::move(columns));
 }
 
+void addEditingMember(TestDatabase& db, qint64 engagement, const QString& leaderLogin, qint64 member)
+{
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
+               {{"A", engagement}, {"E", member}});
+    Connection leader(db.options(leaderLogin));
+    Transaction setting(leader);
+    setting.execute(
+        SqlText::dynamic("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 0)"),
+        {{"S", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}})},
+         {"A", engagement},
+         {"E", member}});
+    setting.commit();
+}
+
 } // namespace quenley::test

@@ -26,4 +26,8 @@ QString outlineOf(TStepNode& section);
 /// its only member. `columns` go into its row. Returns its ID.
 qint64 addBareEngagement(TestDatabase& db, qint64 methodID, Record columns = {});
 
+/// Puts `member` on the engagement's team, free to edit its copy of the methodology, and has its leader, who logs in as
+/// `leaderLogin`, give him full access to the whole of it.
+void addEditingMember(TestDatabase& db, qint64 engagement, const QString& leaderLogin, qint64 member);
+
 } // namespace quenley::test
