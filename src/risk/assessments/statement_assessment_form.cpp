@@ -43,8 +43,10 @@ TAuditDataAssessmentsStatementForm::TAuditDataAssessmentsStatementForm(TAuditDat
       acSetMaterialOverall(this, "acSetMaterialOverall", tr("Overall materiality"), "percent",
                            {.run =
                                 [this] {
-                                    SetMaterialItems(tr("Set as material all items greater than overall materiality?"),
-                                                     FOwner.OverallMateriality());
+                                    SetMaterialItems(
+                                        tr("Set as material all items greater than overall materiality?"),
+                                        FOwner.OverallMateriality(),
+                                        tr("The overall materiality of the engagement has not been determined."));
                                 },
                             .enabled = [this] { return FMayChange; }}),
       acSetMaterialPerformance(this, "acSetMaterialPerformance", tr("Performance materiality"), "percent",
@@ -52,7 +54,9 @@ TAuditDataAssessmentsStatementForm::TAuditDataAssessmentsStatementForm(TAuditDat
                                     [this] {
                                         SetMaterialItems(
                                             tr("Set as material all items greater than implementation materiality?"),
-                                            FOwner.PerformanceMateriality());
+                                            FOwner.PerformanceMateriality(),
+                                            tr("The performance materiality of the engagement has not been "
+                                               "determined."));
                                     },
                                 .enabled = [this] { return FMayChange; }}),
       acTreeView(this, "acTreeView", tr("View as tree"), "tree",
@@ -194,9 +198,16 @@ void TAuditDataAssessmentsStatementForm::EditComment()
     lines.post();
 }
 
-void TAuditDataAssessmentsStatementForm::SetMaterialItems(const QString& question, qint64 threshold)
+void TAuditDataAssessmentsStatementForm::SetMaterialItems(const QString& question, qint64 threshold,
+                                                          const QString& undetermined)
 {
     FOwner.Method().Part<IAuditDataRisks>().CheckMayChange();
+    // An engagement without a decision on materiality reads it as 0, by which every line with a value would be
+    // marked, and the command never clears a mark: nothing is set until the figure is there.
+    if (threshold <= 0) {
+        showWarning(undetermined);
+        return;
+    }
     if (!confirm(question))
         return;
     DM.SetMaterialItems(threshold);

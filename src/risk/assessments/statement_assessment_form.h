@@ -45,7 +45,7 @@ private:
     void Load();
     void ShowLevel();
     void EditComment();
-    void SetMaterialItems(const QString& question, qint64 threshold);
+    void SetMaterialItems(const QString& question, qint64 threshold, const QString& undetermined);
     IAuditDataRiskRegister& RiskRegister();
     qint64 CurrentRisk() const;
     void AddRisk();

@@ -166,6 +166,24 @@ TEST_F(StatementAnalysisJourney, RefreshShowsAndUsesTheMaterialityThatAnotherMem
     EXPECT_EQ(stored, marked);
 }
 
+// Without a decision on materiality its figures read 0, and every line with a value would be marked: neither command
+// asks, and no line is marked.
+TEST_F(StatementAnalysisJourney, SetMaterialItemsMarksNothingWhileTheEngagementHasNoMateriality)
+{
+    db.execute("delete from AD_AUDIT_MATERIALITY where AUDIT_ID = :A", {{"A", firm.engagement}});
+    auto& window = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP");
+    ui.trigger(window, "acRefresh");
+    ASSERT_FALSE(above(0).isEmpty());
+    for (const auto& [command, refusal] :
+         {std::pair{"acSetMaterialOverall", "The overall materiality of the engagement has not been determined."},
+          {"acSetMaterialPerformance", "The performance materiality of the engagement has not been determined."}}) {
+        ui.expectMessage(refusal);
+        ui.trigger(window, command);
+        ui.verify();
+        EXPECT_THAT(material(), IsEmpty()) << command;
+    }
+}
+
 /// A line's mark, work and comment are each written only when this window changed them: what a colleague stored in the
 /// others while the window stood open stays. `colleague` is what he stored meanwhile, (mark, work, comment); `field`
 /// and `value` what the window then changed; `stored` the line's row after the window's post.
