@@ -133,6 +133,37 @@ TEST_F(ControlActionRightsOnServer, APaperIsLinkedOrUnlinkedAsATestOnlyByAMember
               QStringList{"1"});
 }
 
+// A test paper's score is what was found in it: a member denied the paper counts it among the tests and leaves it out
+// of the scores, in the assessment and in the list of tests. MEMBER is denied A2 (actual level 1, above the inherited
+// 0 that no member holds); NAIR reads both.
+TEST_F(ControlActionRightsOnServer, ATestPaperThatTheMemberIsDeniedCountsButDoesNotScore)
+{
+    const Params on{{"A", engagement}, {"C", control}, {"D", paper(engagement, "A2")}, {"B", paper(engagement, "B11")}};
+    db.execute("execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 1, 1, 1, 1, 1)", on);
+    for (const auto& [item, score] : {std::pair{"D", 90}, {"B", 40}}) {
+        db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, DOCUMENT_SCORE) values (:I, :A, :S) "
+                   "matching (ITEM_ID, AUDIT_ID)",
+                   {{"I", on[item]}, {"A", engagement}, {"S", score}});
+        db.execute("execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)",
+                   {{"C", control}, {"I", on[item]}, {"A", engagement}});
+    }
+    ASSERT_EQ(db.scalar("select ACTUAL_ACCESS_LEVEL from AS_ACL_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :D and "
+                        "EMPLOYEE_ID = (select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'MEMBER')",
+                        on)
+                  .toString(),
+              "1");
+    const char* scores = "select CONTROL_TESTS_COUNT || ':' || coalesce(CONTROL_TESTS_AVG, '-') || '/' || "
+                         "coalesce(CONTROL_TESTS_MIN, '-') || '/' || coalesce(CONTROL_TESTS_MAX, '-') from "
+                         "VIEW_CONTROL_ACTIONS_ASSESSMENT where AUDIT_ID = :A and ACTION_ID = :C";
+    const char* list = "select ITEM_ID || ':' || coalesce(DOCUMENT_SCORE, '-') from VIEW_USER_CA_CONTROLTESTS where "
+                       "AUDIT_ID = :A and ACTION_ID = :C and ITEM_ID = :D";
+    for (const auto& [login, assessed, listed] :
+         {std::tuple{"NAIR", "2:65/40/90", "90"}, {"MEMBER", "2:40/40/40", "-"}}) {
+        EXPECT_EQ(scalarAs(login, scores, on), assessed) << login;
+        EXPECT_EQ(scalarAs(login, list, on), on["D"].toString() + ":" + listed) << login;
+    }
+}
+
 // The activities belong to the whole engagement: read access at its root reads all of them, whatever the member's level
 // on a section (MEMBER is denied section A), and a member denied the root reads none, though he is on the team.
 TEST_F(ControlActionRightsOnServer, ReadingNeedsReadAccessAtTheRoot)
