@@ -153,8 +153,18 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
     columns.push_back(flag("TEST_CONTROL").postAtOnce().readOnly(locked));
     columns.push_back(GridColumn{"CONTROL_TESTS_COUNT"}.width(grid_metrics::kMinimumColumn).readOnly());
     columns.push_back(GridColumn{"CONTROL_TESTS_AVG"}.width(grid_metrics::kMinimumColumn).readOnly());
-    for (const char* hidden : {"ACTION_ID", "AUDIT_ID", "ACTION_CODE", "ACTION_DESCRIPTION"})
-        columns.push_back(GridColumn{hidden}.hidden());
+    // Every other column that the assessment names, the least and greatest test scores and the levels of each score
+    // among them, waits in the column chooser; not the keys, nor the answers by design that the list reads unnamed.
+    for (const char* key : {"ACTION_ID", "AUDIT_ID"})
+        columns.push_back(GridColumn{key}.internal());
+    const DataSet& assessment = DM.qryControlActions;
+    for (int i = 0; i < assessment.fieldCount(); ++i) {
+        const Field& field = assessment.field(i);
+        const QString& name = field.name();
+        if (field.label() != name &&
+            std::ranges::none_of(columns, [&name](const GridColumn& column) { return column.name() == name; }))
+            columns.push_back(GridColumn{name}.hidden());
+    }
     const auto lines = [](const QString& name, DataSet& rows) {
         return Grid{name, rows}
             .columns({GridColumn{"ITEM_SHIF"}.width(90), GridColumn{"ITEM_NAME"}.stretch()})

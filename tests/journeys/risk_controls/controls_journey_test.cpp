@@ -507,6 +507,40 @@ TEST_F(ControlActivitiesJourney, ThePreliminaryAssessmentShowsItsSixteenColumnsA
     EXPECT_GT(view.places().columnSlots().front().width, longest + 2 * grid_metrics::kPadding);
 }
 
+// Beside the sixteen columns shown, the column chooser offers the rest of the assessment hidden: the least and greatest
+// test scores and, for each score, whether its level is accepted, its result and its caption; not the keys.
+TEST_F(ControlActivitiesJourney, ThePreliminaryAssessmentOffersItsOtherColumnsHidden)
+{
+    auto& assessment = app.open<TAuditDataControlActionsAssessmentForm>("acAuditControlActionsAssessment");
+    QStringList hidden;
+    for (const GridColumn* column : assessment.dgAssessment.columns().offered())
+        if (!column->isVisible())
+            hidden << column->caption();
+    EXPECT_THAT(hidden, testing::UnorderedElementsAreArray(QStringList{
+                            "Code",
+                            "Description",
+                            "Tests score - accepted (AVG)",
+                            "Tests score - result (AVG)",
+                            "Tests score - caption (AVG)",
+                            "Tests score (MIN)",
+                            "Tests score - accepted (MIN)",
+                            "Tests score - result (MIN)",
+                            "Tests score - caption (MIN)",
+                            "Tests score (MAX)",
+                            "Tests score - accepted (MAX)",
+                            "Tests score - result (MAX)",
+                            "Tests score - caption (MAX)",
+                            "Control score - accepted",
+                            "Control score - result",
+                            "Control score - caption",
+                            "Control score - accepted (BD)",
+                            "Control score - result (BD)",
+                            "Control score - caption (BD)",
+                        }));
+    assessment.dgAssessment.column("CONTROL_SCORE_CAPTION").hidden(false);
+    EXPECT_EQ(assessment.dgAssessment.columns().visible().size(), 17u);
+}
+
 // The assessment's commands stand on its own tab among the risks', as the activities' list has its own: a bar of
 // buttons above the list held them, with no Close, and the ribbon stayed on Home while it was in front.
 // Two members assess one activity: an answer ticked in the assessment is stored beside the answer that a colleague gave
