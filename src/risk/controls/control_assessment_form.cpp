@@ -213,10 +213,14 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
                                                 GridColumn{"DOCUMENT_NUMBER"}.width(90),
                                                 GridColumn{"DOCUMENT_SCORE"}.width(70)})
                                       .readOnly()}},
-                      Page{tr("Risks"), Grid{"dgRisks", DM.qryRisks}
-                                            .columns(RiskListColumns(FOwner.Method().Part<IAuditDataRisks>()))
-                                            .wrapText()
-                                            .readOnly()}}
+                      // As in the activities' list: the current risk's description beside the risks.
+                      Page{tr("Risks"),
+                           Splitter{Grid{"dgRisks", DM.qryRisks}
+                                        .columns(RiskListColumns(FOwner.Method().Part<IAuditDataRisks>()))
+                                        .wrapText()
+                                        .readOnly()
+                                        .stretch(3),
+                                    Input{"RISK_DESCRIPTION"}.memo().readOnly().noCaption().stretch(1).of(DM.qryRisks)}}}
                      .named("lgDetails")}
             .vertical()}
         .flush();

@@ -404,6 +404,29 @@ TEST_F(ControlActivitiesJourney, TheCurrentActivitysDescriptionShowsWholeUnderTh
     EXPECT_EQ(memo.lineWrapMode(), QPlainTextEdit::WidgetWidth);
 }
 
+// The risks of the current activity stand with the current risk's description beside them, in the list and in the
+// preliminary assessment alike.
+TEST_F(ControlActivitiesJourney, TheRisksPageShowsTheCurrentRisksDescriptionInTheListAndInTheAssessment)
+{
+    const QString description = "Sales of the last week of the year are invoiced in January.";
+    db.execute("update AUDIT_RISK_REGISTER set RISK_DESCRIPTION = :D where RISK_ID = :R",
+               {{"D", description}, {"R", cutOff}});
+    const qint64 control = db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Aaa cut-off review')",
+                                     {{"A", firm.engagement}})
+                               .toInt64();
+    db.execute("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+               {{"R", cutOff}, {"C", control}, {"A", firm.engagement}});
+    list->RefreshList(control);
+    auto& assessment = app.open<TAuditDataControlActionsAssessmentForm>("acAuditControlActionsAssessment");
+    ASSERT_TRUE(assessment.DM.qryControlActions.locate("ACTION_ID", control));
+    for (QWidget* window : {static_cast<QWidget*>(list), static_cast<QWidget*>(&assessment)}) {
+        auto* memo = window->findChild<MemoEditor*>("RISK_DESCRIPTION");
+        ASSERT_NE(memo, nullptr) << window->windowTitle().toStdString();
+        EXPECT_EQ(memo->toPlainText(), description) << window->windowTitle().toStdString();
+        EXPECT_TRUE(memo->isReadOnly());
+    }
+}
+
 // The activities are added, changed and deleted through their editor: the list's own record commands, which could
 // never run, stood greyed beside them as a second Edit and a second Delete.
 TEST_F(ControlActivitiesJourney, TheRibbonOffersEachCommandOfTheListOnce)
