@@ -145,7 +145,16 @@ void TAuditDataAssessmentsStatementForm::AddRisk()
 
 TAuditDataAssessmentsStatementForm::~TAuditDataAssessmentsStatementForm()
 {
-    DM.CloseDatasets();
+    // Closing stored the line that was being changed. One that the server refuses as the window goes with its
+    // engagement is told here, and may not leave a destructor.
+    guard([this] { DM.CloseDatasets(); });
+}
+
+bool TAuditDataAssessmentsStatementForm::CloseQuery()
+{
+    if (DM.mtStatement.isOpen() && DM.mtStatement.isEditing())
+        DM.mtStatement.post();
+    return TTemplateForm::CloseQuery();
 }
 
 void TAuditDataAssessmentsStatementForm::AfterConstruction()

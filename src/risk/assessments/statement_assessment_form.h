@@ -40,6 +40,8 @@ public:
 protected:
     Layout BuildLayout() override;
     void AfterConstruction() override;
+    /// Stores the line being changed; a refusal is shown and the window stays with the change, which Esc takes back.
+    bool CloseQuery() override;
 
 private:
     void Load();

@@ -6,6 +6,7 @@
 #include "engagement/views/popup_menus.h"
 #include "platform/data/transaction.h"
 #include "platform/grid/view/grid_geometry.h"
+#include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "risk/controls/control_assessment.h"
@@ -104,7 +105,16 @@ TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
 
 TAuditDataControlActionsAssessmentForm::~TAuditDataControlActionsAssessmentForm()
 {
-    DM.CloseDatasets();
+    // Closing stored the answers that were being changed. Those that the server refuses as the window goes with its
+    // engagement are told here, and may not leave a destructor.
+    guard([this] { DM.CloseDatasets(); });
+}
+
+bool TAuditDataControlActionsAssessmentForm::CloseQuery()
+{
+    if (DM.qryControlActions.isOpen() && DM.qryControlActions.isEditing())
+        DM.qryControlActions.post();
+    return TVelTemplateFormRibbon::CloseQuery();
 }
 
 IAuditDataControlActions& TAuditDataControlActionsAssessmentForm::ControlActions()
@@ -214,13 +224,13 @@ Layout TAuditDataControlActionsAssessmentForm::BuildLayout()
                                                 GridColumn{"DOCUMENT_SCORE"}.width(70)})
                                       .readOnly()}},
                       // As in the activities' list: the current risk's description beside the risks.
-                      Page{tr("Risks"),
-                           Splitter{Grid{"dgRisks", DM.qryRisks}
-                                        .columns(RiskListColumns(FOwner.Method().Part<IAuditDataRisks>()))
-                                        .wrapText()
-                                        .readOnly()
-                                        .stretch(3),
-                                    Input{"RISK_DESCRIPTION"}.memo().readOnly().noCaption().stretch(1).of(DM.qryRisks)}}}
+                      Page{tr("Risks"), Splitter{Grid{"dgRisks", DM.qryRisks}
+                                                     .columns(RiskListColumns(FOwner.Method().Part<IAuditDataRisks>()))
+                                                     .wrapText()
+                                                     .readOnly()
+                                                     .stretch(3),
+                                                 Input{"RISK_DESCRIPTION"}.memo().readOnly().noCaption().stretch(1).of(
+                                                     DM.qryRisks)}}}
                      .named("lgDetails")}
             .vertical()}
         .flush();

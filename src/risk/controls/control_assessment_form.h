@@ -31,6 +31,8 @@ public:
 protected:
     Layout BuildLayout() override;
     void BuildRibbon(Ribbon& ribbon) override;
+    /// Stores the answers being changed; a refusal is shown and the window stays with them, which Esc takes back.
+    bool CloseQuery() override;
 
 private:
     IAuditDataControlActions& ControlActions();

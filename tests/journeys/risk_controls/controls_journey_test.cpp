@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -1277,6 +1278,73 @@ TEST_F(ControlActivitiesJourney, ThePrinciplesOfferedAreTheComponentsAndTheFocus
         ui.trigger(editor, "acCancel");
     });
     ui.trigger(*list, "acEditCA");
+}
+
+// A tick that the server refuses, the engagement having been completed by a colleague meanwhile, is told and stays in
+// its row: closing the window tries it again and keeps the window open with it, Esc takes it back, and the window then
+// closes. Both windows ended the program as they closed over it.
+TEST_F(ControlActivitiesJourney, AChangeTheServerRefusesStaysUntilTakenBackAndTheWindowClosesWithoutIt)
+{
+    db.execute("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Aaa refused')", {{"A", firm.engagement}});
+    struct Case
+    {
+        std::function<QWidget&()> open;
+        const char* grid;
+        const char* tick;
+        int row;
+    };
+    const Case cases[] = {
+        {[&]() -> QWidget& {
+             return app.open<TAuditDataControlActionsAssessmentForm>("acAuditControlActionsAssessment");
+         },
+         "dgAssessment", "IS_EFFECTIVE", 0},
+        {[&]() -> QWidget& { return app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP"); },
+         "dgStatement", "IS_MATERIAL", 0}};
+    const auto stored = [&] {
+        return db
+            .scalar("select (select count(*) from AUDIT_CONTROL_ACTIONS_ASSESS where AUDIT_ID = :A) + (select count(*) "
+                    "from AD_ACCOUNTITEMS_MATERIALITY where AUDIT_ID = :A) from RDB$DATABASE",
+                    {{"A", firm.engagement}})
+            .toInt();
+    };
+    const int before = stored();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        const QPointer<QWidget> window = &c.open();
+        auto& grid = UiDriver::find<DataGrid>(*window, c.grid);
+        // A tick changes the row at once.
+        grid.setOption(&GridOptions::autoEdit, true);
+        db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A",
+                   {{"A", firm.engagement}});
+        ui.expectError("ERRAUDITISCOMPLETED");
+        GridDriver(grid).clickCheckBox(c.row, c.tick);
+        ui.verify();
+        ASSERT_TRUE(grid.dataSet()->isEditing());
+        ui.expectError("ERRAUDITISCOMPLETED");
+        window->close();
+        UiDriver::settle();
+        ui.verify();
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(grid.dataSet()->isEditing()) << "the change stays to be taken back";
+        ui.press(grid, "Escape");
+        EXPECT_FALSE(grid.dataSet()->isEditing());
+        window->close();
+        UiDriver::settle();
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
+        db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :A", {{"A", firm.engagement}});
+    }
+    // The engagement closed under a refused change: it is told once, and the window goes with the engagement.
+    const QPointer<QWidget> window = &cases[1].open();
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", firm.engagement}});
+    ui.expectError("ERRAUDITISCOMPLETED");
+    GridDriver(UiDriver::find<DataGrid>(*window, "dgStatement")).clickCheckBox(0, "IS_MATERIAL");
+    ui.expectError("ERRAUDITISCOMPLETED");
+    app.trigger("acAuditCloseCurrent");
+    UiDriver::settle();
+    ui.verify();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(stored(), before);
 }
 
 } // namespace
