@@ -14,30 +14,31 @@
 namespace quenley {
 
 TAuditDataSamplesSample::TAuditDataSamplesSample(TCustomSample& sample, TAuditDataSamplesDM& dm, bool readOnly)
-    : TTemplateSDIForm({.Caption = tr("Sample"), .Icon = "sample", .HelpContext = 204020, .Size = {140, 36}}),
+    : TTemplatePDBSDIForm({.Caption = tr("Sample"), .Icon = "sample", .HelpContext = 204020, .Size = {140, 36}}),
       // A manual selection draws nothing: the user ticks its rows, so "Create sample" is not offered for it rather
       // than asking and then changing no row.
       acCreateSample(
           this, "acCreateSample", tr("Create sample"), "sample",
           {.run = [this] { CreateSample(); }, .enabled = [this] { return !FReadOnly && !FSample.IsManual(); }}),
       acPrint(this, "acPrint", tr("Print"), "print", [this] { Print(); }),
-      acSave(
-          this, "acSave", tr("Save"), "save",
-          {.shortcut = "Ctrl+S", .run = [this] { Save(); }, .enabled = [this] { return !FReadOnly; }, .primary = true}),
-      acCancel(this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); }),
       FSample(sample),
       FDM(dm),
       FReadOnly(readOnly)
 {
     const WaitCursor busy;
     FDM.OpenDataSets(FSample.IsManual());
-    if (FReadOnly)
+    // The marks wait in the window until Save; a close with some of them unsaved asks.
+    TrackChanges({&FDM.mtRecords});
+    if (FReadOnly) {
         FDM.mtRecords.setReadOnly(true);
+        ReadOnly = true;
+        AskWhenClose = false;
+    }
 }
 
 QString TAuditDataSamplesSample::StoragePath() const
 {
-    return TTemplateSDIForm::StoragePath() + FDM.TableName() + '.' + FSample.FieldName + '/';
+    return TTemplatePDBSDIForm::StoragePath() + FDM.TableName() + '.' + FSample.FieldName + '/';
 }
 
 Layout TAuditDataSamplesSample::BuildLayout()
@@ -69,7 +70,7 @@ Layout TAuditDataSamplesSample::BuildLayout()
                                }),
                            Group{tr("Notes"), Input{FDM.mtRecords, "ERROR_DESC"}.memo().noCaption()}.lines(5)}
                       .vertical(),
-                  Buttons{Stretch{}, acSave, acCancel}};
+                  SaveCancelButtons()};
 }
 
 void TAuditDataSamplesSample::CreateSample()
@@ -98,11 +99,10 @@ void TAuditDataSamplesSample::DrawSample()
     FSample.ApplySample(FDM.mtRecords, order);
 }
 
-void TAuditDataSamplesSample::Save()
+void TAuditDataSamplesSample::DoSaveData()
 {
     const WaitCursor busy;
     FDM.SaveChanges();
-    Close(mrOk);
 }
 
 void TAuditDataSamplesSample::Print()

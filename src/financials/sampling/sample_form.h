@@ -3,15 +3,16 @@
 #include "financials/sampling/custom_sample.h"
 #include "financials/sampling/samples_dm.h"
 #include "platform/grid/data_grid.h"
-#include "ui/templates/base/template_form.h"
+#include "ui/templates/data/load_save_form.h"
 
 namespace quenley {
 
 class TReportTemplate;
 
 /// One sample over its ledger: every row with its marks, coloured by them. "Create sample" draws the sample anew in
-/// the order the grid shows; the reviewed and error marks and the notes stay. Nothing is stored before Save.
-class TAuditDataSamplesSample : public TTemplateSDIForm
+/// the order the grid shows; the reviewed and error marks and the notes stay. Nothing is stored before Save, and
+/// closing with marks unsaved asks whether to apply them.
+class TAuditDataSamplesSample : public TTemplatePDBSDIForm
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataSamplesSample)
 
@@ -22,7 +23,6 @@ public:
     void CreateSample();
     /// Draws it without asking.
     void DrawSample();
-    void Save();
     void Print();
     /// The report set "Samples.Table.<ledger>" with the window's rows as "Data" and the kind and value field as
     /// parameters.
@@ -31,11 +31,12 @@ public:
     TAuditDataSamplesDM& DM() { return FDM; }
 
     DataGrid grRecords{"grRecords"};
-    Action acCreateSample, acPrint, acSave, acCancel;
+    Action acCreateSample, acPrint;
 
 protected:
     QString StoragePath() const override;
     Layout BuildLayout() override;
+    void DoSaveData() override;
 
 private:
     TCustomSample& FSample;

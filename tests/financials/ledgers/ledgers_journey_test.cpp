@@ -774,7 +774,9 @@ TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngageme
     ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
         EXPECT_FALSE(ui.isEnabled(window, "acSave"));
         EXPECT_TRUE(window.DM().mtRecords.isReadOnly());
-        ui.trigger(window, "acCancel");
+        // Closed by its frame, it asks nothing: there is nothing she could save.
+        window.close();
+        EXPECT_FALSE(window.isVisible());
     });
     ui.trigger(readOnlySamples, "acSample");
     ui.trigger(reading, "acSamples");
@@ -1267,6 +1269,43 @@ TEST_F(LedgersJourney, ASamplesMarksStayWithItUntilItIsDeleted)
     ui.expectMessage("Delete", "Yes");
     ui.trigger(frame, "acGridDelete");
     EXPECT_THAT(marks(), testing::ElementsAre("Manual|3|1|0"));
+}
+
+// A sample's window closed by its frame with marks not yet saved asks what becomes of them, as every editor does: No
+// stores nothing, Yes stores them; closed as it was opened, or drawn for one who may only read, it asks nothing.
+TEST_F(LedgersJourney, ASampleWindowClosedWithMarksUnsavedAsksWhetherToApplyThem)
+{
+    auto& journal = journalWith(3);
+    ui.expectMessage("Apply updates?", "Yes");
+    ui.trigger(journal, "acSamples");
+    ASSERT_TRUE(journal.Samples());
+    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    frame.mtSamples.append({{"SAMPLE_NAME", "Manual"}, {"SAMPLE_TYPE", "TManualSample"}});
+    frame.mtSamples.locate("SAMPLE_NAME", "Manual");
+    ui.settle();
+    const auto marks = [&] {
+        return db.rows("select D.DATA_ROW, R.IN_SAMPLE, R.REVIEWED from AD_SAMPLES_RECORDS R "
+                       "join AD_DOC_DIARY D on D.DIARY_ID = R.RECORD_ID where R.AUDIT_ID = :A order by 1",
+                       {{"A", firm.engagement}});
+    };
+    const auto closing = [&](int row, const char* answer) {
+        ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
+            if (row >= 0) {
+                GridDriver(window.grRecords).clickCheckBox(row, "REVIEWED");
+                ui.settle();
+                ui.expectMessage("Apply updates?", answer);
+            }
+            window.close();
+            EXPECT_FALSE(window.isVisible()) << "it stays open";
+        });
+        ui.trigger(frame, "acSample");
+        ui.verify();
+    };
+    closing(-1, nullptr);
+    closing(0, "No");
+    EXPECT_TRUE(marks().isEmpty());
+    closing(1, "Yes");
+    EXPECT_EQ(marks(), QStringList{"2|0|1"});
 }
 
 // Two members at one sample: what the pane changed is written and what a colleague stored meanwhile in the others is

@@ -360,7 +360,7 @@ private:
         sample.Population = sampleSizeOf(number);
         m_services.ui.expectDialog<TAuditDataSamplesSample>([](TAuditDataSamplesSample& window) {
             window.DrawSample();
-            window.Save();
+            window.SaveAndClose();
         });
         ShowSample(sample, journal, "DIARY_ID", sampleID, "AD_DOC_DIARY", false);
     }
