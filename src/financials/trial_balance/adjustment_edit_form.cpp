@@ -5,6 +5,7 @@
 #include "core/types/captions.h"
 #include "core/types/pick_lists.h"
 #include "platform/data/changed_columns.h"
+#include "platform/data/required_row.h"
 #include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
@@ -208,7 +209,10 @@ void TAdjustmentEditForm::DoLoadData()
     mtAccounts.open({{"AUDIT_ID", FSettings.AuditID}});
     mtAdjustment.open(params);
     mtAdjustmentEntries.open(params);
-    if (mtAdjustment.isEmpty() && !FReadOnly) {
+    // An entry that a colleague deleted meanwhile is not taken for a new one.
+    if (FAdjustmentID >= 1)
+        requireRow(mtAdjustment);
+    else if (!FReadOnly) {
         Value root;
         for (const Row& row : mtReports.allRows())
             if (row["PARENT_ID"].isNull()) {

@@ -644,6 +644,36 @@ TEST_F(TrialBalanceJourney, ASaveOfAnEntryKeepsWhatAColleagueChangedMeanwhileInT
               QStringList{"1|1|12.50|-40.00|Mine|1"});
 }
 
+/// An entry that a colleague deleted while the list still showed it is not opened as a new one, to be edited or only
+/// looked at: the editor took the empty record for a new entry's, and its Save added one with what the user typed.
+TEST_F(TrialBalanceJourney, AnEntryThatIsGoneIsNotOpenedAsANewOne)
+{
+    addAdjustment("B21", "Cut-off");
+    const auto stored = [&] {
+        return db.rows("select coalesce(ADJUSTMENT_NOTE, '-') from AD_ADJUSTMENTS where AUDIT_ID = :A",
+                       {{"A", firm.engagement}});
+    };
+    for (const char* command : {"acEditEntry", "acDetails"}) {
+        SCOPED_TRACE(command);
+        inAdjustingEntries([&](TAdjustingEntriesForm& entries, GridDriver& grid) {
+            grid.click(grid.rowOf("ADJUSTMENT_NOTE", "Cut-off"));
+            db.execute("delete from AD_ADJUSTMENTS where AUDIT_ID = :A", {{"A", firm.engagement}});
+            ui.onOtherDialog([&](QWidget& shown) {
+                if (auto* editor = dynamic_cast<TAdjustmentEditForm*>(&shown)) {
+                    if (!editor->mtAdjustment.isEmpty())
+                        editor->mtAdjustment.set("ADJUSTMENT_NOTE", "Typed into nobody's entry");
+                    ui.trigger(*editor, editor->mtAdjustment.isReadOnly() ? "acClose" : "acSave");
+                }
+            });
+            ui.expectError("The record has been deleted by another user, or is no longer available to you.");
+            ui.trigger(entries, command);
+            ui.verify();
+            EXPECT_EQ(stored(), QStringList{});
+        });
+        addAdjustment("B21", "Cut-off");
+    }
+}
+
 TEST_F(TrialBalanceJourney, TheEntriesOfAnAdjustmentFillTheirGridInEitherKindOfEngagement)
 {
     OpenEngagement(app, "Calder Mills Ltd");
