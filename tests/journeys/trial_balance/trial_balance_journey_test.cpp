@@ -674,6 +674,36 @@ TEST_F(TrialBalanceJourney, AnEntryThatIsGoneIsNotOpenedAsANewOne)
     }
 }
 
+/// The lines keep their order as numbers from 0: a line taken out of the middle closes the gap at the next save.
+TEST_F(TrialBalanceJourney, AnEntrysLinesAreNumberedAgainInTheirOrderWhenOneIsTakenOut)
+{
+    addAdjustment("B21", "Three lines");
+    const Params entry{
+        {"A", firm.engagement},
+        {"E", db.scalar("select max(ADJUSTMENT_ID) from AD_ADJUSTMENTS where AUDIT_ID = :A", {{"A", firm.engagement}})}};
+    for (const char* code : {"1100", "1200", "4000"})
+        db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :E, (select ACCOUNT_ID from "
+                   "AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = :C), (select count(*) from "
+                   "AD_ADJUSTMENT_ENTRIES where ADJUSTMENT_ID = :E), 0, 0, 0, 0, 10, 10)",
+                   {{"A", firm.engagement}, {"E", entry["E"]}, {"C", code}});
+    const auto stored = [&] {
+        return db.rows("select E.ENTRY_NO || ' ' || C.ACCOUNT_SHIF from AD_ADJUSTMENT_ENTRIES E join "
+                       "AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = E.ACCOUNT_ID and C.AUDIT_ID = E.AUDIT_ID "
+                       "where E.ADJUSTMENT_ID = :E order by E.ENTRY_NO",
+                       entry);
+    };
+    ASSERT_EQ(stored(), QStringList({"0 1100", "1 1200", "2 4000"}));
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    ui.expectDialog<TAdjustmentEditForm>([&](TAdjustmentEditForm& dialog) {
+        ASSERT_EQ(dialog.mtAdjustmentEntries.rowCount(), 3);
+        dialog.mtAdjustmentEntries.remove(dialog.mtAdjustmentEntries.rowIdAt(1));
+        ui.trigger(dialog, "acSave");
+    });
+    EXPECT_TRUE(TAdjustingEntriesForm::Edit(window.DM().Settings(), openPaper(), entry["E"].toInt64()));
+    EXPECT_EQ(stored(), QStringList({"0 1100", "1 4000"}));
+}
+
 TEST_F(TrialBalanceJourney, TheEntriesOfAnAdjustmentFillTheirGridInEitherKindOfEngagement)
 {
     OpenEngagement(app, "Calder Mills Ltd");
