@@ -119,7 +119,10 @@ bool EditEngagementList(const TTrialBalanceSettings& settings, TEngagementRefere
 
 bool EditAccountNotes(const TTrialBalanceSettings& settings, const Value& account, qint64 reportID, QString notes)
 {
-    if (!VelServices->GetDialogs().EditText(notes, {.Caption = TTrialBalanceSubsetsForm::tr("Notes")}))
+    // A note confirmed as it was shown is not written back: a colleague may have written one since it was read.
+    const QString shown = notes;
+    if (!VelServices->GetDialogs().EditText(notes, {.Caption = TTrialBalanceSubsetsForm::tr("Notes")}) ||
+        notes == shown)
         return false;
     Transaction write(VelDM->cnVel);
     SaveScope save(write);

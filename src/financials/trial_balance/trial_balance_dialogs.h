@@ -21,8 +21,8 @@ void ShowAdjustingEntries(IAuditDataMethod& engagement, const TTrialBalanceSetti
 bool CanEditEngagementLists(IAuditDataMethod& engagement);
 /// The engagement's chart of accounts or its groups in their editor; true when the user saved them.
 bool EditEngagementList(const TTrialBalanceSettings& settings, TEngagementReferenceList list);
-/// The notes of an account in a group, starting from `notes`, in the text editor; true when the user stored them, and
-/// then committed, so that the window's next reading shows them.
+/// The notes of an account in a group, starting from `notes`, in the text editor; true when the user changed and stored
+/// them, and then committed, so that the window's next reading shows them.
 bool EditAccountNotes(const TTrialBalanceSettings& settings, const Value& account, qint64 reportID, QString notes);
 
 } // namespace quenley

@@ -308,8 +308,10 @@ void TTrialBalanceSixColsForm::EditNotes()
         return;
     FEngagement.CheckEditCompleted();
     const Value account = FDM.mtTBStart["ACCOUNT_ID"];
-    QString text = FDM.mtTBStart["NOTES"].toString();
-    if (!VelServices->GetDialogs().EditText(text, {.Caption = tr("Notes")}))
+    const QString shown = FDM.mtTBStart["NOTES"].toString();
+    QString text = shown;
+    // A note confirmed as it was shown is not written back: a colleague may have written one since it was read.
+    if (!VelServices->GetDialogs().EditText(text, {.Caption = tr("Notes")}) || text == shown)
         return;
     FDM.SetNotes(account, text);
     FDM.mtTBStart.locate("ACCOUNT_ID", account);

@@ -678,9 +678,9 @@ TEST_F(TrialBalanceJourney, AnEntryThatIsGoneIsNotOpenedAsANewOne)
 TEST_F(TrialBalanceJourney, AnEntrysLinesAreNumberedAgainInTheirOrderWhenOneIsTakenOut)
 {
     addAdjustment("B21", "Three lines");
-    const Params entry{
-        {"A", firm.engagement},
-        {"E", db.scalar("select max(ADJUSTMENT_ID) from AD_ADJUSTMENTS where AUDIT_ID = :A", {{"A", firm.engagement}})}};
+    const Params entry{{"A", firm.engagement},
+                       {"E", db.scalar("select max(ADJUSTMENT_ID) from AD_ADJUSTMENTS where AUDIT_ID = :A",
+                                       {{"A", firm.engagement}})}};
     for (const char* code : {"1100", "1200", "4000"})
         db.execute("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :E, (select ACCOUNT_ID from "
                    "AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = :C), (select count(*) from "
@@ -1673,6 +1673,67 @@ TEST_F(TrialBalanceJourney, AnAccountsNotesShowOnceStoredInTheGroupsWindowAndThe
         db.rows("select REPORT_ID, NOTES from AD_TB_START where AUDIT_ID = :A and ACCOUNT_ID = :C order by 1",
                 {{"A", firm.engagement}, {"C", cash}}),
         ElementsAre(QString("%1|Confirmed by the bank").arg(root), QString("%1|Counted at the branch").arg(companies)));
+}
+
+/// A note that a colleague wrote on an account while a window showed the account without it stays when the user opens
+/// the notes there and confirms them as they were shown: the window wrote back the text it had read, and the
+/// colleague's note was gone. In each of the three windows that edit notes.
+TEST_F(TrialBalanceJourney, ANoteConfirmedAsItWasShownLeavesAColleaguesNoteWrittenMeanwhile)
+{
+    const Params a{{"A", firm.engagement}};
+    const Value cash =
+        db.scalar("select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '1200'", a);
+    db.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, null, 0, 0, 0, 0, 500, 0)",
+               {{"ACC", cash}, {"A", firm.engagement}});
+    const auto colleagueWrites = [&](const QString& note) {
+        db.execute("execute procedure UPDATE_AD_TB_NOTES(:ACC, :A, null, :N)",
+                   {{"ACC", cash}, {"A", firm.engagement}, {"N", note}});
+    };
+    const auto confirmedUnchanged = [&] {
+        ui.expectDialog<TVelDialogEditText>([&](TVelDialogEditText& dialog) { ui.trigger(dialog, "acSave"); });
+    };
+    const auto stored = [&] {
+        return db
+            .scalar("select NOTES from AD_TB_START where AUDIT_ID = :A and ACCOUNT_ID = :C and REPORT_ID = "
+                    "TB_ROOT_REPORT(:A)",
+                    {{"A", firm.engagement}, {"C", cash}})
+            .toString()
+            .toStdString();
+    };
+    OpenEngagement(app, "Calder Mills Ltd");
+
+    auto& six = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    ASSERT_TRUE(six.DM().mtTBStart.locate("ACCOUNT_ID", cash));
+    colleagueWrites("Agreed to the bank letter");
+    confirmedUnchanged();
+    ui.trigger(six, "acEditNotes");
+    ui.verify();
+    EXPECT_EQ(stored(), "Agreed to the bank letter") << "six columns";
+
+    ui.expectDialog<TTrialBalanceSubsetsForm>([&](TTrialBalanceSubsetsForm& window) {
+        window.mtReports.locate("REPORT_ID", rootGroup());
+        ui.settle();
+        ASSERT_TRUE(window.fbdsTB.locate("ACCOUNT_ID", cash));
+        colleagueWrites("Counted at the branch");
+        confirmedUnchanged();
+        ui.trigger(window, "acEditNotes");
+        ui.trigger(window, "acCloseGroups");
+    });
+    app.trigger("acRDSubTrialBalance");
+    ui.verify();
+    EXPECT_EQ(stored(), "Counted at the branch") << "the groups";
+    six.close();
+    UiDriver::settle();
+
+    db.execute("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A", a);
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& one = app.open<TTrialBalanceOneColForm>("acRDTrialBalance");
+    ASSERT_TRUE(one.mtTB.locate("ACCOUNT_ID", cash));
+    colleagueWrites("Confirmed by the bank");
+    confirmedUnchanged();
+    ui.trigger(one, "acEditNotes");
+    ui.verify();
+    EXPECT_EQ(stored(), "Confirmed by the bank") << "one column";
 }
 
 /// On the firm's server the assistant, whom the team leader lets edit the engagement's approach but to whom the firm
