@@ -265,7 +265,9 @@ begin
     execute procedure UPDATE_AD_CA_ISITEM_LINK(AUDIT_ID, ACTION_ID, ITEM_ID, ITEM_SELECTED);
 end
 
--- Raised unless both ends of a risk's link to an activity are of the engagement.
+-- Raised unless both ends of a risk's link to an activity are of the engagement. A risk that is not there, as one
+-- that a colleague deleted while an activity's editor still offered it, is told as what the change refers to being
+-- gone, which is also the answer for a risk of another engagement.
 @rights none
 create procedure CHECK_RISK_CONTROL_LINK (RISK_ID DOM_ID, ACTION_ID DOM_ID, AUDIT_ID DOM_ID)
 as
@@ -273,7 +275,7 @@ begin
     execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
     execute procedure CHECK_CONTROL_OF_AUDIT(ACTION_ID, AUDIT_ID);
     if (not exists (select 1 from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID)) then
-        exception ERRINCORRECTOPERATION;
+        exception ERRREFERENCEGONE;
 end
 
 -- Two members who link a risk to an activity at the same moment make the same link: the second finds the first's.

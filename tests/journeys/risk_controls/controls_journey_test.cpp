@@ -1,5 +1,6 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "core/errors/exception_handler.h"
 #include "core/modules/engagement_manager.h"
 #include "core/modules/risks.h"
 #include "engagement/views/items_frame.h"
@@ -323,10 +324,18 @@ TEST_F(ControlActivitiesJourney, ASaveThatTheServerRefusesStoresNothingAndKeepsT
     ASSERT_NE(list, nullptr);
     ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
         fill(editor, "Access review", cutOff);
-        // Another user deletes the risk meanwhile: the link is refused, and with it the activity and its lines.
+        // Another user deletes the risk meanwhile: the link is refused, and with it the activity and its lines, in
+        // the words of what the change refers to being gone. The user was told "Incorrect operation!".
         db.execute("delete from AUDIT_RISK_REGISTER where RISK_ID = :R", {{"R", cutOff}});
-        ui.expectError("ERRINCORRECTOPERATION");
-        ui.trigger(editor, "acSave");
+        {
+            const ErrorHandler driver =
+                setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+            const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+            ui.expectMessage("What this change refers to has been deleted by another user, or is no longer available "
+                             "to you. Nothing was stored.");
+            ui.trigger(editor, "acSave");
+            ui.verify();
+        }
         EXPECT_TRUE(editor.isVisible());
         EXPECT_EQ(editor.qryControlActivity["ACTION_NAME"].toString(), "Access review");
         EXPECT_THAT(stored("Access review"), IsEmpty());
