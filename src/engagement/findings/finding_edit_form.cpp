@@ -195,6 +195,14 @@ void TAuditDataAscertainmentsEditForm::AfterOpenDatasets()
         qryFinding.append();
 }
 
+void TAuditDataAscertainmentsEditForm::BeforeApplyUpdates()
+{
+    TTemplateDBSDILayoutControlForm::BeforeApplyUpdates();
+    // A new finding begins with the first thing entered in it: one that Save finds as it was opened is not stored.
+    if (qryFinding.isUntouchedNew())
+        qryFinding.cancel();
+}
+
 Layout TAuditDataAscertainmentsEditForm::BuildLayout()
 {
     const auto text = [](const char* field, const char* flag) {

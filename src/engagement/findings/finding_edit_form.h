@@ -38,6 +38,7 @@ protected:
     Layout BuildLayout() override;
     void BeforeOpenDatasets() override;
     void AfterOpenDatasets() override;
+    void BeforeApplyUpdates() override;
 
 private:
     IAuditDataItem& FItem;

@@ -262,6 +262,23 @@ TEST_F(Findings, CancellingANewFindingWithDetailsStoresNothing)
     EXPECT_EQ(db.scalar("select count(*) from AD_DOCUMENT_ASCERTAINMENTS_DATA").toInt(), 0);
 }
 
+/// A new finding in which nothing was entered is not stored by Save: the finding starts with the first change in its
+/// editor. Save stored a blank finding, with a folder and a discussion of its own, in the paper's list.
+TEST_F(Findings, ANewFindingSavedWithNothingEnteredStoresNone)
+{
+    TInstance<TTemplateItemEditForm> window(b11(), false);
+    ui.show(window);
+    TAuditDataFrameAscertainments& frame = page(window);
+    ui.expectDialog<TAuditDataAscertainmentsEditForm>(
+        [&](TAuditDataAscertainmentsEditForm& dialog) { ui.trigger(dialog, "acSave"); });
+    ui.trigger(frame, "acNew");
+    ui.verify();
+    EXPECT_EQ(findingsOfB11().DM().fbdsAscertainments.rowCount(), 0);
+    window.close();
+    EXPECT_EQ(stored(auditID), QStringList{});
+    EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FOLDERS where OBJECT_TYPE = 'Finding'").toInt(), 0);
+}
+
 TEST_F(Findings, DeadlineStatesFollowStatusAndDays)
 {
     struct Case
