@@ -98,7 +98,8 @@ public:
     /// Whether it was saved.
     bool EditRisk(qint64 riskID) override;
     void RiskDetails(qint64 riskID) override;
-    /// All in one transaction: when the server refuses one, none is deleted.
+    /// In the given order, each in a transaction of its own: one that the server refuses stops the rest, and those
+    /// deleted before it stay deleted.
     void DeleteRisks(const std::vector<qint64>& riskIDs);
 
     /// The report set "Audit" / "RiskRegister" over the register and its details, with the engagement's common data.
