@@ -171,17 +171,21 @@ TAuditDataRiskControlActionsEditForm::TAuditDataRiskControlActionsEditForm(IAudi
         {.select = kRiskLinks,
          .write =
              [this](const Change& change) {
+                 // What the list holds when it is saved is what the activity addresses, in whatever order its rows
+                 // were changed: a risk that a row no longer names stays linked while another row names it.
                  Params values = Written(change);
-                 if (change.kind == ChangeKind::Insert) {
-                     IBTransaction.execute(kAddRiskLink, values);
-                 } else if (change.kind == ChangeKind::Update) {
+                 const Value before = change.row.oldValue("RISK_ID");
+                 const bool stillNamed = change.kind != ChangeKind::Insert && qryRisks.find("RISK_ID", before);
+                 if (change.kind == ChangeKind::Delete) {
+                     if (!stillNamed)
+                         IBTransaction.execute(kDeleteRiskLink, values.set("RISK_ID", before));
+                 } else if (change.kind == ChangeKind::Update && !stillNamed) {
                      // A link whose risk was changed is replaced, not left as it was.
-                     values.set("OLD_RISK_ID", change.row.oldValue("RISK_ID"));
+                     values.set("OLD_RISK_ID", before);
                      values.set("OLD_ACTION_ID", FActionID);
                      IBTransaction.execute(kReplaceRiskLink, values);
                  } else {
-                     values.set("RISK_ID", change.row.oldValue("RISK_ID"));
-                     IBTransaction.execute(kDeleteRiskLink, values);
+                     IBTransaction.execute(kAddRiskLink, values);
                  }
              },
          .cached = true},

@@ -225,36 +225,25 @@ TAuditDataRiskEditForm::TAuditDataRiskEditForm(IAuditDataMethod& engagement, qin
                               TCaptions::Of(TControlType{}).Captions),
                           Field{"AFFECT_STATEMENTS", tr("Affect statements"), FieldType::Integer}.boolean()});
     mtControlList.setReadOnly(true);
-    // Each link is written under the risk's key as it is by then, the one drawn for a new risk included; a link whose
-    // activity was changed is replaced. Each kind of statement is prepared once for all the links of a save.
-    mtControlActions.define({.select = kControlLinks,
-                             .insert = kAddControlLink,
-                             .update = kReplaceControlLink,
-                             .remove = kDeleteControlLink,
-                             .cached = true},
-                            {Field{"RISK_ID", FieldType::BigInt}.hidden(),
-                             Field{"ACTION_ID", tr("Control activity"), FieldType::BigInt}.required().lookup(
-                                 mtControlList, "ACTION_ID", "ACTION_NAME"),
-                             Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
-                             Field{"ACTION_CONTROL_COMPONENT", tr("Control component"), FieldType::Integer}
-                                 .lookedUp("ACTION_ID", mtControlList, "ACTION_ID", "ACTION_CONTROL_COMPONENT")
-                                 .choicesFrom(TCaptions::Of(TControlComponent{}).Captions),
-                             Field{"ACTION_TYPE", tr("Control type"), FieldType::Integer}
-                                 .lookedUp("ACTION_ID", mtControlList, "ACTION_ID", "ACTION_TYPE")
-                                 .choicesFrom(TCaptions::Of(TControlType{}).Captions),
-                             Field{"AFFECT_STATEMENTS", tr("Affect statements"), FieldType::Integer}
-                                 .lookedUp("ACTION_ID", mtControlList, "ACTION_ID", "AFFECT_STATEMENTS")
-                                 .boolean(),
-                             Field{"ACTION_DESCRIPTION", tr("Description"), FieldType::String, 4096}.lookedUp(
-                                 "ACTION_ID", mtControlList, "ACTION_ID", "ACTION_DESCRIPTION")});
+    // Each link is written under the risk's key as it is by then, the one drawn for a new risk included.
+    mtControlActions.define(
+        {.select = kControlLinks, .write = [this](const Change& change) { WriteControlLink(change); }, .cached = true},
+        {Field{"RISK_ID", FieldType::BigInt}.hidden(),
+         Field{"ACTION_ID", tr("Control activity"), FieldType::BigInt}.required().lookup(mtControlList, "ACTION_ID",
+                                                                                         "ACTION_NAME"),
+         Field{"AUDIT_ID", FieldType::BigInt}.hidden(),
+         Field{"ACTION_CONTROL_COMPONENT", tr("Control component"), FieldType::Integer}
+             .lookedUp("ACTION_ID", mtControlList, "ACTION_ID", "ACTION_CONTROL_COMPONENT")
+             .choicesFrom(TCaptions::Of(TControlComponent{}).Captions),
+         Field{"ACTION_TYPE", tr("Control type"), FieldType::Integer}
+             .lookedUp("ACTION_ID", mtControlList, "ACTION_ID", "ACTION_TYPE")
+             .choicesFrom(TCaptions::Of(TControlType{}).Captions),
+         Field{"AFFECT_STATEMENTS", tr("Affect statements"), FieldType::Integer}
+             .lookedUp("ACTION_ID", mtControlList, "ACTION_ID", "AFFECT_STATEMENTS")
+             .boolean(),
+         Field{"ACTION_DESCRIPTION", tr("Description"), FieldType::String, 4096}.lookedUp(
+             "ACTION_ID", mtControlList, "ACTION_ID", "ACTION_DESCRIPTION")});
     mtControlActions.newRow.add([this] { mtControlActions.set("AUDIT_ID", FMethod.AuditID()); });
-    mtControlActions.beforeWrite.add([this](const Change& change, Query& statement) {
-        statement.set({{"RISK_ID", StoredRiskID()}, {"AUDIT_ID", FMethod.AuditID()}});
-        if (change.kind == ChangeKind::Update)
-            statement.set({{"OLD_RISK_ID", FRiskID}, {"OLD_ACTION_ID", change.row.oldValue("ACTION_ID")}});
-        else if (change.kind == ChangeKind::Delete)
-            statement.set({{"ACTION_ID", change.row.oldValue("ACTION_ID")}});
-    });
 
     if (FReadOnly) {
         ReadOnly = true;
@@ -376,6 +365,26 @@ void TAuditDataRiskEditForm::DoSaveData()
     SaveScope save(WriteTransaction);
     applyUpdates({&mtRisk, &mtAssertions, &mtSFPItems, &mtISItems, &mtControlActions});
     StoredRiskID();
+}
+
+void TAuditDataRiskEditForm::WriteControlLink(const Change& change)
+{
+    // What the list holds when it is saved is what addresses the risk, in whatever order its rows were changed: an
+    // activity that a row no longer names stays linked while another row names it, as when a row is deleted and the
+    // activity chosen again, or a second row takes the activity before the first is changed to another.
+    Params link{{"RISK_ID", StoredRiskID()}, {"AUDIT_ID", FMethod.AuditID()}};
+    const Value before = change.row.oldValue("ACTION_ID");
+    const bool stillNamed = change.kind != ChangeKind::Insert && mtControlActions.find("ACTION_ID", before);
+    if (change.kind == ChangeKind::Delete) {
+        if (!stillNamed)
+            WriteTransaction.execute(kDeleteControlLink, link.set("ACTION_ID", before));
+        return;
+    }
+    link.set("ACTION_ID", change.row["ACTION_ID"]);
+    if (change.kind == ChangeKind::Update && !stillNamed)
+        WriteTransaction.execute(kReplaceControlLink, link.set("OLD_RISK_ID", FRiskID).set("OLD_ACTION_ID", before));
+    else
+        WriteTransaction.execute(kAddControlLink, link);
 }
 
 qint64 TAuditDataRiskEditForm::StoredRiskID()

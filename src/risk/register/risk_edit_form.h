@@ -46,6 +46,7 @@ protected:
 
 private:
     void FilterTypes();
+    void WriteControlLink(const Change& change);
     /// The key of the risk as it is stored, or -1 for a new one not stored yet.
     qint64 StoredRiskID();
     Grid Selection(DataGrid& grid, DataSet& rows, const QString& selected, std::vector<GridColumn> columns);

@@ -159,6 +159,70 @@ TEST_F(ControlActivitiesJourney, AnActivityAndItsLinksAreSavedOnceAndAChangedRis
     EXPECT_THAT(stored("Bank reconciliation"), ElementsAre("Bank reconciliation|CA-7|1|1|Inventory count"));
 }
 
+// What the list of risks holds when the activity is saved is what it addresses, whatever the order in which its rows
+// were changed. A row that took a risk another row then gave up replaced the link to it: the risk was dropped although
+// the list still named it.
+TEST_F(ControlActivitiesJourney, TheRisksTheListHoldsAtTheSaveAreAddressedInWhateverOrderItsRowsWereChanged)
+{
+    const qint64 control =
+        db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Aaa stock count')", {{"A", firm.engagement}})
+            .toInt64();
+    const auto choose = [](DataSet& links, int row, qint64 risk) {
+        if (row < 0)
+            links.append();
+        else
+            links.setPosition(row);
+        links.set("RISK_ID", risk);
+        links.post();
+    };
+    const struct
+    {
+        const char* steps;
+        std::function<void(DataSet&)> change;
+    } cases[] = {{"the row deleted and the risk chosen again",
+                  [&](DataSet& links) {
+                      links.first();
+                      links.remove();
+                      choose(links, -1, cutOff);
+                  }},
+                 {"a second row takes the risk, then the first another",
+                  [&](DataSet& links) {
+                      choose(links, -1, cutOff);
+                      choose(links, 0, count);
+                  }},
+                 {"the two rows swap their risks",
+                  [&](DataSet& links) {
+                      choose(links, -1, count);
+                      choose(links, 0, count);
+                      choose(links, 1, cutOff);
+                  }},
+                 {"the first row another, then a second row the risk", [&](DataSet& links) {
+                      choose(links, 0, count);
+                      choose(links, -1, cutOff);
+                  }}};
+    for (const auto& [steps, change] : cases) {
+        SCOPED_TRACE(steps);
+        db.execute("delete from AD_RISK_CONTROL_ACTIONS where ACTION_ID = :C", {{"C", control}});
+        db.execute("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+                   {{"R", cutOff}, {"C", control}, {"A", firm.engagement}});
+        ui.trigger(*list, "acRefresh");
+        GridDriver(list->dgMainGrid).select("ACTION_NAME", "Aaa stock count");
+        QStringList shown;
+        ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+            change(editor.qryRisks);
+            shown = GridDriver(editor, "grRisks").rows({"RISK_ID"});
+            shown.sort();
+            ui.trigger(editor, "acSave");
+        });
+        ui.trigger(*list, "acEditCA");
+        ui.verify();
+        EXPECT_EQ(db.rows("select R.RISK_NAME from AD_RISK_CONTROL_ACTIONS L join AUDIT_RISK_REGISTER R "
+                          "on R.RISK_ID = L.RISK_ID where L.ACTION_ID = :C order by 1",
+                          {{"C", control}}),
+                  shown);
+    }
+}
+
 /// Two members on one activity: what a colleague stored while the editor stood open is kept by its save where the
 /// editor left that field as it read it; a field both changed takes the later save's value.
 TEST_F(ControlActivitiesJourney, TheEditorsSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeft)

@@ -789,6 +789,78 @@ TEST_F(RiskRegisterJourney, ControlActivitiesLinkedInTheDialogFollowTheStoredRis
     EXPECT_EQ(linked(), QStringList{"Stock overstated|Ledger reconciled"}) << "nothing of the refused save is stored";
 }
 
+// What the list of control activities holds when the risk is saved is what addresses it, whatever the order in which
+// its rows were changed. A row that took an activity another row then gave up replaced the link to it: the activity
+// was dropped although the list still named it.
+TEST_F(RiskRegisterJourney, TheActivitiesTheListHoldsAtTheSaveAddressTheRiskInWhateverOrderItsRowsWereChanged)
+{
+    const auto addControl = [&](const char* name) {
+        return db
+            .scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, :N)", {{"A", firm.engagement}, {"N", name}})
+            .toInt64();
+    };
+    const qint64 counted = addControl("Stock counted"), reconciled = addControl("Ledger reconciled");
+    const qint64 risk = db.scalar("select NEW_RISK_ID from ADD_AUDIT_RISK_REGISTER(null, :A, null, 'Stock overstated', "
+                                  "null, 3, 4, 0, 0, 0, 0, null, 0, 0, 0, null, null)",
+                                  {{"A", firm.engagement}})
+                            .toInt64();
+    const auto choose = [](DataSet& links, int row, qint64 control) {
+        if (row < 0)
+            links.append();
+        else
+            links.setPosition(row);
+        links.set("ACTION_ID", control);
+        links.post();
+    };
+    const struct
+    {
+        const char* steps;
+        std::function<void(DataSet&)> change;
+    } cases[] = {{"the row deleted and the activity chosen again",
+                  [&](DataSet& links) {
+                      links.first();
+                      links.remove();
+                      choose(links, -1, counted);
+                  }},
+                 {"a second row takes the activity, then the first another",
+                  [&](DataSet& links) {
+                      choose(links, -1, counted);
+                      choose(links, 0, reconciled);
+                  }},
+                 {"the two rows swap their activities",
+                  [&](DataSet& links) {
+                      choose(links, -1, reconciled);
+                      choose(links, 0, reconciled);
+                      choose(links, 1, counted);
+                  }},
+                 {"the first row another, then a second row the activity", [&](DataSet& links) {
+                      choose(links, 0, reconciled);
+                      choose(links, -1, counted);
+                  }}};
+    auto& window = reg();
+    for (const auto& [steps, change] : cases) {
+        SCOPED_TRACE(steps);
+        db.execute("delete from AD_RISK_CONTROL_ACTIONS where RISK_ID = :R", {{"R", risk}});
+        db.execute("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+                   {{"R", risk}, {"C", counted}, {"A", firm.engagement}});
+        ui.trigger(window, "acRefresh");
+        ASSERT_TRUE(window.DM.qryRiskRegister.locate("RISK_ID", risk));
+        QStringList shown;
+        ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
+            change(dialog.mtControlActions);
+            shown = GridDriver(dialog.dgControlActions).rows({"ACTION_ID"});
+            shown.sort();
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(window, "acEdit");
+        ui.verify();
+        EXPECT_EQ(db.rows("select C.ACTION_NAME from AD_RISK_CONTROL_ACTIONS L join AUDIT_CONTROL_ACTIONS C "
+                          "on C.ACTION_ID = L.ACTION_ID where L.RISK_ID = :R order by 1",
+                          {{"R", risk}}),
+                  shown);
+    }
+}
+
 TEST_F(RiskRegisterJourney, ACategoryOffersOnlyItsOwnTypesAndTheChoiceIsStored)
 {
     const auto add = [&](const QString& sql, const Params& params) { return db.scalar(sql, params).toInt64(); };
