@@ -54,7 +54,13 @@ TAuditDataControlActionsAssessmentForm::TAuditDataControlActionsAssessmentForm(
                                                   tr("Delete %1 selected control activities?"));
                         if (ids.empty())
                             return;
-                        ControlActions().DeleteCAs(ids);
+                        // Those deleted before one that the server refuses stay deleted: the list shows them gone.
+                        try {
+                            ControlActions().DeleteCAs(ids);
+                        } catch (...) {
+                            DM.Refresh();
+                            throw;
+                        }
                         DM.Refresh();
                     },
                 .enabled = [this] { return DM.CurrentID() > 0 && MayChange(); },

@@ -547,34 +547,43 @@ TEST_F(ControlActivitiesJourney, DeletingTheSelectedActivityAsksAndTakesItsLinks
     EXPECT_EQ(db.scalar("select count(*) from AD_RISK_CONTROL_ACTIONS where RISK_ID = :R", {{"R", count}}).toInt(), 0);
 }
 
+// In the list and in the preliminary assessment alike, each of them then showing what is stored.
 TEST_F(ControlActivitiesJourney, DeletingSeveralKeepsThoseDeletedBeforeOneIsRefusedAndLeavesTheRest)
 {
     ASSERT_NE(list, nullptr);
-    for (const char* name : {"Del first", "Del second", "Del third"})
-        db.execute("insert into AUDIT_CONTROL_ACTIONS (AUDIT_ID, ACTION_NAME) values (:A, :N)",
-                   {{"A", firm.engagement}, {"N", name}});
-    // The second is identified in a paper that is checked, whose content nobody changes.
-    identifyInACheckedPaper(
-        db, firm.engagement,
-        "insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) select ACTION_ID, :I, :A "
-        "from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_NAME = :N",
-        "Del second");
-    ui.trigger(*list, "acRefresh");
-    GridDriver grid(list->dgMainGrid);
-    grid.click(grid.rowOf("ACTION_NAME", "Del first"));
-    for (const char* name : {"Del second", "Del third"})
-        grid.click(grid.rowOf("ACTION_NAME", name), {}, Qt::ControlModifier);
-    ASSERT_EQ(list->dgMainGrid.selectedRows().size(), 3U);
-    ui.expectMessage("Delete 3 selected control activities?", "Yes");
-    ui.expectError("NoPermissions");
-    ui.trigger(*list, "acDeleteCA");
-    ui.verify();
-    EXPECT_EQ(db.rows("select ACTION_NAME from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_NAME like 'Del %' "
-                      "order by ACTION_NAME",
-                      {{"A", firm.engagement}}),
-              (QStringList{"Del second", "Del third"}));
-    EXPECT_THAT(grid.rows({"ACTION_NAME"}), testing::Not(testing::Contains(QString("Del first"))))
-        << "the list shows what is stored";
+    auto& assessment = app.open<TAuditDataControlActionsAssessmentForm>("acAuditControlActionsAssessment");
+    const std::tuple<QWidget*, DataGrid*, const char*> windows[] = {
+        {list, &list->dgMainGrid, "acDeleteCA"}, {&assessment, &assessment.dgAssessment, "acDelete"}};
+    for (const auto& [window, grid, command] : windows) {
+        SCOPED_TRACE(command);
+        for (const char* name : {"Del first", "Del second", "Del third"})
+            db.execute("insert into AUDIT_CONTROL_ACTIONS (AUDIT_ID, ACTION_NAME) values (:A, :N)",
+                       {{"A", firm.engagement}, {"N", name}});
+        // The second is identified in a paper that is checked, whose content nobody changes.
+        identifyInACheckedPaper(
+            db, firm.engagement,
+            "insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) select ACTION_ID, :I, :A "
+            "from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_NAME = :N",
+            "Del second");
+        ui.trigger(*window, "acRefresh");
+        GridDriver rows(*grid);
+        rows.click(rows.rowOf("ACTION_NAME", "Del first"));
+        for (const char* name : {"Del second", "Del third"})
+            rows.click(rows.rowOf("ACTION_NAME", name), {}, Qt::ControlModifier);
+        ASSERT_EQ(grid->selectedRows().size(), 3U);
+        ui.expectMessage("Delete 3 selected control activities?", "Yes");
+        ui.expectError("NoPermissions");
+        ui.trigger(*window, command);
+        ui.verify();
+        EXPECT_EQ(db.rows("select ACTION_NAME from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_NAME like "
+                          "'Del %' order by ACTION_NAME",
+                          {{"A", firm.engagement}}),
+                  (QStringList{"Del second", "Del third"}));
+        EXPECT_THAT(rows.rows({"ACTION_NAME"}), testing::Not(testing::Contains(QString("Del first"))))
+            << "the list shows what is stored";
+        db.execute("delete from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_NAME like 'Del %'",
+                   {{"A", firm.engagement}});
+    }
 }
 
 TEST_F(ControlActivitiesJourney, ThePreliminaryAssessmentShowsItsSixteenColumnsAtOnceWithTheActivitysNameReadable)
