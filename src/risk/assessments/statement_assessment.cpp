@@ -33,6 +33,33 @@ Field Variance(const char* name, const QString& label, const char* later, const 
     });
 }
 
+/// On an offline copy, the lines' rows that it made and changed, for its return.
+void ExportOfflineAnalyses(Transaction& read, qint64 auditID, const QString& base)
+{
+    for (const TStatementTwin* twin : {&StatementFPTwin(), &IncomeStatementTwin()}) {
+        WriteRawSection(read, twin->OfflineRows.variant(0), {{"AUDIT_ID", auditID}}, base + twin->RawSuffix + "-i");
+        WriteRawSection(read, twin->OfflineRows.variant(1), {{"AUDIT_ID", auditID}}, base + twin->RawSuffix + "-u");
+    }
+}
+
+/// On the server, inside the return's transaction and into the engagement being returned: a line's row that the copy
+/// made is stored, and at a later return, which finds it there, changed as the copy changed it since; a row that came
+/// with the engagement takes only the columns that the copy changed, so that a colleague's decision of the others since
+/// stays. The views skip, and count, what the member may no longer change.
+void ImportOfflineAnalyses(Transaction& write, qint64 auditID, const QString& base, bool made)
+{
+    for (const TStatementTwin* twin : {&StatementFPTwin(), &IncomeStatementTwin()}) {
+        Query insert(write, twin->RawApply);
+        for (Record row : ReadRawSection(base + twin->RawSuffix + (made ? "-i" : "-u"))) {
+            row.set("AUDIT_ID", auditID);
+            if (!made)
+                UpdateReturnedRow(write, twin->OfflineUpdate, row, twin->SyncView);
+            else if (write.execute(twin->OfflineUpdate, row) == 0)
+                insert.execute(row);
+        }
+    }
+}
+
 } // namespace
 
 TStatementVariance StatementVariance(const Value& later, const Value& earlier)
@@ -362,16 +389,23 @@ void TAuditDataAssessments::ImportFromRawFile(Transaction& write, const QString&
 void RegisterStatementAssessments()
 {
     RegisterEngagementPart<IAuditDataAssessments, TAuditDataAssessments>();
-    // Both statements' analyses in one family, "AssessmentSFP" and "AssessmentIS"; they stay on the copy.
+    // Both statements' analyses in one family, "AssessmentSFP" and "AssessmentIS"; what an offline copy decided of
+    // them comes back after the control activities.
     RegisterRawFileFamily(
         {.Name = "Assessment",
          .Order = rfoRisks + 2,
+         .ReturnOrder = rroControlActivities + 5,
          .Export = [](IAuditDataMethod& engagement, Transaction& read,
                       const QString& base) { engagement.Part<IAuditDataAssessments>().ExportToRawFile(read, base); },
-         .Import =
-             [](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
-                 engagement.Part<IAuditDataAssessments>().ImportFromRawFile(write, base);
-             }});
+         .Import = [](IAuditDataMethod& engagement, Transaction& write,
+                      const QString& base) { engagement.Part<IAuditDataAssessments>().ImportFromRawFile(write, base); },
+         .ExportOffline = TRawFileFamily::ByEngagementKey(ExportOfflineAnalyses),
+         .ImportNew = TRawFileFamily::ByEngagementKey([](Transaction& write, qint64 auditID, const QString& base) {
+             ImportOfflineAnalyses(write, auditID, base, true);
+         }),
+         .ImportUpdated = TRawFileFamily::ByEngagementKey([](Transaction& write, qint64 auditID, const QString& base) {
+             ImportOfflineAnalyses(write, auditID, base, false);
+         })});
     TAuditCopyOptions::RegisterOption("RISKAN", "TAuditCopyOptions",
                                       QT_TRANSLATE_NOOP("TAuditCopyOptions", "Risks: Statement analysis"));
     using Twin = TAuditDataAssessmentsStatement& (TAuditDataAssessments::*)();

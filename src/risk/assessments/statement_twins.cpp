@@ -1,5 +1,7 @@
 #include "risk/assessments/statement_twins.h"
 
+#include "core/database/raw_sections.h"
+
 #include <QCoreApplication>
 
 namespace quenley {
@@ -42,6 +44,32 @@ const Sql kISRawApply{RAW_APPLY("VIEW_USER_AD_IS_MATERIAL_S", "ACCOUNTISITEM_ID"
 const Sql kSFPActivated{ACTIVATED("VIEW_USER_SFP_R_ACTIVATED_ITS", "ACCOUNTITEM_ID")};
 const Sql kISActivated{ACTIVATED("VIEW_USER_IS_R_ACTIVATED_ITS", "ACCOUNTISITEM_ID")};
 
+// A line's row that the copy made carries its creation stamp; one that came with the engagement and was changed there
+// only its change stamp.
+#define OFFLINE_ROWS(TABLE, COLUMN)                                                                                    \
+    "/* owner */ select " COLUMN ", AUDIT_ID, IS_MATERIAL, IN_DISTRIBUTION, USED_MATERIALITY, CHANGING_REASON, NOTE, " \
+    "DO_ANALYTICAL_PROCEDURE, DO_CONTROL_TESTING, " RAW_CHANGED_COLUMNS(                                               \
+        TABLE, "'" COLUMN "', T." COLUMN                                                                               \
+               ", 'AUDIT_ID', T.AUDIT_ID") " from " TABLE " T where AUDIT_ID = :AUDIT_ID and &which order by " COLUMN
+const std::vector<Macros> kOfflineRowsVariants{{{"which", "CREATEDON is not null"}},
+                                               {{"which", "CREATEDON is null and MODIFIEDON is not null"}}};
+// clang-format off
+#define OFFLINE_UPDATE(VIEW, COLUMN)                                                                                   \
+    "update " VIEW " set "                                                                                             \
+    RAW_SET_CHANGED("IS_MATERIAL") ", "                                                                                \
+    RAW_SET_CHANGED("IN_DISTRIBUTION") ", "                                                                            \
+    RAW_SET_CHANGED("USED_MATERIALITY") ", "                                                                           \
+    RAW_SET_CHANGED("CHANGING_REASON") ", "                                                                            \
+    RAW_SET_CHANGED("NOTE") ", "                                                                                       \
+    RAW_SET_CHANGED("DO_ANALYTICAL_PROCEDURE") ", "                                                                    \
+    RAW_SET_CHANGED("DO_CONTROL_TESTING") " "                                                                          \
+    "where " COLUMN " = :" COLUMN " and AUDIT_ID = :AUDIT_ID"
+// clang-format on
+const Sql kSFPOfflineRows{OFFLINE_ROWS("AD_ACCOUNTITEMS_MATERIALITY", "ACCOUNTITEM_ID"), kOfflineRowsVariants};
+const Sql kISOfflineRows{OFFLINE_ROWS("AD_INCOMESTATEMENT_MATERIALITY", "ACCOUNTISITEM_ID"), kOfflineRowsVariants};
+const Sql kSFPOfflineUpdate{OFFLINE_UPDATE("VIEW_USER_AD_SFP_MATERIAL_S", "ACCOUNTITEM_ID")};
+const Sql kISOfflineUpdate{OFFLINE_UPDATE("VIEW_USER_AD_IS_MATERIAL_S", "ACCOUNTISITEM_ID")};
+
 } // namespace
 
 const TStatementTwin& StatementFPTwin()
@@ -53,6 +81,9 @@ const TStatementTwin& StatementFPTwin()
         kSFPActivated,
         kSFPRaw,
         kSFPRawApply,
+        kSFPOfflineRows,
+        kSFPOfflineUpdate,
+        "VIEW_USER_AD_SFP_MATERIAL_S",
         "SFP",
         QT_TRANSLATE_NOOP("TAuditDataAssessments", "Statement of financial position analysis"),
         QT_TRANSLATE_NOOP("TAuditDataAssessments", "Statement of financial positions analysis"),
@@ -71,6 +102,9 @@ const TStatementTwin& IncomeStatementTwin()
                                      kISActivated,
                                      kISRaw,
                                      kISRawApply,
+                                     kISOfflineRows,
+                                     kISOfflineUpdate,
+                                     "VIEW_USER_AD_IS_MATERIAL_S",
                                      "IS",
                                      QT_TRANSLATE_NOOP("TAuditDataAssessments", "Income statement analysis"),
                                      QT_TRANSLATE_NOOP("TAuditDataAssessments", "Income statement analysis"),

@@ -15,6 +15,11 @@ struct TStatementTwin
     const Sql& Activated; ///< The papers that the line :ITEM_ID activates.
     const Sql& RawRows;   ///< The engagement's stored rows, as they travel.
     const Sql& RawApply;  ///< Writes one of them back.
+    /// On an offline copy, the rows that it made (`variant(0)`) and those that came with the engagement and it changed
+    /// (`variant(1)`), each naming the columns that the copy changed; on the server, the update that writes only those.
+    const Sql& OfflineRows;
+    const Sql& OfflineUpdate;
+    const char* SyncView; ///< Through which a return writes, and which counts what it skips.
     const char* RawSuffix;
     const char* Caption; ///< Of the window.
     const char* Title;   ///< Of the engagement file's entry.

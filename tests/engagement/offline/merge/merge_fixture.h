@@ -2,6 +2,7 @@
 
 #include "engagement/files/files_fixture.h"
 #include "engagement/offline/exchange/offline_return.h"
+#include "risk/assessments/statement_assessment.h"
 #include "risk/container/risks.h"
 #include "risk/controls/control_actions.h"
 #include "risk/register/risk_register.h"
@@ -28,6 +29,7 @@ protected:
         RegisterRisks();
         RegisterRiskRegister();
         RegisterControlActions();
+        RegisterStatementAssessments();
         for (const auto& [symbols, code] : {std::pair{"✓", "Agreed"}, {"◊", "Counted"}})
             db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) "
                        "values (:S, :C, :C)",

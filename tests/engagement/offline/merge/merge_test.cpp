@@ -1650,6 +1650,20 @@ TEST_F(OfflineMerge, EveryKindOfChangedRowComesBackWithOnlyTheColumnsThatTheCopy
          "update AUDIT_CONTROL_ACTIONS_ASSESS set IS_EFFECTIVE = 1 where ACTION_ID = 990751",
          "update AUDIT_CONTROL_ACTIONS_ASSESS set IS_EFFECTIVE = 0, TEST_CONTROL = 1 where ACTION_ID = 990751",
          "select IS_EFFECTIVE, TEST_CONTROL from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = 990751", "1|1"},
+        // A line of each statement, decided before the copy was made.
+        {"line's analysis",
+         "insert into AD_ACCOUNTITEMS_MATERIALITY (ACCOUNTITEM_ID, AUDIT_ID, IS_MATERIAL, NOTE) "
+         "values (990780, :A, 0, 'Noted')",
+         "update AD_ACCOUNTITEMS_MATERIALITY set NOTE = :W where ACCOUNTITEM_ID = 990780",
+         "update AD_ACCOUNTITEMS_MATERIALITY set NOTE = :W, IS_MATERIAL = 1 where ACCOUNTITEM_ID = 990780",
+         "select NOTE, IS_MATERIAL from AD_ACCOUNTITEMS_MATERIALITY where ACCOUNTITEM_ID = 990780", "Anna's|1"},
+        {"income statement line's analysis",
+         "insert into AD_INCOMESTATEMENT_MATERIALITY (ACCOUNTISITEM_ID, AUDIT_ID, IS_MATERIAL, NOTE, "
+         "DO_CONTROL_TESTING) values (990785, :A, 1, 'Noted', 0)",
+         "update AD_INCOMESTATEMENT_MATERIALITY set DO_CONTROL_TESTING = 1 where ACCOUNTISITEM_ID = 990785",
+         "update AD_INCOMESTATEMENT_MATERIALITY set DO_CONTROL_TESTING = 0, NOTE = :W where ACCOUNTISITEM_ID = 990785",
+         "select DO_CONTROL_TESTING, NOTE from AD_INCOMESTATEMENT_MATERIALITY where ACCOUNTISITEM_ID = 990785",
+         "1|Ben's"},
         {"paper's text of two columns",
          "insert into AD_DOCUMENT_CUSTOMER_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS, QUESTIONS_DISCUSSED) "
          "values (:B11, :A, 'Asked', 0)",
@@ -1689,6 +1703,11 @@ TEST_F(OfflineMerge, EveryKindOfChangedRowComesBackWithOnlyTheColumnsThatTheCopy
         side->execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
                       "values (990790, :A, '990', 'Cash')",
                       keys);
+        for (const char* lines : {"AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+                                  "values (990780, :A, 1, 'L-1', 'Cash')",
+                                  "AS_AUDIT_ACCOUNT_ISITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+                                  "values (990785, :A, 1, 'P-1', 'Revenue')"})
+            side->execute(QString("insert into ") + lines, keys);
         side->execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
                       "values (990770, :A, :A1, 1, 'Counted?')",
                       Params{keys}.set("A1", a1));
@@ -1810,6 +1829,19 @@ TEST_F(OfflineMerge, ARowThatTheCopyMadeComesBackAtALaterReturnWithOnlyTheColumn
          "update AD_ATTACHMENT_FILES set FILE_NAME = :W where FILE_NAME = 'made.txt'",
          "select FILE_NAME, FILE_DESCRIPTION from AD_ATTACHMENT_FILES where FILE_NAME in ('made.txt', 'Ben''s')",
          "Ben's|Seen"},
+        // Named by its line; the second not changed on the copy again.
+        {"line's analysis",
+         "insert into AD_ACCOUNTITEMS_MATERIALITY (ACCOUNTITEM_ID, AUDIT_ID, IS_MATERIAL, NOTE) "
+         "values (990780, :A, 1, 'Made')",
+         "update AD_ACCOUNTITEMS_MATERIALITY set DO_CONTROL_TESTING = 1 where ACCOUNTITEM_ID = 990780",
+         "update AD_ACCOUNTITEMS_MATERIALITY set NOTE = :W where ACCOUNTITEM_ID = 990780",
+         "select NOTE, DO_CONTROL_TESTING, IS_MATERIAL from AD_ACCOUNTITEMS_MATERIALITY where ACCOUNTITEM_ID = 990780",
+         "Ben's|1|1"},
+        {"income statement line's analysis",
+         "insert into AD_INCOMESTATEMENT_MATERIALITY (ACCOUNTISITEM_ID, AUDIT_ID, IS_MATERIAL, NOTE) "
+         "values (990785, :A, 1, 'Made')",
+         nullptr, "update AD_INCOMESTATEMENT_MATERIALITY set NOTE = :W where ACCOUNTISITEM_ID = 990785",
+         "select NOTE, IS_MATERIAL from AD_INCOMESTATEMENT_MATERIALITY where ACCOUNTISITEM_ID = 990785", "Ben's|1"},
         // Named by its paper. Ben's new text is no longer adjusted; Anna adjusts it as she has it.
         {"paper's difference",
          "insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED) values (:B11, :A, 'Off', 0)",
@@ -1827,6 +1859,11 @@ TEST_F(OfflineMerge, ARowThatTheCopyMadeComesBackAtALaterReturnWithOnlyTheColumn
         side->execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
                       "values (990790, :A, '990', 'Cash')",
                       keys);
+        for (const char* lines : {"AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+                                  "values (990780, :A, 1, 'L-1', 'Cash')",
+                                  "AS_AUDIT_ACCOUNT_ISITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+                                  "values (990785, :A, 1, 'P-1', 'Revenue')"})
+            side->execute(QString("insert into ") + lines, keys);
     }
     copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
     copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
