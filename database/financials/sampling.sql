@@ -176,8 +176,9 @@ begin
             where L.AUDIT_ID = :AUDIT_ID and L.ROW_ID = :RECORD_ID), 1, 0);
 end
 
--- Stores the marks of one ledger row in a sample: a row that is in that ledger of the engagement. The reviewer and
--- the time come from the server. CHANGED_COLUMNS, where given, names between commas the marks that the window changed
+-- Stores the marks of one ledger row in a sample: a row that is in that ledger of the engagement; one that is not
+-- there, deleted by a colleague since the window read the ledger, is answered as a reference gone, and its marks go
+-- with it. The reviewer and the time come from the server. CHANGED_COLUMNS, where given, names between commas the marks that the window changed
 -- (",REVIEWED,"; blank for none), and the others are taken as stored, none where the row has no marks yet: a colleague
 -- may have marked the row otherwise since the window read the sample, and the marks it read would take his back.
 -- Without it every mark is written.
@@ -193,7 +194,7 @@ as
 begin
     execute procedure CHECK_CAN_CHANGE_LEDGER(AUDIT_ID);
     if (LEDGER_HAS_ROW(AUDIT_ID, TABLE_NAME, RECORD_ID) = 0) then
-        exception ERRINCORRECTOPERATION;
+        exception ERRREFERENCEGONE;
     if (CHANGED_COLUMNS is not null) then
     begin
         select @sample_mark_kept(IN_SAMPLE, R.IN_SAMPLE), @sample_mark_kept(REVIEWED, R.REVIEWED),

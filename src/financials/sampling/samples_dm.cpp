@@ -2,7 +2,9 @@
 
 #include "core/database/vel_dm.h"
 #include "platform/data/changed_columns.h"
+#include "platform/data/errors.h"
 #include "platform/data/transaction.h"
+#include "platform/widgets/messages.h"
 
 namespace quenley {
 namespace {
@@ -89,6 +91,7 @@ void TAuditDataSamplesDM::SaveChanges()
 {
     if (mtRecords.isEditing())
         mtRecords.post();
+    int gone = 0;
     Transaction write(VelDM->cnVel);
     {
         SaveScope save(write);
@@ -101,17 +104,28 @@ void TAuditDataSamplesDM::SaveChanges()
                                 !row["ERROR_DESC"].toString().isEmpty();
             if (!marked && !FStored.contains(key))
                 continue;
-            write.execute(kStoreRecord, {{"SAMPLE_ID", FSampleID},
-                                         {"AUDIT_ID", FAuditID},
-                                         {"TABLE_NAME", FTableName},
-                                         {"RECORD_ID", key},
-                                         {"IN_SAMPLE", row["IN_SAMPLE"].toBool() ? 1 : 0},
-                                         {"REVIEWED", row["REVIEWED"].toBool() ? 1 : 0},
-                                         {"ERROR_FOUND", row["ERROR_FOUND"].toBool() ? 1 : 0},
-                                         {"ERROR_DESC", row["ERROR_DESC"]},
-                                         {"CHANGED_COLUMNS", changedColumns(row, kChangedMarks)}});
+            try {
+                write.execute(kStoreRecord, {{"SAMPLE_ID", FSampleID},
+                                             {"AUDIT_ID", FAuditID},
+                                             {"TABLE_NAME", FTableName},
+                                             {"RECORD_ID", key},
+                                             {"IN_SAMPLE", row["IN_SAMPLE"].toBool() ? 1 : 0},
+                                             {"REVIEWED", row["REVIEWED"].toBool() ? 1 : 0},
+                                             {"ERROR_FOUND", row["ERROR_FOUND"].toBool() ? 1 : 0},
+                                             {"ERROR_DESC", row["ERROR_DESC"]},
+                                             {"CHANGED_COLUMNS", changedColumns(row, kChangedMarks)}});
+            } catch (const DatabaseError& error) {
+                // A row that a colleague deleted meanwhile took its marks with it; the marks of the others are stored.
+                if (error.exceptionKey() != "ReferenceGone")
+                    throw;
+                ++gone;
+            }
         }
     }
+    if (gone > 0)
+        showInformation(tr("Another user deleted %n row(s) of the ledger meanwhile, so their marks were not stored. "
+                           "Your other marks were saved.",
+                           nullptr, gone));
     for (const Change& change : mtRecords.changes())
         FStored.insert(change.row[FKeyField].toInt64());
     mtRecords.acceptUpdates();

@@ -228,10 +228,11 @@ TEST_F(LedgerRightsOnServer, AMarkNamesARowOfThatLedgerOfTheEngagement)
     const QString returned = "insert into VIEW_USER_AD_SAMPLES_RECS_S (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID, "
                              "IN_SAMPLE, REVIEWED, ERROR_FOUND, ERROR_DESC) "
                              "values (:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, 0, 'returned')";
-    // No row of the ledgers, a row of another ledger, and a journal row of another engagement.
+    // No row of the ledgers, a row of another ledger, and a journal row of another engagement: each answered alike, as
+    // a row that is not there (deleted by a colleague, as the sample's window learns at its save).
     for (const qint64 missing : {qint64(999999), vat, foreign}) {
         const Params on{{"S", sample}, {"A", engagement}, {"ROW", missing}};
-        EXPECT_THAT(runAs("NAIR", mark, on), HasSubstr("ERRINCORRECTOPERATION")) << missing;
+        EXPECT_THAT(runAs("NAIR", mark, on), HasSubstr("ERRREFERENCEGONE")) << missing;
         EXPECT_EQ(runAs("NAIR", returned, on), "no error") << missing;
     }
     EXPECT_EQ(stored(), QStringList({"J|J1|<null>", "V|V1|<null>"}));

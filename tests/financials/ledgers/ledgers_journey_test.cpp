@@ -1308,6 +1308,35 @@ TEST_F(LedgersJourney, ASampleWindowClosedWithMarksUnsavedAsksWhetherToApplyThem
     EXPECT_EQ(marks(), QStringList{"2|0|1"});
 }
 
+// A ledger row that a colleague deleted while the sample's window stood open takes its marks with it; the save stores
+// the marks of the other rows and says that those of the rows gone were not stored, rather than refusing them all.
+TEST_F(LedgersJourney, ASampleSaveStoresTheMarksOfTheRowsThatAColleagueLeftAndTellsOfThoseHeDeleted)
+{
+    auto& journal = journalWith(3);
+    ui.expectMessage("Apply updates?", "Yes");
+    ui.trigger(journal, "acSamples");
+    ASSERT_TRUE(journal.Samples());
+    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    frame.mtSamples.append({{"SAMPLE_NAME", "Manual"}, {"SAMPLE_TYPE", "TManualSample"}});
+    frame.mtSamples.locate("SAMPLE_NAME", "Manual");
+    ui.settle();
+    ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
+        for (const int row : {0, 2})
+            GridDriver(window.grRecords).clickCheckBox(row, "IN_SAMPLE");
+        ui.settle();
+        db.execute("delete from AD_DOC_DIARY where AUDIT_ID = :A and DATA_ROW = 3", {{"A", firm.engagement}});
+        ui.expectMessage("Another user deleted 1 row(s) of the ledger meanwhile, so their marks were not stored. Your "
+                         "other marks were saved.");
+        ui.trigger(window, "acSave");
+        EXPECT_FALSE(window.isVisible());
+    });
+    ui.trigger(frame, "acSample");
+    EXPECT_EQ(db.rows("select D.DATA_ROW, R.IN_SAMPLE from AD_SAMPLES_RECORDS R "
+                      "join AD_DOC_DIARY D on D.DIARY_ID = R.RECORD_ID where R.AUDIT_ID = :A order by 1",
+                      {{"A", firm.engagement}}),
+              QStringList{"1|1"});
+}
+
 // Two members at one sample: what the pane changed is written and what a colleague stored meanwhile in the others is
 // kept, the name he gave beside a description typed here, and his description beside parameters set here.
 TEST_F(LedgersJourney, ASamplesSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeft)
