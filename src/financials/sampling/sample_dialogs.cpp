@@ -43,7 +43,7 @@ TAuditDataSamplesRandomParams::TAuditDataSamplesRandomParams(TRandomSample& samp
       FSample(sample)
 {
     mtParams.createTable(
-        {Field{"POPULATION", tr("Sample"), FieldType::Integer}.range(1, {}),
+        {Field{"POPULATION", tr("Sample"), FieldType::Integer}.range(1, {}).required(),
          Field{"VALUE_TYPE", tr("Value type"), FieldType::Integer}.choices({{1, tr("Percent")}, {0, tr("Count")}}),
          Field{"FIELD_NAME", tr("Value field"), FieldType::String, 63}.choices(ValueFieldChoices(source, false))});
     mtParams.load({{"POPULATION", sample.Population},
@@ -87,10 +87,11 @@ TAuditDataSamplesMonetaryParams::TAuditDataSamplesMonetaryParams(TMonetarySample
     mtParams.createTable(
         {Field{"FIELD_NAME", tr("Field"), FieldType::String, 63}.choices(ValueFieldChoices(source, true)),
          // Amounts show as the interval beside them does, in the user's format, and are typed as "0.00".
-         Field{"PRECISION", tr("Precision"), FieldType::Decimal, 2}.money().range(Decimal(), {}),
+         // An empty figure is no 0 nor the least confidence, which would draw every row or another interval.
+         Field{"PRECISION", tr("Precision"), FieldType::Decimal, 2}.money().range(Decimal(), {}).required(),
          Field{"USE_IMPLEMENTATION_MATERIALITY", tr("Use implementation materiality"), FieldType::Boolean},
-         Field{"CONFIDENCE", tr("Confidence"), FieldType::Integer}.range(50, 99).format("0 %"),
-         Field{"START_VALUE", tr("Start value"), FieldType::Decimal, 2}.money()});
+         Field{"CONFIDENCE", tr("Confidence"), FieldType::Integer}.range(50, 99).format("0 %").required(),
+         Field{"START_VALUE", tr("Start value"), FieldType::Decimal, 2}.money().required()});
     mtParams.load(
         {{"FIELD_NAME", sample.FieldName.isEmpty() ? Value() : Value(sample.FieldName)},
          {"PRECISION", sample.UseImplementationMateriality ? Decimal(FImplementationMateriality) : sample.Precision},

@@ -113,5 +113,32 @@ TEST_F(SampleDialogs, WhileThePerformanceMaterialityIsUsedItIsThePrecisionShownA
     EXPECT_EQ(monetary.Interval().toString(), "21739.1304");
 }
 
+// A figure of the parameters left empty is not taken for 0, nor for the least confidence: OK names the field and the
+// dialog stays open with the sample as it was; the draw would otherwise take no row or every row.
+TEST_F(SampleDialogs, AFigureLeftEmptyIsRefusedAndTheSampleKeepsItsParameters)
+{
+    const auto cleared = [&]<class Dialog>(TCustomSample& sample, const char* field) {
+        SCOPED_TRACE(field);
+        const QString before = sample.GetAsXML();
+        ui.expectDialog<Dialog>([&](Dialog& dialog) {
+            ui.type(dialog, field, "");
+            ui.expectError("Not all required fields are filled in.");
+            ui.trigger(dialog, "acOK");
+            ui.verify();
+            EXPECT_TRUE(dialog.isVisible()) << "it closed";
+            ui.trigger(dialog, "acCancel");
+        });
+        EXPECT_FALSE(sample.EditProperties(source));
+        EXPECT_EQ(sample.GetAsXML(), before);
+    };
+    TRandomSample random(audit);
+    cleared.operator()<TAuditDataSamplesRandomParams>(random, "POPULATION");
+    TMonetarySample monetary(audit);
+    monetary.Precision = Decimal(3000);
+    monetary.StartValue = Decimal(1);
+    for (const char* field : {"PRECISION", "CONFIDENCE", "START_VALUE"})
+        cleared.operator()<TAuditDataSamplesMonetaryParams>(monetary, field);
+}
+
 } // namespace
 } // namespace quenley::test
