@@ -84,11 +84,21 @@ MATERIALITY_BASE varchar(40), SIGNIFFICANT_DISCLOSURES DOM_MEMO, MATERIAL_MISSTA
 :BASED_ON_PERCENT, :MATERIALITY_BASE, :SIGNIFFICANT_DISCLOSURES, coalesce(:MATERIAL_MISSTATEMENTS, 0)
 @end
 
+-- CHANGED_COLUMNS, where given, names the columns that the window set (as UPDATE_AD_AUDIT_MATERIALITY takes them): a
+-- decision that a colleague stored since the window read none takes those and keeps the others he gave, as a save over
+-- a stored decision does. Without it such a decision is refused.
 @rights Audits
-create procedure ADD_AD_AUDIT_MATERIALITY (@materiality_arguments())
+create procedure ADD_AD_AUDIT_MATERIALITY (@materiality_arguments(), CHANGED_COLUMNS varchar(1000) = null)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_MATERIALITY(AUDIT_ID);
+    if (CHANGED_COLUMNS is not null and exists (select 1 from AD_AUDIT_MATERIALITY M where M.AUDIT_ID = :AUDIT_ID)) then
+    begin
+        execute procedure UPDATE_AD_AUDIT_MATERIALITY(AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON, MATERIALITY_BASED_ON,
+            PREVIOUS_MATERIALITY, IMPLEMENTATION_PERCENT, BASED_ON_PERCENT, MATERIALITY_BASE, SIGNIFFICANT_DISCLOSURES,
+            MATERIAL_MISSTATEMENTS, CHANGED_COLUMNS);
+        exit;
+    end
     insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON, MATERIALITY_BASED_ON,
         PREVIOUS_MATERIALITY, IMPLEMENTATION_PERCENT, BASED_ON_PERCENT, MATERIALITY_BASE, SIGNIFFICANT_DISCLOSURES,
         MATERIAL_MISSTATEMENTS)

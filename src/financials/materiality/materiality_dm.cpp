@@ -22,7 +22,7 @@ const Sql kMateriality{
     "where AUDIT_ID = :AUDIT_ID"};
 const Sql kAddMateriality{"execute procedure ADD_AD_AUDIT_MATERIALITY(:AUDIT_ID, :USED_MATERIALITY, :CHOOSING_REASON, "
                           "null, :PREVIOUS_MATERIALITY, :IMPLEMENTATION_PERCENT, :BASED_ON_PERCENT, "
-                          ":MATERIALITY_BASE, :SIGNIFFICANT_DISCLOSURES, :MATERIAL_MISSTATEMENTS)"};
+                          ":MATERIALITY_BASE, :SIGNIFFICANT_DISCLOSURES, :MATERIAL_MISSTATEMENTS, :CHANGED_COLUMNS)"};
 const Sql kUpdateMateriality{"execute procedure UPDATE_AD_AUDIT_MATERIALITY(:AUDIT_ID, :USED_MATERIALITY, "
                              ":CHOOSING_REASON, null, :PREVIOUS_MATERIALITY, :IMPLEMENTATION_PERCENT, "
                              ":BASED_ON_PERCENT, :MATERIALITY_BASE, :SIGNIFFICANT_DISCLOSURES, "
@@ -149,9 +149,10 @@ TAuditDataGlobalParametersMaterialityDM::TAuditDataGlobalParametersMaterialityDM
     mtMateriality.setParams({{"AUDIT_ID", FAuditID}});
     mtMateriality.newRow.add([this] { mtMateriality.set("AUDIT_ID", FAuditID); });
     // A colleague may have changed the decision's other fields since this window read it: the server writes only those
-    // changed here, so grounds typed here do not take back the overall materiality or the disclosures he stored.
+    // changed here, so grounds typed here do not take back the overall materiality or the disclosures he stored. So
+    // too when he stored the first decision since this window read none.
     mtMateriality.beforeWrite.add([](const Change& change, Query& statement) {
-        if (change.kind == ChangeKind::Update)
+        if (change.kind == ChangeKind::Update || change.kind == ChangeKind::Insert)
             statement.set(
                 {{"CHANGED_COLUMNS",
                   changedColumns(change.row, {"USED_MATERIALITY", "CHOOSING_REASON", "PREVIOUS_MATERIALITY",

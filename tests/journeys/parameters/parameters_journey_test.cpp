@@ -379,6 +379,30 @@ TEST_F(ParametersJourney, ASaveOfTheDecisionKeepsWhatAColleagueChangedMeanwhileI
     }
 }
 
+// The engagement had no decision when NAIR's window read it, and OKAFOR stored the first one meanwhile: her save writes
+// the fields she set over his decision and keeps the others he gave, as a save over a stored decision does. It was
+// refused as a change at the same moment at every try, so that nothing typed in the window could ever be stored.
+TEST_F(ParametersJourney, AFirstDecisionThatAColleagueStoredMeanwhileTakesTheFieldsSetInTheWindow)
+{
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        ASSERT_TRUE(window.DM.mtMateriality.isEmpty());
+        ui.type(window, "CHOOSING_REASON", "Debtors carry the risk");
+        db.execute("execute procedure ADD_AD_AUDIT_MATERIALITY(:A, 1200, null, null, 900, 80, null, null, "
+                   "'Going concern', 3)",
+                   {{"A", firm.engagement}});
+        ui.trigger(window, "acSave");
+        EXPECT_FALSE(window.isVisible()) << "the save was refused";
+        if (window.isVisible())
+            ui.trigger(window, "acCancel");
+    });
+    EXPECT_EQ(db.rows("select USED_MATERIALITY, PREVIOUS_MATERIALITY, CHOOSING_REASON, SIGNIFFICANT_DISCLOSURES, "
+                      "MATERIAL_MISSTATEMENTS from AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
+                      {{"A", firm.engagement}}),
+              QStringList{"1200|900|Debtors carry the risk|Going concern|3.00"});
+}
+
 // Two members at one decision at the same moment: OKAFOR's overall materiality lands just as NAIR's save of the grounds
 // is about to be written, after anything her window read before. The server reads the fields she left while it holds
 // the row, so his figure stays beside her grounds.
