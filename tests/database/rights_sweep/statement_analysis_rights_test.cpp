@@ -90,9 +90,15 @@ TEST_F(StatementAnalysisRightsOnServer, AReturnDecidesALineOnlyUnderItsOwnKeyAnd
                         on),
               QStringList{"VIEW_USER_AD_SFP_MATERIAL_S|4"});
     EXPECT_EQ(decided(), returned);
-    for (const char* login : {"READER", "DENIED"})
-        EXPECT_EQ(skippedAs(login, {insert.arg(":L", "0, 0, 0", "Read")}, on),
-                  QStringList{"VIEW_USER_AD_SFP_MATERIAL_S|1"})
+    // Nor a line's row made or changed by one who may not change the analysis, as a return writes them. DENIED does
+    // not see the row he would change, which the return then counts itself.
+    for (const auto& [login, skipped] : {std::pair{"READER", "2"}, {"DENIED", "1"}})
+        EXPECT_EQ(skippedAs(login,
+                            {insert.arg(":L", "0, 0, 0", "Read"),
+                             "update VIEW_USER_AD_SFP_MATERIAL_S set NOTE = 'Read', IS_MATERIAL = 0 "
+                             "where ACCOUNTITEM_ID = :L and AUDIT_ID = :A"},
+                            on),
+                  QStringList{QString("VIEW_USER_AD_SFP_MATERIAL_S|") + skipped})
             << login;
     EXPECT_EQ(decided(), returned);
 }
