@@ -1429,5 +1429,29 @@ TEST_F(ControlActivitiesJourney, AChangeTheServerRefusesStaysUntilTakenBackAndTh
     EXPECT_EQ(stored(), before);
 }
 
+// On a completed engagement the activities' list and the preliminary assessment show no Add, Edit or Delete and keep
+// Details; the assessment offers no Link, Remove or Auto edit, and the analysis of the statements no "Set material
+// items".
+TEST_F(ControlActivitiesJourney, ACompletedEngagementsWindowsOfferOnlyWhatReads)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", firm.engagement}});
+    app.trigger("acAuditCloseCurrent");
+    OpenEngagement(app, "Calder Mills Ltd");
+    QStringList offered;
+    const auto collect = [&](QObject& owner, const QString& where, std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (QAction& command = UiDriver::action(owner, name); command.isVisible() && command.isEnabled())
+                offered << where + "." + name;
+    };
+    auto& activities = app.open<TAuditDataControlActionsForm>("acAuditControlActions");
+    collect(activities, "activities", {"acAddCA", "acEditCA", "acDeleteCA", "acCADetails"});
+    auto& assessment = app.open<TAuditDataControlActionsAssessmentForm>("acAuditControlActionsAssessment");
+    collect(assessment, "assessment",
+            {"acAdd", "acEdit", "acDelete", "acDetails", "acAutoEdit", "acLinkTest", "acRemoveTest"});
+    auto& analysis = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP");
+    collect(analysis, "analysis", {"acSetMaterialOverall", "acSetMaterialPerformance", "acAddRisk"});
+    EXPECT_EQ(offered, (QStringList{"activities.acCADetails", "assessment.acDetails"}));
+}
+
 } // namespace
 } // namespace quenley::test
