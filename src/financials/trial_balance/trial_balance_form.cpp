@@ -126,7 +126,11 @@ Grid TTrialBalanceSixColsForm::VersionGrid(DataGrid& grid, DataSet& table, bool 
         for (const char* name : {"DIFF", "VARIANCE"})
             columns.push_back(GridColumn{name}.hidden().color(info));
     }
-    return Grid{grid, table}.columns(std::move(columns)).readOnly().searchPanel().filterRow().multiSelect();
+    Grid version = Grid{grid, table}.columns(std::move(columns)).readOnly().searchPanel().filterRow().multiSelect();
+    // The notes of the account in focus are edited from its row's menu too.
+    if (initial)
+        version.contextMenu({acEditNotes});
+    return version;
 }
 
 Grid TTrialBalanceSixColsForm::CheckGrid(DataGrid& grid, DataSet& table, const QStringList& amounts,

@@ -1678,6 +1678,37 @@ TEST_F(TrialBalanceJourney, AnAccountsNotesShowOnceStoredInTheGroupsWindowAndThe
 /// A note that a colleague wrote on an account while a window showed the account without it stays when the user opens
 /// the notes there and confirms them as they were shown: the window wrote back the text it had read, and the
 /// colleague's note was gone. In each of the three windows that edit notes.
+/// The notes of an account are edited from its row's menu in the initial version, as beside the notes.
+TEST_F(TrialBalanceJourney, TheInitialVersionsRowMenuEditsTheAccountsNotes)
+{
+    storeStart("1200", "0, 0, 0, 0, 500, 0");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    GridDriver grid(window.dgTBStart);
+    grid.rightClick(grid.rowOf("ACCOUNT_SHIF", "1200"));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* notes = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->objectName() == "acEditNotes")
+            notes = action;
+    ASSERT_NE(notes, nullptr);
+    ui.expectDialog<TVelDialogEditText>([&](TVelDialogEditText& dialog) {
+        ui.type(dialog, "meContent", "Confirmed by the bank");
+        ui.trigger(dialog, "acSave");
+    });
+    notes->trigger();
+    menu->close();
+    UiDriver::settle();
+    ui.verify();
+    EXPECT_EQ(db.scalar("select NOTES from AD_TB_START T join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = T.ACCOUNT_ID "
+                        "and C.AUDIT_ID = T.AUDIT_ID where T.AUDIT_ID = :A and C.ACCOUNT_SHIF = '1200'",
+                        {{"A", firm.engagement}})
+                  .toString()
+                  .toStdString(),
+              "Confirmed by the bank");
+}
+
 TEST_F(TrialBalanceJourney, ANoteConfirmedAsItWasShownLeavesAColleaguesNoteWrittenMeanwhile)
 {
     const Params a{{"A", firm.engagement}};
