@@ -26,13 +26,29 @@ TAuditDataFrameAscertainments::TAuditDataFrameAscertainments(TAuditDataAscertain
              {.shortcut = "Ctrl+E",
               .run =
                   [this] {
-                      if (FAscertainments->Edit(Current()))
+                      bool saved = false;
+                      // One that a colleague deleted meanwhile is refused, and the list then shows it gone.
+                      try {
+                          saved = FAscertainments->Edit(Current());
+                      } catch (...) {
+                          RefreshData();
+                          throw;
+                      }
+                      if (saved)
                           RefreshData();
                   },
               .enabled = [this] { return !GetReadOnly() && Current() > 0; }}),
       acDetails(this, "acDetails", tr("Details"), "details",
                 {.shortcut = "Ctrl+D",
-                 .run = [this] { FAscertainments->Details(Current()); },
+                 .run =
+                     [this] {
+                         try {
+                             FAscertainments->Details(Current());
+                         } catch (...) {
+                             RefreshData();
+                             throw;
+                         }
+                     },
                  .enabled = [this] { return FAscertainments && Current() > 0; }}),
       acDelete(this, "acDelete", tr("Delete"), "delete",
                {.run = [this] { DeleteFindings(); }, .enabled = [this] { return !GetReadOnly() && Current() > 0; }}),

@@ -52,15 +52,31 @@ TAuditDataFrameErrors::TAuditDataFrameErrors(TAuditDataErrors& errors)
                        {.shortcut = "Ctrl+E",
                         .run =
                             [this] {
-                                if (TAdjustingEntriesForm::Edit(FSettings, FDM.Item().ID(), CurrentAdjustment()))
+                                bool saved = false;
+                                // One that a colleague deleted meanwhile is refused, and the list then shows it gone.
+                                try {
+                                    saved =
+                                        TAdjustingEntriesForm::Edit(FSettings, FDM.Item().ID(), CurrentAdjustment());
+                                } catch (...) {
+                                    RefreshAdjustments(true);
+                                    throw;
+                                }
+                                if (saved)
                                     RefreshAdjustments(true);
                             },
                         .enabled = [this] { return FErrors && !GetReadOnly() && CurrentAdjustment() > 0; }}),
-      acAdjustmentDetails(
-          this, "acAdjustmentDetails", tr("Details"), "details",
-          {.shortcut = "Ctrl+D",
-           .run = [this] { TAdjustingEntriesForm::Details(FSettings, FDM.Item().ID(), CurrentAdjustment()); },
-           .enabled = [this] { return FErrors && CurrentAdjustment() > 0; }}),
+      acAdjustmentDetails(this, "acAdjustmentDetails", tr("Details"), "details",
+                          {.shortcut = "Ctrl+D",
+                           .run =
+                               [this] {
+                                   try {
+                                       TAdjustingEntriesForm::Details(FSettings, FDM.Item().ID(), CurrentAdjustment());
+                                   } catch (...) {
+                                       RefreshAdjustments(true);
+                                       throw;
+                                   }
+                               },
+                           .enabled = [this] { return FErrors && CurrentAdjustment() > 0; }}),
       acDeleteAdjustment(this, "acDeleteAdjustment", tr("Delete"), "delete",
                          {.run = [this] { DeleteAdjustments(); },
                           .enabled = [this] { return FErrors && !GetReadOnly() && CurrentAdjustment() > 0; }}),

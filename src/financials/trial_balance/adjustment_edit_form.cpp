@@ -341,14 +341,18 @@ TAdjustingEntriesForm::TAdjustingEntriesForm(IAuditDataMethod& engagement, const
                    .run =
                        [this] {
                            const qint64 id = Focused("ADJUSTMENT_ID");
-                           if (Edit(FSettings, Focused("ITEM_ID"), id))
+                           bool saved = false;
+                           ReloadingOnError([&] { saved = Edit(FSettings, Focused("ITEM_ID"), id); });
+                           if (saved)
                                Reload(id);
                        },
                    .enabled = [this] { return !FSettings.Completed && MayChangeFocusedPaper(); }}),
-      acDetails(this, "acDetails", tr("Details"), "details",
-                {.shortcut = "Ctrl+D",
-                 .run = [this] { Details(FSettings, Focused("ITEM_ID"), Focused("ADJUSTMENT_ID")); },
-                 .enabled = [this] { return Focused("ADJUSTMENT_ID") > 0; }}),
+      acDetails(
+          this, "acDetails", tr("Details"), "details",
+          {.shortcut = "Ctrl+D",
+           .run =
+               [this] { ReloadingOnError([&] { Details(FSettings, Focused("ITEM_ID"), Focused("ADJUSTMENT_ID")); }); },
+           .enabled = [this] { return Focused("ADJUSTMENT_ID") > 0; }}),
       acDelete(this, "acDelete", tr("Delete"), "delete",
                {.shortcut = "Ctrl+Del",
                 .run =
@@ -434,6 +438,17 @@ bool TAdjustingEntriesForm::MayChangeFocusedPaper()
         return false;
     IAuditDataItem* paper = FPapers.GetItem(Focused("ITEM_ID"));
     return paper && !paper->ReadOnly();
+}
+
+void TAdjustingEntriesForm::ReloadingOnError(const std::function<void()>& open)
+{
+    // An entry that a colleague deleted meanwhile is refused on opening; the list then shows it gone.
+    try {
+        open();
+    } catch (...) {
+        Reload(Focused("ADJUSTMENT_ID"));
+        throw;
+    }
 }
 
 void TAdjustingEntriesForm::Reload(const Value& focus)

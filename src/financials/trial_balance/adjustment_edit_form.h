@@ -7,6 +7,8 @@
 #include "platform/grid/grid.h"
 #include "ui/templates/data/load_save_form.h"
 
+#include <functional>
+
 namespace quenley {
 
 /// One adjusting entry of a working paper with its lines: new, edited or shown. Save writes the entry and its lines in
@@ -73,6 +75,8 @@ protected:
 
 private:
     void Reload(const Value& focus = {});
+    /// Opens an entry's window; when that fails, the list is read again before the error goes on.
+    void ReloadingOnError(const std::function<void()>& open);
     qint64 Focused(const char* field) const;
     /// Whether the member may change the paper of the focused entry, whose content the entry is.
     bool MayChangeFocusedPaper();

@@ -560,6 +560,7 @@ TEST_F(Findings, AFindingThatIsGoneIsNotOpenedForEditingAsANewOne)
     ui.trigger(frame, "acEdit");
     ui.verify();
     EXPECT_EQ(stored(auditID), QStringList{});
+    EXPECT_EQ(findingsOfB11().DM().fbdsAscertainments.rowCount(), 0) << "the list shows it gone";
     window.close();
 }
 

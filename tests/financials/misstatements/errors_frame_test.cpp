@@ -293,6 +293,26 @@ TEST_F(ErrorsFrame, DeleteAsksForTheSelectedEntriesAndTakesOnlyThoseOnYes)
     EXPECT_TRUE(stored().isEmpty());
 }
 
+/// An entry that a colleague deleted while the paper's list showed it is refused when it is opened, to be edited or
+/// looked at, and the list then shows it gone.
+TEST_F(ErrorsFrame, AnEntryDeletedMeanwhileIsRefusedOnOpeningAndGoesFromTheList)
+{
+    for (const char* command : {"acEditAdjustment", "acAdjustmentDetails"}) {
+        SCOPED_TRACE(command);
+        MisstatementsFixture::addAdjustment(paperID, 0, false, 100, "Cut-off");
+        TInstance<TAuditDataErrorsForm> window(errorsOfB11());
+        ui.show(window);
+        GridDriver list(window.fraErrors.dgAdjustments);
+        list.select("ADJUSTMENT_NOTE", "Cut-off");
+        db.execute("delete from AD_ADJUSTMENTS where AUDIT_ID = :A", {{"A", auditID}});
+        ui.expectError("The record has been deleted by another user, or is no longer available to you.");
+        ui.trigger(window.fraErrors, command);
+        ui.verify();
+        EXPECT_EQ(list.rows({"ADJUSTMENT_NOTE"}), QStringList{});
+        window.close();
+    }
+}
+
 TEST_F(ErrorsFrame, TheGridsKeepWhatTheUserArrangesInThem)
 {
     addAdjustment(0, true, 100);

@@ -669,6 +669,7 @@ TEST_F(TrialBalanceJourney, AnEntryThatIsGoneIsNotOpenedAsANewOne)
             ui.trigger(entries, command);
             ui.verify();
             EXPECT_EQ(stored(), QStringList{});
+            EXPECT_FALSE(entries.mtAdjustments.locate("ADJUSTMENT_NOTE", "Cut-off")) << "the list shows it gone";
         });
         addAdjustment("B21", "Cut-off");
     }
