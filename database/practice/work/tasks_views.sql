@@ -275,6 +275,52 @@ end
 @user_tasks_writer(VIEW_USER_TASKS_O)
 @user_tasks_writer(VIEW_USER_TASKS_OD)
 
+-- What the task windows offer the current employee on a task, judged as the writers above and CHECK_PLAN_TASK_CHANGE
+-- will judge the change: moving its status (MAY_CHANGE_STATUS) and taking it over (MAY_TAKE_OVER), each 1 or 0. The
+-- program changes a task through the first wider view that he writes (all tasks, his department's, his office's, or
+-- both), else through his own, and then through the public tasks' with "PMTasks" at write; a task of an engagement's
+-- plan only as the plan allows. A task that none of those views shows him gives 0 twice, as one that is not there
+-- does, so that the answer tells nobody of a task he may not change.
+@rights all
+create procedure PM_TASK_MAY_CHANGE (TASK_ID DOM_ID)
+returns (MAY_CHANGE_STATUS smallint, MAY_TAKE_OVER smallint)
+as
+declare TASKS char(1);
+declare SHOWN smallint = 0;
+begin
+    MAY_CHANGE_STATUS = 0;
+    MAY_TAKE_OVER = 0;
+    TASKS = USER_PERMISSION('PMTasks');
+    if (USER_PERMISSION('PMTasksAll') = 'W') then
+        SHOWN = iif(exists (select 1 from VIEW_USER_TASKS_A V where V.TASK_ID = :TASK_ID), 1, 0);
+    else if (USER_PERMISSION('PMTasksDepartment') = 'W') then
+        SHOWN = iif(exists (select 1 from VIEW_USER_TASKS_D V where V.TASK_ID = :TASK_ID), 1, 0);
+    else if (USER_PERMISSION('PMTasksOffice') = 'W') then
+        SHOWN = iif(exists (select 1 from VIEW_USER_TASKS_O V where V.TASK_ID = :TASK_ID), 1, 0);
+    else if (USER_PERMISSION('PMTasksOfficeDepart') = 'W') then
+        SHOWN = iif(exists (select 1 from VIEW_USER_TASKS_OD V where V.TASK_ID = :TASK_ID), 1, 0);
+    else if (TASKS = 'W') then
+        SHOWN = iif(exists (select 1 from VIEW_USER_TASKS V where V.TASK_ID = :TASK_ID), 1, 0);
+    if (SHOWN = 0 and TASKS = 'W') then
+        SHOWN = iif(exists (select 1 from VIEW_USER_TASKS_P V where V.TASK_ID = :TASK_ID), 1, 0);
+    if (SHOWN = 1) then
+    begin
+        MAY_CHANGE_STATUS = 1;
+        begin
+            execute procedure CHECK_PLAN_TASK_CHANGE(TASK_ID, 1);
+            when any do
+                MAY_CHANGE_STATUS = 0;
+        end
+        MAY_TAKE_OVER = 1;
+        begin
+            execute procedure CHECK_PLAN_TASK_CHANGE(TASK_ID, 2, CURRENT_EMPLOYEE_ID());
+            when any do
+                MAY_TAKE_OVER = 0;
+        end
+    end
+    suspend;
+end
+
 -- The tasks with their engagement, for the engagement-aware list: the engagement and reviewer of the plan the task is
 -- in (none for a task outside every plan), the task's and the engagement's clients, and the people with their codes
 -- and initials. Each view adds to the rows of its task view those of the engagements that the current employee leads,

@@ -53,8 +53,9 @@ const QStringList kEveryEmployee{
     "VIEW_CURRENT_EMPLOYEE select", "VIEW_CURRENT_EMPLOYEE_WP select", "VIEW_ACL_USERS select",
     "VIEW_USER_ACCOUNTS select", "VIEW_CORE_PARAMETERS select", "CORE_UPDATE_PROPERTIES_DATA", "CORE_LOCK_OBJECT",
     "UPDATE_WORKING_AUDIT", "GET_USER_ACL_STEP_ITEM", "UPDATE_USER_AD_AUDIT_STEP_STATE",
-    // Whether he may change an engagement: whether he is on its team, and whether it is completed.
-    "GET_IS_AUDIT_EDITABLE",
+    // Whether he may change an engagement: whether he is on its team, and whether it is completed. Whether he may move
+    // a task's status or take it over, which answers a task that he may not change as one that is not there.
+    "GET_IS_AUDIT_EDITABLE", "PM_TASK_MAY_CHANGE",
     // Who holds which lock, which every client reads before an edit, and the program's installer for the logon.
     "CORE_LOCKED_OBJECTS select", "CORE_UPDATES select",
     // Document numbers, the telephone hook (empty here), namespaces by name, and the connection's own scratch table.

@@ -605,7 +605,9 @@ TEST_F(ProjectPlan, APlanTaskGoneMeanwhileIsToldInTheProgramsWordsToOneWhoWrites
 
 // The plan's Details open a task through the views that the member's task permissions give him. Elsa sees all tasks
 // but holds no right to the views of one's own and the public tasks, nor thereby to their activities and files: she
-// gets the task without those and starts the one she does, where she got the server's "no permission for SELECT". Felix
+// gets the task without those and starts the one she does, where she got the server's "no permission for SELECT". The
+// plan lets only a task's own people move its status: on Felix's task she is offered no change, where every status
+// command was offered her and the server refused it. Felix
 // keeps his own tasks: his opens with its activities, a colleague's that is not public is told to be unavailable. Gus
 // holds no task permission and is not offered the command.
 TEST_F(ProjectPlan, DetailsOfAPlanTaskReadThroughTheViewsThatTheMembersTaskPermissionsGive)
@@ -646,9 +648,11 @@ TEST_F(ProjectPlan, DetailsOfAPlanTaskReadThroughTheViewsThatTheMembersTaskPermi
         QString shown; // "title|activities[|started]", or the message that opens in place of the window
         bool start = false;
     };
+    const QString statusCommands = "acStart,acDeferred,acWait,acCancelTask,acComplete";
     for (const Case& tried :
-         {Case{"ELSA", count, "Inventory count|-"}, Case{"ELSA", planning, "Planning|-|started", true},
-          Case{"FELIX", count, "Inventory count|[Status: Active],Count the tools|started", true},
+         {Case{"ELSA", count, "Inventory count|-|"},
+          Case{"ELSA", planning, "Planning|-|" + statusCommands + "|started", true},
+          Case{"FELIX", count, "Inventory count|[Status: Active],Count the tools|" + statusCommands + "|started", true},
           Case{"FELIX", planning, "The task has been deleted, or is not available to you."}}) {
         SCOPED_TRACE(QString("%1 on %2").arg(tried.login).arg(tried.task).toStdString());
         db.execute("update PM_TASKS set TASK_STATUS = :S", {{"S", int(tsOpen)}});
@@ -662,8 +666,15 @@ TEST_F(ProjectPlan, DetailsOfAPlanTaskReadThroughTheViewsThatTheMembersTaskPermi
                 UiDriver::settle();
                 const bool activities = UiDriver::isShown(details, "lgActivity");
                 EXPECT_EQ(UiDriver::isShown(details, "lgAttachedFiles"), activities);
+                // The changes offered are those the server takes: a plan task only from whom it is.
+                QStringList offered;
+                for (const char* command :
+                     {"acAssignToMe", "acStart", "acReopen", "acDeferred", "acWait", "acCancelTask", "acComplete"})
+                    if (UiDriver::isEnabled(details, command))
+                        offered << command;
                 shown = details.DM.Task["TASK_TITLE"].toString() + "|" +
-                        (activities ? GridDriver(details.grActivities).rows({"ACTIVITY_NOTE"}).join(",") : "-");
+                        (activities ? GridDriver(details.grActivities).rows({"ACTIVITY_NOTE"}).join(",") : "-") + "|" +
+                        offered.join(",");
                 if (tried.start) {
                     ui.trigger(details, "acStart");
                     const Value status =

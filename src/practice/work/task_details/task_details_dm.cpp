@@ -49,6 +49,7 @@ const Sql kActivities{"select ACTIVITY_ID, TASK_ID, ACTIVITY_TYPE, EMPLOYEE_ID, 
                       "ACTIVITY_CREATED, ACTIVITY_NOTE, ACTIVITY_STAGE, ACTIVITY_RESULT, NEXT_ACTIVITY_TYPE, "
                       "NEXT_ACTIVITY_ID from VIEW_PM_TASK_ACTIVITY where TASK_ID = :TASK_ID order by ACTIVITY_ID desc"};
 const Sql kFolderOfTask{"select AFOLDER_ID from PM_TASK_GET_FOLDER_ID(:TASK_ID)"};
+const Sql kMayChange{"select MAY_CHANGE_STATUS, MAY_TAKE_OVER from PM_TASK_MAY_CHANGE(:TASK_ID)"};
 
 QByteArray UserTasksView()
 {
@@ -214,6 +215,9 @@ void TTasksDetailsDM::ReadTask()
     OpenPeople();
     // Read once more, so that the names are those of the people the task names now.
     Task.open({{"TASK_ID", FTaskID}});
+    const std::optional<Record> may = IBTransaction.row(kMayChange, {{"TASK_ID", FTaskID}});
+    FMayChangeStatus = may && (*may)["MAY_CHANGE_STATUS"].toInt() == 1;
+    FMayTakeOver = may && (*may)["MAY_TAKE_OVER"].toInt() == 1;
 }
 
 std::unique_ptr<TMustacheObjectList> TTasksDetailsDM::GetMessagingDataList()

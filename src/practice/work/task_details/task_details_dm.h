@@ -29,6 +29,11 @@ public:
 
     void OpenDatasets() override;
     void CloseDatasets() override;
+    /// Whether the server takes a change of the task's status from the user, and his taking the task over, as it stood
+    /// when the task was last read: through the views he writes tasks in, and for a task of an engagement's plan only
+    /// as the plan allows.
+    bool MayChangeStatus() const { return FMayChangeStatus; }
+    bool MayTakeOver() const { return FMayTakeOver; }
     /// Reads the activities again.
     void ReloadActivities();
     void LocateActivity(qint64 activityID);
@@ -53,6 +58,8 @@ private:
     void ReadTask();
 
     qint64 FTaskID;
+    bool FMayChangeStatus = false;
+    bool FMayTakeOver = false;
 };
 
 } // namespace quenley

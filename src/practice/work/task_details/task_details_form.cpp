@@ -56,7 +56,7 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
                             Tasks().AssignTaskTo(DM.TaskID(), VelServices->GetUser().GetID());
                             RefreshData();
                         },
-                    .enabled = [this] { return DM.IsLoaded() && !IsAssignee() && MayChangeTasks(); },
+                    .enabled = [this] { return DM.IsLoaded() && !IsAssignee() && DM.MayTakeOver(); },
                     .visible = [this] { return HasModule<ITasks>() && (!DM.IsLoaded() || !IsAssignee()); }}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
              {.run =
@@ -70,12 +70,12 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
               {.run = [this] { ChangeStatus(tsInProgress); },
                .enabled =
                    [this] {
-                       return MayChangeTasks() && StatusIn({tsPlanned, tsOpen});
+                       return DM.MayChangeStatus() && StatusIn({tsPlanned, tsOpen});
                    },
                .visible = HasTasks}),
       acStop(this, "acStop", tr("Stop"), "stop",
              {.run = [this] { ChangeStatus(tsOpen); },
-              .enabled = MayChangeTasks,
+              .enabled = [this] { return DM.MayChangeStatus(); },
               .visible =
                   [this] {
                       return HasModule<ITasks>() && StatusIn({tsInProgress, tsWaiting, tsDeferred});
@@ -84,21 +84,21 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
                {.run = [this] { ChangeStatus(tsOpen); },
                 .enabled =
                     [this] {
-                        return MayChangeTasks() && StatusIn({tsComplete, tsCancelled});
+                        return DM.MayChangeStatus() && StatusIn({tsComplete, tsCancelled});
                     },
                 .visible = HasTasks}),
       acDeferred(this, "acDeferred", tr("Deferred"), "clock",
                  {.run = [this] { ChangeStatus(tsDeferred); },
                   .enabled =
                       [this] {
-                          return MayChangeTasks() && StatusIn({tsPlanned, tsOpen, tsInProgress, tsWaiting});
+                          return DM.MayChangeStatus() && StatusIn({tsPlanned, tsOpen, tsInProgress, tsWaiting});
                       },
                   .visible = HasTasks}),
       acWait(this, "acWait", tr("Wait"), "pause",
              {.run = [this] { ChangeStatus(tsWaiting); },
               .enabled =
                   [this] {
-                      return MayChangeTasks() && StatusIn({tsPlanned, tsOpen, tsInProgress, tsDeferred});
+                      return DM.MayChangeStatus() && StatusIn({tsPlanned, tsOpen, tsInProgress, tsDeferred});
                   },
               .visible = HasTasks}),
       acCancelTask(
@@ -106,13 +106,13 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
           {.run = [this] { ChangeStatus(tsCancelled); },
            .enabled =
                [this] {
-                   return MayChangeTasks() && StatusIn({tsPlanned, tsOpen, tsInProgress, tsWaiting, tsDeferred});
+                   return DM.MayChangeStatus() && StatusIn({tsPlanned, tsOpen, tsInProgress, tsWaiting, tsDeferred});
                },
            .visible = HasTasks}),
       acComplete(this, "acComplete", tr("Complete"), "complete",
                  {.run = [this] { ChangeStatus(tsComplete); },
                   // A completed task has nothing left to complete; Reopen is its command.
-                  .enabled = [this] { return DM.IsLoaded() && MayChangeTasks() && !StatusIn({tsComplete}); },
+                  .enabled = [this] { return DM.MayChangeStatus() && !StatusIn({tsComplete}); },
                   .visible = HasTasks}),
       acActivityAdd(this, "acActivityAdd", tr("Add"), "add",
                     {.run =

@@ -409,6 +409,101 @@ TEST_F(TaskRules, OneWhoWritesOnlyTheViewOfAllTasksChangesThemThroughItAndDelete
     services.stop();
 }
 
+// The department's, the office's and both together show, beside one's own tasks, those of the people and the places
+// of the holder's position; what the details window is offered on a task (PM_TASK_MAY_CHANGE) is what the server
+// then takes through the program's own changes. Anna works in Audit in London and Boris in Tax in Leeds; Daisy sees
+// Audit's tasks from Leeds, Oliver London's from Tax, Oda those of Audit in London, Tom Tax's, and Rita reads Audit's
+// but writes only her own.
+TEST_F(TaskRules, DepartmentAndOfficeViewsShowTheirPeoplesTasksAndOfferOnlyTheChangesTheServerTakes)
+{
+    TestDatabase& base = services.database();
+    base.execute("insert into ORGANISATION_STRUCTURE (DEPARTMENT_ID, DEPARTMENT_NAME) values (1, 'Audit')");
+    base.execute("insert into ORGANISATION_STRUCTURE (DEPARTMENT_ID, DEPARTMENT_NAME) values (2, 'Tax')");
+    base.execute("insert into ORGANISATION_OFFICES (OFFICE_ID, OFFICE_NAME) values (1, 'London')");
+    base.execute("insert into ORGANISATION_OFFICES (OFFICE_ID, OFFICE_NAME) values (2, 'Leeds')");
+    const auto placed = [&](qint64 employee, int department, int office) {
+        base.execute("insert into EMPLOYEE_POSITIONS (EMPLOYEE_ID, DEPARTMENT_ID, OFFICE_ID, APPOINTED) "
+                     "values (:E, :D, :O, date '2020-01-01')",
+                     {{"E", employee}, {"D", department}, {"O", office}});
+        return employee;
+    };
+    placed(anna, 1, 1);
+    placed(boris, 2, 2);
+    const struct
+    {
+        const char* login;
+        const char* code;
+        TACLType level;
+        int department, office;
+        const char* view;
+        QStringList titles;
+    } holders[] = {
+        {"DAISY", "PMTasksDepartment", aclWrite, 1, 2, "VIEW_USER_TASKS_D", {"Audit file"}},
+        {"OLIVER", "PMTasksOffice", aclWrite, 2, 1, "VIEW_USER_TASKS_O", {"Audit file", "London filing"}},
+        {"ODA", "PMTasksOfficeDepart", aclWrite, 1, 1, "VIEW_USER_TASKS_OD", {"Audit file"}},
+        {"TOM", "PMTasksDepartment", aclWrite, 2, 2, "VIEW_USER_TASKS_D", {"London filing", "Tax return"}},
+        {"RITA", "PMTasksDepartment", aclRead, 1, 2, "VIEW_USER_TASKS_D", {"Audit file"}},
+    };
+    for (const auto& holder : holders)
+        placed(services.addUser(holder.login, {{"PMTasks", aclWrite}, {holder.code, holder.level}}), holder.department,
+               holder.office);
+    const qint64 audit =
+        newTask("ANNA", {{"TASK_TITLE", "Audit file"}, {"TASK_STATUS", int(tsOpen)}, {"ASSIGNEE_ID", anna}});
+    const qint64 secret = newTask(
+        "ANNA",
+        {{"TASK_TITLE", "Private"}, {"TASK_STATUS", int(tsOpen)}, {"ASSIGNEE_ID", anna}, {"TASK_VISIBILITY", 2}});
+    const qint64 tax = newTask(
+        "ANNA",
+        {{"TASK_TITLE", "Tax return"}, {"TASK_STATUS", int(tsOpen)}, {"ASSIGNEE_ID", boris}, {"DEPARTMENT_ID", 2}});
+    const qint64 filing = newTask(
+        "ANNA",
+        {{"TASK_TITLE", "London filing"}, {"TASK_STATUS", int(tsOpen)}, {"ASSIGNEE_ID", boris}, {"OFFICE_ID", 1}});
+    // Anna is no longer the creator of Boris's tasks: only their places and people choose who sees them.
+    base.execute("update PM_TASKS set CREATOR_ID = :B where TASK_ID in (:T, :F)",
+                 {{"B", boris}, {"T", tax}, {"F", filing}});
+    for (const qint64 task : {audit, secret, tax, filing})
+        base.execute("insert into PM_TASK_ACTIVITY (TASK_ID, ACTIVITY_TYPE, ACTIVITY_NOTE) "
+                     "values (:T, 'NOTE', (select TASK_TITLE from PM_TASKS where TASK_ID = :T))",
+                     {{"T", task}});
+
+    RegisterTasks();
+    const std::map<qint64, QString> titles{
+        {audit, "Audit file"}, {secret, "Private"}, {tax, "Tax return"}, {filing, "London filing"}};
+    for (const auto& holder : holders) {
+        SCOPED_TRACE(holder.login);
+        const QString engagementView = QString(holder.view).replace("VIEW_USER_TASKS", "VIEW_USER_TASKS_ENGAGEMENT");
+        for (const QString& view : {QString(holder.view), engagementView})
+            EXPECT_EQ(rows(holder.login, "select TASK_TITLE from " + view + " order by TASK_TITLE"), holder.titles)
+                << view.toStdString();
+        EXPECT_EQ(rows(holder.login, "select ACTIVITY_NOTE from VIEW_PM_TASK_ACTIVITY order by ACTIVITY_NOTE"),
+                  holder.titles)
+            << "the activities of the tasks he sees";
+
+        services.start(holder.login);
+        ITasks& tasks = AuditApp->Get<ITasks>();
+        QStringList offered, taken;
+        for (const auto& [task, title] : titles) {
+            const QStringList may = rows(holder.login,
+                                         "select MAY_CHANGE_STATUS || MAY_TAKE_OVER from "
+                                         "PM_TASK_MAY_CHANGE(:T)",
+                                         {{"T", task}});
+            if (may == QStringList{"11"})
+                offered << title;
+            else
+                EXPECT_EQ(may, QStringList{"00"}) << title.toStdString();
+            if (errorOf([&] { tasks.UpdateTaskStatus(task, tsWaiting); }) == "no error" &&
+                db("select TASK_STATUS from PM_TASKS where TASK_ID = :T", {{"T", task}}) == QString::number(tsWaiting))
+                taken << title;
+            base.execute("update PM_TASKS set TASK_STATUS = :S where TASK_ID = :T", {{"S", int(tsOpen)}, {"T", task}});
+        }
+        services.stop();
+        offered.sort();
+        taken.sort();
+        EXPECT_EQ(offered, taken) << "offered what the server takes";
+        EXPECT_EQ(taken, holder.level == aclWrite ? holder.titles : QStringList{}) << "through his view";
+    }
+}
+
 /// Untouched settings show open tasks light red and completed ones light green; a system colour is the palette's, the
 /// default one none; a copy takes every colour.
 TEST(TaskColours, TheDefaultsAndTheStoredValuesGiveTheColoursShown)
