@@ -1,5 +1,6 @@
 #include "rights_sweep_fixture.h"
 
+#include <algorithm>
 #include <set>
 
 namespace quenley::test {
@@ -168,6 +169,68 @@ TEST_F(UnknownKeysOnServer, AKeyOfAnEngagementOffTheTeamIsAnsweredAsOneThatDoesN
         const QStringList told = toldApart(login, audit, named);
         EXPECT_THAT(told, IsEmpty()) << told.join('\n').toStdString();
     }
+}
+
+// A statement line's key is the methodology's, the same in every engagement made from it, so the sweep above gives
+// the procedures that name a line one of a paper's keys. Here they are named with a line of the engagement, of the
+// statement of financial position and then of the income statement, and with a key that no line has: the procedures
+// that take a line by its own name or as ITEM_ID where they read the lines or the rows that hang on them.
+TEST_F(UnknownKeysOnServer, AStatementLineOfAnEngagementOffTheTeamIsAnsweredAsOneThatDoesNotExist)
+{
+    const QStringList lineInputs{"ACCOUNTITEM_ID", "ACCOUNTISITEM_ID", "FSITEM_ID"};
+    std::set<QString> readingLines;
+    {
+        Transaction read(db.admin(), Transaction::ReadOnly);
+        // The lines' own tables and the tables whose rows name a line.
+        const QString onLines = "select trim(D.RDB$DEPENDENT_NAME) from RDB$DEPENDENCIES D "
+                                "where D.RDB$DEPENDENT_TYPE = 5 and (D.RDB$DEPENDED_ON_NAME in "
+                                "('AS_AUDIT_ACCOUNT_ITEMS', 'AS_AUDIT_ACCOUNT_ISITEMS') or D.RDB$DEPENDED_ON_NAME in "
+                                "(select C.RDB$RELATION_NAME from RDB$RELATION_CONSTRAINTS C "
+                                "join RDB$REF_CONSTRAINTS R on R.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME "
+                                "join RDB$RELATION_CONSTRAINTS K on K.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ "
+                                "where K.RDB$RELATION_NAME in ('AS_AUDIT_ACCOUNT_ITEMS', 'AS_AUDIT_ACCOUNT_ISITEMS')))";
+        for (const Query& row : read.query(SqlText::dynamic(onLines)))
+            readingLines.insert(row[0].toString());
+    }
+    std::vector<SweptObject> procedures;
+    for (const SweptObject& procedure : objects) {
+        if (procedure.kind != SweptObject::Procedure)
+            continue;
+        const bool namesLine =
+            std::ranges::any_of(lineInputs, [&](const QString& input) { return procedure.inputs.contains(input); });
+        if (namesLine || (procedure.inputs.contains("ITEM_ID") && readingLines.contains(procedure.name)))
+            procedures.push_back(procedure);
+    }
+    ASSERT_GT(procedures.size(), 10u);
+
+    const struct
+    {
+        const char* login;
+        qint64 named;
+    } cases[] = {{"OUTSIDER", engagement}, {"DENIED", engagement}, {"NAIR", other}, {"NEWCOMER", engagement}};
+    for (const char* lines : {"AS_AUDIT_ACCOUNT_ITEMS", "AS_AUDIT_ACCOUNT_ISITEMS"})
+        for (const auto& [login, named] : cases) {
+            SCOPED_TRACE(QString("%1 naming %2 with a line of %3").arg(login).arg(named).arg(lines).toStdString());
+            const Value line =
+                db.scalar(QString("select first 1 ITEM_ID from %1 where AUDIT_ID = :A order by ITEM_ID").arg(lines),
+                          {{"A", named}});
+            ASSERT_FALSE(line.isNull());
+            SweepTarget existing =
+                argumentsFor(named, paper(named, "A2").toInt64(), section(named, "A").toInt64(), partner);
+            SweepTarget missing = existing;
+            for (const QString& input : lineInputs + QStringList{"ITEM_ID"}) {
+                existing.arguments[input] = line;
+                missing.arguments[input] = kNoSuchKey;
+            }
+            Connection connection(db.options(login));
+            const SweepResult ofExisting = sweep(db.admin(), connection, procedures, existing);
+            const SweepResult ofMissing = sweep(db.admin(), connection, procedures, missing);
+            QStringList told;
+            for (const auto& [key, attempt] : ofExisting)
+                if (!attempt.reached() && attempt.outcome != ofMissing.at(key).outcome)
+                    told << key + ": " + attempt.outcome + " for a line, " + ofMissing.at(key).outcome + " for none";
+            EXPECT_THAT(told, IsEmpty()) << told.join('\n').toStdString();
+        }
 }
 
 // Nor does one off a team learn which engagements there are from the procedures that name one: an engagement whose
