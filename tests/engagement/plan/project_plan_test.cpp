@@ -648,7 +648,7 @@ TEST_F(ProjectPlan, DetailsOfAPlanTaskReadThroughTheViewsThatTheMembersTaskPermi
         QString shown; // "title|activities[|started]", or the message that opens in place of the window
         bool start = false;
     };
-    const QString statusCommands = "acStart,acDeferred,acWait,acCancelTask,acComplete";
+    const QString statusCommands = "acEdit,acStart,acDeferred,acWait,acCancelTask,acComplete";
     for (const Case& tried :
          {Case{"ELSA", count, "Inventory count|-|"},
           Case{"ELSA", planning, "Planning|-|" + statusCommands + "|started", true},
@@ -668,8 +668,8 @@ TEST_F(ProjectPlan, DetailsOfAPlanTaskReadThroughTheViewsThatTheMembersTaskPermi
                 EXPECT_EQ(UiDriver::isShown(details, "lgAttachedFiles"), activities);
                 // The changes offered are those the server takes: a plan task only from whom it is.
                 QStringList offered;
-                for (const char* command :
-                     {"acAssignToMe", "acStart", "acReopen", "acDeferred", "acWait", "acCancelTask", "acComplete"})
+                for (const char* command : {"acAssignToMe", "acEdit", "acStart", "acReopen", "acDeferred", "acWait",
+                                            "acCancelTask", "acComplete"})
                     if (UiDriver::isEnabled(details, command))
                         offered << command;
                 shown = details.DM.Task["TASK_TITLE"].toString() + "|" +

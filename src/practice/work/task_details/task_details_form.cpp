@@ -64,7 +64,9 @@ TTasksDetailsForm::TTasksDetailsForm(qint64 taskID)
                       if (Tasks().EditTask(DM.TaskID()))
                           RefreshData();
                   },
-              .enabled = [this] { return DM.IsLoaded() && MayChangeTasks(); },
+              // The editor saves through the same views: a task whose status the server keeps from him takes no
+              // change of his at all.
+              .enabled = [this] { return DM.IsLoaded() && DM.MayChangeStatus(); },
               .visible = HasTasks}),
       acStart(this, "acStart", tr("Start"), "run",
               {.run = [this] { ChangeStatus(tsInProgress); },
