@@ -18,6 +18,7 @@
 #include "risk/controls/control_actions_frame.h"
 #include "risk/controls/control_assessment_form.h"
 #include "risk/register/identified_risks_frame.h"
+#include "risk/register/link_row_orders.h"
 #include "risk/register/risk_matrix_form.h"
 #include "risk/register/risk_register.h"
 #include "risk/register/risk_register_form.h"
@@ -167,40 +168,7 @@ TEST_F(ControlActivitiesJourney, TheRisksTheListHoldsAtTheSaveAreAddressedInWhat
     const qint64 control =
         db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Aaa stock count')", {{"A", firm.engagement}})
             .toInt64();
-    const auto choose = [](DataSet& links, int row, qint64 risk) {
-        if (row < 0)
-            links.append();
-        else
-            links.setPosition(row);
-        links.set("RISK_ID", risk);
-        links.post();
-    };
-    const struct
-    {
-        const char* steps;
-        std::function<void(DataSet&)> change;
-    } cases[] = {{"the row deleted and the risk chosen again",
-                  [&](DataSet& links) {
-                      links.first();
-                      links.remove();
-                      choose(links, -1, cutOff);
-                  }},
-                 {"a second row takes the risk, then the first another",
-                  [&](DataSet& links) {
-                      choose(links, -1, cutOff);
-                      choose(links, 0, count);
-                  }},
-                 {"the two rows swap their risks",
-                  [&](DataSet& links) {
-                      choose(links, -1, count);
-                      choose(links, 0, count);
-                      choose(links, 1, cutOff);
-                  }},
-                 {"the first row another, then a second row the risk", [&](DataSet& links) {
-                      choose(links, 0, count);
-                      choose(links, -1, cutOff);
-                  }}};
-    for (const auto& [steps, change] : cases) {
+    for (const auto& [steps, change] : LinkRowOrders("RISK_ID", cutOff, count)) {
         SCOPED_TRACE(steps);
         db.execute("delete from AD_RISK_CONTROL_ACTIONS where ACTION_ID = :C", {{"C", control}});
         db.execute("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",

@@ -10,6 +10,7 @@
 #include "platform/report/preview/preview_window.h"
 #include "platform/widgets/layout/layout_view.h"
 #include "risk/register/identified_risks_frame.h"
+#include "risk/register/link_row_orders.h"
 #include "risk/register/risk_edit_form.h"
 #include "risk/register/risk_matrix_form.h"
 #include "risk/register/risk_register_form.h"
@@ -89,6 +90,14 @@ protected:
             dialog.mtSFPItems.first();
             dialog.mtSFPItems.set("ITEM_SELECTED", 1);
         }
+    }
+
+    /// A control activity of the engagement, as another client adds it.
+    qint64 addControl(const char* name)
+    {
+        return db
+            .scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, :N)", {{"A", firm.engagement}, {"N", name}})
+            .toInt64();
     }
 
     QStringList risks()
@@ -740,11 +749,6 @@ TEST_F(RiskRegisterJourney, TheDetailsShowTheTickedStatementLinesBelowTheirHeadi
 // activity is changed is replaced, and one to an activity deleted meanwhile is refused with nothing stored.
 TEST_F(RiskRegisterJourney, ControlActivitiesLinkedInTheDialogFollowTheStoredRisk)
 {
-    const auto addControl = [&](const char* name) {
-        return db
-            .scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, :N)", {{"A", firm.engagement}, {"N", name}})
-            .toInt64();
-    };
     const qint64 counts = addControl("Stock counted at the year end"), reconciled = addControl("Ledger reconciled");
     const qint64 gone = addControl("Withdrawn control");
     const auto linked = [&] {
@@ -794,51 +798,13 @@ TEST_F(RiskRegisterJourney, ControlActivitiesLinkedInTheDialogFollowTheStoredRis
 // was dropped although the list still named it.
 TEST_F(RiskRegisterJourney, TheActivitiesTheListHoldsAtTheSaveAddressTheRiskInWhateverOrderItsRowsWereChanged)
 {
-    const auto addControl = [&](const char* name) {
-        return db
-            .scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, :N)", {{"A", firm.engagement}, {"N", name}})
-            .toInt64();
-    };
     const qint64 counted = addControl("Stock counted"), reconciled = addControl("Ledger reconciled");
     const qint64 risk = db.scalar("select NEW_RISK_ID from ADD_AUDIT_RISK_REGISTER(null, :A, null, 'Stock overstated', "
                                   "null, 3, 4, 0, 0, 0, 0, null, 0, 0, 0, null, null)",
                                   {{"A", firm.engagement}})
                             .toInt64();
-    const auto choose = [](DataSet& links, int row, qint64 control) {
-        if (row < 0)
-            links.append();
-        else
-            links.setPosition(row);
-        links.set("ACTION_ID", control);
-        links.post();
-    };
-    const struct
-    {
-        const char* steps;
-        std::function<void(DataSet&)> change;
-    } cases[] = {{"the row deleted and the activity chosen again",
-                  [&](DataSet& links) {
-                      links.first();
-                      links.remove();
-                      choose(links, -1, counted);
-                  }},
-                 {"a second row takes the activity, then the first another",
-                  [&](DataSet& links) {
-                      choose(links, -1, counted);
-                      choose(links, 0, reconciled);
-                  }},
-                 {"the two rows swap their activities",
-                  [&](DataSet& links) {
-                      choose(links, -1, reconciled);
-                      choose(links, 0, reconciled);
-                      choose(links, 1, counted);
-                  }},
-                 {"the first row another, then a second row the activity", [&](DataSet& links) {
-                      choose(links, 0, reconciled);
-                      choose(links, -1, counted);
-                  }}};
     auto& window = reg();
-    for (const auto& [steps, change] : cases) {
+    for (const auto& [steps, change] : LinkRowOrders("ACTION_ID", counted, reconciled)) {
         SCOPED_TRACE(steps);
         db.execute("delete from AD_RISK_CONTROL_ACTIONS where RISK_ID = :R", {{"R", risk}});
         db.execute("execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
