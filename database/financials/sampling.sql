@@ -176,9 +176,9 @@ begin
             where L.AUDIT_ID = :AUDIT_ID and L.ROW_ID = :RECORD_ID), 1, 0);
 end
 
--- Stores the marks of one ledger row in a sample: a row that is in that ledger of the engagement; one that is not
--- there, deleted by a colleague since the window read the ledger, is answered as a reference gone, and its marks go
--- with it. The reviewer and the time come from the server. CHANGED_COLUMNS, where given, names between commas the marks that the window changed
+-- Stores the marks of one ledger row in a sample of that ledger of the engagement: a sample or a row that is not there,
+-- deleted by a colleague since the window read them, is answered as a reference gone, and the row's marks go with it.
+-- The reviewer and the time come from the server. CHANGED_COLUMNS, where given, names between commas the marks that the window changed
 -- (",REVIEWED,"; blank for none), and the others are taken as stored, none where the row has no marks yet: a colleague
 -- may have marked the row otherwise since the window read the sample, and the marks it read would take his back.
 -- Without it every mark is written.
@@ -193,7 +193,8 @@ create procedure UPDATE_SAMPLE_RECORD (SAMPLE_ID DOM_ID, AUDIT_ID DOM_ID, TABLE_
 as
 begin
     execute procedure CHECK_CAN_CHANGE_LEDGER(AUDIT_ID);
-    if (LEDGER_HAS_ROW(AUDIT_ID, TABLE_NAME, RECORD_ID) = 0) then
+    if (not exists (select 1 from AD_SAMPLES S where S.SAMPLE_ID = :SAMPLE_ID and S.AUDIT_ID = :AUDIT_ID
+        and S.BUILDIN_TABLE = :TABLE_NAME) or LEDGER_HAS_ROW(AUDIT_ID, TABLE_NAME, RECORD_ID) = 0) then
         exception ERRREFERENCEGONE;
     if (CHANGED_COLUMNS is not null) then
     begin

@@ -15,6 +15,9 @@ const Sql kSampleRecords{"select RECORD_ID, IN_SAMPLE, REVIEWED, ERROR_FOUND, ER
 const Sql kStoreRecord{"execute procedure UPDATE_SAMPLE_RECORD(:SAMPLE_ID, :AUDIT_ID, :TABLE_NAME, :RECORD_ID, "
                        ":IN_SAMPLE, :REVIEWED, :ERROR_FOUND, :ERROR_DESC, :CHANGED_COLUMNS)"};
 
+const Sql kSampleExists{"select count(*) from VIEW_USER_AD_SAMPLES "
+                        "where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID and BUILDIN_TABLE = :TABLE_NAME"};
+
 const char* const kMarks[] = {"IN_SAMPLE", "REVIEWED", "ERROR_FOUND"};
 // What a save writes of a row's marks, of those the window changed: a colleague's other marks of the row stay.
 const char* const kChangedMarks[] = {"IN_SAMPLE", "REVIEWED", "ERROR_FOUND", "ERROR_DESC"};
@@ -116,7 +119,8 @@ void TAuditDataSamplesDM::SaveChanges()
                                              {"CHANGED_COLUMNS", changedColumns(row, kChangedMarks)}});
             } catch (const DatabaseError& error) {
                 // A row that a colleague deleted meanwhile took its marks with it; the marks of the others are stored.
-                if (error.exceptionKey() != "ReferenceGone")
+                // A sample deleted meanwhile took them all, and the save is refused as one of something gone.
+                if (error.exceptionKey() != "ReferenceGone" || !SampleExists(write))
                     throw;
                 ++gone;
             }
@@ -129,6 +133,13 @@ void TAuditDataSamplesDM::SaveChanges()
     for (const Change& change : mtRecords.changes())
         FStored.insert(change.row[FKeyField].toInt64());
     mtRecords.acceptUpdates();
+}
+
+bool TAuditDataSamplesDM::SampleExists(Transaction& transaction) const
+{
+    return transaction
+               .scalar(kSampleExists, {{"SAMPLE_ID", FSampleID}, {"AUDIT_ID", FAuditID}, {"TABLE_NAME", FTableName}})
+               .toInt() > 0;
 }
 
 void TAuditDataSamplesDM::CloseDatasets()

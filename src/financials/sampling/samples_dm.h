@@ -6,6 +6,8 @@
 
 namespace quenley {
 
+class Transaction;
+
 /// The sample records of one sample laid over the rows of its ledger: a table with the sample's three marks first,
 /// then every field of the ledger's rows, and the error description last. It holds the key and the value field of
 /// each row; the other fields show the ledger's row itself. The marks of a row are found by its key, so a ledger of a
@@ -22,8 +24,8 @@ public:
 
     /// Reads the ledger's rows and the stored marks. IN_SAMPLE is the user's to tick only in a manual sample.
     void OpenDataSets(bool manual);
-    /// Stores the marks of the rows changed since they were read, all of them or none; a row never marked gets no
-    /// record.
+    /// Stores the marks of the rows changed since they were read, all of them or none, but for the rows that a
+    /// colleague deleted meanwhile, whose number the user is told; a row never marked gets no record.
     void SaveChanges();
     void CloseDatasets();
 
@@ -37,6 +39,7 @@ public:
 private:
     /// The ledger's row that a row of the combined table shows; none once the ledger has been read anew.
     RowId SourceRow(RowId own) const;
+    bool SampleExists(Transaction& transaction) const;
 
     qint64 FSampleID;
     qint64 FAuditID;

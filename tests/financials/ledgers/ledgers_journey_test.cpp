@@ -1337,6 +1337,33 @@ TEST_F(LedgersJourney, ASampleSaveStoresTheMarksOfTheRowsThatAColleagueLeftAndTe
               QStringList{"1|1"});
 }
 
+// A sample that a colleague deleted while its window stood open is told as gone at the save ("What this change refers
+// to has been deleted by another user…"), and nothing of it is stored; the window stays open for Cancel. It was told
+// as an incorrect operation, in the report of a fault that nobody foresaw.
+TEST_F(LedgersJourney, ASampleThatAColleagueDeletedWhileItsWindowStoodOpenIsToldAsGoneAtTheSave)
+{
+    auto& journal = journalWith(3);
+    ui.expectMessage("Apply updates?", "Yes");
+    ui.trigger(journal, "acSamples");
+    ASSERT_TRUE(journal.Samples());
+    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    frame.mtSamples.append({{"SAMPLE_NAME", "Manual"}, {"SAMPLE_TYPE", "TManualSample"}});
+    frame.mtSamples.locate("SAMPLE_NAME", "Manual");
+    ui.settle();
+    ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
+        GridDriver(window.grRecords).clickCheckBox(0, "IN_SAMPLE");
+        ui.settle();
+        db.execute("delete from AD_SAMPLES where AUDIT_ID = :A", {{"A", firm.engagement}});
+        ui.expectError("ReferenceGone");
+        ui.trigger(window, "acSave");
+        ui.verify();
+        EXPECT_TRUE(window.isVisible());
+        ui.trigger(window, "acCancel");
+    });
+    ui.trigger(frame, "acSample");
+    EXPECT_EQ(db.scalar("select count(*) from AD_SAMPLES_RECORDS where AUDIT_ID = :A", {{"A", firm.engagement}}), 0);
+}
+
 // Two members at one sample: what the pane changed is written and what a colleague stored meanwhile in the others is
 // kept, the name he gave beside a description typed here, and his description beside parameters set here.
 TEST_F(LedgersJourney, ASamplesSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeft)
