@@ -94,12 +94,14 @@ TAuditDataAssessmentsStatementDM::TAuditDataAssessmentsStatementDM(IAuditDataMet
                  Transaction write(VelDM->cnVel);
                  SaveScope save(write);
                  write.execute(twin.Save,
+                               // What the window neither shows nor changes is sent as none, which keeps what is
+                               // stored: a return or a copy may have stored it since the list was read.
                                {{"ITEM_ID", row["ITEM_ID"]},
                                 {"AUDIT_ID", row["AUDIT_ID"]},
                                 {"IS_MATERIAL", row["IS_MATERIAL"]},
-                                {"IN_DISTRIBUTION", row["IN_DISTRIBUTION"]},
-                                {"USED_MATERIALITY", row["USED_MATERIALITY"]},
-                                {"CHANGING_REASON", row["CHANGING_REASON"]},
+                                {"IN_DISTRIBUTION", Value()},
+                                {"USED_MATERIALITY", Value()},
+                                {"CHANGING_REASON", Value()},
                                 {"NOTE", row["NOTE"]},
                                 {"CONTROL_ACTION", row["CONTROL_ACTION"]},
                                 // A colleague's decision of another of them since the list was read stays.

@@ -230,6 +230,25 @@ TEST_F(StatementAnalysisJourney, ALinesSaveKeepsWhatAColleagueStoredMeanwhileInT
                 .toString(),
             QString(c.stored));
     }
+    // What the window neither shows nor changes, the line's distribution, the materiality used and the reason, stays
+    // as a return or a copy stored it since the window read the line.
+    const QString code = codes.value(int(std::size(cases)));
+    ASSERT_TRUE(lines.locate("ITEM_SHIF", code));
+    db.execute("execute procedure UPDATE_AD_ACCOUNTITEMS_MAT(:L, :A, 0, 0, 900, 'Planned', null, 0)",
+               {{"L", lines["ITEM_ID"]}, {"A", firm.engagement}});
+    ui.trigger(window, "acRefresh");
+    ASSERT_TRUE(lines.locate("ITEM_SHIF", code));
+    db.execute("update AD_ACCOUNTITEMS_MATERIALITY set IN_DISTRIBUTION = 1, USED_MATERIALITY = 950, CHANGING_REASON "
+               "= 'Revised' where AUDIT_ID = :A and ACCOUNTITEM_ID = :L",
+               {{"L", lines["ITEM_ID"]}, {"A", firm.engagement}});
+    lines.edit();
+    lines.set("NOTE", "Seen");
+    lines.post();
+    EXPECT_EQ(db.scalar("select IN_DISTRIBUTION || '|' || USED_MATERIALITY || '|' || CHANGING_REASON || '|' || NOTE "
+                        "from AD_ACCOUNTITEMS_MATERIALITY where AUDIT_ID = :A and ACCOUNTITEM_ID = :L",
+                        {{"A", firm.engagement}, {"L", lines["ITEM_ID"]}})
+                  .toString(),
+              "1|950|Revised|Seen");
 }
 
 /// On the smallest screen every line of the sample's statement is in sight above the comment.
