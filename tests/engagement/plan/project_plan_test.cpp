@@ -697,6 +697,14 @@ TEST_F(ProjectPlan, DetailsOfAPlanTaskReadThroughTheViewsThatTheMembersTaskPermi
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(UiDriver::action(*window, "acDetails").isVisible()) << "he may read no task";
     window->close();
+
+    // Nor does Edit open the editor on Felix's task for Elsa, from the task list or a tile: each save of it was
+    // refused. Her own opens.
+    services.restart("ELSA");
+    EXPECT_EQ(errorOf([&] { AuditApp->Get<ITasks>().EditTask(count); }), "You cannot change another user's task");
+    ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) { editor.close(); });
+    AuditApp->Get<ITasks>().EditTask(planning);
+    ui.verify();
 }
 
 // A task deleted from the plan's window leaves its template task without a task, so that creating the plan again

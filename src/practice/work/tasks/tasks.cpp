@@ -40,6 +40,7 @@ const Sql kAssign{"update &USERTASKS set ASSIGNEE_ID = :EMPLOYEE_ID where TASK_I
                   kUserViews};
 const Sql kDeleteTask{"execute procedure DELETE_PM_TASKS :TASK_ID"};
 const Sql kActivityType{"select ACTIVITY_TYPE from VIEW_PM_TASK_ACTIVITY where ACTIVITY_ID = :ACTIVITY_ID"};
+const Sql kMayChangeStatus{"select MAY_CHANGE_STATUS from PM_TASK_MAY_CHANGE(:TASK_ID)"};
 
 Macros ViewMacro(const QString& view)
 {
@@ -107,9 +108,14 @@ public:
     {
         return TTasksEditForm::NewTaskForContractor(contractorID, ttIssue);
     }
+    /// A task of an engagement's plan that the user sees in a view he writes still takes changes only from its own
+    /// people, as the plan has it: the editor is not opened on one whose every save the server would refuse.
     bool EditTask(qint64 taskID) override
     {
         CheckCanEditTask(taskID);
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        if (read.scalar(kMayChangeStatus, {{"TASK_ID", taskID}}).toInt() != 1)
+            throw Error(CannotChange());
         return TTasksEditForm::EditTask(taskID);
     }
 
