@@ -6,7 +6,6 @@
 #include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
-#include "ui/templates/data/data_set_list.h"
 
 #include <QSet>
 
@@ -151,8 +150,8 @@ TTrialBalanceImportForm::TTrialBalanceImportForm(const TTrialBalanceSettings& se
                       {"GROUP_ACCOUNTS", 0},
                       {"USE_NAMES_ONLY", 0},
                       {"GROUP_LEVEL", 3}});
-    for (int option = 0; option < mtOptions.fieldCount(); ++option)
-        FStartOptions.push_back(mtOptions[option]);
+    // Saving imports every row there is; with none, an option changed alone would still be applied.
+    TrackChanges({&mtTB, &mtOptions});
     if (settings.Completed) {
         ReadOnly = true;
         SaveChanges = false;
@@ -192,17 +191,6 @@ Layout TTrialBalanceImportForm::BuildLayout()
             .of(mtOptions),
         Grid{dgTB, mtTB}.columns(std::move(columns)).filterRow().multiSelect(), SaveCancelButtons()}
         .flush();
-}
-
-bool TTrialBalanceImportForm::HasUnsavedChanges() const
-{
-    // Saving imports every row there is; with none, an option changed alone would still be applied.
-    if (!mtTB.isEmpty() || HoldsEdits(&mtTB) || mtOptions.isModified())
-        return true;
-    for (int option = 0; option < mtOptions.fieldCount(); ++option)
-        if (mtOptions[option] != FStartOptions.at(option))
-            return true;
-    return false;
 }
 
 void TTrialBalanceImportForm::DoLoadData()

@@ -37,8 +37,6 @@ protected:
     QString StoragePath() const override;
     void DoLoadData() override;
     void DoSaveData() override;
-    /// Rows to import, or options changed from how the window opened.
-    bool HasUnsavedChanges() const override;
 
 private:
     bool Option(const char* name) const { return mtOptions[name].toBool(); }
@@ -48,7 +46,6 @@ private:
     TTrialBalanceSettings FSettings;
     qint64 FReportID;
     TTrialBalanceReport FVersion;
-    std::vector<Value> FStartOptions;
 };
 
 } // namespace quenley

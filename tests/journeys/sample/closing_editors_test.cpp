@@ -49,6 +49,8 @@ struct Editor
     /// The first is a field changed and left, which Yes stores.
     std::vector<std::pair<const char*, Work>> Changes;
     std::function<QStringList()> Stored;
+    /// Changes taken back before closing, which leave nothing to ask about.
+    std::vector<std::pair<const char*, Work>> TakenBack = {};
 };
 
 /// Opens the editor of the grid's cell and types into it, as a user does who has not left the cell yet.
@@ -116,6 +118,15 @@ protected:
             SCOPED_TRACE("opened and closed as it was");
             editor.Open(close);
             ui.verify();
+        }
+        for (const auto& [name, change] : editor.TakenBack) {
+            SCOPED_TRACE(name);
+            editor.Open([&](TTemplateSavingWindow& window) {
+                change(window);
+                close(window);
+            });
+            ui.verify();
+            EXPECT_EQ(editor.Stored(), before);
         }
         for (const auto& [name, change] : editor.Changes) {
             SCOPED_TRACE(name);
@@ -266,7 +277,17 @@ TEST_F(ClosingEditors, AskOnlyWhenSomethingChanged)
                  ASSERT_TRUE(grid.view().cellEditor().open());
                  ui.typeKeys(window, "1230");
              }}},
-           amounts});
+           amounts,
+           {{"an option ticked and back",
+             [&](TTemplateSavingWindow& window) {
+                 ui.check(window, "ADD_TO_EXISTING");
+                 ui.check(window, "ADD_TO_EXISTING", false);
+             }},
+            {"a row typed and deleted", [&](TTemplateSavingWindow& window) {
+                 auto& import = dynamic_cast<TTrialBalanceImportForm&>(window);
+                 GridDriver(import.dgTB).append({{"ACCOUNT_SHIF", "1230"}});
+                 import.mtTB.remove();
+             }}}});
 
     auto& income = app.open<TAuditReportDataStatementForm>("acRDIncomeStatement");
     check({"the initial income statement's data",
@@ -370,12 +391,6 @@ TEST_F(ClosingEditors, AskOnlyWhenSomethingChanged)
            windowCommand<TPMWorkflowsEditForm>(workflows, "acEditWorkflow"),
            {{"description", typed("WORKFLOW_DESCRIPTION", "For every client we take on.")},
             {"obsolete ticked", [&](TTemplateSavingWindow& window) { ui.check(window, "WORKFLOW_OBSOLATE"); }},
-            // Asked about too, as an edit under way: answering loses nothing.
-            {"obsolete ticked and back",
-             [&](TTemplateSavingWindow& window) {
-                 ui.check(window, "WORKFLOW_OBSOLATE");
-                 ui.check(window, "WORKFLOW_OBSOLATE", false);
-             }},
             {"a task's title, in the grid alone",
              [&](TTemplateSavingWindow& window) {
                  GridDriver(dynamic_cast<TPMWorkflowsEditForm&>(window).tlTasks).edit({{"TASK_TITLE", "Meet them"}});
@@ -389,7 +404,17 @@ TEST_F(ClosingEditors, AskOnlyWhenSomethingChanged)
                            "T.TASK_TITLE from PM_WORKFLOWS W join "
                            "PM_WORKFLOW_TASKS T on T.WORKFLOW_ID = W.WORKFLOW_ID where W.WORKFLOW_CODE = 'TAKEON' "
                            "order by 1");
-           }});
+           },
+           {{"obsolete ticked and back",
+             [&](TTemplateSavingWindow& window) {
+                 ui.check(window, "WORKFLOW_OBSOLATE");
+                 ui.check(window, "WORKFLOW_OBSOLATE", false);
+             }},
+            {"its description typed and typed back", [&](TTemplateSavingWindow& window) {
+                 const QString description = UiDriver::text(window, "WORKFLOW_DESCRIPTION");
+                 ui.type(window, "WORKFLOW_DESCRIPTION", "For every client we take on.");
+                 ui.type(window, "WORKFLOW_DESCRIPTION", description);
+             }}}});
 }
 
 } // namespace

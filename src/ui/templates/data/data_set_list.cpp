@@ -5,6 +5,43 @@
 
 namespace quenley {
 
+bool DiffersFromStored(const DataSet& dataSet)
+{
+    if (!dataSet.isOpen())
+        return false;
+    std::vector<int> compared;
+    for (int field = 0; field < dataSet.fieldCount(); ++field) {
+        const Field& described = dataSet.field(field);
+        if (described.isCalculated())
+            continue;
+        // Binary data read from the database stay there until asked for.
+        if (described.type() == FieldType::Blob && !dataSet.source().select.isEmpty())
+            return dataSet.hasChanges();
+        compared.push_back(field);
+    }
+    const auto differs = [&](RowId id) {
+        return std::ranges::any_of(compared,
+                                   [&](int field) { return dataSet.value(id, field) != dataSet.oldValue(id, field); });
+    };
+    bool currentChanged = false;
+    for (const Change& change : dataSet.changes()) {
+        if (change.kind != ChangeKind::Update || differs(change.row.id()))
+            return true;
+        currentChanged = currentChanged || change.row.id() == dataSet.currentId();
+    }
+    // A row being edited is edited in place, and its old values are those it was read with, posted since or not.
+    if (dataSet.state() == DataSet::State::Insert)
+        return dataSet.isModified();
+    return dataSet.isModified() && !currentChanged && differs(dataSet.currentId());
+}
+
+bool KeepsChanges(const DataSet& dataSet)
+{
+    const DataSource& source = dataSet.source();
+    return source.cached || source.write || !source.writeTo.isEmpty() || !source.insert.isEmpty() ||
+           !source.update.isEmpty() || !source.remove.isEmpty();
+}
+
 DataSet& TDataSetList::Add(Transaction& read, Transaction& write)
 {
     DataSet& dataSet = *FOwned.emplace_back(std::make_unique<DataSet>(read, write));
@@ -58,6 +95,39 @@ void TDataSetList::CancelUpdates() const
 void TDataSetList::Close() const
 {
     std::ranges::for_each(FItems | std::views::reverse, &DataSet::close);
+}
+
+void TRowsAsLoaded::Take(const std::vector<const DataSet*>& dataSets)
+{
+    FTables.clear();
+    for (const DataSet* dataSet : dataSets)
+        if (!KeepsChanges(*dataSet))
+            FTables.emplace_back(dataSet, RowsOf(*dataSet));
+}
+
+bool TRowsAsLoaded::HoldsEdits(const DataSet* dataSet) const
+{
+    const auto taken = std::ranges::find(FTables, dataSet, &std::pair<const DataSet*, Rows>::first);
+    return taken == FTables.end() ? quenley::HoldsEdits(dataSet) : RowsOf(*dataSet) != taken->second;
+}
+
+TRowsAsLoaded::Rows TRowsAsLoaded::RowsOf(const DataSet& dataSet)
+{
+    // A calculated field follows the others.
+    std::vector<int> stored;
+    for (int field = 0; field < dataSet.fieldCount(); ++field)
+        if (!dataSet.field(field).isCalculated())
+            stored.push_back(field);
+    Rows rows;
+    if (!dataSet.isOpen())
+        return rows;
+    for (const Row& row : dataSet.allRows()) {
+        std::vector<Value>& values = rows.emplace_back();
+        values.reserve(stored.size());
+        for (const int field : stored)
+            values.push_back(row[field]);
+    }
+    return rows;
 }
 
 bool TDataSetList::HasChanges() const

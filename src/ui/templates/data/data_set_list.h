@@ -7,12 +7,36 @@
 
 namespace quenley {
 
+/// Whether a row differs from how it was read: one added or removed, or one whose values are not all as they were
+/// read, also while it is being edited. Unlike DataSet::hasChanges(), a value set and then set back is no change; a
+/// changed row of a select with binary data counts as changed, for its data are not read to be compared.
+bool DiffersFromStored(const DataSet& dataSet);
+/// Whether it keeps its changes until they are written or applied. A table in memory keeps none: what is posted into
+/// it simply is its rows.
+bool KeepsChanges(const DataSet& dataSet);
+
 /// A change or a new record waits in it. A new record counts even while it is blank: saving would refuse it for its
-/// required fields.
+/// required fields. A value changed and changed back to what is stored is no change.
 inline bool HoldsEdits(const DataSet* dataSet)
 {
-    return dataSet->hasChanges() || dataSet->state() == DataSet::State::Insert;
+    return DiffersFromStored(*dataSet) || dataSet->state() == DataSet::State::Insert;
 }
+
+/// The rows of tables in memory as a window loaded them. Such a table keeps no changes of its own, so what the user
+/// posted into it, or removed, is told by comparing its rows with these.
+class TRowsAsLoaded
+{
+public:
+    void Take(const std::vector<const DataSet*>& dataSets);
+    /// Something waits in it: for a data set taken here, rows other than it was taken with; else HoldsEdits.
+    bool HoldsEdits(const DataSet* dataSet) const;
+
+private:
+    using Rows = std::vector<std::vector<Value>>;
+    static Rows RowsOf(const DataSet& dataSet);
+
+    std::vector<std::pair<const DataSet*, Rows>> FTables;
+};
 
 /// The data sets that a window or a data module opens, saves and closes together, in the order they were added.
 class TDataSetList

@@ -43,15 +43,25 @@ void TTemplatePDBWindow::TrackChanges(std::vector<const DataSet*> dataSets,
     std::ranges::move(transactions, std::back_inserter(FTrackedTransactions));
 }
 
+void TTemplatePDBWindow::ForgetNotedChange()
+{
+    FChangeNoted = false;
+    std::vector<const DataSet*> dataSets = FTrackedDataSets;
+    if (FDataModule)
+        std::ranges::copy(FDataModule->DatasetList.Items(), std::back_inserter(dataSets));
+    FRowsAsLoaded.Take(dataSets);
+}
+
 bool TTemplatePDBWindow::HasUnsavedChanges() const
 {
     if (!FDataModule && !FTracksChanges)
         return true;
-    if (FChangeNoted || std::ranges::any_of(FTrackedDataSets, &HoldsEdits) ||
+    const auto waits = [this](const DataSet* dataSet) { return FRowsAsLoaded.HoldsEdits(dataSet); };
+    if (FChangeNoted || std::ranges::any_of(FTrackedDataSets, waits) ||
         std::ranges::any_of(FTrackedTransactions, &Transaction::hasWrites))
         return true;
-    return FDataModule && (std::ranges::any_of(FDataModule->DatasetList.Items(), &HoldsEdits) ||
-                           FDataModule->UpdateTransaction.hasWrites());
+    return FDataModule &&
+           (std::ranges::any_of(FDataModule->DatasetList.Items(), waits) || FDataModule->UpdateTransaction.hasWrites());
 }
 
 void TTemplatePDBWindow::AfterConstruction()

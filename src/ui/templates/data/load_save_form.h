@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ui/templates/data/data_set_list.h"
 #include "ui/templates/data/saving_window.h"
 
 #include <vector>
 
 namespace quenley {
 
-class DataSet;
 class TTemplateDBDataModuleUT;
 class Transaction;
 
@@ -30,13 +30,17 @@ protected:
     /// new record, or its update transaction holds a write. Call it in the constructor.
     void UseDataModule(TTemplateDBDataModuleUT& dataModule) { FDataModule = &dataModule; }
     /// What else the window saves, so that closing asks only while something of it waits: data sets whose changes or
-    /// new records it writes, and transactions that it writes in as the user works and commits when it saves. A window
-    /// that names nothing here and uses no data module asks at every close. Call it in the constructor.
+    /// new records it writes, and transactions that it writes in as the user works and commits when it saves. A table
+    /// in memory among them, or in the data module, counts once its rows differ from those it had when the data were
+    /// loaded. A window that names nothing here and uses no data module asks at every close. Call it in the
+    /// constructor.
     void TrackChanges(std::vector<const DataSet*> dataSets, std::vector<const Transaction*> transactions = {});
     /// An edit the user made outside those, as in a document: closing asks. Loading the data forgets it, so that
     /// what the window sets while it loads is not taken for the user's.
     void NoteChange() { FChangeNoted = true; }
-    void ForgetNotedChange() { FChangeNoted = false; }
+    /// What the window holds now is as loaded: a change noted is forgotten, and the tables in memory are taken as
+    /// they are.
+    void ForgetNotedChange();
 
     void AfterConstruction() override;
     void DoClose(TCloseAction& action) override;
@@ -51,6 +55,7 @@ private:
     bool FChangeNoted = false;
     std::vector<const DataSet*> FTrackedDataSets;
     std::vector<const Transaction*> FTrackedTransactions;
+    TRowsAsLoaded FRowsAsLoaded;
 };
 
 class TTemplatePDBForm : public TTemplatePDBWindow

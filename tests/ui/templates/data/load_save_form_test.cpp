@@ -107,19 +107,21 @@ TEST_F(LoadSaveWindow, AReadOnlyDialogNeitherAsksNorSaves)
     EXPECT_EQ(Stored(), "");
 }
 
-/// Saves a data set of its own and what it writes in its transaction as the user works; it loads with a change of the
-/// program's own, which is no edit of the user's.
+/// Saves a data set of its own, a table in memory of drafts and what it writes in its transaction as the user works; it
+/// loads with a change of the program's own and a draft it makes, which are no edits of the user's.
 class TTrackedNote : public TTemplatePDBSDIForm
 {
 public:
     TTrackedNote() : TTemplatePDBSDIForm({.Caption = "Note"}), Write(VelDM->cnVel), Notes(Write, Write)
     {
         NotesTest::Define(Notes, true);
-        TrackChanges({&Notes}, {&Write});
+        Drafts.createTable({Field{"DRAFT", FieldType::String}});
+        TrackChanges({&Notes, &Drafts}, {&Write});
     }
 
     Transaction Write;
     DataSet Notes;
+    DataSet Drafts;
     using TTemplatePDBSDIForm::NoteChange;
 
 protected:
@@ -127,6 +129,7 @@ protected:
     void DoLoadData() override
     {
         Notes.open();
+        Drafts.append({{"DRAFT", "outline"}});
         NoteChange();
     }
     void DoSaveData() override
@@ -136,33 +139,63 @@ protected:
     }
 };
 
-// A dialog asks on closing only while something it saves waits: a change in its data sets or its data module's, a
-// value still in its editor, a write in its transaction, or an edit it was told of. One that can tell nothing asks
-// always.
+// A dialog asks on closing only while something it saves waits: a value in its data sets or its data module's that
+// differs from what is stored, a value still in its editor, a row posted into or taken from its table in memory, a
+// write in its transaction, or an edit it was told of. One that can tell nothing asks always.
 TEST_F(LoadSaveWindow, AsksOnClosingOnlyWhileSomethingWaits)
 {
     services.database().execute("insert into NOTES values ('A', 'me')");
     using Change = std::function<void(TTrackedNote&)>;
-    const std::pair<const char*, Change> cases[] = {
-        {"untouched", {}},
-        {"a field typed", [&](TTrackedNote& note) { ui.type(note, "AUTHOR", "you"); }},
+    const auto author = [](const char* name) {
+        return [name](TTrackedNote& note) { note.Notes.update(note.Notes.currentId(), {{"AUTHOR", name}}); };
+    };
+    const std::tuple<const char*, Change, bool> cases[] = {
+        {"untouched", {}, false},
+        {"a field typed", [&](TTrackedNote& note) { ui.type(note, "AUTHOR", "you"); }, true},
+        {"a field typed and typed back",
+         [&](TTrackedNote& note) {
+             ui.type(note, "AUTHOR", "you");
+             ui.type(note, "AUTHOR", "me");
+         },
+         false},
         {"a field still being typed",
          [&](TTrackedNote& note) {
              ui.typeKeysInto(note, UiDriver::find<QWidget>(note, "AUTHOR"), Qt::OtherFocusReason, "Ctrl+A", "they");
-         }},
+         },
+         true},
+        {"a row changed, posted and changed back",
+         [&](TTrackedNote& note) {
+             author("you")(note);
+             author("me")(note);
+         },
+         false},
+        {"a row posted into its table in memory",
+         [](TTrackedNote& note) {
+             note.Drafts.append({{"DRAFT", "notes"}});
+         },
+         true},
+        {"a row of its table in memory changed", [](TTrackedNote& note) { note.Drafts.set("DRAFT", "plan"); }, true},
+        {"a row of its table in memory changed, posted and changed back",
+         [](TTrackedNote& note) {
+             note.Drafts.update(note.Drafts.currentId(), {{"DRAFT", "plan"}});
+             note.Drafts.update(note.Drafts.currentId(), {{"DRAFT", "outline"}});
+         },
+         false},
+        {"a row taken from its table in memory", [](TTrackedNote& note) { note.Drafts.remove(); }, true},
         {"a write of its own",
          [](TTrackedNote& note) {
              note.Write.execute(SqlText::dynamic("update NOTES set AUTHOR = 'it' where NAME = 'A'"));
-         }},
-        {"an edit outside its data sets", [](TTrackedNote& note) { note.NoteChange(); }},
+         },
+         true},
+        {"an edit outside its data sets", [](TTrackedNote& note) { note.NoteChange(); }, true},
     };
-    for (const auto& [name, change] : cases) {
+    for (const auto& [name, change, asks] : cases) {
         SCOPED_TRACE(name);
-        ui.expectDialog<TTrackedNote>([&](TTrackedNote& note) {
-            if (change) {
+        ui.expectDialog<TTrackedNote>([&, change = change, asks = asks](TTrackedNote& note) {
+            if (change)
                 change(note);
+            if (asks)
                 ui.expectMessage("Note: \nApply updates?", "No");
-            }
             note.close();
             EXPECT_FALSE(note.isVisible());
         });
