@@ -1,5 +1,6 @@
 #include "core/database/vel_dm.h"
 #include "engagement/files/attachments_frame.h"
+#include "engagement/lifecycle/new_audit_form.h"
 #include "engagement/questionnaires/questionnaire_edit.h"
 #include "engagement/questionnaires/questionnaire_form.h"
 #include "engagement/tickmarks/tickmark_edit_form.h"
@@ -414,6 +415,25 @@ TEST_F(ClosingEditors, AskOnlyWhenSomethingChanged)
                  const QString description = UiDriver::text(window, "WORKFLOW_DESCRIPTION");
                  ui.type(window, "WORKFLOW_DESCRIPTION", "For every client we take on.");
                  ui.type(window, "WORKFLOW_DESCRIPTION", description);
+             }}}});
+
+    // The tour runs the dialog's commands before it closes it: those declined leave nothing to ask about either. Saved,
+    // the engagement is loaded anew, so it comes last.
+    check({"engagement",
+           command<TAuditDataMethodsNewAuditForm>("acAuditEditCurrent"),
+           {{"name", typed("AUDIT_NAME", "Calder Mills Ltd, year to 31 March")}},
+           [&] {
+               return rows("select A.AUDIT_NAME || '|' || (select count(*) from AUDIT_CONTRACT_PARAMS P where "
+                           "P.AUDIT_ID = A.AUDIT_ID) || '|' || (select count(*) from AUDIT_TEAMS T where "
+                           "T.AUDIT_ID = A.AUDIT_ID) from AUDIT_AUDITS A order by 1");
+           },
+           {{"its commands declined", [&](TTemplateSavingWindow& window) {
+                 ui.expectMessage("Add all employees to the team?", "No");
+                 ui.trigger(window, "acTeamMembersAddAll");
+                 ui.expectMessage("Add all available employees to the team?", "No");
+                 ui.trigger(window, "acTeamMembersAddAllAvailable");
+                 for (const char* pages : {"Team", "Contract parameters"})
+                     ui.click(window, pages);
              }}}});
 }
 

@@ -101,7 +101,7 @@ void TRowsAsLoaded::Take(const std::vector<const DataSet*>& dataSets)
 {
     FTables.clear();
     for (const DataSet* dataSet : dataSets)
-        if (!KeepsChanges(*dataSet))
+        if (!KeepsChanges(*dataSet) || quenley::HoldsEdits(dataSet))
             FTables.emplace_back(dataSet, RowsOf(*dataSet));
 }
 

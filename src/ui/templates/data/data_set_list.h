@@ -22,8 +22,9 @@ inline bool HoldsEdits(const DataSet* dataSet)
     return DiffersFromStored(*dataSet) || dataSet->state() == DataSet::State::Insert;
 }
 
-/// The rows of tables in memory as a window loaded them. Such a table keeps no changes of its own, so what the user
-/// posted into it, or removed, is told by comparing its rows with these.
+/// The rows of data sets as a window loaded them, for those whose changes cannot tell what the user did since: tables
+/// in memory, which keep no changes of their own, and data sets that hold changes already once loaded, such as a new
+/// record and its lines that the window prepares. What the user posted into them, or removed, is told by comparing.
 class TRowsAsLoaded
 {
 public:

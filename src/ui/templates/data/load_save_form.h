@@ -31,15 +31,15 @@ protected:
     void UseDataModule(TTemplateDBDataModuleUT& dataModule) { FDataModule = &dataModule; }
     /// What else the window saves, so that closing asks only while something of it waits: data sets whose changes or
     /// new records it writes, and transactions that it writes in as the user works and commits when it saves. A table
-    /// in memory among them, or in the data module, counts once its rows differ from those it had when the data were
-    /// loaded. A window that names nothing here and uses no data module asks at every close. Call it in the
-    /// constructor.
+    /// in memory among them or in the data module, or one that holds changes already once the data are loaded (a new
+    /// record that the window prepares), counts once its rows differ from those it had then. A window that names
+    /// nothing here and uses no data module asks at every close. Call it in the constructor.
     void TrackChanges(std::vector<const DataSet*> dataSets, std::vector<const Transaction*> transactions = {});
     /// An edit the user made outside those, as in a document: closing asks. Loading the data forgets it, so that
     /// what the window sets while it loads is not taken for the user's.
     void NoteChange() { FChangeNoted = true; }
-    /// What the window holds now is as loaded: a change noted is forgotten, and the tables in memory are taken as
-    /// they are.
+    /// What the window holds now is as loaded: a change noted is forgotten, and the rows of the data sets that cannot
+    /// tell are taken as they are.
     void ForgetNotedChange();
 
     void AfterConstruction() override;

@@ -204,7 +204,12 @@ TEST_F(TaskJourney, ATaskLeftAsItWasClosesUnaskedAndAChangedOneAsks)
     });
     EXPECT_FALSE(tasks.EditTask(task));
     app.ui.verify();
+    // A new task is no change until something is typed into it.
+    app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) { editor.close(); });
+    EXPECT_FALSE(tasks.NewTask());
+    app.ui.verify();
     app.ui.expectDialog<TTasksEditForm>([&](TTasksEditForm& editor) {
+        app.ui.type(editor, "TASK_TITLE", "Count the petty cash");
         app.ui.expectMessage("Apply updates?", "No");
         editor.close();
     });

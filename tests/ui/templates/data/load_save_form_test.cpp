@@ -139,6 +139,18 @@ protected:
     }
 };
 
+/// Prepares a new note as it loads.
+class TNewNote : public TTrackedNote
+{
+protected:
+    void DoLoadData() override
+    {
+        TTrackedNote::DoLoadData();
+        Notes.append();
+        Notes.set("NAME", "B");
+    }
+};
+
 // A dialog asks on closing only while something it saves waits: a value in its data sets or its data module's that
 // differs from what is stored, a value still in its editor, a row posted into or taken from its table in memory, a
 // write in its transaction, or an edit it was told of. One that can tell nothing asks always.
@@ -200,6 +212,30 @@ TEST_F(LoadSaveWindow, AsksOnClosingOnlyWhileSomethingWaits)
             EXPECT_FALSE(note.isVisible());
         });
         TInstance<TTrackedNote>().ShowModal();
+        ui.verify();
+    }
+    EXPECT_EQ(services.database().rows("select NAME || AUTHOR from NOTES"), QStringList{"Ame"});
+
+    // A new note that the dialog prepares as it loads is no change of the user's until he changes it.
+    const std::pair<const char*, std::function<void(TNewNote&)>> prepared[] = {
+        {"untouched", {}},
+        {"typed and typed back",
+         [&](TNewNote& note) {
+             ui.type(note, "AUTHOR", "you");
+             ui.type(note, "AUTHOR", "me");
+         }},
+        {"typed", [&](TNewNote& note) { ui.type(note, "AUTHOR", "you"); }}};
+    for (const auto& [name, change] : prepared) {
+        SCOPED_TRACE(name);
+        ui.expectDialog<TNewNote>([&, name = std::string(name), change = change](TNewNote& note) {
+            if (change)
+                change(note);
+            if (name == "typed")
+                ui.expectMessage("Note: \nApply updates?", "No");
+            note.close();
+            EXPECT_FALSE(note.isVisible());
+        });
+        TInstance<TNewNote>().ShowModal();
         ui.verify();
     }
     EXPECT_EQ(services.database().rows("select NAME || AUTHOR from NOTES"), QStringList{"Ame"});
