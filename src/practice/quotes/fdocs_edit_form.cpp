@@ -5,8 +5,6 @@
 #include "platform/system/error.h"
 #include "platform/widgets/busy.h"
 
-#include <QScopedValueRollback>
-
 namespace quenley {
 namespace {
 
@@ -78,6 +76,8 @@ TFDocsEditForm::TFDocsEditForm(const TWindowInfo& info, TFDocsKind kind, qint64 
                                           Field{"PRODUCT_PRICE", tr("Price"), FieldType::Decimal, 4}.money()});
     mtPrices.setReadOnly(true);
     mtPrices.setParams({{"PRICELIST_ID", Value()}, {"PRICE_DATE", Value()}});
+    // A new document's header and first lines, which the window fills in as it loads, are no change of the user's.
+    TrackChanges({&mtHeader, &mtLines});
 
     const auto price = [this](const Row& line, const char* field) {
         const Row found = PriceOf(line);
@@ -119,8 +119,6 @@ TFDocsEditForm::TFDocsEditForm(const TWindowInfo& info, TFDocsKind kind, qint64 
          Field{"PRODUCT_NOTE", tr("Note"), FieldType::String, 255}});
     mtLines.setReadOnly(ReadOnly);
     mtLines.beforeWrite.add([this](const Change&, Query& statement) { statement.set(Record{{FKind.Key, SavedID()}}); });
-    mtLines.afterSet.add([this](const Field&) { Touched(); });
-    mtLines.afterRemove.add([this] { Touched(); });
     // A line needs its document: a new one is written first within the same save.
     mtLines.beforeInsert.add([this] {
         if (mtHeader.isEditing())
@@ -148,7 +146,6 @@ void TFDocsEditForm::DefineHeader(std::vector<Field> own)
                      .cached = true},
                     std::move(fields));
     mtHeader.setReadOnly(ReadOnly);
-    mtHeader.afterSet.add([this](const Field&) { Touched(); });
     mtHeader.onChange("CONTRACTOR_ID", [this] { ContractorChanged(); });
     mtHeader.onChange("PRICELIST_ID", [this] { ReloadPrices(); });
     mtHeader.onChange(FKind.DateField, [this] { ReloadPrices(); });
@@ -202,22 +199,9 @@ Value TFDocsEditForm::SavedID() const
     return !added.isNull() ? added : FID > 0 ? Value(FID) : Value();
 }
 
-void TFDocsEditForm::Touched()
-{
-    if (!FLoading)
-        FTouched = true;
-}
-
-bool TFDocsEditForm::HasUnsavedChanges() const
-{
-    return FTouched;
-}
-
 void TFDocsEditForm::DoLoadData()
 {
     const WaitCursor wait;
-    const QScopedValueRollback loading(FLoading, true);
-    FTouched = false;
     if (!ReadTransaction.isActive())
         ReadTransaction.start();
     mtContractors.open({{"CONTRACTOR_ID", FFixedContractor}});

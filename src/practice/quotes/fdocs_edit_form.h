@@ -71,8 +71,6 @@ protected:
     void DoLoadData() override;
     void DoSaveData() override;
     void UnloadData() override;
-    /// Only what the user changed since the document was loaded: a new one that nobody touched closes unasked.
-    bool HasUnsavedChanges() const override;
 
     TFDocsKind FKind;
     qint64 FID;
@@ -80,14 +78,9 @@ protected:
 
 private:
     void ReloadPrices();
-    void Touched();
 
     Row PriceOf(const Row& line) const;
     void CheckPrices() const;
-
-    /// While the window itself fills in the document.
-    bool FLoading = false;
-    bool FTouched = false;
 };
 
 } // namespace quenley

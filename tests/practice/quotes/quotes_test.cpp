@@ -207,6 +207,17 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
     db.execute("delete from FDOCS_QUOTES where QUOTE_ID = 1000");
     app.ui.trigger(list, "acRefresh");
 
+    // A line changed and changed back leaves nothing to ask about.
+    app.ui.expectDialog<TFDocsQuotesEditForm>([&](TFDocsQuotesEditForm& quote) {
+        GridDriver lines(quote.dgLines);
+        lines.click(0, "PRODUCT_QTY");
+        lines.type("PRODUCT_QTY", "4");
+        lines.post();
+        lines.type("PRODUCT_QTY", "3");
+        quote.close();
+    });
+    app.ui.trigger(list, "acEdit");
+
     // Next month's prices do not reach a quote of today when it is saved again.
     db.execute("insert into CRM_PRICELIST_VERSIONS (VERSION_ID, PRICELIST_ID, VERSION_NAME, VERSION_VALID_FROM) "
                "values (3, 0, 'Next', :D)",
