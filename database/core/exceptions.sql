@@ -29,6 +29,7 @@ create exception ERRPMTASKSCANNOTCHANGEPERSTASK 'PMTasksCannonChangeAnotherPerso
 create exception ERRRECORDINUSE 'RecordInUse';
 create exception ERRREFERENCEGONE 'ReferenceGone';
 create exception ERRROOTTBREPORTALREADYEXISTS 'RootTBReportAlreadyExists';
+create exception ERRROWGONE 'RowGone';
 create exception ERRSECTORISUSEDINAUDIT 'SectorIsUsedInAudit';
 create exception ERRTBREPORTISUSEDINERRORS 'TBReportIsUsedInErrors';
 create exception ERRTHEREAREFILESATTACHED 'ThereAreFilesAttached';

@@ -228,17 +228,17 @@ select I.AUDIT_ID, I.STEP_ID, I.ITEM_ID, 1, I.ITEM_NO, I.ITEM_SHIF, I.ITEM_NAME,
     0, 0, I.ITEM_TBD, I.ITEM_TBC, iif(I.ATTACHMENTS_COUNT > 0, 1, 0), I.ACT_IS_ACTIVE
 from VIEW_USER_AUDIT_STEP_ITEMS_NC I;
 
--- A row of the grid whose paper or section is gone, deleted by a colleague meanwhile or made since the caller's
--- transaction began, takes nothing and is refused as a change at the same moment: the update found no row and said
--- nothing, and the grid showed the row as saved. It follows CHECK_IS_AUDIT_EDITABLE, so only the team, who list
+-- A row of the grid whose paper or section is gone, deleted by a colleague meanwhile, takes nothing and is refused as
+-- gone; one made since the caller's transaction began, as a change at the same moment: the update found no row and
+-- said nothing, and the grid showed the row as saved. It follows CHECK_IS_AUDIT_EDITABLE, so only the team, who list
 -- every section and paper, learn so that a key is not there. A null key or kind names none.
 @macro grid_row_is_there(AUDIT_ID, ITEM_ID, IS_ITEM)
-if (${ITEM_ID} is not null
-    and (${IS_ITEM} = 1 and not exists (select 1 from AS_AUDIT_STEP_ITEMS where AUDIT_ID = ${AUDIT_ID}
-            and ITEM_ID = ${ITEM_ID})
-        or ${IS_ITEM} = 0 and not exists (select 1 from AS_AUDIT_STEPS where AUDIT_ID = ${AUDIT_ID}
-            and STEP_ID = ${ITEM_ID}))) then
-    exception ERRCHANGEDBYANOTHERUSER;
+if (${ITEM_ID} is not null and ${IS_ITEM} = 1
+    and not exists (select 1 from AS_AUDIT_STEP_ITEMS where AUDIT_ID = ${AUDIT_ID} and ITEM_ID = ${ITEM_ID})) then
+    @row_gone_unless_there(AS_AUDIT_STEP_ITEMS, AUDIT_ID = ${AUDIT_ID} and ITEM_ID = ${ITEM_ID})
+if (${ITEM_ID} is not null and ${IS_ITEM} = 0
+    and not exists (select 1 from AS_AUDIT_STEPS where AUDIT_ID = ${AUDIT_ID} and STEP_ID = ${ITEM_ID})) then
+    @row_gone_unless_there(AS_AUDIT_STEPS, AUDIT_ID = ${AUDIT_ID} and STEP_ID = ${ITEM_ID})
 @end
 
 -- The grid's in-place edit of a code, name, description or, of a paper, its document number. The engagement must be

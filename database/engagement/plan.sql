@@ -480,7 +480,7 @@ end
     begin
         if (USER_MAY_CHANGE_PM_TASK(${TASK_ID}) = 0) then
             execute procedure CHECK_IS_TL_OR_MANAGER_OF(${AUDIT_ID}, 0, 0);
-        when exception ERRCHANGEDBYANOTHERUSER do
+        when exception ERRROWGONE do
         begin
             execute procedure CHECK_IS_TL_OR_MANAGER_OF(${AUDIT_ID}, 0, 0);
             exception;

@@ -125,7 +125,7 @@ end
 -- The entry's fields; it stays with its paper, and a posting that is kept keeps its date and employee.
 -- CHANGED_COLUMNS, where given, holds each field that the window changed between commas (",ADJUSTMENT_NOTE,"), and
 -- only those are written: the others are read from the entry, held until the write, so that a posting or a note that a
--- colleague stored meanwhile stays. An entry deleted meanwhile is then refused as a change at the same moment. Without
+-- colleague stored meanwhile stays. An entry deleted meanwhile is then refused as gone (ERRROWGONE). Without
 -- it every field is written.
 @rights Audits
 create procedure UPDATE_AD_ADJUSTMENTS (@adjustment_arguments(), CHANGED_COLUMNS varchar(1000) = null)
@@ -145,7 +145,7 @@ begin
         into :ADJUSTMENT_TYPE, :ADJUSTMENT_FIXED, :ADJUSTMENT_NOTE, :ADJUSTMENT_FIN_RESULT, :ADJUSTMENT_TAX_RESULT,
             :EXTRAPOLATED_VALUES, :REPORT_ID;
         if (row_count = 0) then
-            exception ERRCHANGEDBYANOTHERUSER;
+            @row_gone_unless_there(AD_ADJUSTMENTS, ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID)
     end
     update AD_ADJUSTMENTS set ADJUSTMENT_TYPE = coalesce(:ADJUSTMENT_TYPE, 0),
         ADJUSTMENT_FIXED = coalesce(:ADJUSTMENT_FIXED, 0), ADJUSTMENT_NOTE = :ADJUSTMENT_NOTE,
@@ -195,8 +195,8 @@ begin
     NEW_ENTRY_ID = ENTRY_ID;
 end
 
--- A line stays with its entry. A line named but not found, deleted by a colleague meanwhile or missed as his save of
--- it is taken back, is refused as a change at the same moment to one who may change the entry he names, as is a write
+-- A line stays with its entry. A line named but not found, deleted by a colleague meanwhile, is refused as gone
+-- (@row_gone_unless_there) to one who may change the entry he names, as is a write
 -- that finds no row: the window would otherwise say that it saved what nobody stored. CHANGED_COLUMNS, where given,
 -- holds each column the window changed between commas (",ENTRY_CB_DR,"; blank for none), and only those are written:
 -- a colleague may have changed another amount or the account since the window read the line, and the value it read
@@ -215,7 +215,7 @@ begin
     if (row_count = 0) then
     begin
         execute procedure CHECK_CAN_CHANGE_ADJUSTMENT(ADJUSTMENT_ID, AUDIT_ID);
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(AD_ADJUSTMENT_ENTRIES, ENTRY_ID = :ENTRY_ID and AUDIT_ID = :AUDIT_ID)
     end
     execute procedure CHECK_CAN_CHANGE_ADJUSTMENT(OLD_ADJUSTMENT_ID, AUDIT_ID);
     if (OLD_ADJUSTMENT_ID is distinct from ADJUSTMENT_ID) then
@@ -229,14 +229,14 @@ begin
         with lock
         into :ACCOUNT_ID, :ENTRY_NO, :ENTRY_OB_DR, :ENTRY_OB_CR, :ENTRY_TO_DR, :ENTRY_TO_CR, :ENTRY_CB_DR, :ENTRY_CB_CR;
         if (row_count = 0) then
-            exception ERRCHANGEDBYANOTHERUSER;
+            @row_gone_unless_there(AD_ADJUSTMENT_ENTRIES, ENTRY_ID = :ENTRY_ID and AUDIT_ID = :AUDIT_ID)
     end
     update AD_ADJUSTMENT_ENTRIES set ACCOUNT_ID = :ACCOUNT_ID, ENTRY_NO = coalesce(:ENTRY_NO, 0),
         ENTRY_OB_DR = :ENTRY_OB_DR, ENTRY_OB_CR = :ENTRY_OB_CR, ENTRY_TO_DR = :ENTRY_TO_DR, ENTRY_TO_CR = :ENTRY_TO_CR,
         ENTRY_CB_DR = :ENTRY_CB_DR, ENTRY_CB_CR = :ENTRY_CB_CR
     where ENTRY_ID = :ENTRY_ID and AUDIT_ID = :AUDIT_ID;
     if (row_count = 0) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(AD_ADJUSTMENT_ENTRIES, ENTRY_ID = :ENTRY_ID and AUDIT_ID = :AUDIT_ID)
 end
 
 @rights Audits

@@ -134,7 +134,7 @@ begin
             :IMPLEMENTATION_PERCENT, :BASED_ON_PERCENT, :MATERIALITY_BASE, :SIGNIFFICANT_DISCLOSURES,
             :MATERIAL_MISSTATEMENTS;
         if (row_count = 0) then
-            exception ERRCHANGEDBYANOTHERUSER;
+            @row_gone_unless_there(AD_AUDIT_MATERIALITY, AUDIT_ID = :AUDIT_ID)
     end
     update AD_AUDIT_MATERIALITY set USED_MATERIALITY = :USED_MATERIALITY, CHOOSING_REASON = :CHOOSING_REASON,
         MATERIALITY_BASED_ON = :MATERIALITY_BASED_ON, PREVIOUS_MATERIALITY = :PREVIOUS_MATERIALITY,
@@ -145,7 +145,7 @@ begin
     -- Deleted by a colleague meanwhile, or missed as his save of it ended: nothing is stored, and the window is told so
     -- rather than closing as saved.
     if (row_count = 0) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(AD_AUDIT_MATERIALITY, AUDIT_ID = :AUDIT_ID)
 end
 
 @rights Audits

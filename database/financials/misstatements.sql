@@ -37,7 +37,7 @@ end
 -- CHANGED_COLUMNS, where given, holds each column that the window changed between commas (",ERROR_NOTE,"), and only
 -- those are written: the others are read from the error, held until the write, so that what a colleague stored
 -- meanwhile stays. Without it every column is written. An error that is gone, deleted by a colleague meanwhile, is
--- refused as a change at the same moment.
+-- refused as gone (ERRROWGONE).
 @rights Audits
 create procedure ${UPDATE} (@line_error_arguments(${LINE_ID}), CHANGED_COLUMNS varchar(1000) = null)
 as
@@ -53,7 +53,7 @@ begin
     into :STORED_ITEM, :${LINE_ID}, :ERROR_FIXED, :ERROR_VALUE, :ERROR_NOTE, :ERROR_FIN_RESULT, :ERROR_TAX_RESULT,
         :EXTRAPOLATED_VALUE;
     if (row_count = 0) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(${TABLE}, ERROR_ID = :ERROR_ID and AUDIT_ID = :AUDIT_ID)
     if (ITEM_ID is distinct from STORED_ITEM) then
         exception ERRINCORRECTOPERATION;
     if (${LINE_ID} is not null and not exists (select 1 from ${LINES}
@@ -116,7 +116,7 @@ begin
         with lock
         into :INFOERROR, :INFOERROR_FIXED;
         if (row_count = 0) then
-            exception ERRCHANGEDBYANOTHERUSER;
+            @row_gone_unless_there(AD_DOCUMENT_INFOERRORS, ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID)
     end
     if (char_length(INFOERROR) = 0) then
         INFOERROR = null;
@@ -124,7 +124,7 @@ begin
     where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID;
     -- Missed as a colleague's save of it ended: nothing is stored, and the window is told so rather than saved.
     if (row_count = 0) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(AD_DOCUMENT_INFOERRORS, ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID)
 end
 
 -- The triggers stamp a mark that is inserted set; the copy then takes the original's stamp back.

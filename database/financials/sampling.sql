@@ -144,7 +144,7 @@ begin
         begin
             if (exists (select 1 from AD_SAMPLES S where S.SAMPLE_ID = :SAMPLE_ID and S.AUDIT_ID = :AUDIT_ID)) then
                 exception ERRINCORRECTOPERATION;
-            exception ERRCHANGEDBYANOTHERUSER;
+            exception ERRROWGONE;
         end
         NEW_SAMPLE_ID = SAMPLE_ID;
     end

@@ -14,7 +14,7 @@ declare SECTOR_ID DOM_ID;
     -- Missed as a colleague's save of the engagement is taken back, the rules would be judged on nothing, and what
     -- they make active stored so. An engagement deleted whole has no row left to judge by.
     if (row_count = 0 and AUDIT_IS_COPIED_OR_DELETED(:AUDIT_ID) = 0) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(AUDIT_AUDITS, AUDIT_ID = :AUDIT_ID)
     for select O.OBJECT_ID, O.OBJECT_TYPE, O.IS_ACTIVE as WAS_ACTIVE, O.IS_VISIBLE as WAS_VISIBLE,
             iif(iif(:IS_PROJECT = 1, O.ACTIVE_IN_PROJECT, O.ACTIVE_IN_AUDIT) = 0
                 or bin_and(O.ACTIVE_IN_ORDER_TYPE, bin_shl(1, :AUDIT_TYPE)) = 0

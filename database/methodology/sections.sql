@@ -327,8 +327,8 @@ end
 -- editor that changes one of them leaves what a colleague stored meanwhile in the others: 1 the code, 2 the name, 4 the
 -- description, 8 visible, 16 active, 32 the namespace, UID and revision; null takes them all. STORED = 1 says that the
 -- caller read the section from the database or stored it before: when it has no row, a colleague deleted it meanwhile
--- (or the update missed it as a colleague's save of it ended), and the save is refused as a change at the same moment
--- rather than adding the section again, empty, under its old key.
+-- and the save is refused as gone (@row_gone_unless_there) rather than adding the section again, empty, under its
+-- old key.
 @rights {method: Methods}{audit: AuditMethods} @twin UPDATE_AS_STEP_MD
 create procedure UPDATE_STEP_MD (@step_arguments(), CHANGED_COLUMNS integer = null, STORED DOM_BOOLEAN = 0)
 as
@@ -360,7 +360,7 @@ begin
             -- Judged first as a change of the engagement's copy, so that none but who may make it learns of the key.
             {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
             @check_can_update_structure(AUDIT_ID)}
-            exception ERRCHANGEDBYANOTHERUSER;
+            @row_gone_unless_there(AUDIT_STEPS, STEP_ID = :STEP_ID @and_audit(:AUDIT_ID))
         end
         execute procedure ADD_STEP({audit: AUDIT_ID,} STEP_ID, STEP_SHIF, STEP_NAME, STEP_NO, PARENT_ID, STEP_VISIBLE,
             STEP_ACTIVE, STEP_DESC, NAMESPACE_ID, STEP_UID, STEP_REV);

@@ -146,11 +146,11 @@ begin
     suspend;
 end
 
--- An activity named but not found, deleted meanwhile or missed as a colleague's save of it is taken back, is refused
--- as a change at the same moment, as is a write that finds no row: the editor would otherwise say that it saved what
--- nobody stored. CHANGED_COLUMNS, where given, holds each column the editor changed between commas (",ACTION_NAME,";
--- blank for none), and only those are written: a colleague may have changed another since the editor read the
--- activity, and the value it read would put that back. Without it every column is written.
+-- An activity named but not found, deleted meanwhile, is refused as gone (@row_gone_unless_there), as is a write that
+-- finds no row: the editor would otherwise say that it saved what nobody stored. CHANGED_COLUMNS, where given, holds
+-- each column the editor changed between commas (",ACTION_NAME,"; blank for none), and only those are written: a
+-- colleague may have changed another since the editor read the activity, and the value it read would put that back.
+-- Without it every column is written.
 @macro control_kept(COLUMN)
 @changed_or_stored(${COLUMN}, C.${COLUMN})
 @end
@@ -165,7 +165,8 @@ begin
         exit;
     select AUDIT_ID from AUDIT_CONTROL_ACTIONS where ACTION_ID = :ACTION_ID into :AUDIT_ID;
     if (USER_REACHES_AUDIT_ROW(AUDIT_ID) = 0) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(AUDIT_CONTROL_ACTIONS C,
+            C.ACTION_ID = :ACTION_ID and USER_REACHES_AUDIT_ROW(C.AUDIT_ID) = 1)
     execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
     -- The row is held from here, so that what a colleague stored is read and no other save lands before this one.
     if (CHANGED_COLUMNS is not null) then
@@ -180,7 +181,7 @@ begin
             :AFFECT_STATEMENTS, :AFFECTS_IMPACT, :AFFECTS_LIKELIHOOD, :ACTION_COMPONENT, :ACTION_PRINCIPLE,
             :ACTION_FOCUS;
         if (row_count = 0) then
-            exception ERRCHANGEDBYANOTHERUSER;
+            @row_gone_unless_there(AUDIT_CONTROL_ACTIONS, ACTION_ID = :ACTION_ID)
     end
     update AUDIT_CONTROL_ACTIONS set ACTION_CODE = :ACTION_CODE, ACTION_NAME = :ACTION_NAME,
         ACTION_DESCRIPTION = :ACTION_DESCRIPTION,
@@ -190,7 +191,7 @@ begin
         ACTION_PRINCIPLE = :ACTION_PRINCIPLE, ACTION_FOCUS = :ACTION_FOCUS
     where ACTION_ID = :ACTION_ID;
     if (row_count = 0) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(AUDIT_CONTROL_ACTIONS, ACTION_ID = :ACTION_ID)
 end
 
 -- An activity found in a paper: it is stored with everything entered for it, its code and framework included, and
@@ -211,8 +212,9 @@ begin
     suspend;
 end
 
--- Its links, assessment, tests and identifications go with it. An unknown key does nothing, and so does one of an
--- engagement whose team the caller is not on. That takes it out of every paper it was identified in, which is writing
+-- Its links, assessment, tests and identifications go with it. An unknown key, and one of an engagement whose team
+-- the caller is not on or that he is denied, is refused as gone (ERRROWGONE): the list would otherwise take it off as
+-- deleted. That takes it out of every paper it was identified in, which is writing
 -- in each of them: a paper that the caller may not change, by its sign-off or his access, keeps the activity.
 @rights Audits
 create procedure DELETE_AUDIT_CONTROL_ACTION (ACTION_ID DOM_ID)
@@ -220,9 +222,12 @@ as
 declare AUDIT_ID DOM_ID;
 declare PAPER_ID DOM_ID;
 begin
+    if (ACTION_ID is null) then
+        exit;
     select AUDIT_ID from AUDIT_CONTROL_ACTIONS where ACTION_ID = :ACTION_ID into :AUDIT_ID;
     if (USER_REACHES_AUDIT_ROW(AUDIT_ID) = 0) then
-        exit;
+        @row_gone_unless_there(AUDIT_CONTROL_ACTIONS C,
+            C.ACTION_ID = :ACTION_ID and USER_REACHES_AUDIT_ROW(C.AUDIT_ID) = 1)
     for select AUDIT_ID from AUDIT_CONTROL_ACTIONS where ACTION_ID = :ACTION_ID into :AUDIT_ID do
     begin
         execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);

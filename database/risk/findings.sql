@@ -317,18 +317,24 @@ begin
     delete from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID;
 end
 
--- The paper of a finding of the engagement, which rules its details; refused as one the caller may not change when the
--- finding is not there. The team is judged first, so that one off it is refused alike whether the key is there or not.
+-- The paper of a finding of the engagement, which rules its details. A finding that is not there, deleted by a
+-- colleague meanwhile, is refused as gone, and so is one on a paper that the caller may not read, so that the answer
+-- tells a member denied the paper nothing of which findings it has. The team is judged first, and the member's access
+-- to the whole engagement, so that one off the team, or denied all of it, is refused alike whether the key is there or
+-- not.
 @rights none
 create procedure CHECK_CAN_CHANGE_ASCERTAINMENT (ASCERTAINMENT_ID DOM_ID, AUDIT_ID DOM_ID)
 as
 declare ITEM_ID DOM_ID;
 begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    if (USER_IS_DENIED_AUDIT(AUDIT_ID) = 1) then
+        exception ERRNOPERMISSIONS;
     select ITEM_ID from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID
     into :ITEM_ID;
-    if (row_count = 0) then
-        exception ERRNOPERMISSIONS;
+    if (ITEM_ID is null or USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) <= 1) then
+        @row_gone_unless_there(AD_DOCUMENT_ASCERTAINMENTS F, F.ASCERTAINMENT_ID = :ASCERTAINMENT_ID
+            and F.AUDIT_ID = :AUDIT_ID and USER_ITEM_LEVEL_NOW(F.AUDIT_ID, F.ITEM_ID) > 1)
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
 end
 
@@ -352,7 +358,7 @@ end
 
 -- A detail is found by its key within the finding named, and never moves to another. CHANGED_COLUMNS, where given, names
 -- the texts the editor changed, as for the finding itself, and a colleague's change of another text is kept; a detail
--- that a colleague deleted meanwhile is then refused as changed by another user, not passed over without a word.
+-- that a colleague deleted meanwhile is refused as gone (ERRROWGONE), not passed over without a word.
 @rights Audits
 create procedure UPDATE_AD_DOC_ASCRT_DATA (DATA_ID DOM_ID, ASCERTAINMENT_ID DOM_ID, AUDIT_ID DOM_ID,
     ASCERT_STATE DOM_MEMO, ASCERT_CRITERION DOM_MEMO, ASCERT_REASON DOM_MEMO, ASCERT_EFFECT DOM_MEMO,
@@ -368,11 +374,15 @@ begin
         with lock
         into :ASCERT_STATE, :ASCERT_CRITERION, :ASCERT_REASON, :ASCERT_EFFECT;
         if (row_count = 0) then
-            exception ERRCHANGEDBYANOTHERUSER;
+            @row_gone_unless_there(AD_DOCUMENT_ASCERTAINMENTS_DATA,
+                DATA_ID = :DATA_ID and ASCERTAINMENT_ID = :ASCERTAINMENT_ID)
     end
     update AD_DOCUMENT_ASCERTAINMENTS_DATA set ASCERT_STATE = :ASCERT_STATE, ASCERT_CRITERION = :ASCERT_CRITERION,
         ASCERT_REASON = :ASCERT_REASON, ASCERT_EFFECT = :ASCERT_EFFECT
     where DATA_ID = :DATA_ID and ASCERTAINMENT_ID = :ASCERTAINMENT_ID;
+    if (row_count = 0 and DATA_ID is not null) then
+        @row_gone_unless_there(AD_DOCUMENT_ASCERTAINMENTS_DATA,
+            DATA_ID = :DATA_ID and ASCERTAINMENT_ID = :ASCERTAINMENT_ID)
 end
 
 @rights Audits

@@ -390,7 +390,7 @@ begin
     -- A finding deleted or archived by a colleague since the register read it takes nothing, and the register is told
     -- so rather than closing the command as done. A null key names none.
     if (ASCERTAINMENT_ID is not null and row_count = 0) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(AD_DOCUMENT_ASCERTAINMENTS, ASCERTAINMENT_ID = :ASCERTAINMENT_ID)
 end
 
 -- Asks the outside service to tell the area managers and responsible persons of the findings listed. The list is read

@@ -118,8 +118,8 @@ begin
 end
 
 -- The risk's own engagement is checked, whatever AUDIT_ID the caller gives. A risk named but not found, deleted
--- meanwhile or missed as a colleague's save of it is taken back, is refused as a change at the same moment to one who
--- may change the risks of the engagement he names, as is a write that finds no row: the caller's window would
+-- meanwhile, is refused as gone (@row_gone_unless_there) to one who may change the risks of the engagement he names,
+-- as is a write that finds no row: the caller's window would
 -- otherwise say that it saved what nobody stored. CHANGED_COLUMNS, where given, holds each column the editor changed
 -- between commas (",RISK_NAME,"; blank for none), and only those are written: a colleague may have changed another
 -- since the editor read the risk, and the value it read would put that back. Without it every column is written.
@@ -138,7 +138,8 @@ begin
     if (USER_REACHES_AUDIT_ROW(OWNER_ID) = 0) then
     begin
         execute procedure CHECK_CAN_CHANGE_RISKS(AUDIT_ID);
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(AUDIT_RISK_REGISTER R,
+            R.RISK_ID = :RISK_ID and USER_REACHES_AUDIT_ROW(R.AUDIT_ID) = 1)
     end
     execute procedure CHECK_CAN_CHANGE_RISKS(OWNER_ID);
     -- The row is held from here, so that what a colleague stored is read, and its ratings checked with the rest.
@@ -155,7 +156,7 @@ begin
             :RISK_IMPACT_CAI, :RESIDUAL_RISK_LIKELIHOOD, :RESIDUAL_RISK_IMPACT, :IS_SIGNIFICANT, :IS_FRAUD_RISK,
             :AFFECT_STATEMENTS, :AFFECT_MATERIALITY, :RISK_CATEGORY, :RISK_TYPE;
         if (row_count = 0) then
-            exception ERRCHANGEDBYANOTHERUSER;
+            @row_gone_unless_there(AUDIT_RISK_REGISTER, RISK_ID = :RISK_ID)
     end
     execute procedure CHECK_RISK_RATINGS(RISK_LIKELIHOOD, RISK_IMPACT, RISK_LIKELIHOOD_CAI, RISK_IMPACT_CAI,
         RESIDUAL_RISK_LIKELIHOOD, RESIDUAL_RISK_IMPACT);
@@ -168,13 +169,13 @@ begin
         AFFECT_MATERIALITY = coalesce(:AFFECT_MATERIALITY, 0), RISK_CATEGORY = :RISK_CATEGORY, RISK_TYPE = :RISK_TYPE
     where RISK_ID = :RISK_ID;
     if (row_count = 0) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(AUDIT_RISK_REGISTER, RISK_ID = :RISK_ID)
 end
 
 -- Its links go with it. That takes it out of every paper it was identified in, which is writing in each of them: a
 -- paper that the caller may not change, by its sign-off or his access, keeps the risk in the register. A risk named but
--- not found, or of an engagement whose team the caller is not on, or not deleted, is refused as a change at the same
--- moment, as in UPDATE_AUDIT_RISK_REGISTER.
+-- not found, or of an engagement whose team the caller is not on, or not deleted, is refused as gone, as in
+-- UPDATE_AUDIT_RISK_REGISTER.
 @rights Audits
 create procedure DELETE_AUDIT_RISK_REGISTER (RISK_ID DOM_ID)
 as
@@ -185,7 +186,8 @@ begin
         exit;
     select AUDIT_ID from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID into :OWNER_ID;
     if (USER_REACHES_AUDIT_ROW(OWNER_ID) = 0) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(AUDIT_RISK_REGISTER R,
+            R.RISK_ID = :RISK_ID and USER_REACHES_AUDIT_ROW(R.AUDIT_ID) = 1)
     execute procedure CHECK_CAN_CHANGE_RISKS(OWNER_ID);
     for select ITEM_ID from AD_DOCUMENT_RISK_IDENTIFIED where RISK_ID = :RISK_ID and AUDIT_ID = :OWNER_ID
         into :PAPER_ID
@@ -193,7 +195,7 @@ begin
         execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(OWNER_ID, PAPER_ID);
     delete from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID;
     if (row_count = 0) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(AUDIT_RISK_REGISTER, RISK_ID = :RISK_ID)
 end
 
 -- A link of a risk to an assertion or a statement line: SELECTED 1 makes it, 0 removes it. The risk and the target

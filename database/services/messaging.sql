@@ -391,7 +391,7 @@ begin
     -- Deleted by a colleague while its editor was open, or missed as his save of it ended: nothing is stored, and the
     -- editor is told so rather than closing as saved with the text typed into it. A null key names none.
     if (row_count = 0 and TEMPLATE_ID is not null) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(MESSAGE_TEMPLATES, TEMPLATE_ID = :TEMPLATE_ID)
 end
 
 @rights Messaging

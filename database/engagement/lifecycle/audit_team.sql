@@ -47,7 +47,7 @@ end
 -- CHANGED_COLUMNS, where given, names between commas what the dialog changed of the member (",IS_MEMBER," or
 -- ",EDIT_METHOD,"; blank for neither), and the other is taken as stored: a colleague may have added or removed him, or
 -- changed his leave to edit the approach, since the dialog read the team, and the value it read would put that back. A
--- change of the leave of one whom a colleague took off the team meanwhile is refused as a change at the same moment,
+-- change of the leave of one whom a colleague took off the team meanwhile is refused as gone (ERRROWGONE),
 -- rather than putting him back. Without it both are written.
 @rights AuditEdit
 create procedure UPDATE_AUDIT_TEAMMEMBER (AUDIT_ID DOM_ID, EMPLOYEE_ID DOM_ID, IS_MEMBER DOM_BOOLEAN,
@@ -67,7 +67,7 @@ begin
         if (position(',IS_MEMBER,' in CHANGED_COLUMNS) = 0) then
         begin
             if (STORED = 0 and position(',EDIT_METHOD,' in CHANGED_COLUMNS) > 0) then
-                exception ERRCHANGEDBYANOTHERUSER;
+                @row_gone_unless_there(AUDIT_TEAMS, AUDIT_ID = :AUDIT_ID and EMPLOYEE_ID = :EMPLOYEE_ID)
             IS_MEMBER = STORED;
         end
         if (position(',EDIT_METHOD,' in CHANGED_COLUMNS) = 0) then
@@ -107,7 +107,7 @@ begin
     into :ROOT_ID, :LEADER_ID, :MANAGER_ID, :PARTNER_ID, :SMALL_TEAM;
     -- Missed as a colleague's save of the engagement is taken back, the team's rights would be set from nobody's roles.
     if (row_count = 0) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(AUDIT_AUDITS, AUDIT_ID = :AUDIT_ID)
     if (not exists (select 1 from AS_AUDIT_STEPS S where S.STEP_ID = :ROOT_ID and S.AUDIT_ID = :AUDIT_ID)) then
         ROOT_ID = null;
 

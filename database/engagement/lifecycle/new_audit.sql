@@ -169,7 +169,7 @@ begin
     -- Missed as a colleague's save of the engagement is taken back, a new type or sector would leave what the rules
     -- made active as it was.
     if (coalesce(AUDIT_IS_PLANNED, 0) = 0 and row_count = 0) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(AUDIT_AUDITS, AUDIT_ID = :OLD_AUDIT_ID)
 
     update AUDIT_AUDITS set ORGANISATION_ID = :ORGANISATION_ID, AUDIT_SHIF = :AUDIT_SHIF, AUDIT_NAME = :AUDIT_NAME,
         AUDIT_PERIOD = :AUDIT_PERIOD, AUDIT_PERIOD_FROM = :AUDIT_PERIOD_FROM, AUDIT_PERIOD_TO = :AUDIT_PERIOD_TO,

@@ -305,7 +305,7 @@ begin
     -- Deleted by a colleague meanwhile, whose links the check then no longer finds, or missed as his save of it ended:
     -- nothing is stored, and the editor is told so rather than closing as saved. A null key names none.
     if (row_count = 0 and TICKMARK_ID is not null) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(AD_TICKMARKS, TICKMARK_ID = :TICKMARK_ID and AUDIT_ID = :AUDIT_ID)
 end
 
 @rights all
@@ -315,6 +315,9 @@ begin
     execute procedure CHECK_CAN_CHANGE_TICKMARK(TICKMARK_ID, AUDIT_ID);
     execute procedure CHECK_CAN_CHANGE_TICKMARK_LINKS(TICKMARK_ID, AUDIT_ID);
     delete from AD_TICKMARKS where TICKMARK_ID = :TICKMARK_ID and AUDIT_ID = :AUDIT_ID;
+    -- Deleted by a colleague meanwhile: the list would otherwise take it off as deleted by this user.
+    if (row_count = 0 and TICKMARK_ID is not null) then
+        @row_gone_unless_there(AD_TICKMARKS, TICKMARK_ID = :TICKMARK_ID and AUDIT_ID = :AUDIT_ID)
 end
 
 -- A copy of an engagement takes its tickmarks with their IDs, symbols, texts, authors and links; their files only

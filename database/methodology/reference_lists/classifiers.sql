@@ -36,7 +36,7 @@ end
 -- CHANGED_COLUMNS, where given, holds each column that the editor changed between commas (",${PREFIX}_NAME,"; blank for
 -- none), and only those are written: a colleague may have changed another since the editor read the row, and the value
 -- it read would put that back. Without it every column is written. A row that is not there, deleted by a colleague
--- meanwhile, is refused as a change at the same moment: the editor would otherwise say that it saved what nobody stored.
+-- meanwhile, is refused as gone (ERRROWGONE): the editor would otherwise say that it saved what nobody stored.
 @list_rights() @twin ${TWIN_UPDATE}
 create procedure UPDATE_${TABLE} (@classifier_parameters(${PREFIX}), CHANGED_COLUMNS varchar(100) = null)
 as
@@ -55,7 +55,8 @@ begin
         ${PREFIX}_DESCRIPTION = :${PREFIX}_DESCRIPTION
     where ${PREFIX}_ID = :${PREFIX}_ID and {method: STEP_ID = :STEP_ID}{audit: AUDIT_ID = :AUDIT_ID};
     if (row_count = 0) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(${TABLE},
+            ${PREFIX}_ID = :${PREFIX}_ID and {method: STEP_ID = :STEP_ID}{audit: AUDIT_ID = :AUDIT_ID})
 end
 
 -- The engagement's own row is held until the deletion ends: a save of the engagement that came first is seen here, and

@@ -123,8 +123,8 @@ end
 -- CHANGED_COLUMNS, where given, holds each column that the editor changed between commas (",TASK_TITLE,"; blank for
 -- none), and only those are written: a colleague may have changed another since the editor read the task, and the
 -- value it read would put that back. Without it every column is written. A task that is not there, deleted by a
--- colleague meanwhile (with the task above it, perhaps), is refused as a change at the same moment rather than made
--- again under its old key.
+-- colleague meanwhile (with the task above it, perhaps), is refused as gone (ERRROWGONE) rather than made again under
+-- its old key.
 @list_rights() @twin UPDATE_AS_AUDIT_SCHEDULE_TASK
 create procedure UPDATE_AUDIT_SCHEDULE_TASK (@plan_task_parameters(), CHANGED_COLUMNS varchar(1000) = null)
 as
@@ -145,7 +145,8 @@ begin
             :SET_START_DATE_MILESTONE, :SET_DUE_DATE_MILESTONE, :START_DATE_OFFSET, :END_DATE_OFFSET,
             {audit: :PM_TASK_ID,} :TASK_NO, :TASK_PRIORITY, :VISIBLE_FOR_CLIENT, :COMPLETE_ON_WP_COMPLETED, :TASK_CODE;
         if (row_count = 0) then
-            exception ERRCHANGEDBYANOTHERUSER;
+            @row_gone_unless_there(AUDIT_SCHEDULE_TASK,
+                TASK_ID = :TASK_ID and {method: STEP_ID = :STEP_ID}{audit: AUDIT_ID = :AUDIT_ID})
     end
     @plan_line_task()
     update AUDIT_SCHEDULE_TASK
@@ -158,7 +159,8 @@ begin
         TASK_CODE = :TASK_CODE
     where TASK_ID = :TASK_ID and {method: STEP_ID = :STEP_ID}{audit: AUDIT_ID = :AUDIT_ID};
     if (row_count = 0) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(AUDIT_SCHEDULE_TASK,
+            TASK_ID = :TASK_ID and {method: STEP_ID = :STEP_ID}{audit: AUDIT_ID = :AUDIT_ID})
 end
 
 @list_rights() @twin DELETE_AS_AUDIT_SCHEDULE_TASK

@@ -301,7 +301,7 @@ end
     begin
         select EVENT_ID from ${TABLE} where ACTIVITY_ID = old.ACTIVITY_ID into new.EVENT_ID;
         if (row_count = 0 and old.EVENT_ID is not null) then
-            exception ERRCHANGEDBYANOTHERUSER;
+            @row_gone_unless_there(${TABLE}, ACTIVITY_ID = old.ACTIVITY_ID)
     end
 @end
 

@@ -190,8 +190,8 @@ begin
 end
 
 -- An event that is gone, deleted by its owner elsewhere or with the activity whose date was taken away, is refused as
--- a change at the same moment: the calendar would otherwise say that it saved what nobody stored. A colleague's event
--- that the caller does not see, being private, is answered just so, and only one that he sees is refused as another's,
+-- gone (ERRROWGONE): the calendar would otherwise say that it saved what nobody stored. A colleague's event that the
+-- caller does not see, being private, is answered just so, and only one that he sees is refused as another's,
 -- so that the answers tell nobody which keys the events he may not see have. CHANGED_COLUMNS,
 -- where given, holds each column that the calendar changed between commas (",EVENT_START,EVENT_FINISH,"; blank for
 -- none), and only those are written: the task of an activity's event may have made it private, or the activity moved
@@ -206,7 +206,7 @@ create procedure UPDATE_PM_EVENT (@pm_event_parameters(), CHANGED_COLUMNS varcha
 as
 begin
     if (not exists (select 1 from PM_EVENTS E where E.EVENT_ID = :EVENT_ID and @pm_event_shared(E))) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(PM_EVENTS E, E.EVENT_ID = :EVENT_ID and @pm_event_shared(E))
     execute procedure CHECK_OWN_PM_EVENT(:EVENT_ID);
     -- The event is held from here, so that what the server stored meanwhile is read.
     if (CHANGED_COLUMNS is not null) then
@@ -225,7 +225,7 @@ begin
             :ACTUAL_START, :RECURRENCE_INDEX, :RECURRENCE_INFO, :REMINDER_DATE, :REMINDER_MINUTES_BEFORE,
             :REMINDER_RESOURCE_DATA, :CONTRACTOR_ID, :VISIBLE_FOR_CLIENT;
         if (row_count = 0) then
-            exception ERRCHANGEDBYANOTHERUSER;
+            @row_gone_unless_there(PM_EVENTS, EVENT_ID = :EVENT_ID)
     end
     update PM_EVENTS set EVENT_CAPTION = :EVENT_CAPTION, EVENT_MESSAGE = :EVENT_MESSAGE,
         EVENT_LOCATION = :EVENT_LOCATION, EVENT_TYPE = :EVENT_TYPE, EVENT_START = :EVENT_START,
@@ -237,13 +237,18 @@ begin
         CONTRACTOR_ID = :CONTRACTOR_ID, VISIBLE_FOR_CLIENT = coalesce(:VISIBLE_FOR_CLIENT, 0)
     where EVENT_ID = :EVENT_ID;
     if (row_count = 0) then
-        exception ERRCHANGEDBYANOTHERUSER;
+        @row_gone_unless_there(PM_EVENTS, EVENT_ID = :EVENT_ID)
 end
 
 @rights PMEvents
 create procedure DELETE_PM_EVENT (EVENT_ID DOM_ID)
 as
 begin
+    -- An event that is gone, or not the caller's to see, is answered as in UPDATE_PM_EVENT: the calendar would
+    -- otherwise take it off as deleted by this user.
+    if (EVENT_ID is not null
+        and not exists (select 1 from PM_EVENTS E where E.EVENT_ID = :EVENT_ID and @pm_event_shared(E))) then
+        @row_gone_unless_there(PM_EVENTS E, E.EVENT_ID = :EVENT_ID and @pm_event_shared(E))
     execute procedure CHECK_OWN_PM_EVENT(:EVENT_ID);
     delete from PM_EVENTS where EVENT_ID = :EVENT_ID;
 end

@@ -1,6 +1,7 @@
 #include "core/errors/server_exceptions.h"
 
 #include "platform/data/errors.h"
+#include "platform/data/rows/row_writer.h"
 
 #include <QRegularExpression>
 
@@ -102,6 +103,8 @@ void TServerMessages::RegisterCoreExceptions()
         {"AuditTypeIsUsedInAudit", tr("The engagement is of this type, so it cannot be deleted.")},
         {"ChangedByAnotherUser", ConflictMessage()},
         {"ReferenceGone", ReferenceGoneMessage()},
+        // The row that the change names is gone: told in the words of a data set that finds no row to update.
+        {"RowGone", RowWriter::rowIsGone().message()},
     };
     for (const auto& [key, message] : messages)
         FIBExceptionsList().RegisterException(key, message);

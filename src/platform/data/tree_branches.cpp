@@ -1,5 +1,8 @@
 #include "platform/data/tree_branches.h"
 
+#include "platform/data/rows/data_set_view.h"
+#include "platform/data/rows/row_table.h"
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -24,8 +27,13 @@ void removeBranchesAlong(DataSet& tree)
         const std::vector<RowId> rows = std::exchange(*branch, {});
         try {
             const DataSet::Batch batch(tree);
-            for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+            // The database deletes them with their row: their own deletes may find nothing, and are not refused as
+            // deletes of rows that are gone.
+            QSet<RowId>& along = RowTable::viewOf(tree).table->takenAlong;
+            for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+                along.insert(*row);
                 tree.remove(*row);
+            }
         } catch (...) {
             *removing = false;
             throw;

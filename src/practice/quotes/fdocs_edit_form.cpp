@@ -240,11 +240,12 @@ void TFDocsEditForm::DoSaveData()
         ++number;
     }
     SaveScope save(WriteTransaction);
-    // Another price list or date prices the stored lines again on the server, so the removed ones go first.
+    // Another price list or date prices the stored lines again on the server, so the removed ones go first. One that a
+    // colleague deleted meanwhile is refused rather than taken off as deleted by this user.
     for (const Change& change : mtLines.changes())
         if (change.kind == ChangeKind::Delete)
-            WriteTransaction.execute(FKind.DeleteLine,
-                                     {{"OLD_ITEM_ID", change.row.oldValue("ITEM_ID")}, {FKind.Key, FID}});
+            WriteTransaction.executeOnRow(FKind.DeleteLine,
+                                          {{"OLD_ITEM_ID", change.row.oldValue("ITEM_ID")}, {FKind.Key, FID}});
     applyUpdates({&mtHeader, &mtLines});
     FID = SavedID().toInt64();
 }

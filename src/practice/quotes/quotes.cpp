@@ -30,7 +30,8 @@ void DeleteIn(const Sql& statement, const QString& key, qint64 id)
 {
     VelServices->GetDBConnection().PreventOfflineFunctionality();
     Transaction write(VelDM->cnVel);
-    write.execute(statement, {{key, id}});
+    // One that a colleague deleted meanwhile is not taken off the list as deleted by this user.
+    write.executeOnRow(statement, {{key, id}});
     write.commit();
 }
 

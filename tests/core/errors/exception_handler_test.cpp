@@ -79,6 +79,9 @@ TEST(ServerMessages, ReplaceKeysAndKnownCodes)
          "Another user changed the same data at the same moment, and your change was not stored. Please try again."},
         {Named("ERRCHANGEDBYANOTHERUSER", "ChangedByAnotherUser"),
          "Another user changed the same data at the same moment, and your change was not stored. Please try again."},
+        // The row that the change names is gone: in the words of a data set that finds no row to update.
+        {Named("ERRROWGONE", "RowGone"),
+         "The record has been deleted by another user, or is no longer available to you."},
         {{"raw", {.codes = {1}}}, "raw"},
         // A foreign key: a delete of a row that another now refers to, a write that names a row gone; else the
         // server's.

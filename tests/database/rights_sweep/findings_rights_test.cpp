@@ -127,10 +127,10 @@ TEST_F(FindingRightsOnServer, TheFolderOfAFindingIsKeptAndADetailStaysWithItsFin
     EXPECT_THAT(runAs("READER", "select FOLDER_ID from GET_FOLDER_ID_ASCERTAINMENT(:F, :A)", it),
                 HasSubstr("ERRNOPERMISSIONS"));
 
-    // A detail named with another engagement's key changes nothing there.
+    // A detail named with another engagement's key changes nothing there: that engagement has no such finding.
     EXPECT_THAT(runAs("HARLOW", "select NEW_DATA_ID from ADD_AD_DOC_ASCRT_DATA(:F, :A, 'x', 'x', 'x', 'x')",
                       {{"F", finding}, {"A", other}}),
-                HasSubstr("ERRNOPERMISSIONS"));
+                HasSubstr("ERRROWGONE"));
     EXPECT_EQ(db.scalar("select count(*) from AD_DOCUMENT_ASCERTAINMENTS_DATA where ASCERTAINMENT_ID = :F", it).toInt(),
               0);
 }

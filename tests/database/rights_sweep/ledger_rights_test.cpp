@@ -189,7 +189,7 @@ TEST_F(LedgerRightsOnServer, TheServerDrawsTheKeysOfSamplesSoThatNoMemberTakesOn
     EXPECT_THAT(runAs("NAIR",
                       "execute procedure UPDATE_AD_SAMPLES(:NEXT, :A, null, 'x', 'taken', 'd', 'AD_DOC_DIARY', 'k')",
                       next),
-                HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+                HasSubstr("ERRROWGONE"));
     for (const char* sql :
          {"insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, BUILDIN_TABLE, SAMPLE_TYPE) "
           "values (:NEXT, :A, 'taken', 'AD_DOC_DIARY', 'k')",

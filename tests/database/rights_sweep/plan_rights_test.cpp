@@ -1048,7 +1048,7 @@ TEST_F(PlanRightsOnServer, ATaskOfTheCopyChangedByTheColumnsItNamesIsJudgedAsAWh
 
     db.execute("delete from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A and TASK_ID = :T", p);
     for (const QString& statement : {rename, QString(rename).replace(", ',TASK_TITLE,')", ")")})
-        EXPECT_THAT(runAs("NAIR", statement, p), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+        EXPECT_THAT(runAs("NAIR", statement, p), HasSubstr("ERRROWGONE"));
     EXPECT_TRUE(stored().isEmpty()) << "made again";
 }
 

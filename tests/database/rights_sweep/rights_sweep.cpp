@@ -13,11 +13,18 @@
 namespace quenley::test {
 namespace {
 
-/// The exceptions by which a trigger or a procedure says that the user may not do this.
-const std::set<QString> kGuards{
-    "ERRAUDITISCOMPLETED",       "ERRINVALIDUSERACLCHANGE",         "ERRNOPERMISSIONS",
-    "ERRNOTALLOWEDTOREMOVEUSER", "ERRNOTALOWEDTOSETACLS",           "ERRNOTATEAMLEADER",
-    "ERRNOTATEAMMEMBER",         "ERRPMEVENTCANNOTCHANGEPERSEVENT", "ERRPMTASKSCANNOTCHANGEPERSTASK"};
+/// The exceptions by which a trigger or a procedure says that the user may not do this. A row that is not his to see
+/// is answered as one that is gone (ERRROWGONE), as for a key that no row has.
+const std::set<QString> kGuards{"ERRAUDITISCOMPLETED",
+                                "ERRINVALIDUSERACLCHANGE",
+                                "ERRNOPERMISSIONS",
+                                "ERRNOTALLOWEDTOREMOVEUSER",
+                                "ERRNOTALOWEDTOSETACLS",
+                                "ERRNOTATEAMLEADER",
+                                "ERRNOTATEAMMEMBER",
+                                "ERRPMEVENTCANNOTCHANGEPERSEVENT",
+                                "ERRPMTASKSCANNOTCHANGEPERSTASK",
+                                "ERRROWGONE"};
 
 QStringList rowsOf(Connection& connection, const QString& sql)
 {

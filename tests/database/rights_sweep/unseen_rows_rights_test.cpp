@@ -39,12 +39,16 @@ protected:
         QString save;
         QString stored;
         QString expected;
+        /// Whether the colleague's row stands, made since or at the same moment: the save is then refused as a
+        /// change by another user, to try again. A row that is gone is refused as gone, which no second try mends.
+        bool stands = unseen;
     };
 
-    /// The save is refused as a change by another user, and `stored` then gives what is `expected`.
-    void expectRefusedAsAChange(const GoneRow& test)
+    /// The save is refused as the row's fate asks, and `stored` then gives what is `expected`.
+    void expectRefused(const GoneRow& test)
     {
         SCOPED_TRACE(test.what);
+        const char* const refusal = test.stands ? "ERRCHANGEDBYANOTHERUSER" : "ERRROWGONE";
         if (test.unseen) {
             Transaction& work = snapshotOf(test.login);
             const Params params = test.colleague();
@@ -52,12 +56,12 @@ protected:
                             work.execute(SqlText::dynamic(test.save), params);
                             work.commit();
                         }),
-                        HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+                        HasSubstr(refusal));
             work.rollback();
             EXPECT_EQ(db.scalar(test.stored, params).toString(), test.expected);
         } else {
             const Params params = test.colleague();
-            EXPECT_THAT(runAs(test.login, test.save, params), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+            EXPECT_THAT(runAs(test.login, test.save, params), HasSubstr(refusal));
             EXPECT_EQ(db.scalar(test.stored, params).toString(), test.expected);
         }
     }
@@ -168,12 +172,13 @@ TEST_F(UnseenRowsOnServer, ALoginsAccountMadeSinceTheTransactionBeganStampsItsEm
               QString("1"));
 }
 
-// A save of a row that a colleague deleted meanwhile, or that the caller's transaction does not see though it stands,
-// as one that reads what is committed misses a row just as a colleague's save of it ends, stores nothing and is refused
-// as a change at the same moment: the engagement's materiality, a tickmark, a paper's informational error, a message
-// template. Their updates found no row and said nothing, so that the window closed as saved with the figures and text
-// typed into it lost; materiality decided by two at once gave the second the bare key violation.
-TEST_F(UnseenRowsOnServer, ASaveOfARowThatIsGoneOrUnseenStoresNothingAndIsRefusedAsAChange)
+// A save of a row that a colleague deleted meanwhile stores nothing and is refused as gone; one of a row that the
+// caller's transaction does not see though it stands, as one that reads what is committed misses a row just as a
+// colleague's save of it ends, as a change at the same moment: the engagement's materiality, a tickmark, a paper's
+// informational error, a message template. Their updates found no row and said nothing, so that the window closed as
+// saved with the figures and text typed into it lost; materiality decided by two at once gave the second the bare key
+// violation. A row gone was told as a change at the same moment, to try again, which could never succeed.
+TEST_F(UnseenRowsOnServer, ASaveOfARowThatIsGoneOrUnseenStoresNothingAndIsRefusedAsGoneOrAsAChange)
 {
     services.addUser("MAILER", {{"Messaging", aclWrite}});
     const Value c1 = paper(engagement, "C1");
@@ -204,7 +209,7 @@ TEST_F(UnseenRowsOnServer, ASaveOfARowThatIsGoneOrUnseenStoresNothingAndIsRefuse
              db.execute(decide.arg("ADD").arg(6), at);
              return at;
          },
-         false, decide.arg("ADD").arg(9), materiality, "6"},
+         false, decide.arg("ADD").arg(9), materiality, "6", true},
         {"tickmark deleted", "NAIR",
          [&] {
              const Value tickmark = madeTickmark();
@@ -255,17 +260,17 @@ TEST_F(UnseenRowsOnServer, ASaveOfARowThatIsGoneOrUnseenStoresNothingAndIsRefuse
          "select list(TEMPLATE_BODY) from MESSAGE_TEMPLATES where TEMPLATE_ID = :T", ""},
     };
     for (const auto& test : cases) {
-        expectRefusedAsAChange(test);
+        expectRefused(test);
         db.execute("delete from AD_AUDIT_MATERIALITY where AUDIT_ID = :A", at);
         db.execute("delete from AD_DOCUMENT_INFOERRORS where AUDIT_ID = :A and ITEM_ID = :I", at);
     }
 }
 
 // The same of the flags and the in-place edit of the engagement's grid, and of a finding's place in the tracking
-// system: the paper or section that a colleague deleted, or made after the caller's transaction began, and the finding
-// that a colleague deleted or archived take nothing, and the save is refused as a change; each update found no row and
-// the grid or the register went on as though it had stored.
-TEST_F(UnseenRowsOnServer, AGridRowOrAFindingThatIsGoneOrUnseenTakesNothingAndIsRefusedAsAChange)
+// system: the paper or section that a colleague deleted and the finding that a colleague deleted or archived take
+// nothing and are refused as gone, and a paper made after the caller's transaction began as a change; each update found
+// no row and the grid or the register went on as though it had stored.
+TEST_F(UnseenRowsOnServer, AGridRowOrAFindingThatIsGoneOrUnseenTakesNothingAndIsRefusedAsGoneOrAsAChange)
 {
     const Params at{{"A", engagement}, {"I", paper(engagement, "C1")}, {"S", section(engagement, "C")}};
     const QString paperRows = "select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I";
@@ -319,9 +324,8 @@ TEST_F(UnseenRowsOnServer, AGridRowOrAFindingThatIsGoneOrUnseenTakesNothingAndIs
          false, tracking,
          "select SHOW_IN_TRACKING_SYSTEM from AD_DOCUMENT_ASCERTAINMENTS_OLD where ASCERTAINMENT_ID = :F", "1"},
     };
-    for (const auto& test : cases) {
-        expectRefusedAsAChange(test);
-    }
+    for (const auto& test : cases)
+        expectRefused(test);
     // Off the team the answer stays the team's refusal.
     EXPECT_THAT(runAs("OUTSIDER", "execute procedure UPDATE_AS_AUDIT_GRID_ITEM_PROPS(:A, :I, 1, 0, 1, 0, 0)", at),
                 HasSubstr("ERRNOTATEAMMEMBER"));

@@ -649,7 +649,7 @@ TEST_F(Findings, TheEditorsSaveOfADetailKeepsWhatAColleagueChangedMeanwhileInThe
         {"the same text", "ASCERT_EFFECT", "Ben's effect", "ASCERT_EFFECT", "Anna's effect",
          "Anna's effect|Anna's effect"},
         {"a deleted detail", nullptr, nullptr, "ASCERT_STATE", "Late",
-         "Another user changed the same data at the same moment"},
+         "The record has been deleted by another user, or is no longer available to you."},
     };
     // The refusal reaches the user as the program tells it.
     TServerMessages::RegisterCoreExceptions();

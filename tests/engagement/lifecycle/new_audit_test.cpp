@@ -1125,7 +1125,7 @@ TEST_F(NewAudit, TheTeamsSaveKeepsWhatAColleagueChangedMeanwhileOfTheSameMember)
          "TEAM_MEMBER", 1, "1|1"},
         {"taken off meanwhile", "insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 0)",
          "delete from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E", "EDIT_METHOD", 1,
-         "Another user changed the same data at the same moment"},
+         "The record has been deleted by another user, or is no longer available to you."},
         // Here the member is an employee of no login, whom Ben deletes from the firm before she adds him.
         {"his employee deleted meanwhile", nullptr,
          "delete from VIEW_EMPLOYEE where EMPLOYEE_ID = :E and cast(:A as bigint) > 0", "TEAM_MEMBER", 1,

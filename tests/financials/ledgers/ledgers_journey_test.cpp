@@ -902,7 +902,7 @@ TEST(LedgersOnServer, ASamplesSaveKeepsAColleaguesFieldStoredJustBeforeItAndRefu
     harlow("execute procedure DELETE_AD_SAMPLES(:S, :A)");
     samples.edit();
     samples.set("SAMPLE_DESCRIPTION", "Twenty-five items");
-    EXPECT_THAT(errorOf([&] { samples.post(); }), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+    EXPECT_THAT(errorOf([&] { samples.post(); }), HasSubstr("ERRROWGONE"));
     EXPECT_EQ(samples["SAMPLE_DESCRIPTION"].toString(), "Twenty-five items");
     EXPECT_TRUE(db.rows(stored, sample).isEmpty()) << "stored again";
     samples.cancel();

@@ -232,7 +232,7 @@ TEST_F(ErrorsFrame, ARowSavedHereKeepsAColleaguesFieldStoredJustBeforeItIsWritte
     ben("execute procedure DELETE_AD_ACCOUNTITEM_ERRORS(:E, :A)");
     dm.mtSFPErrors.edit();
     dm.mtSFPErrors.set("ERROR_NOTE", "Mine again");
-    EXPECT_THAT(errorOf([&] { dm.mtSFPErrors.post(); }), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+    EXPECT_THAT(errorOf([&] { dm.mtSFPErrors.post(); }), HasSubstr("ERRROWGONE"));
     dm.mtSFPErrors.cancel();
     EXPECT_TRUE(db.rows("select ERROR_ID from AD_ACCOUNTITEM_ERRORS where AUDIT_ID = :A", here).isEmpty());
 }

@@ -382,8 +382,8 @@ TEST_F(ControlActivitiesJourney, ASaveThatTheServerRefusesStoresNothingAndKeepsT
     EXPECT_THAT(stored("Access review"), ElementsAre("Access review|CA-7|1|1|Inventory count"));
 }
 
-// An activity that a colleague deleted while its editor was open is not saved as if it stood: the save is told as a
-// change by another user at the same moment, and the editor keeps its edits. It closed as saved, with nothing stored.
+// An activity that a colleague deleted while its editor was open is not saved as if it stood: the save is told that it
+// is gone, and the editor keeps its edits. It closed as saved, with nothing stored.
 TEST_F(ControlActivitiesJourney, AnActivityAColleagueDeletedMeanwhileIsNotSavedWithoutAWord)
 {
     ASSERT_NE(list, nullptr);
@@ -397,7 +397,7 @@ TEST_F(ControlActivitiesJourney, AnActivityAColleagueDeletedMeanwhileIsNotSavedW
         editor.qryControlActivity.set("ACTION_NAME", "Aaa credit control, monthly");
         editor.qryControlActivity.post();
         db.execute("delete from AUDIT_CONTROL_ACTIONS where ACTION_ID = :C", {{"C", activity}});
-        ui.expectError("ChangedByAnotherUser");
+        ui.expectError("RowGone");
         ui.trigger(editor, "acSave");
         EXPECT_TRUE(editor.isVisible());
         EXPECT_EQ(editor.qryControlActivity["ACTION_NAME"].toString(), "Aaa credit control, monthly");

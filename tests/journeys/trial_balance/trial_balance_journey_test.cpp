@@ -2036,7 +2036,7 @@ TEST(AdjustingEntriesOnServer, ALinesSaveKeepsWhatAColleagueChangedInItsOtherCol
         dialog.mtAdjustmentEntries.set("ENTRY_CB_DR", Decimal(60));
         dialog.mtAdjustmentEntries.set("ENTRY_CB_CR", Decimal(60));
         dialog.mtAdjustmentEntries.post();
-        app.ui.expectMessage("Another user changed the same data at the same moment");
+        app.ui.expectMessage("The record has been deleted by another user, or is no longer available to you.");
         app.ui.trigger(dialog, "acSave");
         app.ui.verify();
         EXPECT_TRUE(dialog.isVisible());

@@ -166,8 +166,8 @@ TEST_F(EngagementCopy, IsEditedOnlyByItsTeamAndOnlyUntilCompletion)
 }
 
 // A section that a colleague deleted while this editor had it open is not put back, empty, by this editor's save: the
-// save writes nothing and is refused as a change at the same moment. A new section is still added. Both on a
-// methodology, under a login that may edit methodologies, and on an engagement's copy, under its team leader's.
+// save writes nothing and is refused as gone. A new section is still added. Both on a methodology, under a login that
+// may edit methodologies, and on an engagement's copy, under its team leader's.
 TEST_F(EngagementCopy, ASavedSectionThatAColleagueDeletedIsRefusedAndNotAddedAgain)
 {
     services.addUser("BEN", {{"Methods", aclWrite}});
@@ -187,9 +187,9 @@ TEST_F(EngagementCopy, ASavedSectionThatAColleagueDeletedIsRefusedAndNotAddedAga
         const auto colleague = reopened();
         colleague->Remove(sectionWithCode(*colleague, "C"));
 
-        EXPECT_THAT(errorOf([&] { mine.SetName("Renamed"); }), HasSubstr("ChangedByAnotherUser"));
-        EXPECT_THAT(errorOf([&] { mine.SetVisible(false); }), HasSubstr("ChangedByAnotherUser"));
-        EXPECT_THAT(errorOf([&] { method->Save(); }), HasSubstr("ChangedByAnotherUser"));
+        EXPECT_THAT(errorOf([&] { mine.SetName("Renamed"); }), HasSubstr("RowGone"));
+        EXPECT_THAT(errorOf([&] { mine.SetVisible(false); }), HasSubstr("RowGone"));
+        EXPECT_THAT(errorOf([&] { method->Save(); }), HasSubstr("RowGone"));
         EXPECT_EQ(stored(deleted), QString());
 
         const qint64 added = method->Add({"N", "New"}).ID();

@@ -297,7 +297,7 @@ TEST_P(SectionTree, AnItemsEditorStoresOnlyWhatItChangesOfAnItemThatAColleagueCh
 // A stored item's save that finds no row writes nothing and is refused as a change at the same moment: writing the
 // item anew added again a paper that a colleague had deleted, failed on its own key where the row stood after all, or
 // put every value of the item over those that a colleague had just stored.
-TEST_P(SectionTree, AStoredItemsSaveThatFindsNoRowWritesNothingAndIsRefusedAsAChange)
+TEST_P(SectionTree, AStoredItemsSaveThatFindsNoRowWritesNothingAndIsRefusedAsGoneOrAsAChange)
 {
     const auto stored = [&](qint64 id) {
         return db
@@ -312,8 +312,8 @@ TEST_P(SectionTree, AStoredItemsSaveThatFindsNoRowWritesNothingAndIsRefusedAsACh
     const qint64 deleted = mine.ID();
     sectionWithCode(*colleague, "B.1").Items().Remove(itemWithCode(*colleague, "B11"));
     mine.SetName("Cash");
-    EXPECT_THAT(errorOf([&] { mine.Save(); }), HasSubstr("ChangedByAnotherUser"));
-    EXPECT_THAT(errorOf([&] { mine.SetVisible(false); }), HasSubstr("ChangedByAnotherUser"));
+    EXPECT_THAT(errorOf([&] { mine.Save(); }), HasSubstr("RowGone"));
+    EXPECT_THAT(errorOf([&] { mine.SetVisible(false); }), HasSubstr("RowGone"));
     EXPECT_EQ(stored(deleted), QString());
 
     // A paper that a colleague adds after this editor's transaction began, which reads the database as it was then:

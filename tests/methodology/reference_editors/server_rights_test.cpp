@@ -409,7 +409,7 @@ TEST_F(ListsOnServer, TwoWhoEditOnePlanKeepEachOthersColumnsAndATaskDeletedMeanw
             colleague(plan.remove, "Fieldwork");
             grid.select("TASK_TITLE", "Fieldwork");
             grid.type("TASK_TITLE", "Fieldwork and confirmations");
-            ui.expectMessage("Another user changed the same data at the same moment");
+            ui.expectMessage("The record has been deleted by another user, or is no longer available to you.");
             ui.trigger(editor, "acSave");
             ui.verify();
             EXPECT_EQ(GridDriver(editor, "dgPlan").rows({"TASK_TITLE"}),

@@ -1,6 +1,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/statement_hook.h"
 #include "platform/data/table_file.h"
+#include "platform/data/tree_branches.h"
 #include "shop_database.h"
 #include "support/error_text.h"
 
@@ -302,6 +303,66 @@ TEST_F(StoredDataSet, ItsOwnUpdateStatementNoticesARowThatIsGone)
         transaction.rollback();
         EXPECT_EQ(database.rows("select NAME from ORDERS"), QStringList());
     }
+}
+
+// A delete that finds no row, deleted by another meanwhile or no longer in the view, is refused as an update is, and
+// the row stays shown: the window took it off as deleted by this user, who was told nothing. A delete statement of the
+// data set's own may follow the window's own delete of the row, and a procedure's count tells nothing: neither is
+// refused. A row of a branch that the database deletes with its parent (removeBranchesAlong) finds nothing once the
+// parent is deleted, and that is no refusal either.
+TEST_F(StoredDataSet, ADeleteOfARowThatIsGoneIsRefusedAndOneTakenAlongWithItsBranchIsNot)
+{
+    database.execute("create procedure FORGET (ID bigint) as begin delete from ORDERS where ORDER_ID = :ID; end");
+    database.execute("delete from LINES");
+    const struct
+    {
+        const char* remove;
+        const char* told;
+    } cases[] = {{"", "The record has been deleted by another user, or is no longer available to you."},
+                 {"delete from ORDERS where ORDER_ID = :OLD_ORDER_ID", "no error"},
+                 {"execute procedure FORGET(:ORDER_ID)", "no error"}};
+    for (const auto& [remove, told] : cases) {
+        SCOPED_TRACE(remove);
+        database.execute("delete from ORDERS");
+        database.execute("insert into ORDERS (ORDER_ID, NAME) values (9, 'first')");
+        database.execute("insert into ORDERS (ORDER_ID, NAME) values (10, 'second')");
+        orders.close();
+        orders.define({.select = sql("select ORDER_ID, NAME from ORDERS order by ORDER_ID"),
+                       .writeTo = "ORDERS",
+                       .key = {"ORDER_ID"},
+                       .remove = SqlText::dynamic(remove)});
+        orders.open();
+        orders.remove(orders.currentId());
+        transaction.commit();
+        EXPECT_EQ(database.rows("select NAME from ORDERS"), QStringList({"second"}));
+        database.execute("delete from ORDERS");
+        EXPECT_EQ(errorOf([&] { orders.remove(orders.currentId()); }), told);
+        EXPECT_EQ(orders.rowCount(), QString(told) == "no error" ? 0 : 1);
+        transaction.rollback();
+    }
+
+    database.execute("create table NODES (NODE_ID bigint not null primary key, PARENT_ID bigint references NODES "
+                     "on delete cascade, NAME varchar(10))");
+    database.execute("insert into NODES values (1, null, 'root')");
+    database.execute("insert into NODES values (2, 1, 'child')");
+    database.execute("insert into NODES values (3, 2, 'grandchild')");
+    DataSet nodes{transaction};
+    nodes.define({.select = sql("select NODE_ID, PARENT_ID, NAME from NODES order by NODE_ID"),
+                  .writeTo = "NODES",
+                  .key = {"NODE_ID"},
+                  .cached = true});
+    nodes.setTree("NODE_ID", "PARENT_ID");
+    removeBranchesAlong(nodes);
+    nodes.open();
+    ASSERT_TRUE(nodes.locate("NAME", "root"));
+    nodes.remove();
+    EXPECT_EQ(nodes.rowCount(), 0);
+    EXPECT_EQ(errorOf([&] {
+                  SaveScope scope(transaction);
+                  applyUpdates({&nodes});
+              }),
+              "no error");
+    EXPECT_EQ(database.rows("select NAME from NODES"), QStringList());
 }
 
 /// Read committed on the server may pass over a row just as a colleague's commit of a new version of it lands: an

@@ -321,7 +321,8 @@ TEST_F(RiskRegisterJourney, ARefusedSaveStoresNothingAndKeepsTheWindowWithItsEdi
 }
 
 // A risk that a colleague deleted while its dialog was open is neither saved nor deleted as if it stood: both are told
-// as a change by another user at the same moment, and the dialog keeps its edits. They were told that they had saved.
+// that it is gone, and the dialog keeps its edits. They were told that they had saved, and then that another user
+// changed it at the same moment, to try again, which could never succeed.
 TEST_F(RiskRegisterJourney, ARiskAColleagueDeletedMeanwhileIsNeitherSavedNorDeletedWithoutAWord)
 {
     db.execute("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, null, 'Going concern', null, 3, 3, 0, 0, 0, 0, 0, "
@@ -333,7 +334,7 @@ TEST_F(RiskRegisterJourney, ARiskAColleagueDeletedMeanwhileIsNeitherSavedNorDele
     ui.expectDialog<TAuditDataRiskEditForm>([&](TAuditDataRiskEditForm& dialog) {
         dialog.mtRisk.set("RISK_NAME", "Going concern doubted");
         db.execute("delete from AUDIT_RISK_REGISTER where RISK_ID = :R", {{"R", risk}});
-        ui.expectError("ChangedByAnotherUser");
+        ui.expectError("RowGone");
         ui.trigger(dialog, "acSave");
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.mtRisk["RISK_NAME"].toString(), "Going concern doubted");
@@ -344,7 +345,7 @@ TEST_F(RiskRegisterJourney, ARiskAColleagueDeletedMeanwhileIsNeitherSavedNorDele
     EXPECT_TRUE(risks().isEmpty());
     auto& owner =
         dynamic_cast<TAuditDataRiskRegister&>(AuditApp->Audits().CurrentAudit()->Part<IAuditDataRiskRegister>());
-    EXPECT_THAT(errorOf([&] { owner.DeleteRisks({risk}); }), testing::HasSubstr("ChangedByAnotherUser"));
+    EXPECT_THAT(errorOf([&] { owner.DeleteRisks({risk}); }), testing::HasSubstr("RowGone"));
 }
 
 // One that a colleague deleted while the register still showed it is not opened as a new one: the editor took the

@@ -22,9 +22,11 @@ const Sql kSaveItem{
 
 // A stored item takes of the values only those that this item changed since it was read or written: the rest of
 // what it holds may be older than what a colleague stored since. A flag of 1 takes the value. An item that the update
-// does not find, deleted by a colleague meanwhile or missed as a colleague's save of it ended, is refused as a change
-// at the same moment and nothing is written: writing it anew would add again a paper that the colleague deleted, fail
-// on its own key where the row stands after all, or put all its values over those that the colleague just stored.
+// does not find is refused and nothing is written: as gone where a colleague deleted it meanwhile, and as a change at
+// the same moment where it stands after all, missed as a colleague's save of it ended or made since this item's
+// transaction began, in the schema's own words for a row gone. Writing it anew would add again a paper that the
+// colleague deleted, fail on its own key where the row stands after all, or put all its values over those that the
+// colleague just stored.
 const Sql kUpdateItem{
     "execute block (AUDIT_ID bigint = :AUDIT_ID, ITEM_ID bigint = :ITEM_ID, STEP_ID bigint = :STEP_ID,"
     " SHIF varchar(20) = :SHIF, C_SHIF smallint = :C_SHIF, NAME varchar(255) = :NAME, C_NAME smallint = :C_NAME,"
@@ -49,7 +51,9 @@ const Sql kUpdateItem{
     " NAMESPACE_ID = iif(:C_NAMESPACE_ID = 1, :NAMESPACE_ID, NAMESPACE_ID),"
     " ITEM_UID = iif(:C_UID = 1, :UID, ITEM_UID), ITEM_REV = iif(:C_REVISION = 1, :REVISION, ITEM_REV)"
     " where ITEM_ID = :ITEM_ID %and_audit%;"
-    " if (row_count = 0) then exception ERRCHANGEDBYANOTHERUSER; end",
+    " if (row_count = 0) then begin in autonomous transaction do"
+    " if (exists (select 1 from %tm%AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID %and_audit%)) then"
+    " exception ERRCHANGEDBYANOTHERUSER; exception ERRROWGONE; end end",
     BothModes()};
 
 const Sql kPlaceAccess{"select I.ACTUAL_ACCESS_LEVEL as ITEM_LEVEL, S.ACTUAL_ACCESS_LEVEL as STEP_LEVEL,"

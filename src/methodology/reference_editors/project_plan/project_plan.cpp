@@ -338,7 +338,7 @@ void TAuditStructProjectPlanDM::WriteTask(const Change& change)
             // A task that the save only numbers anew, as the tasks around it moved, and that a colleague deleted
             // meanwhile (with the task above it, perhaps) has nothing of the user's to keep: it is left out, and the
             // rest is stored. A change of the user's own to a task gone is refused whole, as before.
-            if (changed != ",TASK_NO," || error.exceptionKey() != "ChangedByAnotherUser")
+            if (changed != ",TASK_NO," || error.exceptionKey() != "RowGone")
                 throw;
             FGone << task.text("TASK_TITLE");
         }

@@ -101,6 +101,9 @@ public:
     RowStore store;
     RowIndexes indexes;
     ChangeLog changes;
+    /// Rows removed with another that the database deletes them along with (removeAlong): their own delete may find
+    /// nothing.
+    QSet<RowId> takenAlong;
     std::vector<RowId> order; ///< of arrival, with the removed rows, which cancelling can bring back
     bool isOpen = false;
     int generation = 0;

@@ -62,7 +62,7 @@ namespace {
 
 /// A data set's own update statement, not a procedure's call, changes its row or finds none: a procedure's count says
 /// nothing of the row.
-bool UpdatesByKey(const SqlText& sql)
+bool WritesByKey(const SqlText& sql)
 {
     static const QRegularExpression update(R"(^\s*update\s+(?!or\s+insert\b))",
                                            QRegularExpression::CaseInsensitiveOption);
@@ -141,8 +141,15 @@ void RowWriter::run(const Change& change, Plan& plan)
         }
     };
     execute();
-    if (change.kind == ChangeKind::Update && (m_table.source.update.isEmpty() || UpdatesByKey(query.sql()))) {
-        // An update that changed no row did nothing, so it may run again.
+    // An update or a delete of a stored row that finds it gone, deleted by another user meanwhile or no longer in the
+    // view, is refused: the window would otherwise show as saved, or as deleted by this user, what nobody stored. A
+    // delete of the data set's own may follow one that its window ran first, and says nothing.
+    const bool update =
+        change.kind == ChangeKind::Update && (m_table.source.update.isEmpty() || WritesByKey(query.sql()));
+    const bool remove = change.kind == ChangeKind::Delete && !m_table.takenAlong.contains(change.row.id()) &&
+                        m_table.source.remove.isEmpty();
+    if (update || remove) {
+        // A statement that changed no row did nothing, so it may run again.
         for (int run = 1; query.rowsAffected() == 0; ++run) {
             if (run == kRunsOnARow)
                 throw rowIsGone();

@@ -68,9 +68,11 @@ public:
 
     void DeleteContractors(const QList<qint64>& contractorIDs) override
     {
+        // One that a colleague deleted meanwhile, or that is no longer the user's to see, deletes none of them: the
+        // list would take it off as deleted by this user.
         Transaction write(VelDM->cnVel);
         for (const qint64 id : contractorIDs)
-            write.execute(kDeleteContractor, {{"CONTRACTOR_ID", id}});
+            write.executeOnRow(kDeleteContractor, {{"CONTRACTOR_ID", id}});
         write.commit();
     }
 

@@ -616,7 +616,7 @@ TEST(Events, ADragKeepsWhatTheServerStoredMeanwhileInTheEventsOtherColumnsAndOne
     EXPECT_EQ(db.rows(stored), QStringList{"2026-03-02 11:00:00.0000 2026-03-02 12:00:00.0000 1 Board room"});
 
     db.execute("delete from PM_EVENTS where EVENT_ID = :E", {{"E", event}});
-    app.ui.expectMessage("Another user changed the same data at the same moment");
+    app.ui.expectMessage("The record has been deleted by another user, or is no longer available to you.");
     dragTwoHoursLater();
     app.ui.verify();
     EXPECT_EQ(db.rows(stored), QStringList{});
@@ -681,17 +681,16 @@ TEST(Events, TheServerLetsOnlyTheOwnerChangeAnEventAndKeepsPrivateOnesToHim)
                     .contains("ERRPMEVENTCANNOTCHANGEPERSEVENT"));
     EXPECT_TRUE(
         as("BEN", "execute procedure DELETE_PM_EVENT(" + open + ")").contains("ERRPMEVENTCANNOTCHANGEPERSEVENT"));
-    // Anna's private event is one that Ben does not see: he is answered as for a key that no event has, and so learns
-    // nothing of which keys her private events have. Deleting answers the three alike.
+    // Anna's private event is one that Ben does not see: he is answered as for a key that no event has, as gone, and so
+    // learns nothing of which keys her private events have.
     const QString none = "1999999999";
     for (const QString& named : {hidden, none}) {
         SCOPED_TRACE(named.toStdString());
         for (const QString& columns : {QString(", 0)"), QString(", 0, ',EVENT_CAPTION,')")}) {
             const QString answer = as("BEN", update.arg(named).replace(", 0)", columns));
-            EXPECT_TRUE(answer.contains("ERRCHANGEDBYANOTHERUSER")) << answer.toStdString();
+            EXPECT_TRUE(answer.contains("ERRROWGONE")) << answer.toStdString();
         }
-        EXPECT_TRUE(
-            as("BEN", "execute procedure DELETE_PM_EVENT(" + named + ")").contains("ERRPMEVENTCANNOTCHANGEPERSEVENT"));
+        EXPECT_TRUE(as("BEN", "execute procedure DELETE_PM_EVENT(" + named + ")").contains("ERRROWGONE"));
     }
     EXPECT_TRUE(as("NOBODY", update.arg(open)).contains("no permission"));
     EXPECT_TRUE(as("ANNA", add.arg("Backwards", "2026-03-02 08:00", "0", "null")).contains("ERRPMEVENTBADPERIOD"));

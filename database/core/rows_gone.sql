@@ -1,0 +1,18 @@
+-- A change names a row by its key, and the row is not there: deleted by a colleague meanwhile, or no longer the
+-- caller's to see. Nothing of the change is stored, and the caller is told ERRROWGONE, which no second try can mend,
+-- where ERRCHANGEDBYANOTHERUSER would ask him to try again. A denied member, or one off the team, is answered so just
+-- as for a key that no row has, so that the answer tells him nothing of which rows there are.
+--
+-- WHERE finds the row in TABLE again as the reading that missed it did, through what the caller may see, in a
+-- transaction of its own that sees what is committed now. Where the row stands after all, the change is refused as one
+-- at the same moment, to try again: a colleague's save of it was being taken back just as that reading came (a reader
+-- of committed rows may then pass over the row), or it was made since a caller who reads the database as it was when
+-- he began started.
+@macro row_gone_unless_there(TABLE, WHERE)
+    begin
+        in autonomous transaction do
+            if (exists (select 1 from ${TABLE} where ${WHERE})) then
+                exception ERRCHANGEDBYANOTHERUSER;
+        exception ERRROWGONE;
+    end
+@end
