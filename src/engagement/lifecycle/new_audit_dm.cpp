@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QScopeGuard>
+#include <QThread>
 
 namespace quenley {
 namespace {
@@ -160,6 +161,10 @@ Record NewTerms()
 {
     return {{"CONTRACT_PAYMENT_TYPE", 0}, {"ADDITIONAL_SERVICES_PAYMENT", 0}, {"LIMIT_TYPE", 0}, {"TERMS_CHOSEN", 0}};
 }
+/// How often a save writes the first terms while another's row of them stands uncommitted, and how long it waits
+/// between: a second in all.
+constexpr int kTermsAttempts = 6;
+constexpr unsigned long kTermsPauseMs = 200;
 const char* const kTermsColumns[] = {"CONTRACT_PAYMENT_TYPE", "ADDITIONAL_SERVICES_PAYMENT",
                                      "INVOICE_PAYMENT_DELAY", "PRICELIST_ID",
                                      "PRICELIST_VERSION_ID",  "LIMIT_TYPE",
@@ -724,14 +729,20 @@ void TAuditDataMethodsNewAuditDM::DoSaveData()
         throw Error(tr("You must choose a team leader"));
     // Written only now, so that a dialog standing open holds no row of the terms that another one would meet. One
     // that gives the engagement its first terms at the very moment another does meets the other's row before it is
-    // committed: the user is told of a change at the same moment, and his next save takes of that row only the terms
-    // set here.
-    try {
-        fbdsContractParams.applyUpdates();
-    } catch (const DatabaseError& error) {
-        if (error.kind() != DatabaseError::Kind::UniqueViolation)
-            throw;
-        throw error.asConflict();
+    // committed, and writes again once that save has ended, which is a moment: it then takes of that row only the
+    // terms set here. Where the other save stays open longer, the user is told of a change at the same moment, and
+    // his next save does the same.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            fbdsContractParams.applyUpdates();
+            break;
+        } catch (const DatabaseError& error) {
+            if (error.kind() != DatabaseError::Kind::UniqueViolation)
+                throw;
+            if (attempt == kTermsAttempts)
+                throw error.asConflict();
+            QThread::msleep(kTermsPauseMs);
+        }
     }
 
     fbdsAudit.refreshRow();

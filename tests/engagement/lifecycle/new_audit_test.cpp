@@ -1212,46 +1212,60 @@ TEST_F(NewAudit, TwoDialogsGivingAnEngagementItsFirstTermsStoreOneRowWithWhatEac
 }
 
 /// Two dialogs giving an engagement its first terms at the same instant: BEN's insert of them stands uncommitted as
-/// ANNA's save writes hers. Hers is refused as a change at the same moment, in the system's words and with the dialog
-/// open; once his save has ended, her next one takes of his row only the term she set.
-TEST_F(NewAudit, TwoDialogsSavingAnEngagementsFirstTermsAtOnceTellTheLaterOneAndItsNextSaveKeepsBoth)
+/// ANNA's save writes hers. Once his save has ended her save takes of his row only the term she set, the same Save:
+/// she had to save a second time. Where his save stays open past the moment her save waits, hers is refused as a
+/// change at the same moment, in the system's words and with the dialog open, and her next one does the same.
+TEST_F(NewAudit, TwoDialogsSavingAnEngagementsFirstTermsAtOnceKeepBothWithOneSaveOnceTheOtherEnds)
 {
     services.addUser("BEN", {{"AuditEdit", aclWrite}, {"Audits", aclWrite}, {"Contractors", aclRead}});
     services.restart("ANNA");
-    const qint64 audit = plannedEngagement("Audit");
-    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
-               {{"A", audit}, {"E", anna}});
     // The refusal reaches the user as the program tells it.
     TServerMessages::RegisterCoreExceptions();
     const ErrorHandler driver =
         setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
     const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
-    Connection colleague(db.options("BEN"));
-    Transaction bens(colleague);
-    QObject context;
-    beforeEachStatement().add(&context, [&](const SqlText& sql) {
-        if (!sql.text().contains("merge into VIEW_AUDIT_CONTRACT_PARAMS") || bens.isActive())
-            return;
-        bens.execute(SqlText::dynamic("insert into VIEW_AUDIT_CONTRACT_PARAMS (AUDIT_ID, CONTRACT_PAYMENT_TYPE, "
-                                      "ADDITIONAL_SERVICES_PAYMENT, LIMIT_TYPE, LIMIT_HOURS, TERMS_CHOSEN) "
-                                      "values (:A, 0, 0, 0, 120, 1)"),
-                     {{"A", audit}});
-    });
-    ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
-        ui.type(dialog, "INVOICE_PAYMENT_DELAY", "30");
-        ui.expectMessage("Another user changed the same data at the same moment");
-        ui.trigger(dialog, "acSave");
-        ui.verify();
-        ASSERT_TRUE(dialog.isVisible());
+    for (const bool hisEnds : {true, false}) {
+        SCOPED_TRACE(hisEnds ? "his save ends" : "his save stays open");
+        const qint64 audit = plannedEngagement(hisEnds ? "Audit" : "Review");
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
+                   {{"A", audit}, {"E", anna}});
+        Connection colleague(db.options("BEN"));
+        Transaction bens(colleague);
+        int merges = 0;
+        QObject context;
+        beforeEachStatement().add(&context, [&](const SqlText& sql) {
+            if (!sql.text().contains("merge into VIEW_AUDIT_CONTRACT_PARAMS"))
+                return;
+            // His row stands uncommitted as her first write runs; he commits as she writes again.
+            if (++merges == 1)
+                bens.execute(
+                    SqlText::dynamic("insert into VIEW_AUDIT_CONTRACT_PARAMS (AUDIT_ID, CONTRACT_PAYMENT_TYPE, "
+                                     "ADDITIONAL_SERVICES_PAYMENT, LIMIT_TYPE, LIMIT_HOURS, TERMS_CHOSEN) "
+                                     "values (:A, 0, 0, 0, 120, 1)"),
+                    {{"A", audit}});
+            else if (hisEnds && bens.isActive())
+                bens.commit();
+        });
+        ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+            ui.type(dialog, "INVOICE_PAYMENT_DELAY", "30");
+            if (!hisEnds)
+                ui.expectMessage("Another user changed the same data at the same moment");
+            ui.trigger(dialog, "acSave");
+            ui.verify();
+            if (hisEnds)
+                return;
+            ASSERT_TRUE(dialog.isVisible());
+            beforeEachStatement().remove(&context);
+            bens.commit();
+            ui.trigger(dialog, "acSave");
+        });
+        EXPECT_TRUE(lifecycle.Edit(audit));
         beforeEachStatement().remove(&context);
-        bens.commit();
-        ui.trigger(dialog, "acSave");
-    });
-    EXPECT_TRUE(lifecycle.Edit(audit));
-    EXPECT_EQ(db.rows("select LIMIT_HOURS, coalesce(INVOICE_PAYMENT_DELAY, '-'), TERMS_CHOSEN "
-                      "from AUDIT_CONTRACT_PARAMS where AUDIT_ID = :A",
-                      {{"A", audit}}),
-              QStringList{"120|30|1"});
+        EXPECT_EQ(db.rows("select LIMIT_HOURS, coalesce(INVOICE_PAYMENT_DELAY, '-'), TERMS_CHOSEN "
+                          "from AUDIT_CONTRACT_PARAMS where AUDIT_ID = :A",
+                          {{"A", audit}}),
+                  QStringList{"120|30|1"});
+    }
 }
 
 } // namespace
