@@ -203,14 +203,14 @@ create table CORE_OFFLINE_RETURNED_ROWS (
 -- "Offline data" at write level, merges its returns, for the keys that they record steer his next ones: anyone else is
 -- refused. MERGED_ON tells when the same return was merged before, and MAY_CHANGE then whether that merge applied it,
 -- and nothing is recorded. A return that the copy prepared again before it had the receipts of its earlier ones
--- (EARLIER_RETURNS, ",ID,ID,") carries again what they carried: where the server applied one of them, APPLIED_BEFORE
--- names it, nothing is recorded, and nothing of the return may be applied, for it would write those changes again
--- over what colleagues did since; the copy, given that receipt, prepares only what is newer. Else the return is
--- recorded as merged by the caller, the keys that earlier returns of the package gave are the transaction's pairs,
--- and MAY_CHANGE tells whether the engagement still takes changes at all.
+-- (EARLIER_RETURNS, ",ID,ID,", however many) carries again what they carried: where the server applied one of them,
+-- APPLIED_BEFORE names it, nothing is recorded, and nothing of the return may be applied, for it would write those
+-- changes again over what colleagues did since; the copy, given that receipt, prepares only what is newer. Else the
+-- return is recorded as merged by the caller, the keys that earlier returns of the package gave are the transaction's
+-- pairs, and MAY_CHANGE tells whether the engagement still takes changes at all.
 @rights Audits
 create procedure OFFLINE_MERGE_START (AUDIT_ID DOM_ID, RETURN_ID varchar(40), PACKAGE_ID integer,
-    EARLIER_RETURNS varchar(4000) = null)
+    EARLIER_RETURNS DOM_MEMO = null)
 returns (MAY_CHANGE smallint, MERGED_ON timestamp, APPLIED_BEFORE varchar(40))
 as
 declare TAKEN timestamp;

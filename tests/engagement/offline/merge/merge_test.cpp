@@ -2026,6 +2026,33 @@ TEST_F(OfflineMerge, AReturnPreparedAgainWhileAMergedOnesReceiptWasLostAppliesNo
     EXPECT_EQ(db.rows(held), QStringList{"Ben's|3"});
 }
 
+// As above, but the copy had prepared 150 more returns that never reached the server before it prepared this one, so
+// that the new return names 151 earlier ones, the merged one last: the server still finds it and applies nothing again.
+TEST_F(OfflineMerge, AReturnNamingManyEarlierReturnsWithoutAReceiptIsStillJudgedByTheOneMerged)
+{
+    riskOnBothSides();
+    const char* held = "select RISK_NAME, RISK_LIKELIHOOD from AUDIT_RISK_REGISTER where RISK_ID = 990741";
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Anna''s' where RISK_ID = 990741");
+    prepare();
+    const QString merged = copy->scalar("select RETURN_ID from CORE_OFFLINE_PREPARED_RETURNS").toString();
+    ASSERT_EQ(merge().Text(), "");
+    ASSERT_TRUE(QFile::remove(receiptsFile()));
+    for (int i = 0; i < 150; ++i)
+        copy->execute("insert into CORE_OFFLINE_PREPARED_RETURNS (RETURN_ID, AUDIT_ID, LOG_ID) values (:R, :A, 1)",
+                      {{"R", QString("00000000-0000-4000-8000-%1").arg(i, 12, 10, QChar('0'))}, {"A", auditID}});
+    db.execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Ben''s' where RISK_ID = 990741");
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_LIKELIHOOD = 3 where RISK_ID = 990741");
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_TRUE(summary.Engagements[0].RepeatsMerged) << summary.Text().toStdString();
+    EXPECT_EQ(db.rows(held), QStringList{"Ben's|1"});
+
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+    EXPECT_EQ(db.rows(held), QStringList{"Ben's|3"});
+}
+
 // The package's receipts came back damaged from the folder they share: the merge that takes the next return writes
 // them anew instead of failing after its commit, which held every later engagement and return of the package back,
 // and the copy's next return brings only what is newer.
