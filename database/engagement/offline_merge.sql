@@ -25,7 +25,9 @@ create global temporary table GTT_OFFLINE_MERGE_LEFT (
 -- sets there itself only misleads its own summary.
 -- A skip because the member may not make the change now names the copy's row (TABLE_NAME and its key, and COLUMNS
 -- where only those were left out), which a merge keeps in GTT_OFFLINE_MERGE_LEFT for its receipt, so that the copy
--- sends the change again; a row that the server lacks, or can never take, names none, and goes no more.
+-- sends the change again; a row that the server lacks, or can never take, names none, and goes no more. A row that
+-- the package's return before left out in the same way, and that is left out again, is counted apart as still waiting
+-- ("WAITING:" before OBJECT), so that the member is not told of it as if it were new at every return.
 @rights none
 create procedure OFFLINE_MERGE_SKIPPED (OBJECT DOM_OBJECT_NAME, TABLE_NAME DOM_OBJECT_NAME = null,
     KEY1 DOM_OBJECT_NAME = null, VALUE1 varchar(255) = null, KEY2 DOM_OBJECT_NAME = null, VALUE2 varchar(255) = null,
@@ -36,39 +38,61 @@ declare COUNTED integer;
 declare LIST_NAME varchar(20);
 declare PART integer = 0;
 declare SET_RESULT integer;
+declare COUNTED_AS varchar(80);
+declare MERGED_AUDIT DOM_ID;
+declare MERGED_RETURN varchar(40);
+declare MERGED_PACKAGE integer;
 begin
-    NAME = 'SKIPPED:' || OBJECT;
+    COUNTED_AS = OBJECT;
+    if (TABLE_NAME is not null and KEY1 is not null and VALUE1 is not null) then
+        select first 1 M.AUDIT_ID, M.RETURN_ID, M.PACKAGE_ID from GTT_OFFLINE_MERGES M
+        into :MERGED_AUDIT, :MERGED_RETURN, :MERGED_PACKAGE;
+    if (MERGED_AUDIT is not null) then
+    begin
+        insert into GTT_OFFLINE_MERGE_LEFT (TABLE_NAME, KEY1, VALUE1, KEY2, VALUE2, KEY3, VALUE3, COLUMNS)
+        values (:TABLE_NAME, :KEY1, :VALUE1, :KEY2, :VALUE2, :KEY3, :VALUE3, :COLUMNS);
+        if (exists (select 1 from CORE_OFFLINE_RETURN_LEFT L
+                    join CORE_OFFLINE_RETURNS R on R.AUDIT_ID = L.AUDIT_ID and R.RETURN_ID = L.RETURN_ID
+                    where L.AUDIT_ID = :MERGED_AUDIT and L.TABLE_NAME = :TABLE_NAME and L.VALUE1 = :VALUE1
+                        and L.KEY1 = :KEY1 and L.KEY2 is not distinct from :KEY2
+                        and L.VALUE2 is not distinct from :VALUE2 and L.KEY3 is not distinct from :KEY3
+                        and L.VALUE3 is not distinct from :VALUE3
+                        and (L.COLUMNS is null or L.COLUMNS = :COLUMNS)
+                        and R.PACKAGE_ID = :MERGED_PACKAGE and L.RETURN_ID <> :MERGED_RETURN)) then
+            COUNTED_AS = 'WAITING:' || OBJECT;
+    end
+    NAME = 'SKIPPED:' || COUNTED_AS;
     COUNTED = cast(rdb$get_context('USER_TRANSACTION', NAME) as integer);
     if (COUNTED is null) then
     begin
         LIST_NAME = 'SKIPPED';
-        while (char_length(coalesce(rdb$get_context('USER_TRANSACTION', LIST_NAME), '')) + char_length(OBJECT) >= 255
+        while (char_length(coalesce(rdb$get_context('USER_TRANSACTION', LIST_NAME), '')) + char_length(COUNTED_AS) >= 255
             and PART < 1000) do
         begin
             PART = PART + 1;
             LIST_NAME = 'SKIPPED+' || PART;
         end
         SET_RESULT = rdb$set_context('USER_TRANSACTION', LIST_NAME,
-            coalesce(rdb$get_context('USER_TRANSACTION', LIST_NAME), '') || OBJECT || ';');
+            coalesce(rdb$get_context('USER_TRANSACTION', LIST_NAME), '') || COUNTED_AS || ';');
     end
     SET_RESULT = rdb$set_context('USER_TRANSACTION', NAME, coalesce(COUNTED, 0) + 1);
-    if (TABLE_NAME is not null and KEY1 is not null and VALUE1 is not null
-        and exists (select 1 from GTT_OFFLINE_MERGES)) then
-        insert into GTT_OFFLINE_MERGE_LEFT (TABLE_NAME, KEY1, VALUE1, KEY2, VALUE2, KEY3, VALUE3, COLUMNS)
-        values (:TABLE_NAME, :KEY1, :VALUE1, :KEY2, :VALUE2, :KEY3, :VALUE3, :COLUMNS);
 end
 
--- The rows that the merge of a return into the engagement, in this transaction, left for the copy to send again
--- (GTT_OFFLINE_MERGE_LEFT); refused outside a merge.
+-- The rows of the copy that the merge of the package's return RETURN_ID into the engagement left for the copy to send
+-- again, which its receipt names (CORE_OFFLINE_RETURN_LEFT): in the transaction of that merge, once it is finished,
+-- or later, where the receipt is written again for a return merged before. Only for the package's member, as
+-- OFFLINE_MERGE_START; a caller off the team, or an engagement that this database does not hold, gets no row.
 @rights Audits
-create procedure OFFLINE_MERGE_LEFT_ROWS (AUDIT_ID DOM_ID)
+create procedure OFFLINE_MERGE_LEFT_ROWS (AUDIT_ID DOM_ID, RETURN_ID varchar(40), PACKAGE_ID integer)
 returns (TABLE_NAME DOM_OBJECT_NAME, KEY1 DOM_OBJECT_NAME, VALUE1 varchar(255), KEY2 DOM_OBJECT_NAME,
     VALUE2 varchar(255), KEY3 DOM_OBJECT_NAME, VALUE3 varchar(255), COLUMNS varchar(4000))
 as
 begin
-    execute procedure OFFLINE_MERGE_CHECK_OPEN(AUDIT_ID);
-    for select distinct L.TABLE_NAME, L.KEY1, L.VALUE1, L.KEY2, L.VALUE2, L.KEY3, L.VALUE3, L.COLUMNS
-        from GTT_OFFLINE_MERGE_LEFT L
+    @merging_member_only()
+    for select L.TABLE_NAME, L.KEY1, L.VALUE1, L.KEY2, L.VALUE2, L.KEY3, L.VALUE3, L.COLUMNS
+        from CORE_OFFLINE_RETURN_LEFT L
+        join CORE_OFFLINE_RETURNS R on R.AUDIT_ID = L.AUDIT_ID and R.RETURN_ID = L.RETURN_ID
+        where L.AUDIT_ID = :AUDIT_ID and L.RETURN_ID = :RETURN_ID and R.PACKAGE_ID = :PACKAGE_ID and R.APPLIED = 1
         into :TABLE_NAME, :KEY1, :VALUE1, :KEY2, :VALUE2, :KEY3, :VALUE3, :COLUMNS
     do
         suspend;
@@ -130,6 +154,40 @@ create table CORE_OFFLINE_RETURNS (
     APPLIED    smallint default 1 not null,
     primary key (AUDIT_ID, RETURN_ID)
 );
+
+-- The rows of the copy that the newest return of a package applied into the engagement left out, as its merge kept
+-- them (GTT_OFFLINE_MERGE_LEFT): its receipt names them, and so does a receipt written again, for that return offered
+-- once more or for a later one that carries it again, so that the copy sends them again in any case; and the
+-- package's next return tells the rows that it leaves out once more as still waiting. Only the newest applied return's
+-- are kept: the copy asks for no receipt of an older one.
+@rights none @stamps none @log none @index (AUDIT_ID, TABLE_NAME, VALUE1)
+create table CORE_OFFLINE_RETURN_LEFT (
+    AUDIT_ID   DOM_ID not null,
+    RETURN_ID  varchar(40) not null,
+    TABLE_NAME DOM_OBJECT_NAME not null,
+    KEY1       DOM_OBJECT_NAME not null,
+    VALUE1     varchar(255) not null,
+    KEY2       DOM_OBJECT_NAME,
+    VALUE2     varchar(255),
+    KEY3       DOM_OBJECT_NAME,
+    VALUE3     varchar(255),
+    COLUMNS    varchar(4000),
+    foreign key (AUDIT_ID, RETURN_ID) references CORE_OFFLINE_RETURNS on delete cascade
+);
+
+-- Of OFFLINE_MERGE_START and the procedures beside it that answer the package's member only: a caller off the team,
+-- or an engagement that this database does not hold, leaves with no row; one without "Offline data" at write level,
+-- and one whose package (PACKAGE_ID) is not his or does not hold the engagement, is refused.
+@macro merging_member_only()
+    if (coalesce(RETURN_ID, '') = '' or not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)
+        or not @is_team_member(:AUDIT_ID)) then
+        exit;
+    execute procedure CORE_OFFLINE_DATA_CHECK_RIGHTS;
+    if (not exists (select 1 from CORE_OFFLINE_DATA D
+                    join CORE_OFFLINE_DATA_AUDITS A on A.DATA_ID = D.DATA_ID and A.AUDIT_ID = :AUDIT_ID
+                    where D.DATA_ID = :PACKAGE_ID and D.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID())) then
+        exception ERRNOPERMISSIONS;
+@end
 
 -- The server's keys that the merges of a package's returns gave to the rows its copy made, by the copy's key and the
 -- object: a copy returns what it made at every preparation, and a later return of it brings those rows to the keys
@@ -215,14 +273,7 @@ returns (MAY_CHANGE smallint, MERGED_ON timestamp, APPLIED_BEFORE varchar(40))
 as
 declare TAKEN timestamp;
 begin
-    if (coalesce(RETURN_ID, '') = '' or not exists (select 1 from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID)
-        or not @is_team_member(:AUDIT_ID)) then
-        exit;
-    execute procedure CORE_OFFLINE_DATA_CHECK_RIGHTS;
-    if (not exists (select 1 from CORE_OFFLINE_DATA D
-                    join CORE_OFFLINE_DATA_AUDITS A on A.DATA_ID = D.DATA_ID and A.AUDIT_ID = :AUDIT_ID
-                    where D.DATA_ID = :PACKAGE_ID and D.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID())) then
-        exception ERRNOPERMISSIONS;
+    @merging_member_only()
     MAY_CHANGE = 0;
     select R.MERGED_ON, R.APPLIED from CORE_OFFLINE_RETURNS R
     where R.AUDIT_ID = :AUDIT_ID and R.RETURN_ID = :RETURN_ID
@@ -417,8 +468,8 @@ begin
 end
 
 -- Keeps the pairs of the return that this transaction merges into the engagement for the package's later returns:
--- only those whose server key the return's own code drew or found, or an earlier return gave. Nothing for a return
--- that was not opened in this transaction.
+-- only those whose server key the return's own code drew or found, or an earlier return gave; and what it left out
+-- for the copy to send again. Nothing for a return that was not opened in this transaction.
 @rights Audits
 create procedure OFFLINE_MERGE_FINISH (AUDIT_ID DOM_ID, RETURN_ID varchar(40))
 as
@@ -435,6 +486,14 @@ begin
     when matched then update set NEW_ID = G.NEW_ID
     when not matched then insert (AUDIT_ID, PACKAGE_ID, OBJECT, OLD_ID, NEW_ID)
         values (:AUDIT_ID, :PACKAGE_ID, G.OBJECT, G.OLD_ID, G.NEW_ID);
+    -- What the return left out, for its receipt, in place of what the package's return before left.
+    delete from CORE_OFFLINE_RETURN_LEFT L where L.AUDIT_ID = :AUDIT_ID
+        and exists (select 1 from CORE_OFFLINE_RETURNS R where R.AUDIT_ID = L.AUDIT_ID and R.RETURN_ID = L.RETURN_ID
+                    and R.PACKAGE_ID = :PACKAGE_ID);
+    insert into CORE_OFFLINE_RETURN_LEFT (AUDIT_ID, RETURN_ID, TABLE_NAME, KEY1, VALUE1, KEY2, VALUE2, KEY3, VALUE3,
+        COLUMNS)
+    select distinct :AUDIT_ID, :RETURN_ID, L.TABLE_NAME, L.KEY1, L.VALUE1, L.KEY2, L.VALUE2, L.KEY3, L.VALUE3, L.COLUMNS
+    from GTT_OFFLINE_MERGE_LEFT L;
 end
 
 -- 1 when a return of the package that this transaction merges brought the row of OBJECT named ROW_KEY before: one that

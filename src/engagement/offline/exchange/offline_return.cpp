@@ -53,16 +53,18 @@ const Sql kEarlierReturns{"/* owner */ select R.RETURN_ID from CORE_OFFLINE_PREP
 const Sql kMergeStart{"select MAY_CHANGE, MERGED_ON, APPLIED_BEFORE "
                       "from OFFLINE_MERGE_START(:AUDIT_ID, :RETURN_ID, :PACKAGE_ID, :EARLIER_RETURNS)"};
 const Sql kMergeFinish{"execute procedure OFFLINE_MERGE_FINISH(:AUDIT_ID, :RETURN_ID)"};
-// The copy's rows whose changes the merge skipped as the member may not make them now, which its receipt names.
+// The copy's rows whose changes the merge of a return skipped as the member may not make them then, which its receipt
+// names, also where it is written again.
 const Sql kLeftRows{"select TABLE_NAME, KEY1, VALUE1, KEY2, VALUE2, KEY3, VALUE3, COLUMNS "
-                    "from OFFLINE_MERGE_LEFT_ROWS(:AUDIT_ID)"};
+                    "from OFFLINE_MERGE_LEFT_ROWS(:AUDIT_ID, :RETURN_ID, :PACKAGE_ID)"};
 // The list of what was skipped, in parts of a context variable's length: "SKIPPED", then "SKIPPED+1" and on.
 const Sql kSkippedObjects{"select rdb$get_context('USER_TRANSACTION', cast(:LIST as varchar(20))) from RDB$DATABASE"};
 const Sql kSkippedCount{"select cast(rdb$get_context('USER_TRANSACTION', 'SKIPPED:' || cast(:OBJECT as varchar(63))) "
                         "as integer) from RDB$DATABASE"};
 // Before the object that a merge view counts when it leaves a mark off because what the mark signs changed on the
-// server after the package was taken.
+// server after the package was taken, and before one that the package's return before left out as well.
 const QString kChangedOnServer = "CHANGED:";
+const QString kStillWaiting = "WAITING:";
 
 const QString kReturnListFile = "return.xml";
 const QString kEngagementListFile = "engagements.return.xml";
@@ -300,6 +302,16 @@ void NoteEarlierReturns(Transaction& read, const TXMLOfflineEngagement& item, co
         item.Element().setAttribute(kEarlierReturnsAttribute, ',' + earlier.join(',') + ',');
 }
 
+/// The copy's rows that the merge of its return `returnID` left out, for the receipt.
+std::vector<Record> LeftRows(Transaction& write, qint64 auditID, const QString& returnID, int packageID)
+{
+    std::vector<Record> left;
+    Query rows = write.query(kLeftRows, {{"AUDIT_ID", auditID}, {"RETURN_ID", returnID}, {"PACKAGE_ID", packageID}});
+    while (rows.next())
+        left.push_back(rows.record());
+    return left;
+}
+
 /// Runs `action` when the scope ends, also when an error leaves it.
 template <class Action>
 struct TOnExit
@@ -312,8 +324,13 @@ TOnExit(Action) -> TOnExit<Action>;
 
 } // namespace
 
-std::map<QString, qint64> SkippedRows(Transaction& write, bool changedOnServer)
+std::map<QString, qint64> SkippedRows(Transaction& write, TSkipped which)
 {
+    const auto kindOf = [](const QString& object) {
+        return object.startsWith(kChangedOnServer) ? TSkipped::ChangedOnServer
+               : object.startsWith(kStillWaiting)  ? TSkipped::StillWaiting
+                                                   : TSkipped::NotApplied;
+    };
     std::map<QString, qint64> rows;
     QStringList objects;
     for (int part = 0;; ++part) {
@@ -324,10 +341,10 @@ std::map<QString, qint64> SkippedRows(Transaction& write, bool changedOnServer)
         objects << list.toString().split(';', Qt::SkipEmptyParts);
     }
     for (const QString& object : objects) {
-        if (object.startsWith(kChangedOnServer) != changedOnServer)
+        if (kindOf(object) != which)
             continue;
         if (const qint64 count = write.scalar(kSkippedCount, {{"OBJECT", object}}).toInt64(); count > 0)
-            rows[CaptionOf(changedOnServer ? object.mid(kChangedOnServer.size()) : object)] += count;
+            rows[CaptionOf(object.mid(object.indexOf(':') + 1))] += count;
     }
     return rows;
 }
@@ -360,6 +377,13 @@ QString TOfflineMergeSummary::Text() const
                                 .arg(engagement.Name)
                           : tr("%1: not applied, as you may no longer change them:").arg(engagement.Name));
             for (const auto& [what, count] : engagement.NotApplied)
+                lines << tr("    %1: %n row(s)", nullptr, int(count)).arg(what);
+        }
+        if (!engagement.StillWaiting.empty()) {
+            lines << tr("%1: still not applied, as you may not change them yet; the offline copy keeps them, as it did "
+                        "at the return before, and sends them again with its next return:")
+                         .arg(engagement.Name);
+            for (const auto& [what, count] : engagement.StillWaiting)
                 lines << tr("    %1: %n row(s)", nullptr, int(count)).arg(what);
         }
         if (!engagement.ChangedOnServer.empty()) {
@@ -583,8 +607,9 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
             // write those changes again over a colleague's later ones. The copy takes the receipt now, and the next
             // preparation sends only what is newer.
             if (const Value earlier = (*start)["APPLIED_BEFORE"]; !earlier.isNull()) {
+                const std::vector<Record> left = LeftRows(write, id, earlier.toString(), packageID);
                 write.rollback();
-                NoteMerged(folder, id, earlier.toString());
+                NoteMerged(folder, id, earlier.toString(), left);
                 engagement.RepeatsMerged = true;
                 item->Element().remove();
                 list.save(listFile);
@@ -598,6 +623,7 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
             std::vector<Record> left;
             if (!(*start)["MERGED_ON"].isNull()) {
                 engagement.MergedBefore = (*start)["MERGED_ON"].toDateTime();
+                left = LeftRows(write, id, returnID, packageID);
             } else if ((*start)["MAY_CHANGE"].toInt64() == 0) {
                 engagement.Locked = true;
                 engagement.NotApplied = RowsOfReturn(engagementFolder);
@@ -616,10 +642,9 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
                 // The package's next return brings the same rows to the keys they got now.
                 write.execute(kMergeFinish, merging);
                 engagement.NotApplied = SkippedRows(write);
-                engagement.ChangedOnServer = SkippedRows(write, true);
-                Query rows = write.query(kLeftRows, {{"AUDIT_ID", id}});
-                while (rows.next())
-                    left.push_back(rows.record());
+                engagement.StillWaiting = SkippedRows(write, TSkipped::StillWaiting);
+                engagement.ChangedOnServer = SkippedRows(write, TSkipped::ChangedOnServer);
+                left = LeftRows(write, id, returnID, packageID);
             }
             write.commit();
             // Only a return that the server took and committed tells the copy to send its changes no more, but for

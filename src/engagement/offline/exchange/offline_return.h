@@ -38,6 +38,8 @@ public:
         bool RepeatsMerged = false;
         /// Rows not applied, by what they are.
         std::map<QString, qint64> NotApplied;
+        /// Rows not applied again that the package's return before left out as well: the copy sends them again.
+        std::map<QString, qint64> StillWaiting;
         /// Completion and review marks not applied because a colleague changed on the server what they sign after
         /// the package was taken, by what they are.
         std::map<QString, qint64> ChangedOnServer;
@@ -48,10 +50,13 @@ public:
     QString Text() const;
 };
 
-/// What the merge's views skipped in `write`, the merge's transaction, by what it is: the rows that each view counted,
-/// read from every part of the list of the views that skipped any. With `changedOnServer`, only the marks left off
-/// because what they sign changed on the server meanwhile, which the views count apart; else all the others.
-std::map<QString, qint64> SkippedRows(Transaction& write, bool changedOnServer = false);
+/// Which of the rows that a merge skipped: those that the member may not change now, those of them that the package's
+/// return before left out as well, and the marks left off because what they sign changed on the server meanwhile.
+enum class TSkipped { NotApplied, StillWaiting, ChangedOnServer };
+
+/// What the merge's views skipped in `write`, the merge's transaction, by what it is: the rows of `which` that each
+/// view counted, read from every part of the list of the views that skipped any.
+std::map<QString, qint64> SkippedRows(Transaction& write, TSkipped which = TSkipped::NotApplied);
 
 /// The return of an offline copy's engagements: prepared on the copy into its package's Outbox, and merged on the
 /// server, engagement by engagement, each in one transaction. Both sides meet in the database's offline folder on

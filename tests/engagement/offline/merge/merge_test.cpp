@@ -2229,15 +2229,61 @@ TEST_F(OfflineMerge, AChangeThatAMergeLeftOutComesWithTheNextReturnAndNothingTha
     prepare();
     summary = merge();
     ASSERT_EQ(summary.Engagements.size(), 1u);
-    EXPECT_EQ(summary.Engagements[0].NotApplied,
-              (std::map<QString, qint64>{{"Comments and numbers of working papers", 1}}))
-        << summary.Text().toStdString();
+    // B21's number, refused again, is told as still waiting rather than as new.
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    EXPECT_EQ(summary.Engagements[0].StillWaiting,
+              (std::map<QString, qint64>{{"Comments and numbers of working papers", 1}}));
+    EXPECT_THAT(summary.Text().toStdString(), HasSubstr("still not applied, as you may not change them yet"));
     EXPECT_EQ(held(), (QStringList{"B11|Annas|<null>", "B21|Bens|N-21", "C1|Bens|<null>"}));
 
     db.execute("update AD_AUDIT_STEP_ITEMS set COMMENT = 'Bens' where ITEM_ID = :I and AUDIT_ID = :A", on(b11));
     prepare();
     summary = merge();
     EXPECT_EQ(held(), (QStringList{"B11|Bens|<null>", "B21|Bens|N-21", "C1|Bens|<null>"}));
+}
+
+// Anna's comment on B11 is left out while she may only read B.1, and the receipt of that merge is lost: it is written
+// again when the same return is offered once more, and when a return that she prepared before she had it carries
+// that one again. Each such receipt still names B11, so that her comment comes once her access is back.
+TEST_F(OfflineMerge, AChangeThatAMergeLeftOutIsNamedInAReceiptWrittenAgain)
+{
+    const Params b11Keys{{"A", auditID}, {"I", b11}};
+    const Params cash{{"S", sectionID("B.1")}, {"A", auditID}, {"E", anna}};
+    const QString kept = copyFolder.filePath("kept.xml");
+    const QString keptReturns = copyFolder.filePath("kept-return.xml");
+    // Merged without B11's comment, its lists kept as a stop after the merge's commit leaves them, its receipt lost.
+    const auto leftOut = [&](const QString& text) {
+        copy->execute("update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = :C where ITEM_ID = :I and AUDIT_ID = :A",
+                      Params{b11Keys}.set("C", text));
+        db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 2, 1, 1)", cash);
+        prepare();
+        QFile::remove(kept);
+        QFile::remove(keptReturns);
+        ASSERT_TRUE(QFile::copy(listFile(), kept) && QFile::copy(offline.filePath("return.xml"), keptReturns));
+        const TOfflineMergeSummary summary = merge();
+        ASSERT_EQ(summary.Engagements.size(), 1u);
+        ASSERT_EQ(summary.Engagements[0].NotApplied,
+                  (std::map<QString, qint64>{{"Comments and numbers of working papers", 1}}))
+            << summary.Text().toStdString();
+        ASSERT_TRUE(QFile::remove(receiptsFile()));
+    };
+    const auto comesBack = [&](const QString& text) {
+        db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 1)", cash);
+        prepare();
+        EXPECT_EQ(merge().Text(), "");
+        EXPECT_EQ(db.rows("select COMMENT from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A", b11Keys),
+                  QStringList{text});
+    };
+
+    leftOut("Annas");
+    ASSERT_TRUE(QFile::copy(kept, listFile()) && QFile::copy(keptReturns, offline.filePath("return.xml")));
+    ASSERT_THAT(merge().Text().toStdString(), HasSubstr("merged on"));
+    comesBack("Annas");
+
+    leftOut("Annas again");
+    prepare();
+    ASSERT_TRUE(merge().Engagements.at(0).RepeatsMerged);
+    comesBack("Annas again");
 }
 
 // Rows of every kind that came with the engagement, each changed in one column on Anna's copy while she may only read
