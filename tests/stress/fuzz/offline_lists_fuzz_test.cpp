@@ -122,9 +122,11 @@ TEST_F(ReturnListsFuzz, AReceiptMarksOnlyReturnsThatTheCopyPreparedAndNeverKeeps
     expectReadAndRefused(summary);
 }
 
-/// A damaged list of the return before is carried into the new return, or refused with nothing of it recorded.
-TEST_F(ReturnListsFuzz, TheListOfTheReturnBeforeIsCarriedOrRefusedWithNothingRecorded)
+/// A damaged list of the return before is carried into the new return, or begun anew, with a notice and nothing of it
+/// recorded; it never keeps the copy from preparing.
+TEST_F(ReturnListsFuzz, TheListOfTheReturnBeforeIsCarriedOrBegunAnewWithNothingRecorded)
 {
+    app.ui.dismissOtherDialogs();
     Fuzzer fuzzer("offline return lists",
                   {QString(R"(<Items DatabaseID="FIRM-DB" FormatVersion="3" ReturnID="%1">)"
                            R"(<Item ID="41" Name="Financial statement audit" EarlierReturns=",%2,"/>)"
@@ -139,8 +141,8 @@ TEST_F(ReturnListsFuzz, TheListOfTheReturnBeforeIsCarriedOrRefusedWithNothingRec
         replaceFile(base() + "7/engagements.return.xml", input);
         try {
             prepare();
-        } catch (const std::exception&) {
-            EXPECT_EQ(returns(), before) << "A refused list leaves returns recorded";
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "A damaged list keeps the copy from preparing: " << error.what();
             throw;
         }
         if (returns() == before)

@@ -312,6 +312,27 @@ std::vector<Record> LeftRows(Transaction& write, qint64 auditID, const QString& 
     return left;
 }
 
+/// The package's list of the return before, which the preparation carries into the new one. One that cannot be read is
+/// begun anew, and the member told, for it would stop every preparation until it was removed by hand: that loses
+/// nothing, since the copy marks no return as taken without the server's receipt, so the next preparation of each
+/// engagement that it listed sends all that return held again.
+xml::Document ListOfReturnBefore(const QString& fileName)
+{
+    try {
+        const xml::Document list = LoadOrNew(fileName);
+        for (const TXMLOfflineEngagement& item : GetOfflineEngagements(list).All())
+            (void)(item.ID() + item.Name().size());
+        return list;
+    } catch (const Error& error) {
+        showWarning(TAuditDataOfflineReturn::tr("The list of the engagements prepared before for their return could "
+                                                "not be read, so it is begun anew (%1). Their work is still on this "
+                                                "copy: prepare again each of them that you have not returned yet, "
+                                                "and it brings all of it.")
+                        .arg(error.message()));
+        return xml::Document();
+    }
+}
+
 /// Runs `action` when the scope ends, also when an error leaves it.
 template <class Action>
 struct TOnExit
@@ -443,7 +464,7 @@ int TAuditDataOfflineReturn::Prepare(Connection& connection, const TOfflineCopy&
         item.SetID(copy.PackageID);
         item.SetName(copy.Name);
     }
-    const xml::Document engagementList = LoadOrNew(folder + kEngagementListFile);
+    const xml::Document engagementList = ListOfReturnBefore(folder + kEngagementListFile);
     const TXMLOfflineEngagements engagements = GetOfflineEngagements(engagementList);
     // Each preparation is a return of its own, which the server merges once.
     const QString previousID = engagements.Element().attribute("ReturnID");

@@ -2076,6 +2076,24 @@ TEST_F(OfflineMerge, AMergeOverDamagedReceiptsWritesThemAnewAndTheNextReturnBrin
     EXPECT_EQ(db.rows(held), QStringList{"Ben's|3"});
 }
 
+// The list of the return that Anna prepared before came back damaged: her next preparation begins it anew and tells
+// her so, rather than failing until the file is removed by hand, and the return that it writes brings the work of the
+// one before, which was never merged, with the newer.
+TEST_F(OfflineMerge, ADamagedListOfTheReturnBeforeIsBegunAnewAndItsWorkComesWithTheNext)
+{
+    riskOnBothSides();
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Anna''s' where RISK_ID = 990741");
+    prepare();
+    replaceFile(listFile(), "<Items DatabaseID=\"FIRM-DB\" ReturnID=\"x\"><Item ID=\"41\" Na");
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_LIKELIHOOD = 3 where RISK_ID = 990741");
+    ui.expectMessage("could not be read, so it is begun anew");
+    prepare();
+    ui.verify();
+    ASSERT_EQ(merge().Text(), "");
+    EXPECT_EQ(db.rows("select RISK_NAME, RISK_LIKELIHOOD from AUDIT_RISK_REGISTER where RISK_ID = 990741"),
+              QStringList{"Anna's|3"});
+}
+
 // Rows of every kind that came with the engagement. Anna changes one column of each on her copy and returns it; Ben
 // then changes that column on the server, and Anna another one on the copy, or takes a link away that Ben made again.
 // The second return sends only what changed since the first, which the server took: Ben's column stays beside Anna's
