@@ -2,7 +2,7 @@
 -- of an object (named by its table) to the server's. The pairs live as long as the return's transaction, which is one
 -- per engagement, so that every part applied later in it translates the keys that an earlier part drew.
 
-@rights none @stamps none @log none
+@rights none @stamps none @log none @index (NEW_ID, OBJECT)
 create global temporary table GTT_ID_PAIRS (
     OLD_ID DOM_ID not null,
     NEW_ID DOM_ID not null,

@@ -78,6 +78,32 @@ begin
     SET_RESULT = rdb$set_context('USER_TRANSACTION', NAME, coalesce(COUNTED, 0) + 1);
 end
 
+-- The copy's own value of the key column KEY_NAME of a row of TABLE_NAME that a merge writes, whose value KEY_VALUE is
+-- the server's: the key that a merge of the package drew for a row that the copy made (GTT_ID_PAIRS of the table that the
+-- column refers to by a foreign key, or of TABLE_NAME itself) goes back to the copy's, by which the copy's log knows the
+-- row; any other, and any value outside a merge, stays as it is. The engagement's key is never drawn so.
+@rights none
+create function OFFLINE_MERGE_COPY_KEY (TABLE_NAME DOM_OBJECT_NAME, KEY_NAME DOM_OBJECT_NAME, KEY_VALUE varchar(255))
+returns varchar(255)
+as
+declare OBJECT DOM_OBJECT_NAME;
+declare OLD_ID DOM_ID;
+begin
+    if (coalesce(KEY_VALUE, '') = '' or KEY_NAME = 'AUDIT_ID' or char_length(KEY_VALUE) > 18
+        or KEY_VALUE similar to '%[^0-9]%' or not exists (select 1 from GTT_OFFLINE_MERGES)) then
+        return KEY_VALUE;
+    select first 1 U.RDB$RELATION_NAME from RDB$RELATION_CONSTRAINTS C
+    join RDB$INDEX_SEGMENTS S on S.RDB$INDEX_NAME = C.RDB$INDEX_NAME and S.RDB$FIELD_NAME = :KEY_NAME
+    join RDB$REF_CONSTRAINTS R on R.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME
+    join RDB$RELATION_CONSTRAINTS U on U.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ
+    where C.RDB$RELATION_NAME = :TABLE_NAME and C.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'
+    into :OBJECT;
+    select first 1 P.OLD_ID from GTT_ID_PAIRS P
+    where P.NEW_ID = cast(:KEY_VALUE as bigint) and P.OBJECT = trim(coalesce(:OBJECT, :TABLE_NAME))
+    into :OLD_ID;
+    return coalesce(cast(OLD_ID as varchar(255)), KEY_VALUE);
+end
+
 -- The rows of the copy that the merge of the package's return RETURN_ID into the engagement left for the copy to send
 -- again, which its receipt names (CORE_OFFLINE_RETURN_LEFT): in the transaction of that merge, once it is finished,
 -- or later, where the receipt is written again for a return merged before. Only for the package's member, as
@@ -99,13 +125,25 @@ begin
 end
 
 -- The same for a row that the merge's own code leaves out, such as the change of one that a colleague deleted on the
--- server meanwhile. It only counts: the login's own summary is all it touches, and only in a merge.
+-- server meanwhile. It only counts: the login's own summary and receipt are all it touches, and only in a merge. A row
+-- of a paper (PAPER_ID) that the engagement has and the member may not read now, which he may be let read again, is
+-- named as the copy's row (TABLE_NAME and its key), so that the copy sends it again; one of a paper gone goes no more.
 @rights Audits
-create procedure OFFLINE_MERGE_NOT_APPLIED (OBJECT DOM_OBJECT_NAME)
+create procedure OFFLINE_MERGE_NOT_APPLIED (OBJECT DOM_OBJECT_NAME, TABLE_NAME DOM_OBJECT_NAME = null,
+    KEY1 DOM_OBJECT_NAME = null, VALUE1 varchar(255) = null, KEY2 DOM_OBJECT_NAME = null, VALUE2 varchar(255) = null,
+    PAPER_ID DOM_ID = null)
 as
+declare AUDIT_ID DOM_ID;
 begin
     execute procedure OFFLINE_MERGE_CHECK_OPEN(null);
-    if (coalesce(OBJECT, '') <> '') then
+    if (coalesce(OBJECT, '') = '') then
+        exit;
+    select first 1 M.AUDIT_ID from GTT_OFFLINE_MERGES M into :AUDIT_ID;
+    if (PAPER_ID is not null
+        and exists (select 1 from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = :AUDIT_ID and I.ITEM_ID = :PAPER_ID)
+        and USER_ITEM_LEVEL_NOW(AUDIT_ID, PAPER_ID) < 2) then
+        execute procedure OFFLINE_MERGE_SKIPPED(OBJECT, TABLE_NAME, KEY1, VALUE1, KEY2, VALUE2);
+    else
         execute procedure OFFLINE_MERGE_SKIPPED(OBJECT);
 end
 
@@ -972,11 +1010,17 @@ declare MAPPED DOM_ID;
 declare BROUGHT smallint = 0;
 begin
     -- Off the team a return is refused before any key is looked at, so that it does not tell which the server has; a
-    -- member denied the whole engagement has his links skipped as links to what is not there.
+    -- member denied the whole engagement has his links, made or taken off, skipped before any key is looked at too,
+    -- and named, for he may be let in again.
     execute procedure CHECK_IS_TEAM_MEMBER_OF(AUDIT_ID);
+    if (USER_IS_DENIED_AUDIT(AUDIT_ID) = 1) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('AD_TICKMARKS_ITEMS', 'AD_TICKMARKS_ITEMS', 'TICKMARK_ID', TICKMARK_ID,
+            'ITEM_ID', ITEM_ID);
+        exit;
+    end
     select P.NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', :TICKMARK_ID) P into :MAPPED;
-    if (USER_IS_DENIED_AUDIT(AUDIT_ID) = 1
-        or not exists (select 1 from AD_TICKMARKS T where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID)
+    if (not exists (select 1 from AD_TICKMARKS T where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID)
         or not exists (select 1 from AS_AUDIT_STEP_ITEMS I where I.ITEM_ID = :ITEM_ID and I.AUDIT_ID = :AUDIT_ID)) then
     begin
         if (IS_DELETE = 0) then

@@ -96,18 +96,22 @@ end
 @end
 
 -- The arguments of OFFLINE_MERGE_SKIPPED for a row of a view (VIEW) over the copy's TABLE, named by one, two or three
--- of its key columns as the row being written or deleted has them.
+-- of its key columns as the row being written or deleted has them, each as the copy's log knows it: a key that a merge
+-- drew for a row that the copy made goes back to the copy's (OFFLINE_MERGE_COPY_KEY).
+@macro copy_key_of(TABLE, K)
+'${K}', OFFLINE_MERGE_COPY_KEY('${TABLE}', '${K}', coalesce(new.${K}, old.${K}))
+@end
+
 @macro row_of(VIEW, TABLE, K1)
-('${VIEW}', '${TABLE}', '${K1}', coalesce(new.${K1}, old.${K1}))
+('${VIEW}', '${TABLE}', @copy_key_of(${TABLE}, ${K1}))
 @end
 
 @macro row_of2(VIEW, TABLE, K1, K2)
-('${VIEW}', '${TABLE}', '${K1}', coalesce(new.${K1}, old.${K1}), '${K2}', coalesce(new.${K2}, old.${K2}))
+('${VIEW}', '${TABLE}', @copy_key_of(${TABLE}, ${K1}), @copy_key_of(${TABLE}, ${K2}))
 @end
 
 @macro row_of3(VIEW, TABLE, K1, K2, K3)
-('${VIEW}', '${TABLE}', '${K1}', coalesce(new.${K1}, old.${K1}), '${K2}', coalesce(new.${K2}, old.${K2}), '${K3}',
-    coalesce(new.${K3}, old.${K3}))
+('${VIEW}', '${TABLE}', @copy_key_of(${TABLE}, ${K1}), @copy_key_of(${TABLE}, ${K2}), @copy_key_of(${TABLE}, ${K3}))
 @end
 
 -- A returned row of a trial balance keeps the account, the group and the engagement it names when it is changed: a

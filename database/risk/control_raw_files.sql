@@ -59,7 +59,7 @@ end
     ITEM_ID)
 
 -- The papers that test an activity: as the program links and unlinks them, only papers the member may read now are
--- taken or taken off; one he may not read is skipped and counted.
+-- taken or taken off; one he may not read is skipped and counted, and named, for he may be let read it again.
 @rights Audits
 create view VIEW_USER_AD_CA_SP_S as
 select L.ACTION_ID, L.AUDIT_ID, L.ITEM_ID, iif(L.CREATEDBY = current_user, 1, 0) as MADE_BY_CALLER
@@ -77,11 +77,14 @@ where @ca_readable(L.AUDIT_ID);
     (inserting or new.ACTION_ID = old.ACTION_ID and new.AUDIT_ID = old.AUDIT_ID and new.ITEM_ID = old.ITEM_ID)
         and exists (select 1 from AUDIT_CONTROL_ACTIONS A where A.ACTION_ID = new.ACTION_ID
             and A.AUDIT_ID = new.AUDIT_ID)
-        and exists (select 1 from AS_AUDIT_STEP_ITEMS T where T.AUDIT_ID = new.AUDIT_ID and T.ITEM_ID = new.ITEM_ID)
-        and USER_ITEM_LEVEL_NOW(new.AUDIT_ID, new.ITEM_ID) >= 2,
-    update or insert into AD_CA_CONTROL_TESTS (ACTION_ID, AUDIT_ID, ITEM_ID)
-    values (new.ACTION_ID, new.AUDIT_ID, new.ITEM_ID)
-    matching (ACTION_ID, AUDIT_ID, ITEM_ID);)
+        and exists (select 1 from AS_AUDIT_STEP_ITEMS T where T.AUDIT_ID = new.AUDIT_ID and T.ITEM_ID = new.ITEM_ID),
+    if (USER_ITEM_LEVEL_NOW(new.AUDIT_ID, new.ITEM_ID) >= 2) then
+        update or insert into AD_CA_CONTROL_TESTS (ACTION_ID, AUDIT_ID, ITEM_ID)
+        values (new.ACTION_ID, new.AUDIT_ID, new.ITEM_ID)
+        matching (ACTION_ID, AUDIT_ID, ITEM_ID);
+    else
+        execute procedure OFFLINE_MERGE_SKIPPED @row_of3(VIEW_USER_AD_CA_SP_S, AD_CA_CONTROL_TESTS, ACTION_ID, ITEM_ID,
+            AUDIT_ID);)
 
 -- The papers an activity was identified in: what a paper found is its content, which its sign-off rules govern.
 @link_sync(VIEW_USER_AD_DOCUMENT_CA_IDEN_S, CA_SYNC_IDENTIFIED, AD_DOCUMENT_CA_IDENTIFIED, ACTION_ID,

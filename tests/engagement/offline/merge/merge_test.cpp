@@ -6,6 +6,7 @@
 #include "engagement/reports/errors/errors_report.h"
 #include "engagement/reports/findings/findings_report.h"
 #include "engagement/reports/registry/report_items.h"
+#include "financials/trial_balance/trial_balance.h"
 #include "platform/data/errors.h"
 #include "platform/system/files.h"
 
@@ -1020,8 +1021,9 @@ TEST_F(OfflineMerge, AQuestionsOrProceduresAnswerAndNoteComeBackOnlyWhereTheCopy
 
 // Anna signs the confirmations of four file papers on her copy. Meanwhile on the server a colleague deletes one of
 // them, and Anna loses one to another colleague and may only read a third: only the fourth takes her document, and
-// the other three are counted as not applied rather than lost without a word.
-TEST_F(OfflineMerge, AFilePapersDocumentIsCountedAsNotAppliedWhereTheServerNoLongerLetsTheMemberWriteIt)
+// the other three are counted as not applied rather than lost without a word. Once she may write the two again, her
+// next return brings their documents.
+TEST_F(OfflineMerge, AFilePapersDocumentThatTheServerNoLongerLetsTheMemberWriteIsCountedAndComesAgainOnceItDoes)
 {
     RegisterWorkingPaperChanges();
     const Value cash = sectionID("B.1");
@@ -1048,17 +1050,28 @@ TEST_F(OfflineMerge, AFilePapersDocumentIsCountedAsNotAppliedWhereTheServerNoLon
         db.execute("execute procedure SET_ACL_STEP_ITEM(:I, :A, :E, :L)",
                    {{"I", paper}, {"A", auditID}, {"E", anna}, {"L", level}});
 
+    const auto documents = [&] {
+        QStringList held;
+        for (const qint64 paper : papers) {
+            const Value stored =
+                db.scalar("select FILE_DATA from AS_IT_FILE_DETAILS where ITEM_ID = :I and AUDIT_ID = :A",
+                          {{"I", paper}, {"A", auditID}});
+            held << (stored.isNull() ? QString("<none>") : QString::fromUtf8(DecompressStream(stored.toBytes())));
+        }
+        return held;
+    };
     prepare();
     const TOfflineMergeSummary summary = merge();
-    QStringList documents;
-    for (const qint64 paper : papers) {
-        const Value stored = db.scalar("select FILE_DATA from AS_IT_FILE_DETAILS where ITEM_ID = :I and AUDIT_ID = :A",
-                                       {{"I", paper}, {"A", auditID}});
-        documents << (stored.isNull() ? QString("<none>") : QString::fromUtf8(DecompressStream(stored.toBytes())));
-    }
-    EXPECT_EQ(documents, (QStringList{"Signed", "<none>", "Draft", "Draft"}));
+    EXPECT_EQ(documents(), (QStringList{"Signed", "<none>", "Draft", "Draft"}));
     ASSERT_EQ(summary.Engagements.size(), 1u);
     EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Contents of working papers", 3}}));
+
+    // Given her access back, the copy sends again what she could not read or write; what is gone goes no more.
+    for (const qint64 paper : {kDenied, kReadOnly})
+        db.execute("execute procedure SET_ACL_STEP_ITEM(:I, :A, :E, 3)", {{"I", paper}, {"A", auditID}, {"E", anna}});
+    prepare();
+    EXPECT_EQ(merge().Text(), "");
+    EXPECT_EQ(documents(), (QStringList{"Signed", "<none>", "Signed", "Signed"}));
 }
 
 // Anna, a controller of A1, completes and checks its question Q1 on her copy, while Ben, a controller of A1 too,
@@ -2383,6 +2396,161 @@ TEST_F(OfflineMerge, ChangesOfEveryKindThatAMergeLeftOutComeWithTheNextReturnBes
     EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
     for (const TKind& kind : kinds)
         EXPECT_EQ(db.rows(kind.Held, keys).join(','), QString(kind.Expected)) << kind.Name;
+}
+
+// Rows that Anna made on her copy, which the first return brought under keys that the server drew: an account, a row
+// of the trial balance on it, a risk and a finding. She changes each on the copy while she may only read the
+// engagement on the server, so the next return leaves them out; the one after, her access back, brings them.
+TEST_F(OfflineMerge, ChangesOfRowsThatTheCopyMadeThatAMergeLeftOutComeWithTheNextReturn)
+{
+    RegisterTrialBalance();
+    RegisterAuditReportItems();
+    RegisterAscertainmentsReport();
+    const Params keys{{"A", auditID}, {"B11", b11}};
+    struct TKind
+    {
+        const char* Name;
+        const char* Made;
+        const char* Annas;
+        const char* Held;
+        const char* Expected;
+    };
+    const TKind kinds[] = {
+        {"account",
+         "insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+         "values (990791, :A, '991', 'Cash')",
+         "update AS_AUDIT_ACCOUNTCHART set ACCOUNT_NAME = 'Anna''s' where ACCOUNT_ID = 990791",
+         "select ACCOUNT_NAME from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '991'", "Anna's"},
+        {"trial balance's row on it",
+         "insert into AD_TB_START (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT) values (990791, :A, 990720, 1)",
+         "update AD_TB_START set NS_DT = 5 where ACCOUNT_ID = 990791",
+         "select T.NS_DT from AD_TB_START T join AS_AUDIT_ACCOUNTCHART C on C.ACCOUNT_ID = T.ACCOUNT_ID "
+         "and C.AUDIT_ID = T.AUDIT_ID where T.AUDIT_ID = :A and C.ACCOUNT_SHIF = '991'",
+         "5.00"},
+        {"risk",
+         "insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, "
+         "IS_SIGNIFICANT) values (990742, :A, 'R-8', 'Made', 1, 1, 0)",
+         "update AUDIT_RISK_REGISTER set RISK_NAME = 'Anna''s' where RISK_ID = 990742",
+         "select RISK_NAME from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_CODE = 'R-8'", "Anna's"},
+        {"finding",
+         "insert into AD_DOCUMENT_ASCERTAINMENTS (ASCERTAINMENT_ID, AUDIT_ID, ITEM_ID, ASCERTAINMENT_CODE, "
+         "ASCERTAINMENT_TITLE, FINDING_STATE) values (990702, :A, :B11, 'F-8', 'Made', 0)",
+         "update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT_TITLE = 'Anna''s' where ASCERTAINMENT_ID = 990702",
+         "select ASCERTAINMENT_TITLE from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A and ASCERTAINMENT_CODE = 'F-8'",
+         "Anna's"},
+    };
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()})
+        side->execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+                      "values (990720, :A, 1, 'Trial balance', 0)",
+                      keys);
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    // She may edit the engagement's methodology, and so its chart of accounts.
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               Params{keys}.set("E", anna));
+    for (const TKind& kind : kinds)
+        copy->execute(kind.Made, keys);
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+
+    const auto access = [&](int level) {
+        db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, "
+                   ":E, :L, 1, 1)",
+                   {{"A", auditID}, {"E", anna}, {"L", level}});
+    };
+    for (const TKind& kind : kinds)
+        copy->execute(kind.Annas, keys);
+    access(2);
+    prepare();
+    TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_FALSE(summary.Engagements[0].NotApplied.empty());
+    for (const TKind& kind : kinds)
+        EXPECT_NE(db.rows(kind.Held, keys).join(','), QString(kind.Expected)) << kind.Name << " was applied";
+    access(3);
+    prepare();
+    summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    for (const TKind& kind : kinds)
+        EXPECT_EQ(db.rows(kind.Held, keys).join(','), QString(kind.Expected)) << kind.Name;
+}
+
+// Anna tests activity C-9 on B12, which she may not read on the server now: the link is left out, named in the
+// receipt, and told at the next return as still waiting; once she may read B12 again it comes.
+TEST_F(OfflineMerge, AControlTestOnAPaperThatTheMemberMayNotReadIsNamedAndToldAsWaitingAtTheNextReturn)
+{
+    const Params keys{{"A", auditID}, {"B12", b12}, {"E", anna}};
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()})
+        side->execute("insert into AUDIT_CONTROL_ACTIONS (ACTION_ID, AUDIT_ID, ACTION_CODE, ACTION_NAME) "
+                      "values (990751, :A, 'C-9', 'Count')",
+                      keys);
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    copy->execute("insert into AD_CA_CONTROL_TESTS (ACTION_ID, ITEM_ID, AUDIT_ID) values (990751, :B12, :A)", keys);
+    const auto access = [&](int level) {
+        db.execute("execute procedure SET_ACL_STEP_ITEM(:B12, :A, :E, :L)", Params{keys}.set("L", level));
+    };
+    const std::map<QString, qint64> tests{{"Control activities", 1}};
+
+    access(1);
+    prepare();
+    TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, tests) << summary.Text().toStdString();
+    EXPECT_THAT(readFile(receiptsFile()).toStdString(), HasSubstr("TABLE_NAME=\"AD_CA_CONTROL_TESTS\""));
+    prepare();
+    summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    EXPECT_EQ(summary.Engagements[0].StillWaiting, tests);
+
+    access(3);
+    prepare();
+    EXPECT_EQ(merge().Text(), "");
+    EXPECT_EQ(db.rows("select count(*) from AD_CA_CONTROL_TESTS where ACTION_ID = 990751 and ITEM_ID = :B12", keys),
+              QStringList{"1"});
+}
+
+// Anna takes Ben's tickmark off B12 on her copy while she is denied the whole engagement on the server: the return
+// leaves it out and says so, and her next return, once she is let in again, takes it off.
+TEST_F(OfflineMerge, ATickmarksLinkThatADeniedMemberTookOffComesOffOnceSheIsLetInAgain)
+{
+    const Params keys{{"A", auditID}, {"B12", b12}, {"T", oldTickmark}, {"E", anna}};
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()})
+        side->execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :B12)", keys);
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    copy->execute("delete from AD_TICKMARKS_ITEMS where TICKMARK_ID = :T and AUDIT_ID = :A and ITEM_ID = :B12", keys);
+    const auto access = [&](int level, int allowed) {
+        db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, "
+                   ":E, :L, :P, 1)",
+                   Params{keys}.set("L", level).set("P", allowed));
+    };
+    const auto links = [&] {
+        return db.rows("select count(*) from AD_TICKMARKS_ITEMS where TICKMARK_ID = :T and AUDIT_ID = :A "
+                       "and ITEM_ID = :B12",
+                       keys);
+    };
+
+    access(1, 0);
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Links of tickmarks", 1}}))
+        << summary.Text().toStdString();
+    EXPECT_EQ(links(), QStringList{"1"});
+
+    access(3, 1);
+    prepare();
+    EXPECT_EQ(merge().Text(), "");
+    EXPECT_EQ(links(), QStringList{"0"});
 }
 
 // Only a return that the server took moves the copy on: one that it refused, and one that was prepared again before
