@@ -66,7 +66,8 @@ begin
     if (COUNTED is null) then
     begin
         LIST_NAME = 'SKIPPED';
-        while (char_length(coalesce(rdb$get_context('USER_TRANSACTION', LIST_NAME), '')) + char_length(COUNTED_AS) >= 255
+        while (char_length(coalesce(rdb$get_context('USER_TRANSACTION', LIST_NAME), ''))
+            + char_length(COUNTED_AS) >= 255
             and PART < 1000) do
         begin
             PART = PART + 1;
@@ -79,9 +80,9 @@ begin
 end
 
 -- The copy's own value of the key column KEY_NAME of a row of TABLE_NAME that a merge writes, whose value KEY_VALUE is
--- the server's: the key that a merge of the package drew for a row that the copy made (GTT_ID_PAIRS of the table that the
--- column refers to by a foreign key, or of TABLE_NAME itself) goes back to the copy's, by which the copy's log knows the
--- row; any other, and any value outside a merge, stays as it is. The engagement's key is never drawn so.
+-- the server's: the key that a merge of the package drew for a row that the copy made (GTT_ID_PAIRS of the table that
+-- the column refers to by a foreign key, or of TABLE_NAME itself) goes back to the copy's, by which the copy's log
+-- knows the row; any other, and any value outside a merge, stays as it is. The engagement's key is never drawn so.
 @rights none
 create function OFFLINE_MERGE_COPY_KEY (TABLE_NAME DOM_OBJECT_NAME, KEY_NAME DOM_OBJECT_NAME, KEY_VALUE varchar(255))
 returns varchar(255)
@@ -126,23 +127,35 @@ end
 
 -- The same for a row that the merge's own code leaves out, such as the change of one that a colleague deleted on the
 -- server meanwhile. It only counts: the login's own summary and receipt are all it touches, and only in a merge. A row
--- of a paper (PAPER_ID) that the engagement has and the member may not read now, which he may be let read again, is
--- named as the copy's row (TABLE_NAME and its key), so that the copy sends it again; one of a paper gone goes no more.
+-- of a paper that the engagement has and the member may not read now, which he may be let read again, is named as the
+-- copy's row (TABLE_NAME and its key, by the server's values), so that the copy sends it again; one of a paper gone
+-- goes no more. The paper is ITEM_ID, or with LINES (AS_IT_CHECKLIST_ITEMS or AS_IT_PROGRAM_ITEMS) the paper of that
+-- line.
 @rights Audits
 create procedure OFFLINE_MERGE_NOT_APPLIED (OBJECT DOM_OBJECT_NAME, TABLE_NAME DOM_OBJECT_NAME = null,
     KEY1 DOM_OBJECT_NAME = null, VALUE1 varchar(255) = null, KEY2 DOM_OBJECT_NAME = null, VALUE2 varchar(255) = null,
-    PAPER_ID DOM_ID = null)
+    ITEM_ID DOM_ID = null, LINES DOM_OBJECT_NAME = null)
 as
 declare AUDIT_ID DOM_ID;
+declare PAPER_ID DOM_ID;
 begin
     execute procedure OFFLINE_MERGE_CHECK_OPEN(null);
     if (coalesce(OBJECT, '') = '') then
         exit;
     select first 1 M.AUDIT_ID from GTT_OFFLINE_MERGES M into :AUDIT_ID;
+    if (LINES is null) then
+        PAPER_ID = ITEM_ID;
+    else if (LINES = 'AS_IT_CHECKLIST_ITEMS') then
+        select Q.STEPITEM_ID from AS_IT_CHECKLIST_ITEMS Q where Q.ITEM_ID = :ITEM_ID and Q.AUDIT_ID = :AUDIT_ID
+        into :PAPER_ID;
+    else if (LINES = 'AS_IT_PROGRAM_ITEMS') then
+        select Q.STEPITEM_ID from AS_IT_PROGRAM_ITEMS Q where Q.ITEM_ID = :ITEM_ID and Q.AUDIT_ID = :AUDIT_ID
+        into :PAPER_ID;
     if (PAPER_ID is not null
         and exists (select 1 from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = :AUDIT_ID and I.ITEM_ID = :PAPER_ID)
         and USER_ITEM_LEVEL_NOW(AUDIT_ID, PAPER_ID) < 2) then
-        execute procedure OFFLINE_MERGE_SKIPPED(OBJECT, TABLE_NAME, KEY1, VALUE1, KEY2, VALUE2);
+        execute procedure OFFLINE_MERGE_SKIPPED(OBJECT, TABLE_NAME, KEY1,
+            OFFLINE_MERGE_COPY_KEY(TABLE_NAME, KEY1, VALUE1), KEY2, OFFLINE_MERGE_COPY_KEY(TABLE_NAME, KEY2, VALUE2));
     else
         execute procedure OFFLINE_MERGE_SKIPPED(OBJECT);
 end

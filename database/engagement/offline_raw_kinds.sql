@@ -242,7 +242,9 @@ begin
         or exists (select 1 from ${WORKING} D where D.ITEM_ID = new.ITEM_ID and D.AUDIT_ID = new.AUDIT_ID
             and @signed_off_for_caller(D, USER_ITEM_LEVEL(new.AUDIT_ID, :PAPER_ID)))) then
     begin
-        execute procedure OFFLINE_MERGE_SKIPPED('AD_ATTACHMENT_FILES', 'AD_ATTACHMENT_FILES', 'FILE_ID', new.FILE_ID);
+        -- A change comes under the server's key, which may be one that a merge drew for a file that the copy made.
+        execute procedure OFFLINE_MERGE_SKIPPED('AD_ATTACHMENT_FILES', 'AD_ATTACHMENT_FILES', 'FILE_ID',
+            iif(inserting, new.FILE_ID, OFFLINE_MERGE_COPY_KEY('AD_ATTACHMENT_FILES', 'FILE_ID', new.FILE_ID)));
         exit;
     end
     -- A file that an earlier return of the copy brought is changed where that return put it.

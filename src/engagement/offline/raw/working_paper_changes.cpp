@@ -157,15 +157,16 @@ const Sql kMergeLineMark{
 const char* const kLineMarkObjects[] = {"AD_IT_CHECKLIST_ITEMS_MARKS", "AD_IT_PROGRAM_ITEMS_MARKS"};
 // Maps the copy's folder of a row to the server's, which is made for it when it has none.
 const Sql kMapElementFolder{"execute procedure OFFLINE_MAP_ELEMENT_FOLDER(:KIND, :ITEM_ID, :AUDIT_ID, :FOLDER_ID)"};
-const std::vector<Macros> kElementFiles{{{"view", "VIEW_USER_AD_ATT_FILES_CI_S"}},
-                                        {{"view", "VIEW_USER_AD_ATT_FILES_PI_S"}}};
+const std::vector<Macros> kElementFiles{{{"view", "VIEW_USER_AD_ATT_FILES_CI_S"}, {"lines", "'AS_IT_CHECKLIST_ITEMS'"}},
+                                        {{"view", "VIEW_USER_AD_ATT_FILES_PI_S"}, {"lines", "'AS_IT_PROGRAM_ITEMS'"}}};
 const Sql kPutElementFile{"insert into &view (ITEM_ID, AUDIT_ID, FILE_ID, FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, "
                           "FILE_DATA, FILE_PINNED) values (:ITEM_ID, :AUDIT_ID, :FILE_ID, (select NEW_ID from "
                           "GET_GTT_ID_PAIR_DEF(:FOLDER_ID, 'AD_ATTACHMENT_FOLDERS', :FOLDER_ID)), :FILE_NAME, "
                           ":FILE_DESCRIPTION, :FILE_DATA, :FILE_PINNED)",
                           kElementFiles};
 // A changed file, in the columns that the copy changed; one that the server no longer has, because a colleague
-// deleted it meanwhile, is not applied, and counted.
+// deleted it meanwhile, or no longer shows the member, is not applied, and counted; in the latter case the copy sends
+// it again.
 // clang-format off
 const Sql kChangeElementFile{
     "execute block (FILE_ID bigint = :FILE_ID, ITEM_ID bigint = :ITEM_ID, AUDIT_ID bigint = :AUDIT_ID, "
@@ -178,7 +179,8 @@ const Sql kChangeElementFile{
     RAW_SET_CHANGED("FILE_DATA") ", "
     RAW_SET_CHANGED("FILE_PINNED") " "
     "where FILE_ID = :FILE_ID and ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID; "
-    "if (row_count = 0) then execute procedure OFFLINE_MERGE_NOT_APPLIED('AD_ATTACHMENT_FILES'); end",
+    "if (row_count = 0) then execute procedure OFFLINE_MERGE_NOT_APPLIED('AD_ATTACHMENT_FILES', "
+    "'AD_ATTACHMENT_FILES', 'FILE_ID', :FILE_ID, null, null, :ITEM_ID, &lines); end",
     kElementFiles};
 const Sql kKnownFile{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:FILE_ID, 'AD_ATTACHMENT_FILES', null)"};
 // clang-format on

@@ -1019,6 +1019,50 @@ TEST_F(OfflineMerge, AQuestionsOrProceduresAnswerAndNoteComeBackOnlyWhereTheCopy
                            QString("%1|<null>|Ben R").arg(kR1)}));
 }
 
+// Anna describes the file of a question on A1 on her copy while A1 is taken from her on the server: the change is
+// counted as not applied, and comes with her next return once A1 is hers again.
+TEST_F(OfflineMerge, AQuestionsFileThatTheMemberMayNotReadNowComesAgainOnceSheMay)
+{
+    RegisterWorkingPaperChanges();
+    const qint64 a1 = itemID("A1");
+    const Params keys{{"A", auditID}, {"P", a1}, {"E", anna}};
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()}) {
+        side->execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                      "values (990513, :A, :P, 1, 'Counted?')",
+                      keys);
+        side->execute("insert into AD_ATTACHMENT_FOLDERS (FOLDER_ID, OBJECT_TYPE) values (990801, 'CHECKLIST_ITEM')");
+        side->execute("insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, FOLDER_ID) "
+                      "values (990513, :A, 1, 990801)",
+                      keys);
+        side->execute("insert into AD_ATTACHMENT_FILES (FILE_ID, FOLDER_ID, FILE_NAME, FILE_DATA) "
+                      "values (990802, 990801, 'count.txt', 'x')");
+    }
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    copy->execute("update AD_ATTACHMENT_FILES set FILE_DESCRIPTION = 'Anna''s' where FILE_ID = 990802");
+    const auto access = [&](int level) {
+        db.execute("execute procedure SET_ACL_STEP_ITEM(:P, :A, :E, :L)", Params{keys}.set("L", level));
+    };
+    const auto described = [&] {
+        return db.rows("select FILE_DESCRIPTION from AD_ATTACHMENT_FILES where FILE_ID = 990802");
+    };
+
+    access(1);
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Attached files", 1}}))
+        << summary.Text().toStdString();
+    EXPECT_EQ(described(), QStringList{"<null>"});
+
+    access(3);
+    prepare();
+    EXPECT_EQ(merge().Text(), "");
+    EXPECT_EQ(described(), QStringList{"Anna's"});
+}
+
 // Anna signs the confirmations of four file papers on her copy. Meanwhile on the server a colleague deletes one of
 // them, and Anna loses one to another colleague and may only read a third: only the fourth takes her document, and
 // the other three are counted as not applied rather than lost without a word. Once she may write the two again, her
