@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace quenley {
 namespace {
@@ -320,8 +321,14 @@ xml::Document ListOfReturnBefore(const QString& fileName)
 {
     try {
         const xml::Document list = LoadOrNew(fileName);
-        for (const TXMLOfflineEngagement& item : GetOfflineEngagements(list).All())
-            (void)(item.ID() + item.Name().size());
+        const TXMLOfflineEngagements engagements = GetOfflineEngagements(list);
+        // The copy writes neither a key longer than its own nor an engagement twice, which it would carry twice.
+        if (engagements.Element().attribute("ReturnID").size() > kReturnIDLength)
+            throw Error(TAuditDataOfflineReturn::tr("it names its return by a key longer than the copy gives"));
+        std::set<qint64> listed;
+        for (const TXMLOfflineEngagement& item : engagements.All())
+            if (!listed.insert(item.ID()).second)
+                throw Error(TAuditDataOfflineReturn::tr("it names an engagement twice"));
         return list;
     } catch (const Error& error) {
         showWarning(TAuditDataOfflineReturn::tr("The list of the engagements prepared before for their return could "
