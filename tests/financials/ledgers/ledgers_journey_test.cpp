@@ -124,6 +124,20 @@ protected:
         return import.Run(preset, file);
     }
 
+    /// The samples pane of `journal`, its lines stored, with a manual sample of them made and chosen there.
+    TAuditDataSamplesListFrame& manualSampleOf(TAuditReportDataOperationsLogForm& journal)
+    {
+        ui.expectMessage("Apply updates?", "Yes");
+        ui.trigger(journal, "acSamples");
+        if (!journal.Samples())
+            throw Error("The samples pane did not open");
+        TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+        frame.mtSamples.append({{"SAMPLE_NAME", "Manual"}, {"SAMPLE_TYPE", "TManualSample"}});
+        frame.mtSamples.locate("SAMPLE_NAME", "Manual");
+        ui.settle();
+        return frame;
+    }
+
     QStringList stored(const QString& columns)
     {
         return db.rows("select " + columns + " from AD_DOC_DIARY where AUDIT_ID = :A order by DATA_ROW",
@@ -1275,14 +1289,7 @@ TEST_F(LedgersJourney, ASamplesMarksStayWithItUntilItIsDeleted)
 // stores nothing, Yes stores them; closed as it was opened, or drawn for one who may only read, it asks nothing.
 TEST_F(LedgersJourney, ASampleWindowClosedWithMarksUnsavedAsksWhetherToApplyThem)
 {
-    auto& journal = journalWith(3);
-    ui.expectMessage("Apply updates?", "Yes");
-    ui.trigger(journal, "acSamples");
-    ASSERT_TRUE(journal.Samples());
-    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
-    frame.mtSamples.append({{"SAMPLE_NAME", "Manual"}, {"SAMPLE_TYPE", "TManualSample"}});
-    frame.mtSamples.locate("SAMPLE_NAME", "Manual");
-    ui.settle();
+    TAuditDataSamplesListFrame& frame = manualSampleOf(journalWith(3));
     const auto marks = [&] {
         return db.rows("select D.DATA_ROW, R.IN_SAMPLE, R.REVIEWED from AD_SAMPLES_RECORDS R "
                        "join AD_DOC_DIARY D on D.DIARY_ID = R.RECORD_ID where R.AUDIT_ID = :A order by 1",
@@ -1312,14 +1319,7 @@ TEST_F(LedgersJourney, ASampleWindowClosedWithMarksUnsavedAsksWhetherToApplyThem
 // the marks of the other rows and says that those of the rows gone were not stored, rather than refusing them all.
 TEST_F(LedgersJourney, ASampleSaveStoresTheMarksOfTheRowsThatAColleagueLeftAndTellsOfThoseHeDeleted)
 {
-    auto& journal = journalWith(3);
-    ui.expectMessage("Apply updates?", "Yes");
-    ui.trigger(journal, "acSamples");
-    ASSERT_TRUE(journal.Samples());
-    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
-    frame.mtSamples.append({{"SAMPLE_NAME", "Manual"}, {"SAMPLE_TYPE", "TManualSample"}});
-    frame.mtSamples.locate("SAMPLE_NAME", "Manual");
-    ui.settle();
+    TAuditDataSamplesListFrame& frame = manualSampleOf(journalWith(3));
     ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
         for (const int row : {0, 2})
             GridDriver(window.grRecords).clickCheckBox(row, "IN_SAMPLE");
@@ -1342,14 +1342,7 @@ TEST_F(LedgersJourney, ASampleSaveStoresTheMarksOfTheRowsThatAColleagueLeftAndTe
 // as an incorrect operation, in the report of a fault that nobody foresaw.
 TEST_F(LedgersJourney, ASampleThatAColleagueDeletedWhileItsWindowStoodOpenIsToldAsGoneAtTheSave)
 {
-    auto& journal = journalWith(3);
-    ui.expectMessage("Apply updates?", "Yes");
-    ui.trigger(journal, "acSamples");
-    ASSERT_TRUE(journal.Samples());
-    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
-    frame.mtSamples.append({{"SAMPLE_NAME", "Manual"}, {"SAMPLE_TYPE", "TManualSample"}});
-    frame.mtSamples.locate("SAMPLE_NAME", "Manual");
-    ui.settle();
+    TAuditDataSamplesListFrame& frame = manualSampleOf(journalWith(3));
     ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
         GridDriver(window.grRecords).clickCheckBox(0, "IN_SAMPLE");
         ui.settle();
