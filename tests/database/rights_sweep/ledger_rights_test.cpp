@@ -236,6 +236,20 @@ TEST_F(LedgerRightsOnServer, AMarkNamesARowOfThatLedgerOfTheEngagement)
         EXPECT_EQ(runAs("NAIR", returned, on), "no error") << missing;
     }
     EXPECT_EQ(stored(), QStringList({"J|J1|<null>", "V|V1|<null>"}));
+    // So are a sample that is not there, one of another ledger and one of another engagement: the row's marks have
+    // nothing to stand in.
+    db.execute(
+        "execute procedure UPDATE_AD_SAMPLES(null, :A, null, null, 'VAT', null, 'AD_RD_VAT_DOCUMENTS', 'Random')",
+        {{"A", engagement}});
+    db.execute("execute procedure UPDATE_AD_SAMPLES(null, :A, null, null, 'Theirs', null, 'AD_DOC_DIARY', 'Random')",
+               {{"A", other}});
+    QStringList missingSamples{"999999"};
+    missingSamples << db.rows("select SAMPLE_ID from AD_SAMPLES where SAMPLE_NAME in ('VAT', 'Theirs')");
+    for (const QString& missing : missingSamples) {
+        const Params on{{"S", missing.toLongLong()}, {"A", engagement}, {"ROW", row}};
+        EXPECT_THAT(runAs("NAIR", mark, on), HasSubstr("ERRREFERENCEGONE")) << missing.toStdString();
+    }
+    EXPECT_EQ(stored(), QStringList({"J|J1|<null>", "V|V1|<null>"}));
     EXPECT_EQ(runAs("NAIR", returned, {{"S", sample}, {"A", engagement}, {"ROW", row}}), "no error");
     EXPECT_EQ(stored(), QStringList({"J|J1|<null>", "S|" + QString::number(row) + "|returned", "V|V1|<null>"}));
     EXPECT_EQ(runAs("NAIR", mark, {{"S", sample}, {"A", engagement}, {"ROW", row}}), "no error");
