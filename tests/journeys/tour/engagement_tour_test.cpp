@@ -370,6 +370,11 @@ protected:
             if (const QWidget* samples = guard ? window.findChild<QWidget*>("pnSamples") : nullptr;
                 samples && command.objectName() == "acSamples") {
                 EXPECT_TRUE(samples->isVisible()) << "The samples pane does not show";
+                // The pane's own commands open a sample's window and its parameters, which are pictured as well.
+                for (const char* own : {"acSample", "acParameters"}) {
+                    if (auto* paneCommand = samples->findChild<QAction*>(own); paneCommand && guard)
+                        visit(window, *paneCommand, name, openWindows(), 0);
+                }
             }
             if (guard)
                 inspect(window, name);
