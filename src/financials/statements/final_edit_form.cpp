@@ -44,7 +44,8 @@ TAuditReportDataStatementEdit::TAuditReportDataStatementEdit(TAuditReportDataSta
                               {.run =
                                    [this] {
                                        const bool withControl = FRDType == TRDType::rdtFinal;
-                                       TInstance<TAuditReportDataStatementsCopyFromInitialDialog> dialog(withControl);
+                                       TInstance<TAuditReportDataStatementsCopyFromInitialDialog> dialog(
+                                           withControl, FStatement.Kind().HelpFinalEditor);
                                        if (dialog.ShowModal() != mrOk)
                                            return;
                                        Calculate(TSource(dialog.Choice("SOURCE")), dialog.Choice("COPY_CURRENT") == 1,

@@ -21,9 +21,10 @@ class TAuditReportDataStatementsCopyFromInitialDialog : public TTemplateSDIForm
     Q_DECLARE_TR_FUNCTIONS(TAuditReportDataStatementsCopyFromInitialDialog)
 
 public:
-    /// The control trial balance is offered only for the final version.
-    explicit TAuditReportDataStatementsCopyFromInitialDialog(bool withControl)
-        : TTemplateSDIForm({.Caption = tr("Calculate statement"), .Icon = "calculate"}),
+    /// The control trial balance is offered only for the final version. The editor's help page tells what each source
+    /// does.
+    TAuditReportDataStatementsCopyFromInitialDialog(bool withControl, int helpContext)
+        : TTemplateSDIForm({.Caption = tr("Calculate statement"), .Icon = "calculate", .HelpContext = helpContext}),
           Copy(this, "Copy", tr("Calculate"), "ok", {.run = [this] { Close(mrOk); }, .primary = true}),
           Cancel(this, "Cancel", tr("Cancel"), "cancel", [this] { Close(mrCancel); }),
           FWithControl(withControl)

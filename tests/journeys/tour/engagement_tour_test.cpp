@@ -6,6 +6,8 @@
 #include "engagement/views/items_frame.h"
 #include "engagement/views/settings_frame.h"
 #include "engagement/views/steps_form.h"
+#include "financials/statements/final_edit_form.h"
+#include "financials/statements/statement_form.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/archive/archive.h"
 #include "platform/grid/data_grid.h"
@@ -38,6 +40,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -660,6 +663,42 @@ TEST_P(EngagementTour, ItsStatementsLedgersAndParameters)
          {"acRDStatementFP", "acRDIncomeStatement", "acRDOperationsLog", "acRDVatSellsLog", "acRDVatPurchasesLog",
           "acRDVatDocumentsLog", "acAuditGlobalParametersMateriality", "acAuditGlobalParametersFinancialIndicators"})
         open(command, [&] { app->trigger(command); });
+}
+
+/// The walk of the statement's window pictures the editor of its final data but goes no deeper, so the editor is
+/// toured here: its Calculate dialog, which asks where the values come from, is pictured and cancelled, and nothing is
+/// calculated.
+TEST_P(EngagementTour, TheStatementsEditorAndItsCalculateDialog)
+{
+    m_leftOut = {"acSave", "acCancel"};
+    const auto stored = [] {
+        return Transaction(VelDM->cnVel, Transaction::ReadOnly)
+            .column(SqlText::dynamic("select coalesce(CURRENT_VALUE, 0) || '|' || coalesce(PREVIOUS_VALUE, 0) from "
+                                     "AD_INCOMESTATEMENT_REPORT order by 1"));
+    };
+    const std::vector<Value> before = stored();
+    auto& statement = app->open<TAuditReportDataStatementForm>("acRDIncomeStatement");
+    UiDriver::find<QTabWidget>(statement, "lgVersions").setCurrentIndex(1);
+    UiDriver::settle();
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+    open("acRDIncomeStatement_final_acEditData", [&] { app->ui.trigger(statement, "acEditData"); });
+    const QFileInfo picture(QApplication::applicationDirPath() + "/../../screenshots/engagement_tour_" +
+                            QString(GetParam()).toLower() +
+                            "_acRDIncomeStatement_final_acEditData_acCopyFromInitialReport.png");
+    EXPECT_TRUE(picture.exists() && picture.lastModified() >= started) << "the Calculate dialog is pictured";
+    EXPECT_EQ(stored(), before) << "nothing is calculated";
+    // Its help is the editor's page, which tells what each source does.
+    app->ui.expectDialog<TAuditReportDataStatementEdit>([&](TAuditReportDataStatementEdit& editor) {
+        app->ui.expectDialog<TAuditReportDataStatementsCopyFromInitialDialog>(
+            [&](TAuditReportDataStatementsCopyFromInitialDialog& dialog) {
+                EXPECT_NE(helpContext(&dialog), 0);
+                EXPECT_EQ(helpContext(&dialog), helpContext(&editor));
+                dialog.close();
+            });
+        app->ui.trigger(editor, "acCopyFromInitialReport");
+        editor.close();
+    });
+    app->ui.trigger(statement, "acEditData");
 }
 
 TEST_P(EngagementTour, ItsTimesheet)
