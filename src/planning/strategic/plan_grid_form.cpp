@@ -64,13 +64,14 @@ Grid TPlanGridForm::PlanGrid(std::function<void(const GridCell&, CellStyle&)> st
     return grid;
 }
 
-Layout TPlanGridForm::Legend(const std::vector<std::pair<QString, QColor>>& types)
+Layout TPlanGridForm::Legend(const std::vector<std::pair<QString, QColor>>& types, int columns)
 {
-    Column legend;
+    std::vector<Column> parts(std::max(columns, 1));
+    const auto perColumn = (types.size() + parts.size() - 1) / parts.size();
     int index = 0;
     for (const auto& [caption, color] : types) {
         auto* square = new QLabel(caption);
-        square->setObjectName(QStringLiteral("lbLegend%1").arg(index++));
+        square->setObjectName(QStringLiteral("lbLegend%1").arg(index));
         square->setAutoFillBackground(true);
         // In the colours of the plan's cells, which follow the palette.
         const auto paint = [square, color] {
@@ -81,9 +82,17 @@ Layout TPlanGridForm::Legend(const std::vector<std::pair<QString, QColor>>& type
         paint();
         QObject::connect(&Theme::instance(), &Theme::changed, square, paint);
         square->setContentsMargins(6, 2, 6, 2);
-        legend.add(Item{square});
+        parts[index / perColumn].add(Item{square});
+        ++index;
     }
-    legend.add(Stretch{});
+    for (Column& part : parts)
+        part.add(Stretch{});
+    if (parts.size() == 1)
+        return Group{tr("Hour types"), parts.front()};
+    // The columns share the width, so that the squares stand alike.
+    Across legend;
+    for (Column& part : parts)
+        legend.add(part.stretch(1));
     return Group{tr("Hour types"), legend};
 }
 

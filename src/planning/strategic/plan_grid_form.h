@@ -35,8 +35,8 @@ protected:
     /// The plan grid as both windows have it: rows only changed, several cells selected, the first two columns
     /// frozen, and a value typed posted when the focus moves on.
     Grid PlanGrid(std::function<void(const GridCell&, CellStyle&)> style, std::function<bool(const GridCell&)> canEdit);
-    /// The coloured squares that name the hours types.
-    static Layout Legend(const std::vector<std::pair<QString, QColor>>& types);
+    /// The coloured squares that name the hours types, in as many columns as given.
+    static Layout Legend(const std::vector<std::pair<QString, QColor>>& types, int columns = 1);
     /// The names of the rows, titled as audited entities, wide enough for the footer captions beneath them.
     GridColumn NameColumn(const QStringList& footerCaptions, const std::function<bool(int row)>& bold) const;
     /// A footer cell of figures that the window keeps up to date.

@@ -104,8 +104,10 @@ Layout TAuditPlanningStrategicPlanForm::BuildLayout()
     const Layout legend = Legend({{tr("Audit"), Colors().TypeInitial},
                                   {tr("Follow-up"), Colors().TypeFollowUp},
                                   {tr("Previous"), Colors().TypePrevious},
-                                  {tr("Other activities"), Colors().TypeActivity}});
-    return Column{grid, Across{legend, previous, audits}.lines(8), SaveCancelButtons()};
+                                  {tr("Other activities"), Colors().TypeActivity}},
+                                 2);
+    // Below the plan, which needs the room for its rows above the eight of its totals.
+    return Column{grid, Across{legend, previous, audits}.lines(5), SaveCancelButtons()};
 }
 
 void TAuditPlanningStrategicPlanForm::DoLoadData()

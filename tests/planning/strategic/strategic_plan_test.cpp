@@ -260,6 +260,29 @@ TEST_F(StrategicPlan, AThreeYearPlanShowsEveryColumnInTheWindowsOwnWidth)
     AuditApp->Planning().EditStrategicPlan(strategic.toInt64());
 }
 
+TEST_F(StrategicPlan, AFirmsSevenRowsShowAboveTheTotalsOnASmallScreen)
+{
+    // Five entities and two other activities, as the sample firm's plan has: the panes below the plan left it room
+    // for five rows and a part of the sixth above its eight rows of totals.
+    const Value universe = db.scalar("select UNIVERSE_ID from NOM_AUDIT_UNIVERSE");
+    for (const char* code : {"E3", "E4", "E5"})
+        insertRow(db, "NOM_AUDITED_ENTITIES", {{"ENTITY_CODE", code}, {"ENTITY_NAME", code}, {"UNIVERSE_ID", universe}},
+                  "ENTITY_ID");
+    insertRow(db, "TIMESHEET_ACTIVITIES", {{"ACTIVITY_NAME", "Audit work"}, {"ACTIVITY_USE_IN_PLAN", 1}},
+              "ACTIVITY_ID");
+    app.restart("PETRA");
+    app.ui.expectDialog<TAuditPlanningStrategicPlanForm>([&](TAuditPlanningStrategicPlanForm& form) {
+        form.resize(form.width(), std::min(form.height(), 720));
+        UiDriver::settle();
+        ASSERT_EQ(form.mtPlan.rowCount(), 7);
+        const GridGeometry& places = form.grPlan.view().places();
+        EXPECT_GE(places.bodyArea().height(), 7 * places.plainRowHeight())
+            << "rows of " << places.plainRowHeight() << " in " << places.bodyArea().height() << " of " << form.height();
+        app.ui.trigger(form, "acCancel");
+    });
+    AuditApp->Planning().EditStrategicPlan(strategic.toInt64());
+}
+
 TEST_F(StrategicPlan, TheListTakesPlansAndTheirYearPlansInPlace)
 {
     app.restart("PETRA");
