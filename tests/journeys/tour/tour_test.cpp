@@ -600,13 +600,17 @@ TEST_P(Tour, TheEventsOfTheSampleFirmInTheWeekOfItsPlanningMeeting)
     });
     app.ui.trigger(*events, "acGoToDate");
     app.ui.trigger(*events, "acWorkWeekView");
+    // A box shows what fits of its text, wrapped, and ends in an ellipsis where the rest is left out.
     QStringList shown;
     for (const auto& [occurrence, place] : events->fraCalendar.View.placed())
-        shown << events->fraCalendar.View.shownText(occurrence).section('\n', 0, 0);
+        shown << events->fraCalendar.View.shownText(occurrence).replace('\n', ' ');
     shown.removeDuplicates();
-    EXPECT_THAT(shown,
-                testing::IsSupersetOf({"↻ Morning briefing", "Planning meeting with the directors of Calder Mills",
-                                       "↻ Timesheets of the week checked"}));
+    const auto startsWith = [](const QString& start) {
+        return testing::Truly([start](const QString& text) { return text.startsWith(start); });
+    };
+    EXPECT_THAT(shown, testing::IsSupersetOf({startsWith("↻ Morning briefing"),
+                                              startsWith("Planning meeting with the directors of Calder Mills"),
+                                              startsWith("↻ Timesheets of the week")}));
     screenshot(main(), "acWMEventsEdit_sample_week");
     EXPECT_THAT(lookFaults(main()), testing::IsEmpty());
 }

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QToolTip>
 
 namespace quenley::calendar {
@@ -849,6 +850,45 @@ void CalendarView::paintEvent(QPaintEvent*)
     paintContents(painter, viewport()->size(), offset());
 }
 
+namespace {
+
+/// Where an event's text stands inside its box.
+QRectF TextRoom(const QRectF& box)
+{
+    return box.adjusted(3, 1, -2, -1);
+}
+
+/// The lines of `text` as a box of `room` shows them, wrapped at words. Where they are more than its height holds, the
+/// last line that it holds ends in an ellipsis, and so does a word wider than the box: a short event's long caption
+/// reads as cut, not as ending there.
+QStringList FittedLines(const QString& text, const QFont& font, const QFontMetricsF& metrics, const QSizeF& room)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    QStringList lines;
+    for (const QString& paragraph : text.split('\n')) {
+        QTextLayout layout(paragraph, font, nullptr);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room.width());
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    const qsizetype most = std::max<qsizetype>(1, qsizetype((room.height() + 1) / metrics.lineSpacing()));
+    if (lines.size() > most) {
+        lines.resize(most);
+        lines.back() = metrics.elidedText(lines.back() + QChar(0x2026), Qt::ElideRight, room.width());
+    }
+    for (QString& line : lines)
+        if (metrics.horizontalAdvance(line) > room.width())
+            line = metrics.elidedText(line, Qt::ElideRight, room.width());
+    return lines;
+}
+
+} // namespace
+
 void CalendarView::paintEventBox(QPainter& painter, const Placed& placed, const QRectF& rect) const
 {
     const CalendarEvent& event = m_model->event(placed.occurrence.event);
@@ -862,8 +902,11 @@ void CalendarView::paintEventBox(QPainter& painter, const Placed& placed, const 
     painter.setBrush(base);
     painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     painter.setPen(base.lightness() > 128 ? Qt::black : Qt::white);
-    painter.drawText(rect.adjusted(3, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     boxText(placed, rect));
+    const QRectF room = TextRoom(rect);
+    painter.drawText(
+        room, Qt::AlignLeft | Qt::AlignTop,
+        FittedLines(boxText(placed, rect), painter.font(), QFontMetricsF(painter.font(), painter.device()), room.size())
+            .join('\n'));
 }
 
 /// An event's text where its box has room for every line of it. A box of fewer lines shows the caption first, and the
@@ -892,7 +935,9 @@ QString CalendarView::shownText(const Occurrence& occurrence) const
 {
     for (const Placed& placed : m_placed)
         if (placed.occurrence == occurrence)
-            return boxText(placed, placed.rect);
+            return FittedLines(boxText(placed, placed.rect), font(), QFontMetricsF(font()),
+                               TextRoom(placed.rect).size())
+                .join('\n');
     return {};
 }
 

@@ -164,6 +164,41 @@ TEST_F(Calendar, AnEventsOneLineCaptionShowsWholeInEveryArrangement)
     }
 }
 
+// A box too small for its text shows the lines that fit, and the last of them ends in an ellipsis where the text goes
+// on: a half-hour event's long caption in the week's narrow column, and a caption of one word wider than the column.
+// They were cut at the box's edge, and read as if they ended there.
+TEST_F(Calendar, AShortEventsLongCaptionEndsInAnEllipsisWhereItIsCut)
+{
+    model.setEvents(
+        {{.id = 5,
+          .start = At(kMonday, 9),
+          .finish = At(kMonday, 9, 30),
+          .caption = "Stocktaking at the client's warehouse in Halifax with the finance team"},
+         {.id = 6,
+          .start = At(kMonday.addDays(1), 9),
+          .finish = At(kMonday.addDays(1), 9, 30),
+          .caption = "Intercompanyreconciliationsworkshop"},
+         {.id = 7, .start = At(kMonday.addDays(2), 9), .finish = At(kMonday.addDays(2), 11), .caption = "Kickoff"}});
+    view.setViewKind(ViewKind::Week);
+    view.show();
+    QApplication::processEvents();
+    const QFontMetricsF metrics(view.font());
+    ASSERT_EQ(view.placed().size(), 3u);
+    for (const auto& [occurrence, box] : view.placed()) {
+        const QString caption = model.event(occurrence.event).caption;
+        SCOPED_TRACE(caption.toStdString());
+        const QStringList lines = view.shownText(occurrence).split('\n');
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), box.width() - 5) << line.toStdString();
+        EXPECT_LE(lines.size(), std::max(1, int(box.height() / metrics.lineSpacing())));
+        if (caption == "Kickoff")
+            EXPECT_EQ(lines, QStringList{"Kickoff"});
+        else
+            EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << lines.join('|').toStdString();
+    }
+    UiDriver::screenshot(view, "widgets/calendar_week_short_events");
+}
+
 // A task's meeting, call or reminder puts its symbol before the event's caption: a watch, a telephone, an alarm clock,
 // and a series gets a circle arrow. A font of the machine must draw each, or the box shows an empty frame for it.
 TEST_F(Calendar, TheSymbolsBeforeTheCaptionsOfTheEventsOfTasksHaveGlyphs)

@@ -286,7 +286,8 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
 }
 
 // The calendar puts the owner's name above an event's subject, so the box of a half-hour event, a line high, read only
-// "Priya Nair", in the day and in the month. A box too short for its text shows the subject first; one with room, all.
+// "Priya Nair", in the day and in the month. A box too short for its text shows the subject first, ending in an
+// ellipsis where the rest is left out; one with room, all.
 TEST(Events, AShortEventsBoxSaysWhatTheEventIsBeforeWhoseItIs)
 {
     TestApp app(TestApp::Server);
@@ -306,12 +307,19 @@ TEST(Events, AShortEventsBoxSaysWhatTheEventIsBeforeWhoseItIs)
     const auto stocktaking = Find(view, "Stocktaking at the client", kMonday);
     ASSERT_TRUE(review && stocktaking);
     ASSERT_LT(view.rectOf(*review).height(), 2 * view.fontMetrics().height()) << "a box of one line";
-    EXPECT_EQ(view.shownText(*review).section('\n', 0, 0), "Weekly team review");
+    // What a box shows of a text: all of it, or its start and an ellipsis.
+    const auto cutOf = [](const QString& text) {
+        return testing::Truly([text](const QString& shown) {
+            return shown == text || (shown.endsWith(QChar(0x2026)) && text.startsWith(shown.chopped(1)));
+        });
+    };
+    EXPECT_EQ(view.shownText(*review), "Weekly team review" + QString(QChar(0x2026))) << "Priya Nair left out";
     EXPECT_EQ(view.shownText(*stocktaking), "Priya Nair\nStocktaking at the client");
     view.setViewKind(calendar::ViewKind::Month);
     const auto inMonth = Find(view, "Weekly team review", kMonday);
     ASSERT_TRUE(inMonth);
-    EXPECT_EQ(view.shownText(*inMonth), "10:00 Weekly team review");
+    EXPECT_THAT(view.shownText(*inMonth), cutOf("10:00 Weekly team review"));
+    EXPECT_GT(view.shownText(*inMonth).size(), 8) << "the time and the subject's start";
     app.ui.screenshot(form, "events/short_event_month");
 }
 
