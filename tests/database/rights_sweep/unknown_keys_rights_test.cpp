@@ -14,6 +14,20 @@ constexpr qint64 kNoSuchKey = 1999999999;
 class UnknownKeysOnServer : public RightsSweepOnServer
 {
 protected:
+    /// Each of `procedures` that, called on `connection`, refuses `existing` otherwise than it answers `missing`, the
+    /// same but for keys that no row has: "NAME: its answer for <what>, its answer for none".
+    QStringList answeredApart(Connection& connection, const std::vector<SweptObject>& procedures,
+                              const SweepTarget& existing, const SweepTarget& missing, const QString& what)
+    {
+        const SweepResult ofExisting = sweep(db.admin(), connection, procedures, existing);
+        const SweepResult ofMissing = sweep(db.admin(), connection, procedures, missing);
+        QStringList told;
+        for (const auto& [key, attempt] : ofExisting)
+            if (!attempt.reached() && attempt.outcome != ofMissing.at(key).outcome)
+                told << key + ": " + attempt.outcome + " for " + what + ", " + ofMissing.at(key).outcome + " for none";
+        return told;
+    }
+
     /// Calls, as `login`, every procedure that takes a key of an engagement's row, once with keys of rows of `audit`
     /// and once with keys that no row has; the engagement named (`named`, by default `audit`) and the partner are the
     /// same in both. Each call whose answers differ, where the first was refused.
@@ -110,13 +124,7 @@ protected:
             missing.arguments[name] = kNoSuchKey;
         }
         Connection connection(db.options(login));
-        const SweepResult ofExisting = sweep(db.admin(), connection, procedures, existing);
-        const SweepResult ofMissing = sweep(db.admin(), connection, procedures, missing);
-        QStringList told;
-        for (const auto& [key, attempt] : ofExisting)
-            if (!attempt.reached() && attempt.outcome != ofMissing.at(key).outcome)
-                told << key + ": " + attempt.outcome + " for a key, " + ofMissing.at(key).outcome + " for none";
-        return told;
+        return answeredApart(connection, procedures, existing, missing, "a key");
     }
 
     /// A key in `column` of a row of `audit`, in the first table that has one.
@@ -223,12 +231,7 @@ TEST_F(UnknownKeysOnServer, AStatementLineOfAnEngagementOffTheTeamIsAnsweredAsOn
                 missing.arguments[input] = kNoSuchKey;
             }
             Connection connection(db.options(login));
-            const SweepResult ofExisting = sweep(db.admin(), connection, procedures, existing);
-            const SweepResult ofMissing = sweep(db.admin(), connection, procedures, missing);
-            QStringList told;
-            for (const auto& [key, attempt] : ofExisting)
-                if (!attempt.reached() && attempt.outcome != ofMissing.at(key).outcome)
-                    told << key + ": " + attempt.outcome + " for a line, " + ofMissing.at(key).outcome + " for none";
+            const QStringList told = answeredApart(connection, procedures, existing, missing, "a line");
             EXPECT_THAT(told, IsEmpty()) << told.join('\n').toStdString();
         }
 }
@@ -265,14 +268,8 @@ TEST_F(UnknownKeysOnServer, AnEngagementOffTheTeamIsAnsweredAsOneThatIsNotThere)
         Connection connection(db.options(login));
         QStringList told;
         for (const auto& [of, notThere, swept] :
-             {std::tuple{&existing, &missing, &procedures}, {&existingLock, &missingLock, &locks}}) {
-            const SweepResult ofExisting = sweep(db.admin(), connection, *swept, *of);
-            const SweepResult ofMissing = sweep(db.admin(), connection, *swept, *notThere);
-            for (const auto& [key, attempt] : ofExisting)
-                if (!attempt.reached() && attempt.outcome != ofMissing.at(key).outcome)
-                    told << key + ": " + attempt.outcome + " for Brightwater, " + ofMissing.at(key).outcome +
-                                " for none";
-        }
+             {std::tuple{&existing, &missing, &procedures}, {&existingLock, &missingLock, &locks}})
+            told << answeredApart(connection, *swept, *of, *notThere, "Brightwater");
         EXPECT_THAT(told, IsEmpty()) << told.join('\n').toStdString();
     }
 }
