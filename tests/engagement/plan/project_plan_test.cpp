@@ -89,6 +89,16 @@ protected:
         return static_cast<TAuditDataProjectPlan&>(engagement().Part<IAuditDataProjectPlan>());
     }
 
+    /// The key of the engagement plan's task of that title.
+    qint64 planTaskOf(const QString& title)
+    {
+        return db
+            .scalar("select T.TASK_ID from PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID "
+                    "where S.AUDIT_ID = :A and T.TASK_TITLE = :T",
+                    {{"A", auditID}, {"T", title}})
+            .toInt64();
+    }
+
     /// The plan's window as `login` opens it, shown; null when none opens.
     TAuditDataProjectPlanForm* openPlan(const QString& login)
     {
@@ -567,14 +577,7 @@ TEST_F(ProjectPlan, APlanTaskGoneMeanwhileIsToldInTheProgramsWordsToOneWhoWrites
     db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", elsa}});
     db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", elsa}});
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
-    const auto taskOf = [&](const QString& title) {
-        return db
-            .scalar("select T.TASK_ID from PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID "
-                    "where S.AUDIT_ID = :A and T.TASK_TITLE = :T",
-                    {{"A", auditID}, {"T", title}})
-            .toInt64();
-    };
-    const qint64 planning = taskOf("Planning"), count = taskOf("Inventory count");
+    const qint64 planning = planTaskOf("Planning"), count = planTaskOf("Inventory count");
     auto* window = openPlan("ELSA");
     ASSERT_NE(window, nullptr);
     const auto deleted = [&](qint64 task) { db.execute("delete from PM_TASKS where TASK_ID = :T", {{"T", task}}); };
@@ -626,14 +629,7 @@ TEST_F(ProjectPlan, DetailsOfAPlanTaskReadThroughTheViewsThatTheMembersTaskPermi
     const qint64 felix = member("FELIX", {{"PMTasks", aclWrite}});
     member("GUS", {});
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
-    const auto taskOf = [&](const QString& title) {
-        return db
-            .scalar("select T.TASK_ID from PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID "
-                    "where S.AUDIT_ID = :A and T.TASK_TITLE = :T",
-                    {{"A", auditID}, {"T", title}})
-            .toInt64();
-    };
-    const qint64 count = taskOf("Inventory count"), planning = taskOf("Planning");
+    const qint64 count = planTaskOf("Inventory count"), planning = planTaskOf("Planning");
     db.execute("update PM_TASKS set ASSIGNEE_ID = :F where TASK_ID = :T", {{"F", felix}, {"T", count}});
     db.execute("update PM_TASKS set TASK_VISIBILITY = 0 where TASK_ID in (:C, :P)", {{"C", count}, {"P", planning}});
     db.execute("update PM_TASKS set ASSIGNEE_ID = :E where TASK_ID = :T", {{"E", elsa}, {"T", planning}});

@@ -512,6 +512,15 @@ protected:
         dora("update IT_QUESTIONNAIRE_DETAILS set QUESTIONNAIRE_DATA = :D where ITEM_ID = :I", code);
     }
 
+    /// The questionnaire stored with the tree of Q1 and the border value 5, and the program started anew as CARL.
+    void carlStartsOverQ1()
+    {
+        db.execute("update or insert into IT_QUESTIONNAIRE_DETAILS (ITEM_ID, QUESTIONNAIRE_DATA, BORDER_VALUE) "
+                   "values (:I, :D, 5) matching (ITEM_ID)",
+                   {{"I", paper}, {"D", tree("Q1")}});
+        app.restart("CARL");
+    }
+
     QStringList stored()
     {
         return db.rows("select BORDER_VALUE || ' ' || QUESTIONNAIRE_DATA from IT_QUESTIONNAIRE_DETAILS "
@@ -532,10 +541,7 @@ protected:
 // the border value alone he still stores beside her tree.
 TEST_F(QuestionnaireOnServer, ASaveOverQuestionsAColleagueStoredMeanwhileIsRefusedAndTheWindowKeepsTheEdit)
 {
-    db.execute("update or insert into IT_QUESTIONNAIRE_DETAILS (ITEM_ID, QUESTIONNAIRE_DATA, BORDER_VALUE) "
-               "values (:I, :D, 5) matching (ITEM_ID)",
-               {{"I", paper}, {"D", tree("Q1")}});
-    app.restart("CARL");
+    carlStartsOverQ1();
     const auto method = TAuditStructMethods::GetMethod(methodID);
     auto& item = dynamic_cast<TAuditStructQuestionnaire&>(itemWithCode(*method, "A11"));
     app.ui.expectDialog<TAuditStructQuestionnaireForm>([&](TAuditStructQuestionnaireForm& form) {
@@ -567,10 +573,7 @@ TEST_F(QuestionnaireOnServer, ASaveOverQuestionsAColleagueStoredMeanwhileIsRefus
 // first row that DORA gave it meanwhile stays hers, and he is told.
 TEST_F(QuestionnaireOnServer, QuestionsReplacedWholeAndAFirstRowAreRefusedOverAColleaguesTreeStoredMeanwhile)
 {
-    db.execute("update or insert into IT_QUESTIONNAIRE_DETAILS (ITEM_ID, QUESTIONNAIRE_DATA, BORDER_VALUE) "
-               "values (:I, :D, 5) matching (ITEM_ID)",
-               {{"I", paper}, {"D", tree("Q1")}});
-    app.restart("CARL");
+    carlStartsOverQ1();
     {
         const auto method = TAuditStructMethods::GetMethod(methodID);
         auto& item = dynamic_cast<TAuditStructQuestionnaire&>(itemWithCode(*method, "A11"));
