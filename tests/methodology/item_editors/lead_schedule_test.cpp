@@ -478,6 +478,14 @@ TEST_F(LeadScheduleLinesOnServer, TwoWhoChooseItsLinesAtOnceKeepEachOthersChoice
     app.addUser("DORA", {{"Methods", aclWrite}});
     const QString gone = "What this change refers to has been deleted by another user, or is no longer available to "
                          "you. Nothing was stored.";
+    // A save refused in those words leaves the editor open, to be cancelled.
+    const auto savedAsGone = [&](TAuditStructLeadScheduleForm& form) {
+        app.ui.expectMessage(gone);
+        app.ui.trigger(form, "acSave");
+        app.ui.verify();
+        EXPECT_TRUE(form.isVisible());
+        app.ui.trigger(form, "acCancel");
+    };
     for (const auto& [login, audit] : {std::pair{"CARL", qint64{-1}}, std::pair{"ANNA", engagement}}) {
         SCOPED_TRACE(login);
         auditID = audit;
@@ -497,11 +505,7 @@ TEST_F(LeadScheduleLinesOnServer, TwoWhoChooseItsLinesAtOnceKeepEachOthersChoice
             colleagueDeletesLine("73");
             tick(form, "73");
             tick(form, "72");
-            app.ui.expectMessage(gone);
-            app.ui.trigger(form, "acSave");
-            app.ui.verify();
-            EXPECT_TRUE(form.isVisible());
-            app.ui.trigger(form, "acCancel");
+            savedAsGone(form);
         }));
         EXPECT_EQ(chosen(), QStringList{"72"});
 
@@ -518,11 +522,7 @@ TEST_F(LeadScheduleLinesOnServer, TwoWhoChooseItsLinesAtOnceKeepEachOthersChoice
                                   : "delete from TM_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
                       "70");
             tick(form, "72");
-            app.ui.expectMessage(gone);
-            app.ui.trigger(form, "acSave");
-            app.ui.verify();
-            EXPECT_TRUE(form.isVisible());
-            app.ui.trigger(form, "acCancel");
+            savedAsGone(form);
         }));
         EXPECT_EQ(chosen(), QStringList{});
     }

@@ -63,6 +63,16 @@ std::string mergedAs(TestDatabase& db, const QString& login, const Value& duplic
     });
 }
 
+/// Merges into Acme Trading through `form`, which is refused for the product "Audit" that both clients are linked to.
+void MergeRefusedForAProductLinkedTwice(TestApp& app, TCRMContractorsFormMergeContractors& form)
+{
+    app.ui.type(form, "MERGE_TO_ID", "Acme Trading");
+    app.ui.expectError("some of them are linked to the same product, which the client that remains can be linked to "
+                       "only once: \"Audit\" (");
+    app.ui.click(form, "OK");
+    app.ui.verify();
+}
+
 struct Duplicates
 {
     explicit Duplicates(TestDatabase& db)
@@ -251,11 +261,7 @@ TEST(MergeClients, ARefusedMergeKeepsTheWindowOpenAndChangesNothing)
                            {{"C", clients.twin}});
     const QStringList before = References(app.database());
     app.ui.expectDialog<TCRMContractorsFormMergeContractors>([&](TCRMContractorsFormMergeContractors& form) {
-        app.ui.type(form, "MERGE_TO_ID", "Acme Trading");
-        app.ui.expectError("some of them are linked to the same product, which the client that remains can be linked "
-                           "to only once: \"Audit\" (");
-        app.ui.click(form, "OK");
-        app.ui.verify();
+        MergeRefusedForAProductLinkedTwice(app, form);
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(References(app.database()), before);
         app.database().execute("delete from CRM_CONTRACTOR_PRODUCTS where CONTRACTOR_ID = :C and PRODUCT_ID = 11",
@@ -320,11 +326,7 @@ TEST(MergeClients, AProductLinkedMeanwhileIsNamedAsOneTheWindowFound)
                            "insert into CRM_CONTRACTOR_PRODUCTS (CONTRACTOR_ID, PRODUCT_ID) values (:C, 11)",
                            {{"C", clients.twin}});
     app.ui.expectDialog<TCRMContractorsFormMergeContractors>([&](TCRMContractorsFormMergeContractors& form) {
-        app.ui.type(form, "MERGE_TO_ID", "Acme Trading");
-        app.ui.expectError("some of them are linked to the same product, which the client that remains can be linked "
-                           "to only once: \"Audit\" (");
-        app.ui.click(form, "OK");
-        app.ui.verify();
+        MergeRefusedForAProductLinkedTwice(app, form);
         EXPECT_TRUE(colleague.landed());
         EXPECT_TRUE(form.isVisible());
         app.ui.click(form, "Cancel");
