@@ -80,6 +80,15 @@ struct Backup : ListFixture
         database.execute("insert into EVIDENCE values ('Опис')");
     }
 
+    /// A table LEDGER of `lines` rows of 2000 characters each, enough for the server's tools to take a while over.
+    static void addLedger(TestDatabase& database, int lines)
+    {
+        database.execute("create table LEDGER (LINE varchar(2000))");
+        database.execute(QString("execute block as declare n int = 0; begin while (n < %1) do begin insert into "
+                                 "LEDGER values (rpad('', 2000, uuid_to_char(gen_uuid()))); n = n + 1; end end")
+                             .arg(lines));
+    }
+
     /// One more row of evidence, written and committed through the entry as a user would after the backup.
     static void addLaterEvidence(const TDatabaseItem& item)
     {
@@ -353,9 +362,7 @@ TEST_F(Backup, ABackupThroughTheServerThatIsKilledPartWayLeavesTheLastOneAsItWas
     TestDatabase database(server, TestDatabase::Blank);
     addEvidence(database);
     // Enough for the server to be still writing when it is killed.
-    database.execute("create table LEDGER (LINE varchar(2000))");
-    database.execute("execute block as declare n int = 0; begin while (n < 6000) do begin"
-                     " insert into LEDGER values (rpad('', 2000, uuid_to_char(gen_uuid()))); n = n + 1; end end");
+    addLedger(database, 6000);
     database.admin().close();
     TDatabaseItem& item = entryFor(database.options());
     item.NoLogonDlg = true;
@@ -415,9 +422,7 @@ TEST_F(Backup, ARestoreInPlaceOfADatabaseKeepsItUntilTheBackupHasRestoredWhole)
         auto database = onServer ? std::make_unique<TestDatabase>(server, TestDatabase::Blank)
                                  : std::make_unique<TestDatabase>(TestDatabase::Blank);
         addEvidence(*database);
-        database->execute("create table LEDGER (LINE varchar(2000))");
-        database->execute("execute block as declare n int = 0; begin while (n < 2000) do begin"
-                          " insert into LEDGER values (rpad('', 2000, uuid_to_char(gen_uuid()))); n = n + 1; end end");
+        addLedger(*database, 2000);
         database->admin().close();
         TDatabaseItem& item = entryFor(database->options());
         item.NoLogonDlg = true;
@@ -522,9 +527,7 @@ TEST_F(Backup, ARestoreInPlaceOnTheServerStoppedAtAnyMomentKeepsTheOldDatabase)
     TestServer server;
     TestDatabase database(server, TestDatabase::Blank);
     addEvidence(database);
-    database.execute("create table LEDGER (LINE varchar(2000))");
-    database.execute("execute block as declare n int = 0; begin while (n < 3000) do begin"
-                     " insert into LEDGER values (rpad('', 2000, uuid_to_char(gen_uuid()))); n = n + 1; end end");
+    addLedger(database, 3000);
     database.admin().close();
     TDatabaseItem& item = entryFor(database.options());
     item.NoLogonDlg = true;
@@ -596,9 +599,7 @@ TEST_F(Backup, ARestoreInPlaceThroughAnAliasKeepsTheDatabaseUntilTheBackupHasRes
     TestServer server;
     TestDatabase database(server, TestDatabase::Blank);
     addEvidence(database);
-    database.execute("create table LEDGER (LINE varchar(2000))");
-    database.execute("execute block as declare n int = 0; begin while (n < 1000) do begin"
-                     " insert into LEDGER values (rpad('', 2000, uuid_to_char(gen_uuid()))); n = n + 1; end end");
+    addLedger(database, 1000);
     database.admin().close();
     server.addAlias("firm", database.fileName());
     TDatabaseItem& item = entryFor(server.options("firm"));
@@ -648,9 +649,7 @@ TEST_F(Backup, ANewDatabaseWhoseRestoreFailsLeavesNoneBehindAndKeepsOneThatWasTh
     TestServer server;
     TestDatabase source(server, TestDatabase::Blank);
     addEvidence(source);
-    source.execute("create table LEDGER (LINE varchar(2000))");
-    source.execute("execute block as declare n int = 0; begin while (n < 1000) do begin"
-                   " insert into LEDGER values (rpad('', 2000, uuid_to_char(gen_uuid()))); n = n + 1; end end");
+    addLedger(source, 1000);
     source.admin().close();
     TDatabaseItem& from = entryFor(source.options());
     from.NoLogonDlg = true;
