@@ -49,14 +49,16 @@ where @ca_readable(T.AUDIT_ID) and USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
 @line_links_view(VIEW_USER_RD_CA_SFPITEMS, AD_CA_SFPITEMS, ACTION_ID, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS)
 @line_links_view(VIEW_USER_RD_CA_ISITEMS, AD_CA_ISITEMS, ACTION_ID, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS)
 
--- The risks an activity mitigates. A risk that is not rated yet has no score and is not listed.
+-- The risks an activity mitigates, with a level for their score: one not rated yet (0) is listed as undefined, one
+-- whose score is empty is not.
 @rights Audits read
 create view VIEW_USER_CONTROL_ACTION_RISKS as
 select L.ACTION_ID, L.AUDIT_ID, R.RISK_ID, R.RISK_NAME, R.RISK_LIKELIHOOD, R.RISK_IMPACT, R.RISK_DESCRIPTION,
     R.RISK_SCORE, R.IS_FRAUD_RISK, R.AFFECT_STATEMENTS, R.AFFECT_MATERIALITY, R.IS_SIGNIFICANT
 from AD_RISK_CONTROL_ACTIONS L
 join AUDIT_RISK_REGISTER R on R.RISK_ID = L.RISK_ID and R.AUDIT_ID = L.AUDIT_ID
-where @ca_readable(L.AUDIT_ID) and R.RISK_SCORE between 1 and 25;
+join AUDIT_RISK_SCORE_TABLE T on T.RISK_SCORE = R.RISK_SCORE
+where @ca_readable(L.AUDIT_ID);
 
 -- The papers in which each activity was identified, with what the lists show of them.
 @rights Audits read

@@ -8,6 +8,7 @@
 #include "platform/data/transaction.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/editors/choice_editors.h"
 #include "platform/widgets/editors/memo_editor.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/ribbon_button.h"
@@ -665,6 +666,55 @@ TEST_F(ControlActivitiesJourney, ThePreliminaryAssessmentsCommandsStandOnItsOwnT
             if (bar->isVisible() && bar->actions().contains(command))
                 onBars << command->text();
     EXPECT_THAT(onBars, IsEmpty()) << "on a bar of the window's own";
+}
+
+// A risk linked before anybody rated it is one of the activity's risks in the list as it is in the editor: the tab
+// left it out until it had a score above 0.
+TEST_F(ControlActivitiesJourney, TheRisksTabListsALinkedRiskThatIsNotRatedYet)
+{
+    const qint64 unrated = addRisk("Going concern", 0, 0);
+    ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+        fill(editor, "Cash flow forecast reviewed", unrated);
+        editor.qryRisks.append({{"RISK_ID", cutOff}});
+        editor.qryRisks.post();
+        ui.trigger(editor, "acSave");
+    });
+    ui.trigger(*list, "acAddCA");
+    ASSERT_EQ(GridDriver(list->dgMainGrid).current("ACTION_NAME"), "Cash flow forecast reviewed");
+    EXPECT_THAT(GridDriver(*list, "grRisks").rows({"RISK_NAME"}), ElementsAre("Going concern", "Revenue cut-off"));
+}
+
+// Details shows every box of the activity as one that only shows its value, the marks of its classification as the
+// ticks of its assertions and lines, and a click on one changes nothing.
+TEST_F(ControlActivitiesJourney, DetailsShowsEveryBoxAsOneThatOnlyShowsItsValue)
+{
+    GridDriver(list->dgMainGrid).select("ACTION_NAME", "Monthly bank reconciliation reviewed by a director");
+    QStringList boxes;
+    ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+        for (const char* name : {"AFFECTS_LIKELIHOOD", "AFFECTS_IMPACT", "AFFECT_STATEMENTS"}) {
+            auto& box = UiDriver::find<CheckEditor>(editor, name);
+            const bool before = box.isChecked();
+            QTest::mouseClick(&box, Qt::LeftButton, {}, box.rect().center());
+            boxes << QString("%1|%2|%3")
+                         .arg(name, box.isChecked() == before ? "kept" : "changed",
+                              box.property(kLockedProperty).toBool() ? "locked" : "live");
+        }
+        for (const auto& [name, column] :
+             {std::pair{"grAssertions", "ASSERTION_SELECTED"}, std::pair{"grSFPItems", "ITEM_SELECTED"}}) {
+            GridDriver grid(editor, name);
+            const QString before = grid.cell(0, column);
+            grid.clickCheckBox(0, column);
+            boxes << QString("%1|%2|%3")
+                         .arg(name, grid.cell(0, column) == before ? "kept" : "changed",
+                              grid->canToggle(grid->current().id(), grid->column(column)) ? "live" : "locked");
+        }
+        UiDriver::screenshot(editor, "control_activity_details");
+        editor.close();
+    });
+    ui.trigger(*list, "acCADetails");
+    EXPECT_THAT(boxes,
+                ElementsAre("AFFECTS_LIKELIHOOD|kept|locked", "AFFECTS_IMPACT|kept|locked",
+                            "AFFECT_STATEMENTS|kept|locked", "grAssertions|kept|locked", "grSFPItems|kept|locked"));
 }
 
 // The risks an activity bears on read whole in its editor: the name took some 220 of 885 pixels beside ratings, marks

@@ -133,10 +133,11 @@ TEST_F(ControlActivities, ChangingTheRiskOfALinkReplacesTheLink)
     db.execute("execute procedure UPDATE_AD_RISK_CONTROL_ACTIONS(:NEW, :C, :A, :OLD)",
                {{"NEW", second}, {"C", control}, {"A", audit}, {"OLD", risk}});
     EXPECT_EQ(stored(audit)[4], "risk:Inventory count");
-    // The view lists a linked risk only while it is rated.
+    // A linked risk not rated yet is listed with its score of 0, as the editor lists it.
     db.execute("update AUDIT_RISK_REGISTER set RISK_LIKELIHOOD = 0 where RISK_ID = :R", {{"R", second}});
-    EXPECT_THAT(db.rows("select RISK_NAME from VIEW_USER_CONTROL_ACTION_RISKS where AUDIT_ID = :A", {{"A", audit}}),
-                IsEmpty());
+    EXPECT_THAT(db.rows("select RISK_NAME || '|' || RISK_SCORE from VIEW_USER_CONTROL_ACTION_RISKS where AUDIT_ID = :A",
+                        {{"A", audit}}),
+                ElementsAre("Inventory count|0"));
 }
 
 TEST_F(ControlActivities, AnActivityFoundInAPaperKeepsItsCodeAndFrameworkAndASectionListsItOnce)
