@@ -94,8 +94,10 @@ declare SP smallint;
 declare CT smallint;
 begin
     execute procedure CHECK_CAN_CHANGE_ANALYSIS(AUDIT_ID);
-    if (not exists (select 1 from ${LINES} where AUDIT_ID = :AUDIT_ID and ITEM_ID = :${LINE_ID})
-        or coalesce(CONTROL_ACTION, 0) not between 0 and 3) then
+    -- A line gone from the engagement's statement was deleted by a colleague since the window read it.
+    if (not exists (select 1 from ${LINES} where AUDIT_ID = :AUDIT_ID and ITEM_ID = :${LINE_ID})) then
+        exception ERRROWGONE;
+    if (coalesce(CONTROL_ACTION, 0) not between 0 and 3) then
         exception ERRINCORRECTOPERATION;
     -- CHANGED_COLUMNS, where given, names between commas which of the mark, the comment and the work the window changed
     -- (",NOTE,"), and only those are written: a colleague may have decided another since the window read the line, and

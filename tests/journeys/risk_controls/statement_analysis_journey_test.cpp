@@ -166,6 +166,39 @@ TEST_F(StatementAnalysisJourney, RefreshShowsAndUsesTheMaterialityThatAnotherMem
     EXPECT_EQ(stored, marked);
 }
 
+// A line that a colleague deleted while the window stood open is told as gone when "Set material items" reaches it;
+// the pass ends there, and the lines marked before it stay marked. It was told as an incorrect operation.
+TEST_F(StatementAnalysisJourney, SetMaterialItemsTellsOfALineAColleagueDeletedAsGone)
+{
+    auto& window = app.open<TAuditDataAssessmentsStatementForm>("acAuditRiskSAStatementFP");
+    DataSet& lines = window.DM.mtStatement;
+    QStringList reached;
+    QList<qint64> ids;
+    for (const RowId id : std::vector<RowId>(lines.rowIds())) {
+        lines.moveTo(id);
+        if (!lines["CURRENT_VALUE"].isNull() && std::llabs(lines["CURRENT_VALUE"].toInt64()) > 1020) {
+            reached << lines["ITEM_SHIF"].toString() + "|11";
+            ids << lines["ITEM_ID"].toInt64();
+        }
+    }
+    ASSERT_GE(ids.size(), 2);
+    db.execute("delete from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A and ITEM_ID = :L",
+               {{"A", firm.engagement}, {"L", ids.back()}});
+    reached.removeLast();
+
+    ui.expectMessage("Set as material all items greater than implementation materiality?", "Yes");
+    ui.expectError("RowGone");
+    ui.trigger(window, "acSetMaterialPerformance");
+    ui.verify();
+    // The refused line stays in edit, as any refused save leaves it, until the user cancels it.
+    EXPECT_EQ(lines.state(), DataSet::State::Edit);
+    lines.cancel();
+    QStringList stored = material();
+    stored.sort();
+    reached.sort();
+    EXPECT_EQ(stored, reached);
+}
+
 // Without a decision on materiality its figures read 0, and every line with a value would be marked: neither command
 // asks, and no line is marked.
 TEST_F(StatementAnalysisJourney, SetMaterialItemsMarksNothingWhileTheEngagementHasNoMateriality)

@@ -68,7 +68,8 @@ TEST_F(StatementAssessments, ALineIsStoredWithItsWorkAsTwoFlagsAndKeepsWhatTheWi
                   .toString(),
               "01");
 
-    // A work code outside 0 to 3, or a line of another engagement, is refused and changes nothing.
+    // A work code outside 0 to 3 is refused, and a line that the engagement lacks, as one gone; neither changes
+    // anything.
     const qint64 other = addBareEngagement(db, method);
     EXPECT_THAT(errorOf([&] {
                     save("UPDATE_AD_ACCOUNTITEMS_MAT", 9202, {{"C", 4}});
@@ -77,7 +78,7 @@ TEST_F(StatementAssessments, ALineIsStoredWithItsWorkAsTwoFlagsAndKeepsWhatTheWi
     EXPECT_THAT(errorOf([&] {
                     save("UPDATE_AD_ACCOUNTITEMS_MAT", 9202, {{"A", other}, {"C", 1}});
                 }),
-                HasSubstr("ERRINCORRECTOPERATION"));
+                HasSubstr("ERRROWGONE"));
     EXPECT_EQ(shown("VIEW_USER_RD_SFP_ASSESSMENT", audit)[1], "L2|1|1|250|Revised|Done|2|-");
 
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", audit}});
