@@ -39,6 +39,77 @@ const Sql kApplyDecision{"insert into VIEW_USER_AD_MATERIALITY_S (AUDIT_ID, USED
 const Sql kApplyPercent{"insert into VIEW_USER_AD_MATER_INDIC_S (FORMULA_ID, AUDIT_ID, MATERIALITY_PERCENT) "
                         "values (:FORMULA_ID, :AUDIT_ID, :MATERIALITY_PERCENT)"};
 
+// On an offline copy, the decision and the percents: a row that the copy made carries its creation stamp, one that came
+// with the engagement and was changed there only its change stamp.
+const std::vector<Macros> kOfflineRowsVariants{{{"which", "CREATEDON is not null"}},
+                                               {{"which", "CREATEDON is null and MODIFIEDON is not null"}}};
+// clang-format off
+const Sql kOfflineDecision{
+    "/* owner */ select AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON, MATERIALITY_BASED_ON, PREVIOUS_MATERIALITY, "
+    "IMPLEMENTATION_PERCENT, BASED_ON_PERCENT, MATERIALITY_BASE, SIGNIFFICANT_DISCLOSURES, MATERIAL_MISSTATEMENTS, "
+    RAW_CHANGED_COLUMNS("AD_AUDIT_MATERIALITY", "'AUDIT_ID', T.AUDIT_ID") " "
+    "from AD_AUDIT_MATERIALITY T where AUDIT_ID = :AUDIT_ID and &which",
+    kOfflineRowsVariants};
+const Sql kOfflinePercents{
+    "/* owner */ select FORMULA_ID, AUDIT_ID, MATERIALITY_PERCENT, "
+    RAW_CHANGED_COLUMNS("AD_AUDIT_MATERIALITY_INDICATORS", "'FORMULA_ID', T.FORMULA_ID, 'AUDIT_ID', T.AUDIT_ID") " "
+    "from AD_AUDIT_MATERIALITY_INDICATORS T where AUDIT_ID = :AUDIT_ID and &which order by FORMULA_ID",
+    kOfflineRowsVariants};
+const Sql kOfflineDecisionUpdate{
+    "update VIEW_USER_AD_MATERIALITY_S set "
+    RAW_SET_CHANGED("USED_MATERIALITY") ", "
+    RAW_SET_CHANGED("CHOOSING_REASON") ", "
+    RAW_SET_CHANGED("MATERIALITY_BASED_ON") ", "
+    RAW_SET_CHANGED("PREVIOUS_MATERIALITY") ", "
+    RAW_SET_CHANGED("IMPLEMENTATION_PERCENT") ", "
+    RAW_SET_CHANGED("BASED_ON_PERCENT") ", "
+    RAW_SET_CHANGED("MATERIALITY_BASE") ", "
+    RAW_SET_CHANGED("SIGNIFFICANT_DISCLOSURES") ", "
+    RAW_SET_CHANGED("MATERIAL_MISSTATEMENTS") " "
+    "where AUDIT_ID = :AUDIT_ID"};
+// clang-format on
+const Sql kOfflinePercentUpdate{"update VIEW_USER_AD_MATER_INDIC_S set " RAW_SET_CHANGED(
+    "MATERIALITY_PERCENT") " where FORMULA_ID = :FORMULA_ID and AUDIT_ID = :AUDIT_ID"};
+
+struct TOfflineSection
+{
+    const Sql& Rows;
+    const Sql& Insert;
+    const Sql& Update;
+    const char* Suffix;
+    const char* View;
+};
+const TOfflineSection kOfflineSections[] = {
+    {kOfflineDecision, kApplyDecision, kOfflineDecisionUpdate, "", "VIEW_USER_AD_MATERIALITY_S"},
+    {kOfflinePercents, kApplyPercent, kOfflinePercentUpdate, "-indicators", "VIEW_USER_AD_MATER_INDIC_S"}};
+
+/// On an offline copy, the decision and the percents that it made and changed, for its return.
+void ExportOfflineMateriality(Transaction& read, qint64 auditID, const QString& base)
+{
+    for (const TOfflineSection& section : kOfflineSections) {
+        WriteRawSection(read, section.Rows.variant(0), {{"AUDIT_ID", auditID}}, base + section.Suffix + "-i");
+        WriteRawSection(read, section.Rows.variant(1), {{"AUDIT_ID", auditID}}, base + section.Suffix + "-u");
+    }
+}
+
+/// On the server, inside the return's transaction and into the engagement being returned: a decision or a percent
+/// that the copy made is stored, and changed as the copy has it where the server has one by then; one that came with
+/// the engagement takes only the columns that the copy changed, so that a colleague's decision of the others since
+/// stays. The views skip, and count, what the member may no longer change.
+void ImportOfflineMateriality(Transaction& write, qint64 auditID, const QString& base, bool made)
+{
+    for (const TOfflineSection& section : kOfflineSections) {
+        Query insert(write, section.Insert);
+        for (Record row : ReadRawSection(base + section.Suffix + (made ? "-i" : "-u"))) {
+            row.set("AUDIT_ID", auditID);
+            if (!made)
+                UpdateReturnedRow(write, section.Update, row, section.View);
+            else if (write.execute(section.Update, row) == 0)
+                insert.execute(row);
+        }
+    }
+}
+
 void WriteSection(Transaction& read, const Sql& sql, qint64 audit, const QString& fileName)
 {
     QSaveFile file(fileName);
@@ -224,6 +295,8 @@ void RegisterGlobalParameters()
     RegisterRawFileFamily(
         {.Name = "Materiality",
          .Order = rfoEngagementData + 2,
+         // What an offline copy decided comes back after the statements, whose lines it is measured against.
+         .ReturnOrder = rroStatements + 5,
          .Export =
              [](IAuditDataMethod& engagement, Transaction& read, const QString& base) {
                  engagement.Part<IAuditDataGlobalParameters>().Materiality().ExportToRawFile(read, base);
@@ -231,7 +304,14 @@ void RegisterGlobalParameters()
          .Import =
              [](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
                  engagement.Part<IAuditDataGlobalParameters>().Materiality().ImportFromRawFile(write, base);
-             }});
+             },
+         .ExportOffline = TRawFileFamily::ByEngagementKey(ExportOfflineMateriality),
+         .ImportNew = TRawFileFamily::ByEngagementKey([](Transaction& write, qint64 auditID, const QString& base) {
+             ImportOfflineMateriality(write, auditID, base, true);
+         }),
+         .ImportUpdated = TRawFileFamily::ByEngagementKey([](Transaction& write, qint64 auditID, const QString& base) {
+             ImportOfflineMateriality(write, auditID, base, false);
+         })});
     const auto parameters = [](IScriptObject* invoker) -> TAuditDataGlobalParameters* {
         auto* engagement = dynamic_cast<IAuditDataMethod*>(invoker);
         return engagement ? &static_cast<TAuditDataGlobalParameters&>(engagement->Part<IAuditDataGlobalParameters>())

@@ -2,6 +2,7 @@
 
 #include "engagement/files/files_fixture.h"
 #include "engagement/offline/exchange/offline_return.h"
+#include "financials/materiality/materiality.h"
 #include "risk/assessments/statement_assessment.h"
 #include "risk/container/risks.h"
 #include "risk/controls/control_actions.h"
@@ -30,6 +31,7 @@ protected:
         RegisterRiskRegister();
         RegisterControlActions();
         RegisterStatementAssessments();
+        RegisterGlobalParameters();
         for (const auto& [symbols, code] : {std::pair{"✓", "Agreed"}, {"◊", "Counted"}})
             db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) "
                        "values (:S, :C, :C)",

@@ -1721,6 +1721,13 @@ TEST_F(OfflineMerge, EveryKindOfChangedRowComesBackWithOnlyTheColumnsThatTheCopy
          "update AD_INCOMESTATEMENT_MATERIALITY set DO_CONTROL_TESTING = 0, NOTE = :W where ACCOUNTISITEM_ID = 990785",
          "select DO_CONTROL_TESTING, NOTE from AD_INCOMESTATEMENT_MATERIALITY where ACCOUNTISITEM_ID = 990785",
          "1|Ben's"},
+        // The engagement's decision on materiality, made before the copy was.
+        {"materiality",
+         "update or insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON, "
+         "IMPLEMENTATION_PERCENT) values (:A, 1200, 'Stable', 85) matching (AUDIT_ID)",
+         "update AD_AUDIT_MATERIALITY set CHOOSING_REASON = :W where AUDIT_ID = :A",
+         "update AD_AUDIT_MATERIALITY set CHOOSING_REASON = :W, USED_MATERIALITY = 1500 where AUDIT_ID = :A",
+         "select CHOOSING_REASON, USED_MATERIALITY from AD_AUDIT_MATERIALITY where AUDIT_ID = :A", "Anna's|1500"},
         {"paper's text of two columns",
          "insert into AD_DOCUMENT_CUSTOMER_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS, QUESTIONS_DISCUSSED) "
          "values (:B11, :A, 'Asked', 0)",
@@ -1899,6 +1906,13 @@ TEST_F(OfflineMerge, ARowThatTheCopyMadeComesBackAtALaterReturnWithOnlyTheColumn
          "values (990785, :A, 1, 'Made')",
          nullptr, "update AD_INCOMESTATEMENT_MATERIALITY set NOTE = :W where ACCOUNTISITEM_ID = 990785",
          "select NOTE, IS_MATERIAL from AD_INCOMESTATEMENT_MATERIALITY where ACCOUNTISITEM_ID = 990785", "Ben's|1"},
+        // The engagement's decision on materiality, first made on the copy.
+        {"materiality",
+         "insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON) values (:A, 1200, 'Made')",
+         "update AD_AUDIT_MATERIALITY set IMPLEMENTATION_PERCENT = 80 where AUDIT_ID = :A",
+         "update AD_AUDIT_MATERIALITY set CHOOSING_REASON = :W where AUDIT_ID = :A",
+         "select CHOOSING_REASON, IMPLEMENTATION_PERCENT, USED_MATERIALITY from AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
+         "Ben's|80|1200"},
         // Named by its paper. Ben's new text is no longer adjusted; Anna adjusts it as she has it.
         {"paper's difference",
          "insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR, INFOERROR_FIXED) values (:B11, :A, 'Off', 0)",
