@@ -104,8 +104,9 @@ TEST_F(ControlActivities, LinksAreStoredOnceUntickedOnesGoAndDeletingTheActivity
 
     db.execute("execute procedure DELETE_AUDIT_CONTROL_ACTION(:C)", on);
     EXPECT_THAT(stored(audit), ElementsAre("", "", "", "", "", "", "tests:0", "found:0"));
-    // An unknown key does nothing.
-    EXPECT_EQ(errorOf([&] { db.execute("execute procedure DELETE_AUDIT_CONTROL_ACTION(:C)", on); }), "no error");
+    // An activity already gone is told as gone, not deleted again in silence.
+    EXPECT_THAT(errorOf([&] { db.execute("execute procedure DELETE_AUDIT_CONTROL_ACTION(:C)", on); }),
+                HasSubstr("ERRROWGONE"));
 }
 
 TEST_F(ControlActivities, ALinkToAnActivityThatIsGoneOrOfAnotherEngagementIsRefusedByNameAndStoresNothing)
