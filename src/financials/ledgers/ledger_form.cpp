@@ -93,8 +93,15 @@ TLedgerForm::TLedgerForm(TLedgerKind kind, IAuditDataMethod& engagement, const T
     // save of a row that another changed meanwhile fails as a conflict where it would have overwritten his change.
     // The purchases ledger commits each row as it is posted, in a transaction beside the one it reads in; a row that
     // it reads again by its key is read there, as it now stands.
-    if (kind == TLedgerKind::VatPurchases)
+    if (kind == TLedgerKind::VatPurchases) {
         CommitAtOnce();
+        // Its rows are written at their Post, so a new one that holds no entry goes there, as the others' go at the
+        // apply.
+        ibdsMain.beforePost.add([this] {
+            if (ibdsMain.state() == DataSet::State::Insert && HoldsNoEntry(ibdsMain.current()))
+                ibdsMain.cancel();
+        });
+    }
     IBTransaction.setOptions({.readOnly = ReadOnly || kind == TLedgerKind::VatPurchases, .snapshot = true});
 }
 
@@ -214,18 +221,20 @@ void TLedgerForm::BeforeApplyDataset(DataSet& dataSet, bool save)
     TTemplateDBGridForm::BeforeApplyDataset(dataSet, save);
     if (!save || &dataSet != &ibdsMain)
         return;
-    // A new row that holds nothing is no entry of the ledger. The grid drops one that nothing was set in at its Post;
-    // this takes one whose every value was typed and cleared again, or left at a zero amount.
-    const auto isEmpty = [this](const Row& row) {
-        return std::ranges::all_of(FInfo.Columns, [&](const TLedgerColumn& column) {
-            const Value value = row[column.Name];
-            return value.isNull() || (FInfo.Amounts.contains(column.Name) && value.toDecimal().isZero());
-        });
-    };
     for (const Change& change : ibdsMain.changes()) {
-        if (change.kind == ChangeKind::Insert && isEmpty(change.row))
+        if (change.kind == ChangeKind::Insert && HoldsNoEntry(change.row))
             ibdsMain.remove(change.row.id());
     }
+}
+
+bool TLedgerForm::HoldsNoEntry(const Row& row) const
+{
+    // A new row that holds nothing is no entry of the ledger. The grid drops one that nothing was set in at its Post;
+    // this takes one whose every value was typed and cleared again, or left at a zero amount.
+    return std::ranges::all_of(FInfo.Columns, [&](const TLedgerColumn& column) {
+        const Value value = row[column.Name];
+        return value.isNull() || (FInfo.Amounts.contains(column.Name) && value.toDecimal().isZero());
+    });
 }
 
 void TLedgerForm::ImportData()

@@ -42,6 +42,8 @@ protected:
     void AfterOpenDatasets() override;
     void BeforeApplyUpdates() override;
     void BeforeApplyDataset(DataSet& dataSet, bool save) override;
+    /// A new row whose every value is empty, or a zero amount, is no entry and is not stored.
+    bool HoldsNoEntry(const Row& row) const;
 
     /// The statements of the data set for the columns that the grid shows now; by default all.
     virtual QStringList ReadColumns() const;

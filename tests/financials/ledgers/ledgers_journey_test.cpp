@@ -1238,6 +1238,17 @@ TEST_F(LedgersJourney, APurchasesRowThatNothingWasTypedInGoesAtItsPost)
     EXPECT_EQ(purchases.ibdsMain.rowCount(), 0);
     EXPECT_EQ(db.scalar("select count(*) from AD_RD_DDS_POKUPKI where AUDIT_ID = :A", {{"A", firm.engagement}}), 0);
 
+    // Nor one whose text and amount were typed and cleared again.
+    ui.trigger(purchases, "acGridAppend");
+    grid.type("CONTRACTOR_NAME", "Cleared");
+    grid.type("FIELD_03_30", "12.50");
+    grid.type("CONTRACTOR_NAME", "");
+    grid.type("FIELD_03_30", "");
+    grid.post();
+    EXPECT_EQ(purchases.ibdsMain.state(), DataSet::State::Browse);
+    EXPECT_EQ(purchases.ibdsMain.rowCount(), 0);
+    EXPECT_EQ(db.scalar("select count(*) from AD_RD_DDS_POKUPKI where AUDIT_ID = :A", {{"A", firm.engagement}}), 0);
+
     grid.append({{"CONTRACTOR_NAME", "Typed"}});
     grid.post();
     EXPECT_EQ(db.rows("select CONTRACTOR_NAME from AD_RD_DDS_POKUPKI where AUDIT_ID = :A", {{"A", firm.engagement}}),
