@@ -14,7 +14,11 @@
 #include "util/databases/list_fixture.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QProcess>
+#include <QThread>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -755,6 +759,88 @@ TEST_F(Backup, WhatACutOffRestoreLeftBesideADatabaseIsRemovedAtTheNextStartUnles
     sorted.sort();
     EXPECT_EQ(backups.entryList(QDir::Files), sorted) << "only the backups cut off go";
     trial.drop();
+}
+
+// A program killed during a backup that the user named outside the entry's backup folder left its new file there,
+// which the next start did not know. The child that is killed is this test again, which backs up with the engine of
+// its own process, so that the writing ends with it.
+constexpr auto kBackUpAndWait = "QUENLEY_TEST_BACK_UP_AND_WAIT";
+
+TEST_F(Backup, ABackupCutOffBesideAFileNamedAnywhereIsRemovedAtTheNextStartOnceNoProgramRunsIt)
+{
+    if (const QStringList child = qEnvironmentVariable(kBackUpAndWait).split(u'|'); child.size() == 3) {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(child[2]));
+        TDatabaseItem& item = add("Killed");
+        item.LocalConnection = true;
+        item.DatabaseName = child[0];
+        item.SetUserName("SYSDBA");
+        item.NoLogonDlg = true;
+        expectLog(HasSubstr("Process"));
+        item.Backup(child[1], {}, false, false);
+        return;
+    }
+    TestDatabase database(TestDatabase::Blank);
+    addEvidence(database);
+    // Enough for the backup to be still writing when the checks below have run.
+    database.execute("create table LEDGER (LINE varchar(2000))");
+    database.execute("execute block as declare n int = 0; begin while (n < 20000) do begin"
+                     " insert into LEDGER values (rpad('', 2000, uuid_to_char(gen_uuid()))); n = n + 1; end end");
+    database.admin().close();
+    const QDir named(makeFolder(folder.filePath("named")));
+    const QString file = named.filePath("firm.fbk");
+    replaceFile(file, "the last backup");
+    const QString data = makeFolder(folder.filePath("data"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    // The entry's backup folder is elsewhere, and the list names no file of that folder.
+    TDatabaseItem& item = entryFor(database.options());
+    item.DefaultBackupOptions.BackupFolder = makeFolder(folder.filePath("backups"));
+    const auto partials = [&] { return named.entryList({"*.partial"}, QDir::Files); };
+    const auto notes = [&] {
+        QStringList found;
+        for (QDirIterator each(data, QDir::Files, QDirIterator::Subdirectories); each.hasNext();)
+            found << each.next();
+        return found;
+    };
+
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kBackUpAndWait, QStringList{database.options().database, file, data}.join(u'|'));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())});
+    ASSERT_TRUE(child.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (child.state() == QProcess::Running && waited.elapsed() < 60'000 &&
+           (partials().isEmpty() || QFileInfo(named.filePath(partials().front())).size() == 0))
+        QThread::msleep(1);
+    ASSERT_EQ(partials().size(), 1) << child.readAll().toStdString();
+
+    // A start while the backup runs leaves it.
+    RemoveRestoresLeftBehind(*list);
+    EXPECT_EQ(partials().size(), 1) << "the backup of a program that runs it was removed";
+    ASSERT_EQ(child.state(), QProcess::Running) << "the backup ended before it could be killed";
+    EXPECT_EQ(notes().size(), 2) << "a note and its lock";
+    child.kill();
+    child.waitForFinished();
+    ASSERT_EQ(partials().size(), 1);
+
+    // The next start removes what it left, and nothing else.
+    RemoveRestoresLeftBehind(*list);
+    EXPECT_EQ(partials(), QStringList());
+    EXPECT_EQ(readFile(file), "the last backup");
+    EXPECT_EQ(named.entryList(QDir::Files), QStringList{"firm.fbk"});
+    EXPECT_EQ(notes(), QStringList());
+
+    // A backup that ends leaves no note of itself, and takes the last one's place.
+    item.NoLogonDlg = true;
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(item.Backup(file, {}, false, false));
+    EXPECT_EQ(named.entryList(QDir::Files), QStringList{"firm.fbk"});
+    EXPECT_NE(readFile(file), "the last backup");
+    EXPECT_EQ(notes(), QStringList());
 }
 
 // A backup named as the database file took its place: what was left was a backup, which opens as no database.

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHostInfo>
+#include <QLockFile>
 #include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -23,6 +24,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace quenley {
 
@@ -158,6 +160,75 @@ bool ReplaceThroughServer(const QString& target, const std::function<bool(const 
                         .arg(partial, target, QString::fromLocal8Bit(strerror(errno))));
     }
     return true;
+}
+
+/// Where each backup writing a new file on this computer's disk notes that file while it runs, for the start after a
+/// program killed under it: a backup named outside the entry's backup folder is found by no other means.
+QString BackupsUnderWayFolder()
+{
+    return productFolder(StandardFolder::UserData) + "/Backups under way";
+}
+
+/// The note of a backup under way: the path of its new file, beside a lock that this program holds for as long as the
+/// run lasts and that the system frees when the program dies, which tells a run going on from one cut off.
+class TBackupUnderWay
+{
+public:
+    explicit TBackupUnderWay(const QString& partial)
+    {
+        // A note that cannot be written costs only the cleaning after a kill, never the backup.
+        const QString folder = BackupsUnderWayFolder();
+        if (!QDir().mkpath(folder))
+            return;
+        FName = folder + '/' + QFileInfo(partial).fileName();
+        FLock.emplace(FName + ".lock");
+        FLock->setStaleLockTime(0);
+        if (!FLock->tryLock(0)) {
+            FLock.reset();
+            return;
+        }
+        QFile note(FName + ".path");
+        if (note.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            note.write(QFileInfo(partial).absoluteFilePath().toUtf8());
+    }
+
+    ~TBackupUnderWay()
+    {
+        if (!FLock)
+            return;
+        QFile::remove(FName + ".path");
+        FLock->unlock();
+    }
+
+    TBackupUnderWay(const TBackupUnderWay&) = delete;
+    TBackupUnderWay& operator=(const TBackupUnderWay&) = delete;
+
+private:
+    QString FName;
+    std::optional<QLockFile> FLock;
+};
+
+/// Removes the new files of the backups that a program killed under them left: those whose lock no program holds.
+/// Only a file that a backup's own name beside its target (partialNameBeside) gives is removed.
+void RemoveBackupsCutOff()
+{
+    const QDir folder(BackupsUnderWayFolder());
+    static const QRegularExpression partialName(R"(^.+\.[A-Za-z0-9]{6}\.partial$)");
+    for (const QFileInfo& note : folder.entryInfoList({"*.partial.path"}, QDir::Files)) {
+        const QString name = note.absoluteFilePath().chopped(int(qstrlen(".path")));
+        QLockFile lock(name + ".lock");
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        QFile file(note.absoluteFilePath());
+        const QString partial = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        file.close();
+        const QFileInfo left(partial);
+        if (partialName.match(left.fileName()).hasMatch() && left.fileName() == QFileInfo(name).fileName() &&
+            left.isFile() && !left.isSymLink() && !isFileInUse(partial))
+            QFile::remove(partial);
+        QFile::remove(note.absoluteFilePath());
+    }
 }
 
 /// The log of one run, which the user reads once the run's file is in its place.
@@ -356,10 +427,14 @@ bool TDatabaseItem::Backup(QString fileName, TBackupOptions options, bool verbos
         return run.Tool(command);
     };
     // The tool writes its file in place, so a full disk or a killed run would leave the last good backup cut short.
+    const auto backUpBeside = [&](const QString& partial) {
+        const TBackupUnderWay underWay(partial);
+        return backUpTo(partial);
+    };
     if (localBackup || LocalConnection)
-        return replaceFileBy(Operand(fileName), backUpTo);
+        return replaceFileBy(Operand(fileName), backUpBeside);
     if (ServerFileIsReachable(*this, Operand(fileName)))
-        return ReplaceThroughServer(fileName, backUpTo);
+        return ReplaceThroughServer(fileName, backUpBeside);
     // On another computer the server alone can reach the file, and it has no way to rename one.
     if (backUpTo(fileName))
         return true;
@@ -504,6 +579,7 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
 
 void RemoveRestoresLeftBehind(const TDatabaseList& list)
 {
+    RemoveBackupsCutOff();
     for (const TDatabaseItem* item : list.Items()) {
         // A backup cut off in the entry's backup folder, beside the last one (partialNameBeside), where the folder is
         // this computer's: a server elsewhere names a folder of its own disk.

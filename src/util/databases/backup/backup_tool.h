@@ -24,7 +24,8 @@ bool DatabaseFileExists(const TDatabaseItem& database);
 
 /// Removes what a restore or a backup that was cut off, the program killed under it, left where this computer reaches
 /// it: the new file that was to take a standalone or a server's database's place, and the trial database restored
-/// beside a server's, beside a database of the list; a new backup in an entry's backup folder. None is ever opened, and
+/// beside a server's, beside a database of the list; a new backup in an entry's backup folder, and one beside any file
+/// on this computer's disk that the backup noted while it ran and whose program has ended. None is ever opened, and
 /// each is as large as what it was to replace. One that a program still has open, a run still going on, is left. Never
 /// raises an error.
 void RemoveRestoresLeftBehind(const TDatabaseList& list);
