@@ -595,6 +595,69 @@ TEST_F(Backup, ARestoreInPlaceOnTheServerStoppedAtAnyMomentKeepsTheOldDatabase)
     EXPECT_EQ(leftBeside(), QStringList());
 }
 
+// On another computer's server the tool's own replace ends a restore in place, as the server renames no file, and it
+// drops the database before it restores: a replace stopped part way then left neither a database there nor the trial
+// restored beside it. The test's server is named as from elsewhere, with its port in its name, which this computer
+// does not take for its own.
+TEST_F(Backup, ARestoreInPlaceOnAServerElsewhereStoppedPartWayLeavesTheBackupRestoredWholeBesideTheDatabase)
+{
+    TestServer server;
+    TestDatabase database(server, TestDatabase::Blank);
+    addEvidence(database);
+    database.execute("create table LEDGER (LINE varchar(2000))");
+    database.execute("execute block as declare n int = 0; begin while (n < 6000) do begin"
+                     " insert into LEDGER values (rpad('', 2000, uuid_to_char(gen_uuid()))); n = n + 1; end end");
+    database.admin().close();
+    TDatabaseItem& item = entryFor(database.options());
+    item.ServerName += '/' + item.Port;
+    item.Port.clear();
+    item.NoLogonDlg = true;
+    ASSERT_FALSE(ServerFileIsReachable(item, database.fileName())) << "the server is taken for this computer's";
+    const QString backup = folder.filePath("whole.fbk");
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(item.Backup(backup, {}, false, true));
+    addLaterEvidence(item);
+    ASSERT_EQ(evidenceAndLedger(item), 26000);
+    TDatabaseItem& trial = entryFor(server.options(database.fileName() + ".restore.partial"));
+    const qint64 size = QFileInfo(database.fileName()).size();
+    const auto inode = [](const QString& file) {
+        struct stat status = {};
+        return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : 0;
+    };
+    const auto before = inode(database.fileName());
+
+    // The second run of the tool, the replace, is killed once it has dropped the database and begun to make it anew.
+    std::vector<pid_t> seen;
+    bool killed = false;
+    QTimer killer;
+    QObject::connect(&killer, &QTimer::timeout, [&] {
+        for (const auto& [pid, writes] : ToolsRunning("gbak")) {
+            if (std::ranges::find(seen, pid) == seen.end())
+                seen.push_back(pid);
+            // The new file may get the dropped one's inode, but it grows from nothing.
+            const qint64 written = QFileInfo(writes).size();
+            if (seen.size() == 2 && seen.back() == pid && writes == database.fileName() &&
+                (inode(writes) != before || written < size) && written > 0) {
+                ::kill(pid, SIGKILL);
+                killed = true;
+                killer.stop();
+            }
+        }
+    });
+    killer.start(1);
+    expectLog(AllOf(HasSubstr("now replaces"), HasSubstr("Process failed."), HasSubstr("restored whole beside it")));
+    EXPECT_FALSE(item.Restore(backup, roReplace, false, true));
+    killer.stop();
+    ASSERT_TRUE(killed) << "the replace ended before it could be killed";
+    EXPECT_EQ(evidenceAndLedger(trial), 16000) << "the backup stands whole beside the database";
+
+    // The next restore drops that trial, and its replace puts the backup in the database's place.
+    expectLog(AllOf(HasSubstr("now replaces"), HasSubstr("Process completed.")));
+    EXPECT_TRUE(item.Restore(backup, roReplace, false, true));
+    EXPECT_EQ(evidenceAndLedger(item), 16000);
+    EXPECT_EQ(partialsBeside(database.fileName()), QStringList());
+}
+
 // An alias names no folder, so a restore in place through one ran the tool's own replace, which drops the database
 // before it has read a page of the backup: a backup cut short left half a database. The server names the file that
 // the alias stands for, and there the restore goes beside it as for a path.

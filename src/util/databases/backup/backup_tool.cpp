@@ -554,10 +554,11 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
         return run.Tool(command, byService, verbose);
     }
 
-    // The trial database is dropped again, and the replace then runs from a backup that has shown itself whole. Its
-    // name is always the same, so that a trial left by a program stopped during it, which no one on this computer can
-    // see, is dropped by the next restore; one that another restore is making now cannot be dropped, and stops this
-    // one as found in the way.
+    // The replace runs from a backup that has shown itself whole, and the trial database stays until the replace has
+    // succeeded: the tool drops the database before it restores, so a replace that fails part way leaves the backup
+    // whole on the server under the trial's name, and nothing of it is lost. Its name is always the same, so that a
+    // trial left by a program stopped during it, which no one on this computer can see, is dropped by the next
+    // restore; one that another restore is making now cannot be dropped, and stops this one as found in the way.
     const QString trial = file + ".restore.partial";
     drop(trial);
     const bool whole = restoreAsNew(trial);
@@ -569,12 +570,21 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
                      .arg(trial));
         return false;
     }
-    drop(trial);
-    if (!whole)
+    if (!whole) {
+        drop(trial);
         return false;
+    }
     run.Note(tr("The backup is whole: it now replaces the database."));
     command.arguments = RestoreArguments(*this, fileName, options, verbose || byService, localBackup);
-    return run.Tool(command, byService, verbose);
+    if (run.Tool(command, byService, verbose)) {
+        drop(trial);
+        return true;
+    }
+    run.Note(tr("The database could not be replaced, and what the server holds under its name may be no database or "
+                "half of one. The backup is restored whole beside it, as \"%1\" on the server: have the server's "
+                "administrator put that file in the place of \"%2\", or restore again.")
+                 .arg(trial, file));
+    return false;
 }
 
 void RemoveRestoresLeftBehind(const TDatabaseList& list)
