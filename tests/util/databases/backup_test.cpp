@@ -604,9 +604,7 @@ TEST_F(Backup, ARestoreInPlaceOnAServerElsewhereStoppedPartWayLeavesTheBackupRes
     TestServer server;
     TestDatabase database(server, TestDatabase::Blank);
     addEvidence(database);
-    database.execute("create table LEDGER (LINE varchar(2000))");
-    database.execute("execute block as declare n int = 0; begin while (n < 6000) do begin"
-                     " insert into LEDGER values (rpad('', 2000, uuid_to_char(gen_uuid()))); n = n + 1; end end");
+    addLedger(database, 6000);
     database.admin().close();
     TDatabaseItem& item = entryFor(database.options());
     item.ServerName += '/' + item.Port;
@@ -845,9 +843,7 @@ TEST_F(Backup, ABackupCutOffBesideAFileNamedAnywhereIsRemovedAtTheNextStartOnceN
     TestDatabase database(TestDatabase::Blank);
     addEvidence(database);
     // Enough for the backup to be still writing when the checks below have run.
-    database.execute("create table LEDGER (LINE varchar(2000))");
-    database.execute("execute block as declare n int = 0; begin while (n < 20000) do begin"
-                     " insert into LEDGER values (rpad('', 2000, uuid_to_char(gen_uuid()))); n = n + 1; end end");
+    addLedger(database, 20000);
     database.admin().close();
     const QDir named(makeFolder(folder.filePath("named")));
     const QString file = named.filePath("firm.fbk");
