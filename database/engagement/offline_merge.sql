@@ -3,12 +3,10 @@
 -- member's own views and procedures, which judge it as they judge his windows; where they refuse a row, the merge skips
 -- it without an error and counts it, so that the one who merges is told what was not applied.
 
--- The rows of the copy whose change a merge skipped because the member may not make it now, each by its table and up
--- to three of its key columns as the copy's log names them (KEY2 and KEY3 null where fewer name it), and, where only
--- some of its columns were left out, those (",NAME,NAME,"). The merge names them in its receipt, and the copy sends
--- them again with its next return, when the member may have his access back. No login writes here.
-@rights none @stamps none @log none
-create global temporary table GTT_OFFLINE_MERGE_LEFT (
+-- How a row of the copy that a merge left out is named: its table, up to three of its key columns with their values as
+-- the copy's log names them (KEY2 and KEY3 null where fewer name it), and, where only some of its columns were left
+-- out, those (",NAME,NAME,"). The merge keeps them for its receipt and the server for a receipt written again.
+@macro left_row_columns()
     TABLE_NAME DOM_OBJECT_NAME not null,
     KEY1       DOM_OBJECT_NAME not null,
     VALUE1     varchar(255) not null,
@@ -17,6 +15,19 @@ create global temporary table GTT_OFFLINE_MERGE_LEFT (
     KEY3       DOM_OBJECT_NAME,
     VALUE3     varchar(255),
     COLUMNS    varchar(4000)
+@end
+
+@macro left_row(ALIAS)
+${ALIAS}.TABLE_NAME, ${ALIAS}.KEY1, ${ALIAS}.VALUE1, ${ALIAS}.KEY2, ${ALIAS}.VALUE2, ${ALIAS}.KEY3, ${ALIAS}.VALUE3,
+    ${ALIAS}.COLUMNS
+@end
+
+-- The rows of the copy whose change a merge skipped because the member may not make it now, each named as above. The
+-- merge names them in its receipt, and the copy sends them again with its next return, when the member may have his
+-- access back. No login writes here.
+@rights none @stamps none @log none
+create global temporary table GTT_OFFLINE_MERGE_LEFT (
+    @left_row_columns()
 ) on commit delete rows;
 
 -- Counts a row that the merge skipped, by what it is, for the rest of the transaction: the context variable
@@ -116,7 +127,7 @@ returns (TABLE_NAME DOM_OBJECT_NAME, KEY1 DOM_OBJECT_NAME, VALUE1 varchar(255), 
 as
 begin
     @merging_member_only()
-    for select L.TABLE_NAME, L.KEY1, L.VALUE1, L.KEY2, L.VALUE2, L.KEY3, L.VALUE3, L.COLUMNS
+    for select @left_row(L)
         from CORE_OFFLINE_RETURN_LEFT L
         join CORE_OFFLINE_RETURNS R on R.AUDIT_ID = L.AUDIT_ID and R.RETURN_ID = L.RETURN_ID
         where L.AUDIT_ID = :AUDIT_ID and L.RETURN_ID = :RETURN_ID and R.PACKAGE_ID = :PACKAGE_ID and R.APPLIED = 1
@@ -215,14 +226,7 @@ create table CORE_OFFLINE_RETURNS (
 create table CORE_OFFLINE_RETURN_LEFT (
     AUDIT_ID   DOM_ID not null,
     RETURN_ID  varchar(40) not null,
-    TABLE_NAME DOM_OBJECT_NAME not null,
-    KEY1       DOM_OBJECT_NAME not null,
-    VALUE1     varchar(255) not null,
-    KEY2       DOM_OBJECT_NAME,
-    VALUE2     varchar(255),
-    KEY3       DOM_OBJECT_NAME,
-    VALUE3     varchar(255),
-    COLUMNS    varchar(4000),
+    @left_row_columns(),
     foreign key (AUDIT_ID, RETURN_ID) references CORE_OFFLINE_RETURNS on delete cascade
 );
 
@@ -543,7 +547,7 @@ begin
                     and R.PACKAGE_ID = :PACKAGE_ID);
     insert into CORE_OFFLINE_RETURN_LEFT (AUDIT_ID, RETURN_ID, TABLE_NAME, KEY1, VALUE1, KEY2, VALUE2, KEY3, VALUE3,
         COLUMNS)
-    select distinct :AUDIT_ID, :RETURN_ID, L.TABLE_NAME, L.KEY1, L.VALUE1, L.KEY2, L.VALUE2, L.KEY3, L.VALUE3, L.COLUMNS
+    select distinct :AUDIT_ID, :RETURN_ID, @left_row(L)
     from GTT_OFFLINE_MERGE_LEFT L;
 end
 

@@ -112,7 +112,7 @@ begin
     into :TAKEN_UNTIL;
     if (UNTIL is not null and UNTIL >= TAKEN_UNTIL) then
     begin
-        for select L.TABLE_NAME, L.KEY1, L.VALUE1, L.KEY2, L.VALUE2, L.KEY3, L.VALUE3, L.COLUMNS
+        for select @left_row(L)
             from GTT_OFFLINE_MERGE_LEFT L as cursor L
         do
             for select T.ID from GTT_OFFLINE_CHANGE_KEY K1

@@ -208,14 +208,32 @@ protected:
     /// the copy's log leaves it out, so that a return carries only what is changed after.
     void riskOnBothSides()
     {
+        onBothSidesAsIfPackaged([&](TestDatabase& side) {
+            side.execute("insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
+                         "RISK_IMPACT, IS_SIGNIFICANT) values (990741, :A, 'R-1', 'Risk', 1, 1, 0)",
+                         {{"A", auditID}});
+        });
+    }
+
+    /// Runs `store` on the server and on the copy with the copy's log and triggers off, so that what it stores stands
+    /// alike on both sides as if it came with the package, and a return carries only what is changed after.
+    template <typename Store>
+    void onBothSidesAsIfPackaged(Store store)
+    {
         copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
         copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
         for (TestDatabase* side : {&db, copy.get()})
-            side->execute("insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
-                          "RISK_IMPACT, IS_SIGNIFICANT) values (990741, :A, 'R-1', 'Risk', 1, 1, 0)",
-                          {{"A", auditID}});
+            store(*side);
         copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
         copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    }
+
+    /// Anna's level at the root of the engagement on the server, as the team's leader sets it for her.
+    void setAnnasEngagementAccess(int level)
+    {
+        db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, "
+                   ":E, :L, 1, 1)",
+                   {{"A", auditID}, {"E", anna}, {"L", level}});
     }
 
     /// What the server holds of the papers' work: "paper|file" for each file, notes, tickmarks with their links, and

@@ -1026,21 +1026,17 @@ TEST_F(OfflineMerge, AQuestionsFileThatTheMemberMayNotReadNowComesAgainOnceSheMa
     RegisterWorkingPaperChanges();
     const qint64 a1 = itemID("A1");
     const Params keys{{"A", auditID}, {"P", a1}, {"E", anna}};
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
-    for (TestDatabase* side : {&db, copy.get()}) {
-        side->execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
-                      "values (990513, :A, :P, 1, 'Counted?')",
-                      keys);
-        side->execute("insert into AD_ATTACHMENT_FOLDERS (FOLDER_ID, OBJECT_TYPE) values (990801, 'CHECKLIST_ITEM')");
-        side->execute("insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, FOLDER_ID) "
-                      "values (990513, :A, 1, 990801)",
-                      keys);
-        side->execute("insert into AD_ATTACHMENT_FILES (FILE_ID, FOLDER_ID, FILE_NAME, FILE_DATA) "
-                      "values (990802, 990801, 'count.txt', 'x')");
-    }
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        side.execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                     "values (990513, :A, :P, 1, 'Counted?')",
+                     keys);
+        side.execute("insert into AD_ATTACHMENT_FOLDERS (FOLDER_ID, OBJECT_TYPE) values (990801, 'CHECKLIST_ITEM')");
+        side.execute("insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, FOLDER_ID) "
+                     "values (990513, :A, 1, 990801)",
+                     keys);
+        side.execute("insert into AD_ATTACHMENT_FILES (FILE_ID, FOLDER_ID, FILE_NAME, FILE_DATA) "
+                     "values (990802, 990801, 'count.txt', 'x')");
+    });
     copy->execute("update AD_ATTACHMENT_FILES set FILE_DESCRIPTION = 'Anna''s' where FILE_ID = 990802");
     const auto access = [&](int level) {
         db.execute("execute procedure SET_ACL_STEP_ITEM(:P, :A, :E, :L)", Params{keys}.set("L", level));
@@ -1758,31 +1754,27 @@ TEST_F(OfflineMerge, EveryKindOfChangedRowComesBackWithOnlyTheColumnsThatTheCopy
          "update AD_ATTACHMENT_FILES set FILE_DESCRIPTION = :W, FILE_NAME = 'recount.txt' where FILE_ID = 990772",
          "select FILE_DESCRIPTION, FILE_NAME from AD_ATTACHMENT_FILES where FILE_ID = 990772", "Anna's|recount.txt"},
     };
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
-    for (TestDatabase* side : {&db, copy.get()}) {
-        side->execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
-                      "values (990720, :A, 1, 'Trial balance', 0)",
-                      keys);
-        side->execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
-                      "values (990790, :A, '990', 'Cash')",
-                      keys);
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        side.execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+                     "values (990720, :A, 1, 'Trial balance', 0)",
+                     keys);
+        side.execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                     "values (990790, :A, '990', 'Cash')",
+                     keys);
         for (const char* lines : {"AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
                                   "values (990780, :A, 1, 'L-1', 'Cash')",
                                   "AS_AUDIT_ACCOUNT_ISITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
                                   "values (990785, :A, 1, 'P-1', 'Revenue')"})
-            side->execute(QString("insert into ") + lines, keys);
-        side->execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
-                      "values (990770, :A, :A1, 1, 'Counted?')",
-                      Params{keys}.set("A1", a1));
-        side->execute("insert into AD_ATTACHMENT_FOLDERS (FOLDER_ID, OBJECT_TYPE) values (990771, 'ChecklistItem')");
-        side->execute("insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID) values (990770, :A, 990771)",
-                      keys);
+            side.execute(QString("insert into ") + lines, keys);
+        side.execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                     "values (990770, :A, :A1, 1, 'Counted?')",
+                     Params{keys}.set("A1", a1));
+        side.execute("insert into AD_ATTACHMENT_FOLDERS (FOLDER_ID, OBJECT_TYPE) values (990771, 'ChecklistItem')");
+        side.execute("insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID) values (990770, :A, 990771)",
+                     keys);
         for (const TKind& kind : kinds)
-            side->execute(kind.Made, keys);
-    }
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+            side.execute(kind.Made, keys);
+    });
     for (const TKind& kind : kinds) {
         copy->execute(kind.Annas, Params{keys}.set("W", "Anna's"));
         db.execute(kind.Bens, Params{keys}.set("W", "Ben's").set("V", 5));
@@ -1921,23 +1913,19 @@ TEST_F(OfflineMerge, ARowThatTheCopyMadeComesBackAtALaterReturnWithOnlyTheColumn
          "select INFOERROR, INFOERROR_FIXED from AD_DOCUMENT_INFOERRORS where ITEM_ID = :B11 and AUDIT_ID = :A",
          "Ben's|1"},
     };
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
-    for (TestDatabase* side : {&db, copy.get()}) {
-        side->execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
-                      "values (990720, :A, 1, 'Trial balance', 0)",
-                      keys);
-        side->execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
-                      "values (990790, :A, '990', 'Cash')",
-                      keys);
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        side.execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+                     "values (990720, :A, 1, 'Trial balance', 0)",
+                     keys);
+        side.execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                     "values (990790, :A, '990', 'Cash')",
+                     keys);
         for (const char* lines : {"AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
                                   "values (990780, :A, 1, 'L-1', 'Cash')",
                                   "AS_AUDIT_ACCOUNT_ISITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
                                   "values (990785, :A, 1, 'P-1', 'Revenue')"})
-            side->execute(QString("insert into ") + lines, keys);
-    }
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+            side.execute(QString("insert into ") + lines, keys);
+    });
     for (const TKind& kind : kinds)
         copy->execute(kind.Made, keys);
     returnTwice(kinds, &TKind::Annas, keys);
@@ -2003,18 +1991,14 @@ TEST_F(OfflineMerge, APapersOrLinesRowThatTheCopyMadeComesBackAtALaterReturnWith
          "Ben's|Seen"},
     };
     // The lines came with the engagement, without working rows.
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
-    for (TestDatabase* side : {&db, copy.get()}) {
-        side->execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
-                      "values (:Q, :A, :P, 1, 'Counted?')",
-                      Params{keys}.set("P", itemID("A1")));
-        side->execute("insert into AS_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
-                      "values (:R, :A, :B11, 0, 'Count the till')",
-                      keys);
-    }
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        side.execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                     "values (:Q, :A, :P, 1, 'Counted?')",
+                     Params{keys}.set("P", itemID("A1")));
+        side.execute("insert into AS_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                     "values (:R, :A, :B11, 0, 'Count the till')",
+                     keys);
+    });
     for (const TKind& kind : kinds)
         copy->execute(kind.Made, keys);
     returnTwice(kinds, &TKind::Annas, keys);
@@ -2253,19 +2237,15 @@ TEST_F(OfflineMerge, AChangeThatAnEarlierReturnBroughtIsNotSentAgainOverAColleag
          "insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :B12)", nullptr,
          "select count(*) from AD_TICKMARKS_ITEMS where TICKMARK_ID = :T and AUDIT_ID = :A and ITEM_ID = :B12", "1"},
     };
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
-    for (TestDatabase* side : {&db, copy.get()}) {
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
         // Anna leads the engagement, so that the plan's tasks are hers to change.
-        side->execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A", keys);
-        side->execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
-                      "values (990720, :A, 1, 'Trial balance', 0)",
-                      keys);
+        side.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A", keys);
+        side.execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+                     "values (990720, :A, 1, 'Trial balance', 0)",
+                     keys);
         for (const TKind& kind : kinds)
-            side->execute(kind.Made, keys);
-    }
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+            side.execute(kind.Made, keys);
+    });
     for (const TKind& kind : kinds)
         copy->execute(kind.AnnasFirst, keys);
     returnTwice(kinds, &TKind::AnnasSecond, keys);
@@ -2424,20 +2404,13 @@ TEST_F(OfflineMerge, ChangesOfEveryKindThatAMergeLeftOutComeWithTheNextReturnBes
          "on D.ITEM_ID = N.ITEM_ID and D.AUDIT_ID = N.AUDIT_ID where N.ITEM_ID = :B11 and N.AUDIT_ID = :A",
          "Anna's|N-11"},
     };
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
-    for (TestDatabase* side : {&db, copy.get()})
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
         for (const TKind& kind : kinds)
-            side->execute(kind.Made, keys);
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+            side.execute(kind.Made, keys);
+    });
     for (const TKind& kind : kinds)
         copy->execute(kind.Annas, keys);
-    const auto access = [&](int level) {
-        db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, "
-                   ":E, :L, 1, 1)",
-                   {{"A", auditID}, {"E", anna}, {"L", level}});
-    };
+    const auto access = [&](int level) { setAnnasEngagementAccess(level); };
     access(2);
     prepare();
     TOfflineMergeSummary summary = merge();
@@ -2497,14 +2470,11 @@ TEST_F(OfflineMerge, ChangesOfRowsThatTheCopyMadeThatAMergeLeftOutComeWithTheNex
          "select ASCERTAINMENT_TITLE from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A and ASCERTAINMENT_CODE = 'F-8'",
          "Anna's"},
     };
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
-    for (TestDatabase* side : {&db, copy.get()})
-        side->execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
-                      "values (990720, :A, 1, 'Trial balance', 0)",
-                      keys);
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        side.execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+                     "values (990720, :A, 1, 'Trial balance', 0)",
+                     keys);
+    });
     // She may edit the engagement's methodology, and so its chart of accounts.
     db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
                Params{keys}.set("E", anna));
@@ -2513,11 +2483,7 @@ TEST_F(OfflineMerge, ChangesOfRowsThatTheCopyMadeThatAMergeLeftOutComeWithTheNex
     prepare();
     ASSERT_EQ(merge().Text(), "");
 
-    const auto access = [&](int level) {
-        db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, "
-                   ":E, :L, 1, 1)",
-                   {{"A", auditID}, {"E", anna}, {"L", level}});
-    };
+    const auto access = [&](int level) { setAnnasEngagementAccess(level); };
     for (const TKind& kind : kinds)
         copy->execute(kind.Annas, keys);
     access(2);
@@ -2541,14 +2507,11 @@ TEST_F(OfflineMerge, ChangesOfRowsThatTheCopyMadeThatAMergeLeftOutComeWithTheNex
 TEST_F(OfflineMerge, AControlTestOnAPaperThatTheMemberMayNotReadIsNamedAndToldAsWaitingAtTheNextReturn)
 {
     const Params keys{{"A", auditID}, {"B12", b12}, {"E", anna}};
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
-    for (TestDatabase* side : {&db, copy.get()})
-        side->execute("insert into AUDIT_CONTROL_ACTIONS (ACTION_ID, AUDIT_ID, ACTION_CODE, ACTION_NAME) "
-                      "values (990751, :A, 'C-9', 'Count')",
-                      keys);
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        side.execute("insert into AUDIT_CONTROL_ACTIONS (ACTION_ID, AUDIT_ID, ACTION_CODE, ACTION_NAME) "
+                     "values (990751, :A, 'C-9', 'Count')",
+                     keys);
+    });
     copy->execute("insert into AD_CA_CONTROL_TESTS (ACTION_ID, ITEM_ID, AUDIT_ID) values (990751, :B12, :A)", keys);
     const auto access = [&](int level) {
         db.execute("execute procedure SET_ACL_STEP_ITEM(:B12, :A, :E, :L)", Params{keys}.set("L", level));
@@ -2579,12 +2542,9 @@ TEST_F(OfflineMerge, AControlTestOnAPaperThatTheMemberMayNotReadIsNamedAndToldAs
 TEST_F(OfflineMerge, ATickmarksLinkThatADeniedMemberTookOffComesOffOnceSheIsLetInAgain)
 {
     const Params keys{{"A", auditID}, {"B12", b12}, {"T", oldTickmark}, {"E", anna}};
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
-    for (TestDatabase* side : {&db, copy.get()})
-        side->execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :B12)", keys);
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        side.execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :B12)", keys);
+    });
     copy->execute("delete from AD_TICKMARKS_ITEMS where TICKMARK_ID = :T and AUDIT_ID = :A and ITEM_ID = :B12", keys);
     const auto access = [&](int level, int allowed) {
         db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, "
@@ -2653,21 +2613,17 @@ TEST_F(OfflineMerge, ADeletionOfARowThatTheServerNoLongerShowsTheMemberIsCounted
     RegisterAuditReportItems();
     RegisterAscertainmentsReport();
     const Params keys{{"A", auditID}, {"B11", b11}, {"B12", b12}};
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
-    for (TestDatabase* side : {&db, copy.get()}) {
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
         for (const auto& [finding, paper] : {std::pair{990801, b11}, {990802, b12}, {990803, b11}})
-            side->execute("insert into AD_DOCUMENT_ASCERTAINMENTS (ASCERTAINMENT_ID, AUDIT_ID, ITEM_ID, ASCERTAINMENT) "
-                          "values (:F, :A, :P, 'Found')",
-                          Params{keys}.set("F", finding).set("P", paper));
-        side->execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE) "
-                      "values (990813, 990803, 'State')");
-        side->execute("insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
-                      "RISK_IMPACT, IS_SIGNIFICANT) values (990841, :A, 'R-1', 'Risk', 1, 1, 0)",
-                      keys);
-    }
-    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+            side.execute("insert into AD_DOCUMENT_ASCERTAINMENTS (ASCERTAINMENT_ID, AUDIT_ID, ITEM_ID, ASCERTAINMENT) "
+                         "values (:F, :A, :P, 'Found')",
+                         Params{keys}.set("F", finding).set("P", paper));
+        side.execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (DATA_ID, ASCERTAINMENT_ID, ASCERT_STATE) "
+                     "values (990813, 990803, 'State')");
+        side.execute("insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, "
+                     "RISK_IMPACT, IS_SIGNIFICANT) values (990841, :A, 'R-1', 'Risk', 1, 1, 0)",
+                     keys);
+    });
     for (TestDatabase* side : {copy.get(), &db}) {
         side->execute("delete from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = 990801");
         side->execute("delete from AUDIT_RISK_REGISTER where RISK_ID = 990841");
