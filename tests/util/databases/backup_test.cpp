@@ -39,6 +39,16 @@ using testing::Not;
 
 struct Backup : ListFixture
 {
+    /// The entry of `database`, whose own connection is closed first so that the server's tools have it to
+    /// themselves, and which asks for no logon.
+    TDatabaseItem& closedEntryFor(TestDatabase& database) const
+    {
+        database.admin().close();
+        TDatabaseItem& item = entryFor(database.options());
+        item.NoLogonDlg = true;
+        return item;
+    }
+
     TDatabaseItem& entryFor(const ConnectionOptions& options) const
     {
         TDatabaseItem& item = add("Entry");
@@ -218,9 +228,7 @@ TEST_F(Backup, AStandaloneDatabaseIsBackedUpByDefaultAndReplacedOnlyOnRequest)
 {
     TestDatabase database(TestDatabase::Blank);
     addEvidence(database);
-    database.admin().close();
-    TDatabaseItem& item = entryFor(database.options());
-    item.NoLogonDlg = true;
+    TDatabaseItem& item = closedEntryFor(database);
     item.DatabaseID = "firm";
     item.DefaultBackupOptions.BackupFolder = folder.path();
     item.DefaultBackupOptions.UseDBIDAsName = true;
@@ -303,9 +311,7 @@ TEST_F(Backup, AStandaloneBackupThatRunsOutOfSpaceLeavesTheLastOneAsItWas)
     database.execute("create table PAGES (TEXT varchar(400))");
     database.execute("execute block as declare n int = 0; begin while (n < 10000) do begin"
                      " insert into PAGES values (rpad(:n, 400, uuid_to_char(gen_uuid()))); n = n + 1; end end");
-    database.admin().close();
-    TDatabaseItem& item = entryFor(database.options());
-    item.NoLogonDlg = true;
+    TDatabaseItem& item = closedEntryFor(database);
     const QString file = folder.filePath("firm.fbk");
     replaceFile(file, "the last backup");
 
@@ -367,9 +373,7 @@ TEST_F(Backup, ABackupThroughTheServerThatIsKilledPartWayLeavesTheLastOneAsItWas
     addEvidence(database);
     // Enough for the server to be still writing when it is killed.
     addLedger(database, 6000);
-    database.admin().close();
-    TDatabaseItem& item = entryFor(database.options());
-    item.NoLogonDlg = true;
+    TDatabaseItem& item = closedEntryFor(database);
     const QString file = folder.filePath("firm.fbk");
     const auto files = [this] { return QDir(folder.path()).entryList(QDir::Files); };
 
@@ -427,9 +431,7 @@ TEST_F(Backup, ARestoreInPlaceOfADatabaseKeepsItUntilTheBackupHasRestoredWhole)
                                  : std::make_unique<TestDatabase>(TestDatabase::Blank);
         addEvidence(*database);
         addLedger(*database, 2000);
-        database->admin().close();
-        TDatabaseItem& item = entryFor(database->options());
-        item.NoLogonDlg = true;
+        TDatabaseItem& item = closedEntryFor(*database);
         const QString backup = folder.filePath("whole.fbk");
         expectLog(HasSubstr("Process completed."));
         ASSERT_TRUE(item.Backup(backup, {}, false, true));
@@ -532,9 +534,7 @@ TEST_F(Backup, ARestoreInPlaceOnTheServerStoppedAtAnyMomentKeepsTheOldDatabase)
     TestDatabase database(server, TestDatabase::Blank);
     addEvidence(database);
     addLedger(database, 3000);
-    database.admin().close();
-    TDatabaseItem& item = entryFor(database.options());
-    item.NoLogonDlg = true;
+    TDatabaseItem& item = closedEntryFor(database);
     const QString backup = folder.filePath("whole.fbk");
     expectLog(HasSubstr("Process completed."));
     ASSERT_TRUE(item.Backup(backup, {}, false, true));
@@ -911,9 +911,7 @@ TEST_F(Backup, ABackupIsNeverWrittenOverTheDatabaseItself)
         auto database = onServer ? std::make_unique<TestDatabase>(server, TestDatabase::Blank)
                                  : std::make_unique<TestDatabase>(TestDatabase::Blank);
         addEvidence(*database);
-        database->admin().close();
-        TDatabaseItem& item = entryFor(database->options());
-        item.NoLogonDlg = true;
+        TDatabaseItem& item = closedEntryFor(*database);
         try {
             item.Backup(database->fileName(), {}, false, local);
             ADD_FAILURE() << "backed up over the database";
