@@ -230,8 +230,8 @@ qint64 TAuditDataTreeItem::MakeFolder(TAuditDataTreeElement& element)
 
 bool TAuditDataTreeItem::CanChangeReferences(TAuditDataTreeElement& element)
 {
-    return FMethod.CanEditMethod() && !SignedOffFor(AccessLevel(), Marks(), CurrentEmployeeID()) &&
-           !element.ReferencesSignedOff();
+    return FMethod.CanEditMethod() && CanEditAt(AccessLevel()) &&
+           !SignedOffFor(AccessLevel(), Marks(), CurrentEmployeeID()) && !element.ReferencesSignedOff();
 }
 
 std::unique_ptr<TAuditDataTreeRefItem> TAuditDataTreeItem::NewReference(TAuditDataTreeElement& owner, const Query& row)

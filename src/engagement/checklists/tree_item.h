@@ -76,8 +76,9 @@ public:
     std::map<qint64, TAuditDataTreeElement*> ElementsByID() const;
 
     /// Whether the member may add and remove the element's references: the engagement lets its copy of the
-    /// methodology be changed, the user may write methodologies, and neither the paper nor the element is signed off
-    /// for him: a review mark, or another's completion where he does not control the paper.
+    /// methodology be changed, the user may write methodologies, he has full access to the paper, and neither the
+    /// paper nor the element is signed off for him: a review mark, or another's completion where he does not control
+    /// the paper.
     bool CanChangeReferences(TAuditDataTreeElement& element);
 
 protected:

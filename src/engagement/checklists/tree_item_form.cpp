@@ -3,6 +3,7 @@
 #include "core/types/pick_lists.h"
 #include "engagement/views/files_frame.h"
 #include "engagement/views/memo_frame.h"
+#include "engagement/views/popup_menus.h"
 #include "engagement/views/settings_frame.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/widgets/layout/layout_view.h"
@@ -11,6 +12,8 @@
 #include "platform/widgets/theme/theme.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quenley {
@@ -126,6 +129,8 @@ TAuditDataTreeItemForm::TAuditDataTreeItemForm(TAuditDataTreeItem& item, bool re
 
 TAuditDataTreeItemForm::~TAuditDataTreeItemForm()
 {
+    if (FShown)
+        FShown->RefItems().Listeners().UnSubscribe(this);
     fraIQFiles->Unload();
     References.clear();
     Elements.clear();
@@ -186,6 +191,24 @@ Layout TAuditDataTreeItemForm::BuildLayout()
             .onCurrentChanged([this] {
                 if (FEditProps)
                     RefreshSettingsFrame(true);
+            })
+            // On a reference, the menu of the paper it names with the removal of the reference; below them, the
+            // menu of the element's references. Neither in settings mode.
+            .onContextMenu([this]() -> MenuItems {
+                if (TAuditDataTreeRefItem* reference = FocusedReference(); reference && !FEditProps)
+                    ShowItemMenu(*reference, QCursor::pos(), &fraIQItems, [this](int tag) {
+                        if (TMenuTag::ChangesItemRow(tag))
+                            ReferencesChanged();
+                    });
+                return {};
+            })
+            .with([this](DataGrid& grid) {
+                grid.handlers().spaceMenu = [this]() -> MenuItems {
+                    if (FShown && !FEditProps)
+                        ShowRefItemsMenu(FShown->RefItems(), QCursor::pos(), &fraIQItems,
+                                         [this](int) { ReferencesChanged(); });
+                    return {};
+                };
             });
 
     auto* settingsPanel = new QWidget;
@@ -341,10 +364,17 @@ void TAuditDataTreeItemForm::FocusChanged()
         RefreshSettingsFrame(false);
 }
 
+void TAuditDataTreeItemForm::ReferencesChanged()
+{
+    References.reload();
+    Elements.repaint();
+}
+
 void TAuditDataTreeItemForm::LeaveElement()
 {
     if (!FShown)
         return;
+    FShown->RefItems().Listeners().UnSubscribe(this);
     if (!FEditProps) {
         fraIQMemo->UnloadMemo();
         fraIQMemo->SetDisabled(true);
@@ -369,6 +399,12 @@ void TAuditDataTreeItemForm::ShowElement(TAuditDataTreeElement* element)
     meIQDescription.setPlainText(element->Description);
     ShowKindElement(element);
     ShowReferences(element, true);
+    // A reference added or removed through the menus changes the list; the list is read once the change is done.
+    element->RefItems().Listeners().SubscribeReference(
+        this, [this](QObject*, TVelListenersEventType event, int, QObject*) {
+            if (event == leChildAdd || event == leChildRemove)
+                QTimer::singleShot(0, this, [this] { ReferencesChanged(); });
+        });
 }
 
 void TAuditDataTreeItemForm::ShowReferences(TAuditDataTreeElement* element, bool reload)

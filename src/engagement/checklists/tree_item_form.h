@@ -123,6 +123,8 @@ private:
     void FocusChanged();
     void ShowElement(TAuditDataTreeElement* element);
     void LeaveElement();
+    /// The references of the element shown, and the state of its row, read again after a menu changed them.
+    void ReferencesChanged();
     void RefreshSettingsFrame(bool referencesFocused);
     void RunPageAction(const QString& page, const char* action);
     bool PageCommandShown(const QString& page, qint64 hideBit) const;

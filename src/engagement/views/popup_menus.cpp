@@ -30,9 +30,11 @@ namespace quenley {
 namespace {
 
 /// A paper that bears a review mark, or that another completed where the user does not control it, keeps its approach.
-bool PaperSignedOff(IAuditDataItem& paper)
+/// Whether the paper keeps its questions' and procedures' references from the member, as the server does: below full
+/// access, or signed off for him.
+bool PaperKeepsReferences(IAuditDataItem& paper)
 {
-    return SignedOffFor(paper.AccessLevel(), paper.Marks(), CurrentEmployeeID());
+    return !CanEditAt(paper.AccessLevel()) || SignedOffFor(paper.AccessLevel(), paper.Marks(), CurrentEmployeeID());
 }
 
 } // namespace
@@ -260,10 +262,10 @@ TAuditDataRefItemPopupMenu::TAuditDataRefItemPopupMenu(IAuditDataItem& item) : T
             return false;
         },
         [&item] {
-            // A signed-off paper, question or procedure keeps the references that were signed.
+            // A paper the member may only read, or a signed-off paper, question or procedure, keeps its references.
             auto* reference = dynamic_cast<TAuditDataRefItem*>(&item);
             return item.Method().CanEditMethod() &&
-                   !(reference && (PaperSignedOff(reference->RefHolder().ItemOwner()) ||
+                   !(reference && (PaperKeepsReferences(reference->RefHolder().ItemOwner()) ||
                                    reference->RefHolder().ReferencesSignedOff()));
         });
 }
@@ -368,9 +370,9 @@ void TAuditDataStepPopupMenu::AddSection()
 
 TAuditDataRefItemsPopupMenu::TAuditDataRefItemsPopupMenu(TAuditDataRefItems& refItems) : FRefItems(refItems)
 {
-    // A signed-off paper, question or procedure keeps the references that were signed.
+    // A paper the member may only read, or a signed-off paper, question or procedure, keeps its references.
     const auto canAdd = [this] {
-        return FRefItems.Owner().Method().CanEditMethod() && !PaperSignedOff(FRefItems.Owner().ItemOwner()) &&
+        return FRefItems.Owner().Method().CanEditMethod() && !PaperKeepsReferences(FRefItems.Owner().ItemOwner()) &&
                !FRefItems.Owner().ReferencesSignedOff();
     };
     // The new paper's section is chosen from the engagement's sections.

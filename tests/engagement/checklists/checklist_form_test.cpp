@@ -4,8 +4,11 @@
 #include "engagement/checklists/printed_report.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/files/attachments.h"
+#include "engagement/search/audit_search.h"
+#include "engagement/search/select_items_form.h"
 #include "engagement/views/files_frame.h"
 #include "engagement/views/memo_frame.h"
+#include "engagement/views/popup_menus.h"
 #include "engagement/views/settings_frame.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/layout/layout_view.h"
@@ -461,6 +464,73 @@ TEST_F(ChecklistWindowOnServer, LeavingSettingsModeEitherWayListsEachQuestionOnc
         EXPECT_FALSE(window.fraIQMemo->Disabled()) << leave;
     }
     window.close();
+}
+
+// The references beside the questions have their menus: below them, Add reference refers the question to a paper
+// picked in the engagement; on one, its paper's menu removes it after asking. Both are stored, and the list and the
+// question's row follow at once.
+TEST_F(ChecklistWindowOnServer, TheReferencesMenusAddAndRemoveAQuestionsReferences)
+{
+    RegisterEngagementMenus();
+    RegisterEngagementSearch();
+    const auto storedReferences = [&] {
+        return db.rows("select S.ITEM_SHIF from AS_IT_CHKLIST_REF_ITEMS R join AS_AUDIT_STEP_ITEMS S "
+                       "on S.ITEM_ID = R.STEPITEM_ID and S.AUDIT_ID = R.AUDIT_ID "
+                       "where R.ITEM_ID = :Q and R.AUDIT_ID = :A order by R.ITEM_NO",
+                       {{"Q", fees}, {"A", auditID}});
+    };
+    services.restart("LEADER");
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    GridDriver(window.tlQuestions).click(rowOf(window, "2. Fees agreed?"));
+    GridDriver references(window.fraIQItems);
+    ASSERT_EQ(references.rows({"Name"}), QStringList{"A2 Engagement letter"});
+
+    ui.expectDialog<TAuditDataMethodsSelectItemsID>([&](TAuditDataMethodsSelectItemsID& picker) {
+        GridDriver grid(picker.Frame().Grid());
+        grid.doubleClick(grid.rowOf("ITEM_SHIF", "B12"));
+    });
+    references.rightClickBelowRows();
+    ui.chooseFromMenu("Add reference");
+    UiDriver::settle();
+    EXPECT_EQ(references.rows({"Name"}), (QStringList{"A2 Engagement letter", "B12 Cash lead schedule"}));
+    EXPECT_EQ(storedReferences(), (QStringList{"A2", "B12"}));
+
+    ui.expectMessage("Remove selected reference?", "Yes");
+    references.rightClick(0);
+    ui.chooseFromMenu("Remove reference");
+    UiDriver::settle();
+    EXPECT_EQ(references.rows({"Name"}), QStringList{"B12 Cash lead schedule"});
+    EXPECT_EQ(storedReferences(), QStringList{"B12"});
+    window.close();
+
+    // One who may change the engagement's methodology but only reads this checklist is offered neither, as the
+    // server refuses both.
+    const qint64 structurer = services.addUser("STRUCTURER", {{"Audits", aclWrite}, {"AuditMethods", aclWrite}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
+               {{"A", auditID}, {"E", structurer}});
+    {
+        Connection asLeader(db.options("LEADER"));
+        asLeader.defaultTransaction().execute(
+            SqlText::dynamic("execute procedure SET_ACL_STEP_ITEM(:ID, :A, :E, 2, 0)"),
+            {{"ID", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'A1' and AUDIT_ID = :A",
+                              {{"A", auditID}})},
+             {"A", auditID},
+             {"E", structurer}});
+        asLeader.defaultTransaction().commit();
+    }
+    services.restart("STRUCTURER");
+    TInstance<TAuditDataItemsChecklistForm> reading(checklist(), false);
+    ui.show(reading);
+    ASSERT_EQ(checklist().AccessLevel(), aalRead);
+    GridDriver(reading.tlQuestions).click(rowOf(reading, "2. Fees agreed?"));
+    GridDriver readersReferences(reading.fraIQItems);
+    readersReferences.rightClickBelowRows();
+    EXPECT_THROW(ui.chooseFromMenu("Add reference"), Error);
+    readersReferences.rightClick(0);
+    EXPECT_THROW(ui.chooseFromMenu("Remove reference"), Error);
+    EXPECT_EQ(storedReferences(), QStringList{"B12"});
+    reading.close();
 }
 
 TEST_F(ChecklistWindowOnServer, ALevelSetForAReferenceLeavesWhoMayOpenThePaperAsItWas)
