@@ -6,6 +6,7 @@
 #include "platform/system/files.h"
 #include "stress/fuzz/fuzzer.h"
 #include "support/app/test_app.h"
+#include "util/databases/offline/offline_data_list.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,43 @@ TEST_F(ReturnListsFuzz, TheListOfTheReturnBeforeIsCarriedOrBegunAnewWithNothingR
         }
         if (returns() == before)
             throw Error("Nothing carried");
+    });
+    expectReadAndRefused(summary);
+}
+
+/// A damaged list of the packages waiting on this computer is read or made again from their folders; either way the
+/// copy's package is on it after a preparation, which it never keeps from running.
+TEST_F(ReturnListsFuzz, TheListOfThePackagesWaitingNeverKeepsTheCopyFromPreparing)
+{
+    app.ui.dismissOtherDialogs();
+    Fuzzer fuzzer("offline packages waiting", {kReturnList});
+    fuzzer.dictionary = dictionary;
+    const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
+        makeFolder(base() + "8/Outbox");
+        replaceFile(base() + "8/" + kReturnEngagementsFile, R"(<Items ReturnID="r8"><Item ID="41"/></Items>)");
+        replaceFile(base() + kReturnListFile, input);
+        try {
+            prepare();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "A damaged list of the packages waiting keeps the copy from preparing: " << error.what();
+            throw;
+        }
+        QList<int> waiting;
+        for (const TXMLOfflineDataItem& item : LoadOfflineDataList(base() + kReturnListFile).Items())
+            waiting << item.ID();
+        const bool readable = [&] {
+            try {
+                for (const TXMLOfflineDataItem& item : OfflineDataListOf(xml::Document::fromBytes(input)).Items())
+                    (void)item.ID();
+                return true;
+            } catch (const Error&) {
+                return false;
+            }
+        }();
+        if (!waiting.contains(7) || (!readable && !waiting.contains(8)))
+            ADD_FAILURE() << "A package waiting is lost from the list: " << input.toStdString();
+        if (!readable)
+            throw Error("Made again from the folders");
     });
     expectReadAndRefused(summary);
 }

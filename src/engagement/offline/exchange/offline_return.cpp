@@ -7,6 +7,7 @@
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "engagement/offline/exchange/working_paper_changes.h"
+#include "engagement/offline/package/return_list.h"
 #include "methodology/xml/offline_engagements.h"
 #include "platform/data/errors.h"
 #include "platform/data/query.h"
@@ -464,7 +465,15 @@ int TAuditDataOfflineReturn::Prepare(Connection& connection, const TOfflineCopy&
     progress.NewStep(tr("Prepare folders"));
     MakeFolder(folder + "Outbox/");
     const QString returnListFile = IncludeTrailingDelimiter(copy.BaseOfflineFolder) + kReturnListFile;
-    const TXMLOfflineDataList returns = OfflineDataListOf(LoadOrNew(returnListFile));
+    // A list that cannot be read would stop every preparation until it was removed by hand; the packages' folders
+    // hold all that it named.
+    QString damaged;
+    const TXMLOfflineDataList returns = LoadReturnList(copy.BaseOfflineFolder, &damaged);
+    if (!damaged.isEmpty())
+        showWarning(tr("The list of the packages prepared on this computer for their return could not be read (%1), "
+                       "so it is made again from their folders: every package whose return waits there is offered "
+                       "again, and nothing of them is lost.")
+                        .arg(damaged));
     const QList<TXMLOfflineDataItem> listed = returns.Items();
     if (std::ranges::none_of(listed, [&](const auto& item) { return item.ID() == copy.PackageID; })) {
         const TXMLOfflineDataItem item = returns.Add();
@@ -553,7 +562,7 @@ bool TAuditDataOfflineReturn::HasReturningData(const QString& baseOfflineFolder)
         return false;
     // Asked at every start: a list that cannot be read offers nothing, and the return window tells why.
     try {
-        for (const TXMLOfflineDataItem& package : LoadOfflineDataList(returnListFile).Items()) {
+        for (const TXMLOfflineDataItem& package : LoadReturnList(baseOfflineFolder).Items()) {
             const QString folder = PackageFolder(baseOfflineFolder, package.ID());
             if (!QDir(folder + "Outbox").exists() || !QFile::exists(folder + kEngagementListFile))
                 continue;
@@ -693,7 +702,9 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
         QFile::remove(listFile);
     const QString returnListFile = IncludeTrailingDelimiter(baseOfflineFolder) + kReturnListFile;
     if (QFile::exists(returnListFile)) {
-        const TXMLOfflineDataList returns = LoadOfflineDataList(returnListFile);
+        // Read after the engagements' commits: a list that cannot be read is made again from the packages' folders
+        // rather than told as a failed merge.
+        const TXMLOfflineDataList returns = LoadReturnList(baseOfflineFolder);
         for (int i = returns.Count() - 1; i >= 0; --i)
             if (returns[i].ID() == packageID)
                 returns.Delete(i);

@@ -4,6 +4,7 @@
 #include "core/services/vel_services.h"
 #include "core/types/pick_lists.h"
 #include "engagement/offline/package/offline_package.h"
+#include "engagement/offline/package/return_list.h"
 #include "engagement/offline/windows/offline_data.h"
 #include "methodology/xml/offline_engagements.h"
 #include "platform/data/sql.h"
@@ -51,7 +52,8 @@ std::vector<TPreparedPackage> PreparedPackages(const QString& baseFolder)
     const QString listFile = baseFolder + kReturnListFile;
     if (baseFolder.isEmpty() || !QFileInfo::exists(listFile))
         return packages;
-    for (const TXMLOfflineDataItem& item : LoadOfflineDataList(listFile).Items()) {
+    // A list that cannot be read is made again from the packages' folders, which hold all that it named.
+    for (const TXMLOfflineDataItem& item : LoadReturnList(baseFolder).Items()) {
         if (item.ID() < 1)
             continue;
         const QString folder = baseFolder + QString::number(item.ID()) + u'/';

@@ -2149,6 +2149,41 @@ TEST_F(OfflineMerge, ADamagedListOfTheReturnBeforeIsBegunAnewAndItsWorkComesWith
               QStringList{"Anna's|3"});
 }
 
+// The list of the packages waiting on this computer, damaged, is made again from their folders: Anna's package and a
+// second one prepared there before, named as the list of copies names it, are both offered, and the merge, which
+// reads it after its commit, takes only Anna's off it.
+TEST_F(OfflineMerge, ADamagedListOfThePackagesWaitingIsMadeAgainFromTheirFoldersAndLosesNone)
+{
+    riskOnBothSides();
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Anna''s' where RISK_ID = 990741");
+    ASSERT_TRUE(QDir().mkpath(offline.filePath(QString("8/Outbox/%1").arg(auditID))));
+    replaceFile(offline.filePath("8/engagements.return.xml"),
+                QString(R"(<Items DatabaseID="FIRM-DB" ReturnID="r8"><Item ID="%1" Name="Desk's"/></Items>)")
+                    .arg(auditID)
+                    .toUtf8());
+    ASSERT_TRUE(QDir().mkpath(offline.filePath("9/Outbox"))); // taken, never prepared
+    replaceFile(offline.filePath("offline.xml"),
+                R"(<Items><Item ID="8" Name="Desk"/><Item ID="9" Name="Old"/></Items>)");
+    const QString returns = offline.filePath("return.xml");
+    const auto waiting = [&] {
+        QStringList packages;
+        for (const TXMLOfflineDataItem& item : LoadOfflineDataList(returns).Items())
+            packages << QString("%1 %2").arg(item.ID()).arg(item.Name());
+        return packages;
+    };
+    replaceFile(returns, "<Items><Item ID=\"8\" Na");
+    ui.expectMessage("so it is made again from their folders");
+    prepare();
+    ui.verify();
+    EXPECT_EQ(waiting(), (QStringList{"8 Desk", "7 Laptop"}));
+
+    replaceFile(returns, "<Items><Item ID=\"x\"/></Items>");
+    EXPECT_TRUE(TAuditDataOfflineReturn::HasReturningData(offline.path()));
+    ASSERT_EQ(merge().Text(), "");
+    EXPECT_EQ(db.rows("select RISK_NAME from AUDIT_RISK_REGISTER where RISK_ID = 990741"), QStringList{"Anna's"});
+    EXPECT_EQ(waiting(), QStringList{"8 Desk"});
+}
+
 // Rows of every kind that came with the engagement. Anna changes one column of each on her copy and returns it; Ben
 // then changes that column on the server, and Anna another one on the copy, or takes a link away that Ben made again.
 // The second return sends only what changed since the first, which the server took: Ben's column stays beside Anna's

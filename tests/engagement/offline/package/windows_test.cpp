@@ -139,5 +139,21 @@ TEST_F(OfflineWindows, TheReturnWindowListsOnlyPackagesWithPreparedEngagementsAn
     EXPECT_EQ(left[0].ID(), 4);
 }
 
+// A list of the packages waiting that cannot be read offers what their folders hold, named as the list of copies taken
+// on this computer names them.
+TEST_F(OfflineWindows, TheReturnWindowOffersThePackagesWaitingWhereTheirListCannotBeRead)
+{
+    const QString base = VelServices->GetDBConnection().BaseOfflineFolder();
+    makeFolder(base + "3/" + kOutbox + '/' + QString::number(interim));
+    replaceFile(base + "3/" + kReturnEngagementsFile,
+                QString(R"(<Items ReturnID="r3"><Item ID="%1"/></Items>)").arg(interim).toUtf8());
+    replaceFile(base + kOfflineListFile, R"(<Items><Item ID="3" Name="Stocktaking"/></Items>)");
+    replaceFile(base + kReturnListFile, "<Items><Item ID=");
+    const std::vector<TPreparedPackage> packages = PreparedPackages(base);
+    ASSERT_EQ(packages.size(), 1u);
+    EXPECT_EQ(packages[0].Name, "Stocktaking");
+    EXPECT_EQ(packages[0].Engagements, std::vector<qint64>{interim});
+}
+
 } // namespace
 } // namespace quenley::test
