@@ -23,4 +23,9 @@ bool MayWorkOnAudits()
     return Writes("Audits");
 }
 
+bool MaySeeClients()
+{
+    return !VelServices->GetACL().GetEnabled() || VelServices->GetUser().GetACL("Contractors") != aclNone;
+}
+
 } // namespace quenley::AuditCommandRights

@@ -13,6 +13,8 @@ namespace AuditCommandRights {
 bool MayManageAudits();
 /// Complete, Unlock, Copy and Delete, before the conditions of the engagement itself.
 bool MayWorkOnAudits();
+/// Choosing another client for a copy, from the firm's list of clients, which takes any level of "Contractors".
+bool MaySeeClients();
 
 } // namespace AuditCommandRights
 } // namespace quenley

@@ -1,6 +1,7 @@
 #include "engagement/lifecycle/copy_audit_form.h"
 
 #include "core/database/vel_dm.h"
+#include "engagement/lifecycle/audit_command_rights.h"
 #include "engagement/lifecycle/planned_audits.h"
 #include "platform/grid/grid.h"
 
@@ -34,7 +35,7 @@ TAuditDataMethodsCopyAudit::TAuditDataMethodsCopyAudit(qint64 auditID)
 
 Layout TAuditDataMethodsCopyAudit::BuildLayout()
 {
-    return Column{chChangeContractor,
+    return Column{Item{chChangeContractor}.enabledWhen(AuditCommandRights::MaySeeClients),
                   Grid{grContractors, fbdsContractors}
                       .columns({GridColumn{"CONTRACTOR_NAME"}.stretch(), GridColumn{"CONTRACTOR_VATID"}.width(110),
                                 GridColumn{"CONTRACTOR_UIC"}.width(110)})

@@ -669,6 +669,30 @@ TEST_F(LifecycleRights, AMemberCompletesThroughTheWindowWithoutTheLockSheMayNotS
     EXPECT_EQ(columns(ours, "AUDIT_STAGE, AUDIT_FINISHED"), "4|<null>");
 }
 
+/// One who works on engagements but may not see the firm's clients copies an engagement for its own client: another
+/// client is not offered him, as the list of clients would be refused him.
+TEST_F(LifecycleRights, OneWhoSeesNoClientsCopiesForTheEngagementsOwnClientOnly)
+{
+    const qint64 clerk = services.addUser("CLERK", {{"Audits", aclWrite}});
+    join(theirs, clerk, 2);
+    addClient("Other client");
+    UiDriver& ui = services.ui;
+    services.restart("CLERK");
+    EXPECT_THAT(offered(theirs), testing::Contains("acCopyAudit"));
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+    ASSERT_TRUE(form);
+    const qint64 copies = db.scalar("select count(*) from AUDIT_AUDITS").toInt64();
+    ui.expectDialog<TAuditDataMethodsCopyAudit>([&](TAuditDataMethodsCopyAudit& dialog) {
+        EXPECT_FALSE(dialog.chChangeContractor.isEnabled());
+        EXPECT_TRUE(dialog.chUsePlannedAudit.isEnabled());
+        ui.trigger(dialog, "acCopy");
+    });
+    ui.trigger(*form, "acCopyAudit");
+    ui.verify();
+    EXPECT_EQ(db.rows("select CONTRACTOR_ID, AUDIT_NAME from AUDIT_AUDITS where AUDIT_ID > :A", {{"A", copies}}),
+              QStringList({QString("%1|Theirs").arg(client)}));
+}
+
 /// The planned engagements offered to take the work are those on which the server lets her act, and they are offered
 /// only once she may read all of the work.
 TEST_F(LifecycleRights, ThePlannedEngagementsOfferedAreThoseSheMayFill)
