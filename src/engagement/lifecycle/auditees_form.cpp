@@ -1,6 +1,7 @@
 #include "engagement/lifecycle/auditees_form.h"
 
 #include "core/modules/common_datasets.h"
+#include "core/modules/engagement_elements.h"
 #include "engagement/reports/audit_report_template.h"
 #include "services/reports/report_data.h"
 #include "ui/settings/vel_properties.h"
@@ -11,6 +12,13 @@ namespace {
 const Sql kAuditees{"select AUDIT_ID, AUDITEE_ID, AUDITEE_CODE, AUDITEE_NAME, IS_AUDITED from VIEW_AUDIT_AUDITEES "
                     "where AUDIT_ID = :AUDIT_ID order by AUDITEE_CODE, AUDITEE_NAME"};
 const Sql kUpdateAuditee{"execute procedure UPDATE_AUDIT_AUDITEE(:AUDIT_ID, :AUDITEE_ID, :IS_AUDITED)"};
+
+/// What the engagement covers belongs to the whole of it: the server takes a change only from a member with full
+/// access at its root, and only while it is open (CHECK_CAN_CHANGE_AUDITEES).
+bool MayMarkAuditees(IAuditDataMethod& engagement)
+{
+    return !engagement.Completed() && !engagement.IsPlanned() && CanEditAt(engagement.RootStep().AccessLevel());
+}
 
 } // namespace
 
@@ -25,6 +33,7 @@ TAuditDataMethodsAuditees::TAuditDataMethodsAuditees(IAuditDataMethod& engagemen
                      Field{"AUDITEE_CODE", tr("Code")}.readOnly(), Field{"AUDITEE_NAME", tr("Name")}.readOnly(),
                      Field{"IS_AUDITED", tr("Audited"), FieldType::Integer}.boolean()});
     ibdsMain.setParam("AUDIT_ID", engagement.AuditID());
+    ibdsMain.setReadOnly(!MayMarkAuditees(engagement));
     // The engagement is the window's, whatever the row says.
     ibdsMain.beforePost.add([this] { ibdsMain.set("AUDIT_ID", FEngagement.AuditID()); });
 }

@@ -203,6 +203,33 @@ TEST_F(AuditeesOnServer, OnlyTheTeamWithFullAccessMarksThemAndOnlyWhileTheEngage
     EXPECT_EQ(covered(auditID), QStringList{"U2"});
 }
 
+// The window lets tick only who the server lets mark the units: Anna while the engagement is open, not Rita who only
+// reads it, and nobody once it is locked. The others still see what it covers.
+TEST_F(AuditeesOnServer, TheWindowIsForReadingWhereTheServerWouldRefuseTheMarks)
+{
+    const struct
+    {
+        const char* login;
+        bool locked;
+        bool marks;
+    } cases[] = {{"ANNA", false, true}, {"RITA", false, false}, {"ANNA", true, false}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(std::string(entry.login) + (entry.locked ? ", locked" : ""));
+        db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = :F where AUDIT_ID = :A",
+                   {{"A", auditID}, {"F", entry.locked ? Value(QDate(2026, 1, 4)) : Value()}});
+        services.restart(entry.login);
+        IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(auditID);
+        ui.expectDialog<TAuditDataMethodsAuditees>([&](TAuditDataMethodsAuditees& form) {
+            EXPECT_EQ(form.ibdsMain.rowCount(), 3);
+            EXPECT_EQ(!form.ibdsMain.isReadOnly(), entry.marks);
+            ui.trigger(form, "acCancel");
+        });
+        engagement.Part<IAuditDataAuditees>().Edit();
+        ui.verify();
+    }
+    EXPECT_EQ(covered(auditID), QStringList{"U1"});
+}
+
 // Anna ticks a unit that a colleague deleted from the structure while her window stood open: she is told that
 // what it refers to was deleted by another user, not the server's account of a foreign key, and nothing is stored.
 TEST_F(AuditeesOnServer, AUnitAColleagueDeletedMeanwhileIsRefusedAsGoneWithNothingStored)
