@@ -264,7 +264,11 @@ begin
     suspend;
 end
 
--- A new tickmark on a cell of a lead schedule, linked to its paper and its cell.
+-- A new tickmark on a cell of a lead schedule, linked to its paper and its cell. The cell is one that the schedule
+-- shows: an account of the engagement's chart (a heading or a total, whose key is its line's negated, takes none) and a
+-- value column (a number above 0). An account that a colleague deleted since the window showed it is told as gone, so
+-- that the tickmark is not stored on a cell that no schedule shows any more. The caller is checked before the cell is
+-- looked at, so that the answer tells nobody else which accounts there are.
 @rights all
 create procedure ADD_AD_IT_LEADSCHEDULE_TM (TICKMARK_ID DOM_ID, ITEM_ID DOM_ID, AUDIT_ID DOM_ID, ACCOUNT_ID DOM_ID,
     ACCOUNT_VALUE integer, TICKMARK_SYMBOLS varchar(3), TICKMARK_TEXT varchar(4096))
@@ -274,6 +278,12 @@ begin
     select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(:TICKMARK_ID, :ITEM_ID, :AUDIT_ID, :TICKMARK_SYMBOLS,
         :TICKMARK_TEXT)
     into :NEW_TICKMARK_ID;
+    if (coalesce(ACCOUNT_ID, 0) < 1 or coalesce(ACCOUNT_VALUE, 0) < 1 or not exists (select 1 from AS_AUDIT_STEP_ITEMS I
+        where I.ITEM_ID = :ITEM_ID and I.AUDIT_ID = :AUDIT_ID and I.ITEM_TYPE = 'sitLeadSchedule')) then
+        exception ERRINCORRECTOPERATION;
+    if (not exists (select 1 from AS_AUDIT_ACCOUNTCHART C where C.ACCOUNT_ID = :ACCOUNT_ID and C.AUDIT_ID = :AUDIT_ID))
+    then
+        exception ERRREFERENCEGONE;
     insert into AD_IT_LEADSCHEDULE_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID, ACCOUNT_ID, ACCOUNT_VALUE)
     values (:NEW_TICKMARK_ID, :AUDIT_ID, :ITEM_ID, :ACCOUNT_ID, :ACCOUNT_VALUE);
     suspend;

@@ -365,8 +365,13 @@ TEST_F(TickmarksJourney, ATickmarkOnALeadScheduleCellIsStoredWithItsCellAndPaper
     const qint64 b12 =
         db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B12' and AUDIT_ID = :A", {{"A", auditID}})
             .toInt64();
+    // An account of the engagement's chart: the server takes a cell of no other.
+    const qint64 account = db.scalar("select gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1) from RDB$DATABASE").toInt64();
+    db.execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+               "values (:ID, :A, '501', 'Cash in hand')",
+               {{"ID", account}, {"A", auditID}});
     TInstance<TAuditDataTickmarksEditForm> dialog(
-        std::make_unique<TAuditDataTickmarksEditLeadScheduleDM>(engagement(), b12, 41, 3, -1), false);
+        std::make_unique<TAuditDataTickmarksEditLeadScheduleDM>(engagement(), b12, account, 3, -1), false);
     ui.expectDialog<TAuditDataTickmarksEditForm>([&](TAuditDataTickmarksEditForm& shown) {
         EXPECT_EQ(shown.windowTitle(), "Add tickmark");
         ui.type(shown, "TICKMARK_SYMBOLS", "◊");
@@ -375,7 +380,7 @@ TEST_F(TickmarksJourney, ATickmarkOnALeadScheduleCellIsStoredWithItsCellAndPaper
     });
     const Value id = dialog.AddTickmark();
     ASSERT_FALSE(id.isNull());
-    const QString cell = QString("%1|%2|41|3|◊|Traced to the ledger").arg(id.toInt64()).arg(b12);
+    const QString cell = QString("%1|%2|%3|3|◊|Traced to the ledger").arg(id.toInt64()).arg(b12).arg(account);
     const QString cells = "select C.TICKMARK_ID, S.ITEM_ID, C.ACCOUNT_ID, C.ACCOUNT_VALUE, T.TICKMARK_SYMBOLS, "
                           "T.TICKMARK_TEXT from AD_IT_LEADSCHEDULE_TICKMARKS C "
                           "join AD_TICKMARKS T on T.TICKMARK_ID = C.TICKMARK_ID and T.AUDIT_ID = C.AUDIT_ID "

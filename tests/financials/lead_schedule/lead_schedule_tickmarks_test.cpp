@@ -1,3 +1,4 @@
+#include "core/errors/exception_handler.h"
 #include "core/errors/server_exceptions.h"
 #include "engagement/tickmarks/select_items_form.h"
 #include "engagement/tickmarks/tickmark_edit_form.h"
@@ -360,6 +361,69 @@ TEST_F(LeadScheduleTickmarks, ATickmarkDeletedOnThePapersTickmarksPageIsGoneFrom
     choose("miItemEdit");
     ui.verify();
     EXPECT_THAT(storedCells(), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+// A tickmark goes on a cell that the schedule shows. An account that a colleague deleted while the dialog stood open is
+// told as gone and nothing is stored; the server takes no cell of a heading or total, no column without a number and
+// no paper that is no lead schedule, whoever calls it.
+TEST_F(LeadScheduleTickmarks, ATickmarkIsStoredOnlyOnACellThatTheScheduleShows)
+{
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    const qint64 petty = addAccount("504", "Petty cash", cashLine);
+    store("AD_TB_START", petty, {0, 0, 0, 0, 50, 0});
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+        focus(form, "504", "FINAL_VALUE");
+        ui.expectDialog<TAuditDataTickmarksEditForm>([&](TAuditDataTickmarksEditForm& dialog) {
+            ui.type(dialog, "TICKMARK_SYMBOLS", "✓");
+            ui.type(dialog, "TICKMARK_TEXT", "Counted");
+            db.execute("delete from AS_AUDIT_ACCOUNTCHART where ACCOUNT_ID = :ACC and AUDIT_ID = :A",
+                       {{"ACC", petty}, {"A", auditID}});
+            ui.expectMessage("What this change refers to has been deleted by another user");
+            ui.trigger(dialog, "acSave");
+            ui.verify();
+            EXPECT_TRUE(dialog.isVisible());
+            ui.trigger(dialog, "acCancel");
+        });
+        ui.trigger(form, "acAddTickmark");
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+    EXPECT_EQ(db.scalar("select count(*) from AD_TICKMARKS where AUDIT_ID = :A", {{"A", auditID}}).toInt(), 0);
+
+    const struct
+    {
+        const char* cell;
+        qint64 paper, account;
+        int column;
+        const char* refused;
+    } cases[] = {{"a heading's", scheduleID, -cashLine, 35, "ERRINCORRECTOPERATION"},
+                 {"a column without a number", scheduleID, bank, 0, "ERRINCORRECTOPERATION"},
+                 {"a paper that is no lead schedule", paperID, bank, 35, "ERRINCORRECTOPERATION"},
+                 {"an account the engagement does not have", scheduleID, petty, 35, "ERRREFERENCEGONE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        Connection own(db.options("ANNA"));
+        try {
+            own.defaultTransaction().execute(
+                Sql{"select NEW_TICKMARK_ID from ADD_AD_IT_LEADSCHEDULE_TM(null, :I, :A, :ACC, :V, '✓', 'Forged')"},
+                {{"I", c.paper}, {"A", auditID}, {"ACC", c.account}, {"V", c.column}});
+            own.defaultTransaction().commit();
+            ADD_FAILURE() << "stored";
+        } catch (const DatabaseError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr(c.refused));
+        }
+    }
+    EXPECT_EQ(db.scalar("select count(*) from AD_TICKMARKS where AUDIT_ID = :A", {{"A", auditID}}).toInt(), 0);
 }
 
 } // namespace

@@ -1428,6 +1428,13 @@ TEST_F(OfflineMerge, ACellOfALeadScheduleNamingATickmarkThatTheServerDidNotMakeL
     db.execute("alter sequence GEN_AD_TICKMARKS_ID restart with 900000");
     copy->execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) "
                   "values ('★', 'Starred', 'Starred')");
+    // The accounts of the two cells came with the engagement.
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        for (const int account : {4711, 4712})
+            side.execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+                         "values (:ACC, :A, :ACC, 'Cash')",
+                         {{"ACC", account}, {"A", auditID}});
+    });
     const qint64 annas =
         copy->scalar("select NEW_TICKMARK_ID from ADD_AD_IT_LEADSCHEDULE_TM(null, :I, :A, 4711, 2, '★', 'Anna''s')",
                      {{"I", b12}, {"A", auditID}})
