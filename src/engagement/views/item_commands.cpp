@@ -7,6 +7,7 @@
 #include "core/rights/acl.h"
 #include "core/rights/element_access.h"
 #include "core/services/vel_services.h"
+#include "engagement/model/access_rules.h"
 #include "engagement/model/audit_data_item.h"
 #include "engagement/views/general_frame.h"
 #include "engagement/views/info_frame.h"
@@ -44,7 +45,8 @@ bool TItemReviewRules::CanComplete(IAuditDataItem& item)
 bool TItemReviewRules::CanCheck(const IAuditDataItem& item, IAuditDataMethod& engagement)
 {
     const bool reviewer = item.AccessLevel() == aalController || engagement.IsManager() || engagement.IsPartner();
-    if (!reviewer || engagement.Completed())
+    // The server takes no mark of one below Full on the paper, whatever his role.
+    if (!reviewer || !CanEditAt(item.AccessLevel()) || engagement.Completed())
         return false;
     return !item.Checked() || (!item.CheckedByPartner() && engagement.IsPartner()) ||
            (!item.CheckedByManager() && engagement.IsManager());
@@ -52,7 +54,12 @@ bool TItemReviewRules::CanCheck(const IAuditDataItem& item, IAuditDataMethod& en
 
 bool TItemReviewRules::CanUncheck(const IAuditDataItem& item, IAuditDataMethod& engagement)
 {
-    if (!item.CheckedBySomeone() || engagement.Completed())
+    if (!item.CheckedBySomeone() || !CanEditAt(item.AccessLevel()) || engagement.Completed())
+        return false;
+    // Only what his own review set: a manager or a partner takes back no other's mark, and where nothing of his
+    // stands the command would leave the paper as it is without a word.
+    const TReviewMarkKind own = ReviewMarkOfRole(engagement.IsPartner(), engagement.IsManager());
+    if (MarksTakenBack(own, item.Marks(), CurrentEmployeeID()).empty())
         return false;
     return engagement.IsPartner() || (engagement.IsManager() && !item.CheckedByPartner()) ||
            (item.AccessLevel() == aalController && !item.CheckedByPartner() && !item.CheckedByManager());

@@ -29,10 +29,11 @@ struct TItemReviewRules
     /// reviewed it, and one that a colleague completed is that colleague's to take back, or a controller's. The server
     /// refuses the mark otherwise.
     static bool CanComplete(IAuditDataItem& item);
-    /// "Checked": a controller, the manager or the partner, while the paper lacks the mark that this user would set.
+    /// "Checked": a controller, the manager or the partner with at least Full access to the paper, while it lacks the
+    /// mark that this user would set.
     static bool CanCheck(const IAuditDataItem& item, IAuditDataMethod& engagement);
-    /// "Not checked": the partner always, the manager until the partner has checked, a controller until the manager
-    /// or the partner has.
+    /// "Not checked": at least Full access and a mark of the user's own review to take back (MarksTakenBack); then the
+    /// partner always, the manager until the partner has checked, a controller until the manager or the partner has.
     static bool CanUncheck(const IAuditDataItem& item, IAuditDataMethod& engagement);
     /// "Edit structure": the engagement's methodology may be changed, and it is not completed.
     static bool CanEditStructure(IAuditDataMethod& engagement);

@@ -32,6 +32,7 @@ protected:
         auditID = addBareEngagement(db, methodID, {{"AUDIT_MANAGER", manager}, {"AUDIT_PARTNER", partner}});
         memberID = member;
         colleagueID = colleague;
+        employees = {{"MANAGER", manager}, {"PARTNER", partner}, {"REVIEWER", reviewer}};
         const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
         const Value paper = db.scalar(
             "select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B11' and AUDIT_ID = :A", {{"A", auditID}});
@@ -87,8 +88,16 @@ protected:
         return editable;
     }
 
+    /// The key of a paper of the engagement, by its code.
+    Value paperID(const QString& code)
+    {
+        return db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = :C and AUDIT_ID = :A",
+                         {{"C", code}, {"A", auditID}});
+    }
+
     qint64 memberID = -1;
     qint64 colleagueID = -1;
+    std::map<QString, qint64> employees;
 };
 
 TEST_F(SignOff, EachRoleSignsOnceAndTakesBackOnlyWhatNoHigherRoleHasSigned)
@@ -103,18 +112,44 @@ TEST_F(SignOff, EachRoleSignsOnceAndTakesBackOnlyWhatNoHigherRoleHasSigned)
     EXPECT_EQ(enabled(*items), "001") << "checked: no second reviewer's mark, and no uncompleting";
 
     items = &papersAs("MANAGER");
-    EXPECT_EQ(enabled(*items), "011") << "the manager's own mark is still missing";
+    EXPECT_EQ(enabled(*items), "010") << "the manager's own mark is still missing, and the reviewer's is not his";
     services.ui.trigger(*items, "acItemCheck");
     EXPECT_EQ(enabled(*items), "001");
 
     items = &papersAs("PARTNER");
-    EXPECT_EQ(enabled(*items), "011");
+    EXPECT_EQ(enabled(*items), "010");
     services.ui.trigger(*items, "acItemCheck");
     EXPECT_EQ(enabled(*items), "001") << "the partner may always take a mark back";
 
     EXPECT_EQ(enabled(papersAs("MANAGER")), "000") << "not once the partner has signed";
     EXPECT_EQ(enabled(papersAs("REVIEWER")), "000");
     EXPECT_EQ(stored("CHECKED_BY_PARTNER", "B11").section('|', 0, 0), "1");
+}
+
+// "Not checked" takes back only what the user's own review set, and a manager or a partner below Full access on the
+// paper signs nothing: the server would refuse the mark, or the command would leave the paper as it is without a word.
+TEST_F(SignOff, NoReviewCommandIsOfferedThatWouldChangeNothingOrThatTheServerRefuses)
+{
+    services.ui.trigger(papersAs("MEMBER"), "acItemComplete");
+    services.ui.trigger(papersAs("REVIEWER"), "acItemCheck");
+    struct Case {
+        const char* login;
+        TAuditAccessLevel level;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"MANAGER", aalFull, "010"}, Case{"PARTNER", aalFull, "010"},
+                          Case{"MANAGER", aalRead, "000"}, Case{"PARTNER", aalRead, "000"}}) {
+        SCOPED_TRACE(std::string(c.login) + " at " + std::to_string(int(c.level)));
+        db.execute("execute procedure SET_ACL_STEP_ITEM(:ID, :A, :E, :LEVEL, 1, 0)",
+                   {{"ID", paperID("B11")}, {"A", auditID}, {"E", employees.at(c.login)}, {"LEVEL", int(c.level)}});
+        EXPECT_EQ(enabled(papersAs(c.login)), QString(c.expected));
+    }
+    const QString before = stored("CHECKED", "B11");
+
+    // Taken back by the reviewer, the paper is open again for the manager to sign, but not at Read.
+    services.ui.trigger(papersAs("REVIEWER"), "acItemUncheck");
+    EXPECT_EQ(stored("CHECKED", "B11").section('|', 0, 0), "0") << "stored before: " << before.toStdString();
+    EXPECT_EQ(enabled(papersAs("MANAGER")), "000") << "read only: neither completes nor signs";
 }
 
 // The journey: a member completes a paper; a colleague may no longer edit it; reviewer, manager and partner sign it
@@ -202,3 +237,4 @@ TEST_F(SignOff, AChangeOfTheTeamReachesAnOpenEngagement)
 
 } // namespace
 } // namespace quenley::test
+
