@@ -443,9 +443,11 @@ bool TAuditDataItem::EditComment()
         return false;
     QString text = Comment();
     const QString before = text;
-    if (!VelServices->GetDialogs().EditText(text, {.ReadOnly = AccessLevel() < aalFull}))
+    // A locked engagement takes no comment: the comment is shown to be read, not typed and then refused.
+    const bool readOnly = AccessLevel() < aalFull || FMethod.Completed();
+    if (!VelServices->GetDialogs().EditText(text, {.ReadOnly = readOnly}))
         return false;
-    if (text == before || AccessLevel() <= aalRead)
+    if (text == before || readOnly)
         return false;
     const bool hadComment = FHasComment;
     FComment = text;

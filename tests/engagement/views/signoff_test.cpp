@@ -6,6 +6,7 @@
 #include "engagement/views/memo_frame.h"
 #include "engagement/views/steps_form.h"
 #include "engagement/views/steps_window.h"
+#include "ui/dialogs/edit_text_dialog.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QTreeWidget>
@@ -132,7 +133,8 @@ TEST_F(SignOff, NoReviewCommandIsOfferedThatWouldChangeNothingOrThatTheServerRef
 {
     services.ui.trigger(papersAs("MEMBER"), "acItemComplete");
     services.ui.trigger(papersAs("REVIEWER"), "acItemCheck");
-    struct Case {
+    struct Case
+    {
         const char* login;
         TAuditAccessLevel level;
         const char* expected;
@@ -150,6 +152,27 @@ TEST_F(SignOff, NoReviewCommandIsOfferedThatWouldChangeNothingOrThatTheServerRef
     services.ui.trigger(papersAs("REVIEWER"), "acItemUncheck");
     EXPECT_EQ(stored("CHECKED", "B11").section('|', 0, 0), "0") << "stored before: " << before.toStdString();
     EXPECT_EQ(enabled(papersAs("MANAGER")), "000") << "read only: neither completes nor signs";
+}
+
+// On a locked engagement a paper's comment opens to be read: typed and saved, it would only be refused and lost.
+TEST_F(SignOff, ALockedEngagementShowsAPapersCommentToBeReadOnly)
+{
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT) values (:I, :A, "
+               "'Agreed to the ledger') matching (ITEM_ID, AUDIT_ID)",
+               {{"I", paperID("B11")}, {"A", auditID}});
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
+    TAuditDataFrameItems& items = papersAs("MEMBER");
+    services.ui.expectDialog<TVelDialogEditText>([&](TVelDialogEditText& dialog) {
+        EXPECT_EQ(UiDriver::text(dialog, "meContent"), "Agreed to the ledger");
+        EXPECT_FALSE(services.ui.isShown(dialog, "acSave"));
+        EXPECT_TRUE(services.ui.isShown(dialog, "acClose"));
+        services.ui.trigger(dialog, "acClose");
+    });
+    services.ui.trigger(items, "acItemComment");
+    EXPECT_EQ(db.scalar("select COMMENT from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
+                        {{"I", paperID("B11")}, {"A", auditID}})
+                  .toString(),
+              "Agreed to the ledger");
 }
 
 // The journey: a member completes a paper; a colleague may no longer edit it; reviewer, manager and partner sign it
@@ -237,4 +260,3 @@ TEST_F(SignOff, AChangeOfTheTeamReachesAnOpenEngagement)
 
 } // namespace
 } // namespace quenley::test
-
