@@ -48,16 +48,11 @@ TAuditDataProjectPlanForm::TAuditDataProjectPlanForm(TAuditDataProjectPlan& owne
               .enabled =
                   [this] {
                       // The task editor stores through the user's task view, which his permissions may give him
-                      // only to read.
-                      if (DM.CurrentTask() < 1 || DM.CurrentTaskWithheld() || !HasModule<ITasks>() ||
-                          !AuditApp->Get<ITasks>().MayWriteTasks())
-                          return false;
-                      if (OwnsTask(DM.fbqProjectPlan["CREATOR_ID"], DM.fbqProjectPlan["ASSIGNEE_ID"]))
-                          return true;
-                      // Whoever may write more than his own tasks may change in the task editor those of others that
-                      // the view he writes through shows; which they are the server knows. A wider view that he may
-                      // only read gives him no colleague's task to change.
-                      return AuditApp->Get<ITasks>().UserTasksViewToWrite() != QStringLiteral("VIEW_USER_TASKS");
+                      // only to read. A task of the plan takes a change only from whoever created it or does it,
+                      // whatever view writes it: a wider view gives him no colleague's task of the plan.
+                      return DM.CurrentTask() > 0 && !DM.CurrentTaskWithheld() && HasModule<ITasks>() &&
+                             AuditApp->Get<ITasks>().MayWriteTasks() &&
+                             OwnsTask(DM.fbqProjectPlan["CREATOR_ID"], DM.fbqProjectPlan["ASSIGNEE_ID"]);
                   },
               .visible = [this] { return HasModule<ITasks>() && !FOwner.Method().Completed(); }}),
       acDelete(this, "acDelete", tr("Delete"), "delete",

@@ -535,7 +535,9 @@ TEST_F(ProjectPlan, AColleaguesPrivateTaskStandsInThePlanWithoutWhatItSays)
 
 // Edit of a colleague's task is offered to one who writes tasks through a view that shows it, and not to one whose
 // wider view he may only read: the task editor's own check refuses that one, in the program's words.
-TEST_F(ProjectPlan, EditOfAColleaguesTaskIsOfferedOnlyThroughAViewTheUserWrites)
+// A task of the plan is changed only by whoever created it or does it, through whatever view it is written: Elsa, who
+// writes the view of all tasks, was offered Edit on Carl's task and had every save refused. Her own task she edits.
+TEST_F(ProjectPlan, EditOfAPlanTaskIsOfferedOnlyToWhoCreatedItOrDoesItThroughAViewHeWrites)
 {
     RegisterTasks();
     const qint64 dora =
@@ -548,22 +550,42 @@ TEST_F(ProjectPlan, EditOfAColleaguesTaskIsOfferedOnlyThroughAViewTheUserWrites)
                    {{"ID", root}, {"A", auditID}, {"E", member}});
     }
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
-    const qint64 planning = db.scalar("select T.TASK_ID from PM_TASKS T join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = "
-                                      "T.TASK_ID where S.AUDIT_ID = :A and T.TASK_TITLE = 'Planning'",
-                                      {{"A", auditID}})
-                                .toInt64();
-    for (const auto& [login, offered] : {std::pair{"DORA", false}, std::pair{"ELSA", true}}) {
-        SCOPED_TRACE(login);
-        auto* window = openPlan(login);
+    const qint64 carls = planTaskOf("Planning"), elsas = planTaskOf("Inventory count");
+    db.execute("update PM_TASKS set ASSIGNEE_ID = :E where TASK_ID = :T", {{"E", elsa}, {"T", elsas}});
+    struct Case
+    {
+        const char* login;
+        qint64 task;
+        bool offered;
+        bool inWrittenView;
+    };
+    for (const Case& c :
+         {Case{"DORA", carls, false, false}, Case{"ELSA", carls, false, true}, Case{"ELSA", elsas, true, true}}) {
+        SCOPED_TRACE(std::string(c.login) + (c.task == carls ? " on Carl's task" : " on her own task"));
+        auto* window = openPlan(c.login);
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(window->DM.fbqProjectPlan.locate("TASK_ID", planning));
+        ASSERT_TRUE(window->DM.fbqProjectPlan.locate("TASK_ID", c.task));
         UiDriver::settle();
-        EXPECT_EQ(UiDriver::isEnabled(*window, "acEdit"), offered);
-        const std::string checked = errorOf([&] { AuditApp->Get<ITasks>().CheckCanEditTask(planning); });
-        EXPECT_EQ(checked == "no error", offered) << checked;
+        EXPECT_EQ(UiDriver::isEnabled(*window, "acEdit"), c.offered);
+        const std::string checked = errorOf([&] { AuditApp->Get<ITasks>().CheckCanEditTask(c.task); });
+        EXPECT_EQ(checked == "no error", c.inWrittenView) << checked;
         window->close();
         plan().Unload();
     }
+    // What the editor would write, as Elsa through the view she writes: Carl's task takes neither its status nor more
+    // from her, her own its status (changing more of it is for the leader and the manager).
+    static const Sql kChange{"update VIEW_USER_TASKS_A set &SET where TASK_ID = :T",
+                             {{{"SET", "TASK_STATUS = 2"}}, {{"SET", "TASK_TITLE = 'Renamed'"}}}};
+    const auto changed = [&](int change, qint64 task) {
+        Transaction write(VelDM->cnVel);
+        write.start();
+        const std::string outcome = errorOf([&] { write.execute(kChange.variant(change), {{"T", task}}); });
+        write.rollback();
+        return outcome;
+    };
+    EXPECT_THAT(changed(0, carls), HasSubstr("ERRPMTASKSCANNOTCHANGEPERSTASK"));
+    EXPECT_THAT(changed(1, carls), HasSubstr("ERR"));
+    EXPECT_EQ(changed(0, elsas), "no error");
 }
 
 // Elsa writes only the view of all tasks. A plan task that a colleague deleted meanwhile is told her in the program's
@@ -578,6 +600,9 @@ TEST_F(ProjectPlan, APlanTaskGoneMeanwhileIsToldInTheProgramsWordsToOneWhoWrites
     db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", elsa}});
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
     const qint64 planning = planTaskOf("Planning"), count = planTaskOf("Inventory count");
+    // Both are hers, as only its own people change a task of the plan.
+    db.execute("update PM_TASKS set ASSIGNEE_ID = :E where TASK_ID in (:P, :C)",
+               {{"E", elsa}, {"P", planning}, {"C", count}});
     auto* window = openPlan("ELSA");
     ASSERT_NE(window, nullptr);
     const auto deleted = [&](qint64 task) { db.execute("delete from PM_TASKS where TASK_ID = :T", {{"T", task}}); };
