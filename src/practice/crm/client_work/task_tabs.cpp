@@ -157,7 +157,12 @@ TCRMContractorsFrameDetailsTaskList::TCRMContractorsFrameDetailsTaskList(TKind k
                  .visible = HasTasks}),
       acEditTask(this, "acEditTask", tr("Edit"), "edit",
                  {.run = [this] { Edit(); },
-                  .enabled = [this] { return !FocusedID().isNull() && MayChangeTasks(); },
+                  .enabled =
+                      [this] {
+                          const Row row = tvTasks.current();
+                          return row && !row["TASK_ID"].isNull() && MayChangeTasks() &&
+                                 MayOfferTaskEdit(row["AUDIT_ID"], row["CREATOR_ID"], row["ASSIGNEE_ID"]);
+                      },
                   .visible = HasTasks}),
       acTaskDetails(this, "acTaskDetails", tr("Details"), "details",
                     {.run =

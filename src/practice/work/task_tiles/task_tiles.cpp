@@ -16,10 +16,11 @@ namespace {
 
 #define USER_TASK_COLUMNS                                                                                              \
     "T.TASK_ID, T.TASK_STATUS, T.TASK_TITLE, T.START_DATE, T.DUE_DATE, T.TASK_PRIORITY, T.TASK_DURATION, "             \
-    "T.ASSIGNEE_ID, A.EMPLOYEE_NAME as ASSIGNEE_NAME, T.CONTRACTOR_NAME, T.AUDIT_NAME, T.ACTUAL_START, "               \
-    "T.ACTUAL_FINISH, T.TASK_DESCRIPTION, C.EMPLOYEE_NAME as CREATOR_NAME, F.EMPLOYEE_NAME as COMPLETED_BY_NAME, "     \
-    "T.CONTRACTOR_CODE, T.CONTRACTOR_SHORTNAME, T.CONTRACTOR_EXT_CODE, T.CONTRACTOR_EXT_CODE2, T.CONTRACTOR_COUNTRY, " \
-    "T.CONTRACTOR_CITY, T.AUDIT_SHIF, T.TASK_ENABLED, T.LAST_UPDATE, T.PARENT_TASK_ID"
+    "T.ASSIGNEE_ID, T.CREATOR_ID, T.AUDIT_ID, A.EMPLOYEE_NAME as ASSIGNEE_NAME, T.CONTRACTOR_NAME, T.AUDIT_NAME, "     \
+    "T.ACTUAL_START, T.ACTUAL_FINISH, T.TASK_DESCRIPTION, C.EMPLOYEE_NAME as CREATOR_NAME, "                           \
+    "F.EMPLOYEE_NAME as COMPLETED_BY_NAME, T.CONTRACTOR_CODE, T.CONTRACTOR_SHORTNAME, T.CONTRACTOR_EXT_CODE, "         \
+    "T.CONTRACTOR_EXT_CODE2, T.CONTRACTOR_COUNTRY, T.CONTRACTOR_CITY, T.AUDIT_SHIF, T.TASK_ENABLED, T.LAST_UPDATE, "   \
+    "T.PARENT_TASK_ID"
 #define USER_TASK_JOINS                                                                                                \
     "left join VIEW_EMPLOYEE C on C.EMPLOYEE_ID = T.CREATOR_ID "                                                       \
     "left join VIEW_EMPLOYEE A on A.EMPLOYEE_ID = T.ASSIGNEE_ID "                                                      \
@@ -150,7 +151,11 @@ ActionOptions EditTaskCommand(const DataSet& tasks, std::function<void(const Val
                     if (Tasks().EditTask(tasks["TASK_ID"].toInt64()))
                         refresh({});
                 },
-            .enabled = [&tasks] { return tasks.isOpen() && !tasks.isEmpty() && MayChangeTasks(); },
+            .enabled =
+                [&tasks] {
+                    return tasks.isOpen() && !tasks.isEmpty() && MayChangeTasks() &&
+                           MayOfferTaskEdit(tasks["AUDIT_ID"], tasks["CREATOR_ID"], tasks["ASSIGNEE_ID"]);
+                },
             .visible = HasTasks};
 }
 

@@ -262,6 +262,16 @@ bool MayWriteTaskActivities()
     return MayDeleteTasks();
 }
 
+bool MayOfferTaskEdit(const Value& planAudit, const Value& creator, const Value& assignee)
+{
+    if (planAudit.isNull())
+        return true;
+    const IVelACLUser& user = VelServices->GetUser();
+    const qint64 me = user.GetID();
+    const auto is = [me](const Value& employee) { return me > 0 && !employee.isNull() && employee.toInt64() == me; };
+    return (user.IsDBOwner() && !VelServices->GetDBConnection().IsOffline()) || is(creator) || is(assignee);
+}
+
 QString TaskViewToChange(qint64 taskID)
 {
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types/task_types.h"
+#include "platform/data/value.h"
 
 #include <QString>
 
@@ -37,6 +38,11 @@ bool MayChangeTasks();
 /// changes tasks but is refused these.
 bool MayDeleteTasks();
 bool MayWriteTaskActivities();
+
+/// Whether a list offers to edit a task as its row shows it: a task of an engagement's plan (`planAudit`, null for a
+/// task of no plan) takes a change only from whoever created it or does it, whatever view writes it, and from the
+/// database's administrator; what else the plan asks, the server answers when the editor is asked for.
+bool MayOfferTaskEdit(const Value& planAudit, const Value& creator, const Value& assignee);
 
 /// Tasks, issues and requests: the module object, the client action "New task", the settings and the server's
 /// messages.

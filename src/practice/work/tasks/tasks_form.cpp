@@ -133,7 +133,13 @@ TPMTasksForm::TPMTasksForm(bool engagements)
                           if (AuditApp->Get<ITasks>().EditTask(task))
                               Reload(task);
                       },
-                  .enabled = [this] { return CurrentTask() > 0 && MayChangeTasks(); }}),
+                  .enabled =
+                      [this] {
+                          // Only the engagement tasks' rows name a task's plan.
+                          return CurrentTask() > 0 && MayChangeTasks() &&
+                                 (!FEngagements || MayOfferTaskEdit(ibdsMain["AUDIT_ID"], ibdsMain["CREATOR_ID"],
+                                                                    ibdsMain["ASSIGNEE_ID"]));
+                      }}),
       acTaskDetails(this, "acTaskDetails", tr("Details"), "details",
                     {.run =
                          [this] {

@@ -1,6 +1,7 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/contractor_actions.h"
 #include "core/modules/contractors.h"
+#include "core/modules/work_management.h"
 #include "core/types/captions.h"
 #include "platform/data/connection.h"
 #include "platform/data/transaction.h"
@@ -252,6 +253,31 @@ TEST(ClientTasks, AReaderOfTasksIsOfferedNoChangeOfThemInTheTabs)
             list.doubleClick(list.rowOf("ACTIVITY_NOTE", "Ring back"), "ACTIVITY_NOTE");
         }
     }
+}
+
+// A task of an engagement's plan takes a change only from whoever created it or does it: Anna, who reviews BOB's
+// "Stock count", was offered Edit on it in the client's tabs, and the editor then refused to open. Her own task of the
+// plan and her own of none she edits; BOB's task of no plan is refused as before, by the views she writes.
+TEST(ClientTasks, EditIsNotOfferedOnAColleaguesTaskOfAnEngagementsPlan)
+{
+    TestApp app(TestApp::Server);
+    const TClientWork sample(app);
+    app.restart("ANNA");
+    // The tasks that a tab shows, each "title:Edit" where it offers Edit.
+    const auto offered = [](TCRMContractorsFrameDetailsTaskList& tab) {
+        GridDriver grid(tab.tvTasks);
+        QStringList titles;
+        for (const QString& title : Titles(tab.tvTasks)) {
+            grid.select("TASK_TITLE", title);
+            titles << (UiDriver::isEnabled(tab, "acEditTask") ? title + ":Edit" : title);
+        }
+        return titles;
+    };
+    EXPECT_EQ(offered(OpenClientTab<TAuditCRMContractorsFrameDetailsUserTasks>(app, 1)),
+              (QStringList{"Own call:Edit", "Stock count", "Inventory:Edit"}));
+    EXPECT_EQ(offered(OpenClientTab<TAuditCRMContractorsFrameDetailsAllTasks>(app, 1)),
+              (QStringList{"Own call:Edit", "Bob's visit:Edit", "Open issue:Edit", "Stock count", "Inventory:Edit"}));
+    EXPECT_EQ(errorOf([] { AuditApp->Get<ITasks>().EditTask(9); }), "You cannot change another user's task");
 }
 
 // A colleague's task that the client's list of all tasks shows, but that the user's own views do not, gets a word

@@ -552,5 +552,83 @@ TEST_F(TaskJourney, TheTilesDeleteLeavesTheFocusOnATaskTheyShow)
     EXPECT_EQ(db.rows("select TASK_TITLE from PM_TASKS order by TASK_TITLE"), QStringList({"Finished"}));
 }
 
+/// A task of an engagement's plan takes a change only from whoever created it or does it, through whatever view it is
+/// written; the list, "My tasks" and the leader's tasks offered Edit on Boris's plan task to Leo, who leads the
+/// engagement and completed it, and to Clara, who writes all tasks, and the editor then refused to open. Each still
+/// edits his own task, planned or not, and Clara a colleague's task of no plan.
+TEST_F(TaskJourney, EditIsOfferedOnATaskOfAPlanOnlyToWhoCreatedItOrDoesIt)
+{
+    TestDatabase& db = app.database();
+    const qint64 leo = app.addUser("LEO", {{"PMTasks", aclWrite}, {"Audits", aclRead}});
+    db.admin().defaultTransaction().executeVerbatim("alter trigger AD_AUDIT_SCHEDULE_TASK_GUARD inactive");
+    db.admin().defaultTransaction().commit();
+    const Value audit =
+        insertRow(db, "AUDIT_AUDITS", {{"AUDIT_NAME", "Alpha 2026"}, {"CONTRACTOR_ID", 11}, {"AUDIT_TEAM_LEADER", leo}},
+                  "AUDIT_ID");
+    for (const qint64 member : {leo, boris})
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", audit}, {"E", member}});
+    const auto task = [&](const char* title, qint64 whose, bool planned, const Value& completedBy = {}) {
+        const Value id = insertRow(db, "PM_TASKS",
+                                   {{"TASK_TITLE", title},
+                                    {"TASK_STATUS", completedBy.isNull() ? 1 : 2},
+                                    {"CREATOR_ID", whose},
+                                    {"ASSIGNEE_ID", whose},
+                                    {"COMPLETED_BY", completedBy},
+                                    {"START_DATE", QDate(2027, 1, 1)},
+                                    {"DUE_DATE", QDate(2027, 1, 1)}},
+                                   "TASK_ID");
+        if (planned)
+            db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID) values (:T, :A)",
+                       {{"T", id}, {"A", audit}});
+    };
+    task("Leo's count", leo, true);
+    task("Leo's letter", leo, false);
+    // Boris's task of the plan, which Leo once completed (and so finds among his own) and reopened to in progress.
+    task("Boris's count", boris, true, leo);
+    task("Boris's letter", boris, false);
+
+    const auto idOf = [&](const char* title) {
+        return db.scalar("select TASK_ID from PM_TASKS where TASK_TITLE = :T", {{"T", title}}).toInt64();
+    };
+    // The tasks that a list shows, each "title:Edit" where it offers Edit, in the order of their titles.
+    const auto offered = [&](QWidget& owner, DataGrid& grid, const char* command) {
+        GridDriver driver(grid);
+        QStringList titles;
+        for (const QString& title : driver.rows({"TASK_TITLE"})) {
+            if (title.startsWith('['))
+                continue;
+            driver.select("TASK_TITLE", title);
+            UiDriver::settle();
+            titles << (UiDriver::isEnabled(owner, command) ? title + ":Edit" : title);
+        }
+        titles.sort();
+        return titles;
+    };
+    app.start("LEO");
+    {
+        auto& tasks = app.open<TAuditTasksForm>("acWMTasksShowEdit");
+        EXPECT_EQ(offered(tasks, tasks.dgMainGrid, "acEditTask"),
+                  QStringList({"Boris's count", "Leo's count:Edit", "Leo's letter:Edit"}));
+        tasks.close();
+        TInstance<TAuditDashboardTasksFrame> mine;
+        mine.show();
+        EXPECT_EQ(offered(mine, mine.tvTasks, "acTasksEdit"),
+                  QStringList({"Boris's count", "Leo's count:Edit", "Leo's letter:Edit"}));
+        TInstance<TAuditDashboardEngagementTasksFrame> led;
+        led.show();
+        EXPECT_EQ(offered(led, led.tvTasks, "acLeaderEditTask"), QStringList({"Boris's count", "Leo's count:Edit"}));
+    }
+    EXPECT_EQ(errorOf([&] { AuditApp->Get<ITasks>().EditTask(idOf("Boris's count")); }),
+              "You cannot change another user's task");
+
+    app.restart("CLARA");
+    auto& tasks = app.open<TAuditTasksForm>("acWMTasksShowEdit");
+    app.ui.trigger(tasks, "acTasksAll");
+    EXPECT_EQ(offered(tasks, tasks.dgMainGrid, "acEditTask"),
+              QStringList({"Boris's count", "Boris's letter:Edit", "Leo's count", "Leo's letter:Edit"}));
+    EXPECT_EQ(errorOf([&] { AuditApp->Get<ITasks>().EditTask(idOf("Boris's count")); }),
+              "You cannot change another user's task");
+}
+
 } // namespace
 } // namespace quenley::test
