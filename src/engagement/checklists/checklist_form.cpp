@@ -31,11 +31,17 @@ TAuditDataItemsChecklistForm::TAuditDataItemsChecklistForm(TAuditDataItemCheckli
           item, readOnly, {.Caption = tr("Checklist"), .Icon = "checklist", .HelpContext = 201121, .Size = {150, 40}},
           tr("Questions"), AppProperties().ChecklistProperties, {}, tr("Print checklist")),
       acAnswerYes(&tlQuestions, "acAnswerYes", tr("Yes"), "ok",
-                  {.shortcut = "Ctrl+1", .run = [this] { AnswerFocused(itsYes); }}),
+                  {.shortcut = "Ctrl+1",
+                   .run = [this] { AnswerFocused(itsYes); },
+                   .enabled = [this] { return FocusedAnswerable(); }}),
       acAnswerNo(&tlQuestions, "acAnswerNo", tr("No"), "cancel",
-                 {.shortcut = "Ctrl+2", .run = [this] { AnswerFocused(itsNo); }}),
+                 {.shortcut = "Ctrl+2",
+                  .run = [this] { AnswerFocused(itsNo); },
+                  .enabled = [this] { return FocusedAnswerable(); }}),
       acAnswerNA(&tlQuestions, "acAnswerNA", tr("N/A"), "clear",
-                 {.shortcut = "Ctrl+3", .run = [this] { AnswerFocused(itsNone); }}),
+                 {.shortcut = "Ctrl+3",
+                  .run = [this] { AnswerFocused(itsNone); },
+                  .enabled = [this] { return FocusedAnswerable(); }}),
       acAnswerColumn(&tlQuestions, "acAnswerColumn", tr("Answer"), "check",
                      {.shortcut = "Space",
                       .run =
@@ -95,6 +101,13 @@ TAuditDataItemChecklistItems* TAuditDataItemsChecklistForm::FocusedQuestion() co
 {
     TAuditDataTreeElement* element = Focused();
     return element ? &Question(*element) : nullptr;
+}
+
+bool TAuditDataItemsChecklistForm::FocusedAnswerable() const
+{
+    const TAuditDataItemChecklistItems* question = FocusedQuestion();
+    return question && CanAnswer() && !EditProps() && question->Enabled() && !question->InfoCaption &&
+           CanEditAt(question->AccessPermissions());
 }
 
 void TAuditDataItemsChecklistForm::AnswerFocused(TItemTriState value)

@@ -37,6 +37,9 @@ protected:
 
 private:
     TAuditDataItemChecklistItems* FocusedQuestion() const;
+    /// Whether the user may answer the focused question: he may answer at all, and it takes an answer and is not
+    /// signed off for him (any review mark, or another's completion where he does not control the paper).
+    bool FocusedAnswerable() const;
     void AnswerFocused(TItemTriState value);
 
     TAuditDataItemChecklist& FChecklist;

@@ -533,6 +533,37 @@ TEST_F(ChecklistWindowOnServer, TheReferencesMenusAddAndRemoveAQuestionsReferenc
     reading.close();
 }
 
+// The answer commands of the questions' menu are offered only where an answer can be given: not to a reader, and not on
+// a caption, nor on a question that a reviewer has checked, which the server keeps as it was reviewed.
+TEST_F(ChecklistWindowOnServer, TheAnswerCommandsAreOfferedOnlyWhereAnAnswerCanBeGiven)
+{
+    db.execute("update AD_IT_CHECKLIST_ITEMS set CHECKED = 1, CHECKED_ON = current_timestamp where ITEM_ID = :Q",
+               {{"Q", known}});
+    const auto offered = [&](TAuditDataItemsChecklistForm& window, const QString& caption) {
+        GridDriver(window.tlQuestions).click(rowOf(window, caption));
+        Action::updateAll();
+        QStringList answers;
+        for (const char* name : {"acAnswerYes", "acAnswerNo", "acAnswerNA"})
+            if (UiDriver::isEnabled(window, name))
+                answers << name;
+        return answers.join(',');
+    };
+    const QString all = "acAnswerYes,acAnswerNo,acAnswerNA";
+    for (const auto& [login, caption, answers] :
+         std::vector<std::tuple<QString, QString, QString>>{{"MEMBER", "2. Fees agreed?", all},
+                                                            {"MEMBER", "1. Acceptance", ""},
+                                                            {"MEMBER", "1. Known client?", ""},
+                                                            {"LEADER", "1. Known client?", ""},
+                                                            {"READER", "2. Fees agreed?", ""}}) {
+        services.restart(login);
+        TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+        ui.show(window);
+        EXPECT_EQ(offered(window, caption), answers) << login.toStdString() << " on " << caption.toStdString();
+        window.close();
+    }
+    EXPECT_EQ(stored(known), "-1|-|-");
+}
+
 TEST_F(ChecklistWindowOnServer, ALevelSetForAReferenceLeavesWhoMayOpenThePaperAsItWas)
 {
     const auto readerOnLetter = [&] {
