@@ -6,6 +6,7 @@
 #include "engagement/model/element_base.h"
 #include "platform/data/errors.h"
 #include "platform/data/prefetched_rows.h"
+#include "platform/data/rows/row_writer.h"
 #include "platform/widgets/busy.h"
 
 namespace quenley {
@@ -96,6 +97,14 @@ bool TAuditDataTreeItem::WriteElement(Transaction& transaction, TAuditDataTreeEl
         }
     }
     const std::optional<Record> stored = transaction.row(FStatements.StoredRow, Key(element));
+    if (!stored) {
+        // The element went with a colleague's change of the paper's structure, or the paper is no longer the member's
+        // to read: what was written went nowhere, and no try again would store it.
+        for (const auto& [column, value] : columns)
+            if (const Value* known = element.StoredValues().find(column))
+                element.RestoreWorkingValue(column, *known);
+        throw RowWriter::rowIsGone();
+    }
     Record refused;
     for (const auto& [column, value] : columns) {
         const Value* now = stored ? stored->find(column) : nullptr;
@@ -198,6 +207,8 @@ void TAuditDataTreeItem::StoreMarks(TAuditDataTreeElement& element, const std::v
             transaction.execute(FStatements.StoreMark.with(ReviewMarkMacros(kind)),
                                 Params(Key(element)).merge(MarkParams(element.Marks[kind])));
         const std::optional<Record> stored = transaction.row(FStatements.StoredRow, Key(element));
+        if (!stored)
+            throw RowWriter::rowIsGone();
         for (TReviewMarkKind kind : kinds) {
             const QString column = QString::fromLatin1(ReviewMarkMacros(kind).front().second);
             refused = refused || !stored || (*stored)[column].toBool() != element.Marks[kind].Set;

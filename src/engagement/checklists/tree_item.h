@@ -8,7 +8,9 @@
 //    are written.
 //  - Every write reads the stored row back. The kinds' views refuse differently (the checklist's trigger skips the
 //    write silently, the program's raises an error); either way the element takes back what is stored, and the user is
-//    told. A save in which anything was refused or failed is rolled back whole; the other edits stay pending.
+//    told. An element that the read-back no longer finds (taken out of the paper by a colleague, or a paper no
+//    longer the member's to read) is told as a record gone. A save in which anything was refused or failed is rolled
+//    back whole; the other edits stay pending.
 //  - Marks are written at once, one statement per mark, and read back the same way.
 //  - References are added and removed through the kind's procedures, for a member who may change the engagement's
 //    copy of its methodology; a paper is listed once however often it is added.

@@ -87,6 +87,37 @@ TEST_F(ChecklistItemOnServer, AReaderIsRefusedAndSeesWhatIsStoredAgain)
     EXPECT_EQ(find(fees).Value, itsNo);
 }
 
+// A question that is no longer there for the member, taken out of the paper by a colleague or in a paper he has lost
+// since he opened it, is told as gone whatever he writes of it, and nothing is stored.
+TEST_F(ChecklistItemOnServer, AWriteToAQuestionNoLongerThereIsToldAsGone)
+{
+    const std::string gone = "The record has been deleted by another user, or is no longer available to you.";
+    for (const char* what : {"taken out", "paper denied"}) {
+        services.restart("MEMBER");
+        TAuditDataItemChecklist& item = checklist();
+        const qint64 question = what == std::string("taken out") ? since : fees;
+        TAuditDataItemChecklistItems& element = find(question);
+        Connection asLeader(db.options("LEADER"));
+        if (what == std::string("taken out"))
+            asLeader.defaultTransaction().execute(
+                SqlText::dynamic("delete from TM_IT_CHECKLIST_ITEMS where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID"),
+                {{"ID", since}, {"AUDIT_ID", auditID}});
+        else
+            asLeader.defaultTransaction().execute(
+                SqlText::dynamic("execute procedure SET_ACL_STEP_ITEM(:ID, :AUDIT_ID, :E, 1, 0)"),
+                {{"ID", checklistID}, {"AUDIT_ID", auditID}, {"E", member}});
+        asLeader.defaultTransaction().commit();
+        EXPECT_EQ(errorOf([&] { element.SetValue(itsNo); }), gone) << what;
+        EXPECT_EQ(element.Value, itsNone) << what;
+        EXPECT_EQ(errorOf([&] { element.SetNote("Mine"); }), gone) << what;
+        EXPECT_EQ(errorOf([&] { element.DoComplete(true, QDateTime::currentDateTime()); }), gone) << what;
+        EXPECT_FALSE(element.Marks.Completed.Set) << what;
+        EXPECT_FALSE(item.GetChanged()) << what;
+    }
+    EXPECT_EQ(stored(fees), "-1|-|-");
+    EXPECT_EQ(stored(since), "");
+}
+
 TEST_F(ChecklistItemOnServer, ASaveWritesOnlyWhatChangedAndKeepsColleaguesWork)
 {
     services.restart("MEMBER");

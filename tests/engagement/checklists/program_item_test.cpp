@@ -218,7 +218,8 @@ TEST_F(ProgramItemOnServer, ASaveThatFailsPartWayStoresNothing)
     // The methodology's copy loses the second procedure meanwhile, so that its write fails after the first.
     db.execute("delete from AS_IT_PROGRAM_ITEMS where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID",
                {{"ID", confirm}, {"AUDIT_ID", auditID}});
-    EXPECT_THAT(errorOf([&] { program().Save(); }), HasSubstr("NoPermissions"));
+    EXPECT_EQ(errorOf([&] { program().Save(); }),
+              "The record has been deleted by another user, or is no longer available to you.");
     EXPECT_EQ(stored(counts), "") << "the first write went back with the rest";
     EXPECT_TRUE(program().GetChanged()) << "and waits for the next save";
 }
