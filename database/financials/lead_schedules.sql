@@ -319,8 +319,29 @@ returns (@ls_sixcol_out(), NEXT_NO integer)
     end
 end
 
+-- 1 when a line above LINE_ID is among those that the lead schedule DOC_ID covers: its block holds LINE_ID's already,
+-- with the same rows and tree keys, so that a paper that covers a line and one of its sub-lines shows the sub-line
+-- once, where it stands. A chain of parents that comes round again ends the search.
+@rights none
+create function LS_LINE_IS_UNDER_ANOTHER (AUDIT_ID DOM_ID, DOC_ID DOM_ID, LINE_ID DOM_ID) returns smallint
+as
+declare ABOVE DOM_ID; declare STEPS integer = 0;
+begin
+    ABOVE = (select F.PARENT_ID from AS_AUDIT_ACCOUNT_FSITEMS F where F.ITEM_ID = :LINE_ID and F.AUDIT_ID = :AUDIT_ID);
+    while (ABOVE is not null and STEPS < 100) do
+    begin
+        if (exists (select 1 from AS_IT_LEADSCHEDULE_FSITEMS L
+            where L.AUDIT_ID = :AUDIT_ID and L.ITEM_ID = :DOC_ID and L.FSITEM_ID = :ABOVE)) then
+            return 1;
+        ABOVE = (select F.PARENT_ID from AS_AUDIT_ACCOUNT_FSITEMS F where F.ITEM_ID = :ABOVE and F.AUDIT_ID = :AUDIT_ID);
+        STEPS = STEPS + 1;
+    end
+    return 0;
+end
+
 -- The rows of a lead-schedule paper: the block of each statement line that it covers, in the lines' order, numbered
--- from 1 on. TB_LEVELS is the depth of the accounts' breakdown (0 none, -1 every level).
+-- from 1 on; a line whose block another covered line's holds is not repeated. TB_LEVELS is the depth of the accounts'
+-- breakdown (0 none, -1 every level).
 @macro ls_paper_lines()
     execute procedure CHECK_CAN_READ_LEAD_SCHEDULE(AUDIT_ID, DOC_ID);
     ROOT_ID = TB_ROOT_REPORT(AUDIT_ID);
@@ -328,6 +349,7 @@ end
     for select L.FSITEM_ID from AS_IT_LEADSCHEDULE_FSITEMS L
         join AS_AUDIT_ACCOUNT_FSITEMS F on F.ITEM_ID = L.FSITEM_ID and F.AUDIT_ID = L.AUDIT_ID
         where L.AUDIT_ID = :AUDIT_ID and L.ITEM_ID = :DOC_ID
+            and LS_LINE_IS_UNDER_ANOTHER(L.AUDIT_ID, L.ITEM_ID, L.FSITEM_ID) = 0
         order by F.ITEM_NO, F.ITEM_CODE, F.ITEM_NAME, F.ITEM_ID
         into :LINE_ID
 @end

@@ -146,3 +146,40 @@ TEST_F(LeadSchedules, ACopyTakesTheStoredWorkbooksOnlyWithItsOptionAndTheNextYea
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+// A paper that covers a line and also a line below it, one level or two, shows that line once, where it stands under
+// its parent: a second block would repeat its accounts and its tree keys, and the tree would hang the second block's
+// rows under the first.
+TEST_F(LeadSchedules, ALineCoveredWithALineBelowItShowsThatLineOnceWhereItStands)
+{
+    const qint64 till = addLine(cashLine, 1, "A11", "Till");
+    const qint64 floats = addAccount("505", "Floats", till);
+    store("START", floats, root, {0, 0, 0, 0, 15, 0});
+    const QString columns = "ITEM_NO, ITEM_LEVEL, ACCOUNT_ID, IS_SUBTOTAL, TREE_ITEM_ID, TREE_PARENT_ID, FINAL_VALUE";
+    const QStringList alone = oneColumn(0, columns);
+    const auto sixColumns = [&] {
+        return db.rows("select ITEM_NO, TREE_ITEM_ID, FINAL_CB_DR from GET_AD_LEADSCHEDULE_6C(:A, :I, 1, 0) "
+                       "where CHILD_VALUES > 0 order by ITEM_NO",
+                       {{"A", audit}, {"I", schedule}});
+    };
+    const QStringList aloneSix = sixColumns();
+    ASSERT_EQ(alone.size(), 9);
+    for (const qint64 below : {till, cashLine}) {
+        db.execute("insert into AS_IT_LEADSCHEDULE_FSITEMS (AUDIT_ID, ITEM_ID, FSITEM_ID) values (:A, :I, :F)",
+                   {{"A", audit}, {"I", schedule}, {"F", below}});
+        EXPECT_EQ(oneColumn(0, columns), alone);
+        EXPECT_EQ(sixColumns(), aloneSix);
+    }
+    // Without the line above them, the two covered lines are shown as their own blocks.
+    db.execute("delete from AS_IT_LEADSCHEDULE_FSITEMS where AUDIT_ID = :A and ITEM_ID = :I and FSITEM_ID = :F",
+               {{"A", audit}, {"I", schedule}, {"F", assets}});
+    EXPECT_THAT(oneColumn(0, "ITEM_CODE, ITEM_LEVEL, IS_SUBTOTAL, FINAL_VALUE"),
+                ElementsAre("A1|0|0|0.00", "A11|1|0|0.00", "505|2|0|15.00", "A11|2|1|15.00", "501|1|0|93.00",
+                            "503|1|0|27.00", "A1|1|1|135.00"));
+}
+
+} // namespace
+} // namespace quenley::test
