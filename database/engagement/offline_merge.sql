@@ -53,6 +53,10 @@ declare COUNTED_AS varchar(80);
 declare MERGED_AUDIT DOM_ID;
 declare MERGED_RETURN varchar(40);
 declare MERGED_PACKAGE integer;
+declare LEFT_BEFORE varchar(4000);
+declare REST varchar(4000);
+declare COMMA integer;
+declare AMONG smallint;
 begin
     COUNTED_AS = OBJECT;
     if (TABLE_NAME is not null and KEY1 is not null and VALUE1 is not null) then
@@ -62,15 +66,41 @@ begin
     begin
         insert into GTT_OFFLINE_MERGE_LEFT (TABLE_NAME, KEY1, VALUE1, KEY2, VALUE2, KEY3, VALUE3, COLUMNS)
         values (:TABLE_NAME, :KEY1, :VALUE1, :KEY2, :VALUE2, :KEY3, :VALUE3, :COLUMNS);
-        if (exists (select 1 from CORE_OFFLINE_RETURN_LEFT L
-                    join CORE_OFFLINE_RETURNS R on R.AUDIT_ID = L.AUDIT_ID and R.RETURN_ID = L.RETURN_ID
-                    where L.AUDIT_ID = :MERGED_AUDIT and L.TABLE_NAME = :TABLE_NAME and L.VALUE1 = :VALUE1
-                        and L.KEY1 = :KEY1 and L.KEY2 is not distinct from :KEY2
-                        and L.VALUE2 is not distinct from :VALUE2 and L.KEY3 is not distinct from :KEY3
-                        and L.VALUE3 is not distinct from :VALUE3
-                        and (L.COLUMNS is null or L.COLUMNS = :COLUMNS)
-                        and R.PACKAGE_ID = :MERGED_PACKAGE and L.RETURN_ID <> :MERGED_RETURN)) then
-            COUNTED_AS = 'WAITING:' || OBJECT;
+        -- Still waiting where the return before left out the whole row, or every column left out now: a row of which
+        -- some of those columns went in meanwhile is the same change, and only one that leaves out a column more is new.
+        for select L.COLUMNS from CORE_OFFLINE_RETURN_LEFT L
+            join CORE_OFFLINE_RETURNS R on R.AUDIT_ID = L.AUDIT_ID and R.RETURN_ID = L.RETURN_ID
+            where L.AUDIT_ID = :MERGED_AUDIT and L.TABLE_NAME = :TABLE_NAME and L.VALUE1 = :VALUE1
+                and L.KEY1 = :KEY1 and L.KEY2 is not distinct from :KEY2
+                and L.VALUE2 is not distinct from :VALUE2 and L.KEY3 is not distinct from :KEY3
+                and L.VALUE3 is not distinct from :VALUE3
+                and (L.COLUMNS is null or :COLUMNS is not null)
+                and R.PACKAGE_ID = :MERGED_PACKAGE and L.RETURN_ID <> :MERGED_RETURN
+            into :LEFT_BEFORE
+        do
+        begin
+            AMONG = 1;
+            REST = iif(LEFT_BEFORE is null, '', substring(COLUMNS from 2));
+            while (AMONG = 1 and REST <> '') do
+            begin
+                COMMA = position(',' in REST);
+                if (COMMA < 2) then
+                    REST = substring(REST from COMMA + 1);
+                else
+                begin
+                    if (position(',' || left(REST, COMMA - 1) || ',' in LEFT_BEFORE) = 0) then
+                        AMONG = 0;
+                    REST = substring(REST from COMMA + 1);
+                end
+                if (COMMA = 0) then
+                    REST = '';
+            end
+            if (AMONG = 1) then
+            begin
+                COUNTED_AS = 'WAITING:' || OBJECT;
+                leave;
+            end
+        end
     end
     NAME = 'SKIPPED:' || COUNTED_AS;
     COUNTED = cast(rdb$get_context('USER_TRANSACTION', NAME) as integer);

@@ -47,10 +47,12 @@ const Sql kCarryPrepared{"/* owner */ insert into CORE_OFFLINE_PREPARED_RETURNS 
                          "select cast(:RETURN_ID as varchar(40)), R.AUDIT_ID, R.LOG_ID "
                          "from CORE_OFFLINE_PREPARED_RETURNS R "
                          "where R.RETURN_ID = :PREVIOUS_ID and R.AUDIT_ID = :AUDIT_ID"};
-// The engagement's earlier returns of which the copy has taken no receipt, whose log the return carries again.
+// The engagement's earlier returns of which the copy has taken no receipt, whose log the return carries again. One that
+// reached no further into the log than the newest return taken still carried what that one's merge left out, and
+// every row that the copy made, and so is named too.
 const Sql kEarlierReturns{"/* owner */ select R.RETURN_ID from CORE_OFFLINE_PREPARED_RETURNS R "
                           "where R.AUDIT_ID = :AUDIT_ID and R.ACCEPTED = 0 and R.RETURN_ID <> :RETURN_ID "
-                          "and R.LOG_ID > (select coalesce(max(T.LOG_ID), 0) from CORE_OFFLINE_PREPARED_RETURNS T "
+                          "and R.LOG_ID >= (select coalesce(max(T.LOG_ID), 0) from CORE_OFFLINE_PREPARED_RETURNS T "
                           "where T.AUDIT_ID = :AUDIT_ID and T.ACCEPTED = 1) order by R.RETURN_ID"};
 const Sql kMergeStart{"select MAY_CHANGE, MERGED_ON, APPLIED_BEFORE "
                       "from OFFLINE_MERGE_START(:AUDIT_ID, :RETURN_ID, :PACKAGE_ID, :EARLIER_RETURNS)"};

@@ -2353,6 +2353,67 @@ TEST_F(OfflineMerge, AChangeThatAMergeLeftOutComesWithTheNextReturnAndNothingTha
     EXPECT_EQ(held(), (QStringList{"B11|Bens|<null>", "B21|Bens|N-21", "C1|Bens|<null>"}));
 }
 
+// Anna's comment on B11 is left out while she may only read B.1. Her access back, she returns without new work, which
+// brings it; that receipt is lost, Ben changes the comment, and her next return, which carries the comment again,
+// names the one before among its earlier returns, so the server applies nothing of it over Ben's.
+TEST_F(OfflineMerge, AReturnWithNothingNewInItsLogIsNamedByTheNextAsOneItMayCarryAgain)
+{
+    const Params b11Keys{{"A", auditID}, {"I", b11}};
+    const Params cash{{"S", sectionID("B.1")}, {"A", auditID}, {"E", anna}};
+    const auto comment = [&] {
+        return db.rows("select COMMENT from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A", b11Keys);
+    };
+    copy->execute("update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = 'Annas' where ITEM_ID = :I and AUDIT_ID = :A",
+                  b11Keys);
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 2, 1, 1)", cash);
+    prepare();
+    ASSERT_EQ(merge().Engagements.at(0).NotApplied,
+              (std::map<QString, qint64>{{"Comments and numbers of working papers", 1}}));
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 1)", cash);
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+    ASSERT_EQ(comment(), QStringList{"Annas"});
+    ASSERT_TRUE(QFile::remove(receiptsFile()));
+
+    db.execute("update AD_AUDIT_STEP_ITEMS set COMMENT = 'Bens' where ITEM_ID = :I and AUDIT_ID = :A", b11Keys);
+    prepare();
+    EXPECT_TRUE(merge().Engagements.at(0).RepeatsMerged);
+    EXPECT_EQ(comment(), QStringList{"Bens"});
+}
+
+// B21's comment and number are left out whole while Anna may only read its section; then Ben checks it, and her
+// access is back: the comment goes in, and the number, which the checked paper refuses, is the same change still
+// waiting, not a new one.
+TEST_F(OfflineMerge, ARowLeftOutAgainInSomeOfTheColumnsLeftBeforeIsToldAsStillWaiting)
+{
+    const Params b21Keys{{"A", auditID}, {"I", b21}};
+    const Params section{
+        {"S", db.scalar("select STEP_ID from AS_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A", b21Keys)},
+        {"A", auditID},
+        {"E", anna}};
+    copy->execute("update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = 'Annas', DOCUMENT_NUMBER = 'N-22' "
+                  "where ITEM_ID = :I and AUDIT_ID = :A",
+                  b21Keys);
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 2, 1, 1)", section);
+    prepare();
+    TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.at(0).NotApplied,
+              (std::map<QString, qint64>{{"Comments and numbers of working papers", 1}}))
+        << summary.Text().toStdString();
+    db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 1, CHECKED_ON = current_timestamp, CHECKED_BY = :E "
+               "where ITEM_ID = :I and AUDIT_ID = :A",
+               Params{b21Keys}.set("E", ben));
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 1)", section);
+    prepare();
+    summary = merge();
+    EXPECT_EQ(summary.Engagements.at(0).NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    EXPECT_EQ(summary.Engagements.at(0).StillWaiting,
+              (std::map<QString, qint64>{{"Comments and numbers of working papers", 1}}));
+    EXPECT_EQ(db.rows("select COMMENT, DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
+                      b21Keys),
+              QStringList{"Annas|N-21"});
+}
+
 // Anna's comment on B11 is left out while she may only read B.1, and the receipt of that merge is lost: it is written
 // again when the same return is offered once more, and when a return that she prepared before she had it carries
 // that one again. Each such receipt still names B11, so that her comment comes once her access is back.
