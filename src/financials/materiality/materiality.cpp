@@ -71,6 +71,11 @@ const Sql kOfflineDecisionUpdate{
 const Sql kOfflinePercentUpdate{"update VIEW_USER_AD_MATER_INDIC_S set " RAW_SET_CHANGED(
     "MATERIALITY_PERCENT") " where FORMULA_ID = :FORMULA_ID and AUDIT_ID = :AUDIT_ID"};
 
+// The server's decision and percent of the benchmark :FORMULA_ID as the member sees them.
+const Sql kDecisionPresent{"select count(*) from VIEW_USER_AD_MATERIALITY_S where AUDIT_ID = :AUDIT_ID"};
+const Sql kPercentPresent{
+    "select count(*) from VIEW_USER_AD_MATER_INDIC_S where FORMULA_ID = :FORMULA_ID and AUDIT_ID = :AUDIT_ID"};
+
 struct TOfflineSection
 {
     const Sql& Rows;
@@ -78,10 +83,27 @@ struct TOfflineSection
     const Sql& Update;
     const char* Suffix;
     const char* View;
+    /// The rows' table, the columns beside the engagement that name a row, and the count of the server's row.
+    const char* Table;
+    QStringList Key;
+    const Sql& Present;
 };
-const TOfflineSection kOfflineSections[] = {
-    {kOfflineDecision, kApplyDecision, kOfflineDecisionUpdate, "", "VIEW_USER_AD_MATERIALITY_S"},
-    {kOfflinePercents, kApplyPercent, kOfflinePercentUpdate, "-indicators", "VIEW_USER_AD_MATER_INDIC_S"}};
+const TOfflineSection kOfflineSections[] = {{kOfflineDecision,
+                                             kApplyDecision,
+                                             kOfflineDecisionUpdate,
+                                             "",
+                                             "VIEW_USER_AD_MATERIALITY_S",
+                                             "AD_AUDIT_MATERIALITY",
+                                             {"AUDIT_ID"},
+                                             kDecisionPresent},
+                                            {kOfflinePercents,
+                                             kApplyPercent,
+                                             kOfflinePercentUpdate,
+                                             "-indicators",
+                                             "VIEW_USER_AD_MATER_INDIC_S",
+                                             "AD_AUDIT_MATERIALITY_INDICATORS",
+                                             {"FORMULA_ID"},
+                                             kPercentPresent}};
 
 /// On an offline copy, the decision and the percents that it made and changed, for its return.
 void ExportOfflineMateriality(Transaction& read, qint64 auditID, const QString& base)
@@ -93,19 +115,25 @@ void ExportOfflineMateriality(Transaction& read, qint64 auditID, const QString& 
 }
 
 /// On the server, inside the return's transaction and into the engagement being returned: a decision or a percent
-/// that the copy made is stored, and changed as the copy has it where the server has one by then; one that came with
-/// the engagement takes only the columns that the copy changed, so that a colleague's decision of the others since
-/// stays. The views skip, and count, what the member may no longer change.
+/// that the copy made is stored whole at its first return, also over one that a colleague made meanwhile, for of what
+/// both decided the last merge wins; a later return, which finds the one that the first brought, changes only what the
+/// copy changed since. One that came with the engagement takes only the columns that the copy changed, so that a
+/// colleague's decision of the others since stays. The views skip, and count, what the member may no longer change.
 void ImportOfflineMateriality(Transaction& write, qint64 auditID, const QString& base, bool made)
 {
     for (const TOfflineSection& section : kOfflineSections) {
         Query insert(write, section.Insert);
+        const TRowWithoutKey kind{.Object = section.Table,
+                                  .Key = section.Key,
+                                  .Present = section.Present,
+                                  .Counted = QString::fromLatin1(section.View),
+                                  .Change = section.Update};
         for (Record row : ReadRawSection(base + section.Suffix + (made ? "-i" : "-u"))) {
             row.set("AUDIT_ID", auditID);
             if (!made)
                 UpdateReturnedRow(write, section.Update, row, section.View);
-            else if (write.execute(section.Update, row) == 0)
-                insert.execute(row);
+            else
+                ApplyReturnedRow(write, kind, insert, row);
         }
     }
 }

@@ -43,19 +43,26 @@ void ExportOfflineAnalyses(Transaction& read, qint64 auditID, const QString& bas
 }
 
 /// On the server, inside the return's transaction and into the engagement being returned: a line's row that the copy
-/// made is stored, and at a later return, which finds it there, changed as the copy changed it since; a row that came
-/// with the engagement takes only the columns that the copy changed, so that a colleague's decision of the others since
-/// stays. The views skip, and count, what the member may no longer change.
+/// made is stored whole at its first return, also over one that a colleague made for the same line meanwhile, for of
+/// what both decided the last merge wins; a later return, which finds the row that the first brought, changes only what
+/// the copy changed since, and makes none again that a colleague deleted. A row that came with the engagement takes
+/// only the columns that the copy changed, so that a colleague's decision of the others since stays. The views skip,
+/// and count, what the member may no longer change.
 void ImportOfflineAnalyses(Transaction& write, qint64 auditID, const QString& base, bool made)
 {
     for (const TStatementTwin* twin : {&StatementFPTwin(), &IncomeStatementTwin()}) {
         Query insert(write, twin->RawApply);
+        const TRowWithoutKey kind{.Object = twin->Table,
+                                  .Key = {QString::fromLatin1(twin->LineColumn)},
+                                  .Present = twin->OfflinePresent,
+                                  .Counted = QString::fromLatin1(twin->SyncView),
+                                  .Change = twin->OfflineUpdate};
         for (Record row : ReadRawSection(base + twin->RawSuffix + (made ? "-i" : "-u"))) {
             row.set("AUDIT_ID", auditID);
             if (!made)
                 UpdateReturnedRow(write, twin->OfflineUpdate, row, twin->SyncView);
-            else if (write.execute(twin->OfflineUpdate, row) == 0)
-                insert.execute(row);
+            else
+                ApplyReturnedRow(write, kind, insert, row);
         }
     }
 }

@@ -69,6 +69,10 @@ const Sql kSFPOfflineRows{OFFLINE_ROWS("AD_ACCOUNTITEMS_MATERIALITY", "ACCOUNTIT
 const Sql kISOfflineRows{OFFLINE_ROWS("AD_INCOMESTATEMENT_MATERIALITY", "ACCOUNTISITEM_ID"), kOfflineRowsVariants};
 const Sql kSFPOfflineUpdate{OFFLINE_UPDATE("VIEW_USER_AD_SFP_MATERIAL_S", "ACCOUNTITEM_ID")};
 const Sql kISOfflineUpdate{OFFLINE_UPDATE("VIEW_USER_AD_IS_MATERIAL_S", "ACCOUNTISITEM_ID")};
+#define OFFLINE_PRESENT(VIEW, COLUMN)                                                                                  \
+    "select count(*) from " VIEW " where " COLUMN " = :" COLUMN " and AUDIT_ID = :AUDIT_ID"
+const Sql kSFPOfflinePresent{OFFLINE_PRESENT("VIEW_USER_AD_SFP_MATERIAL_S", "ACCOUNTITEM_ID")};
+const Sql kISOfflinePresent{OFFLINE_PRESENT("VIEW_USER_AD_IS_MATERIAL_S", "ACCOUNTISITEM_ID")};
 
 } // namespace
 
@@ -83,6 +87,9 @@ const TStatementTwin& StatementFPTwin()
         kSFPRawApply,
         kSFPOfflineRows,
         kSFPOfflineUpdate,
+        kSFPOfflinePresent,
+        "AD_ACCOUNTITEMS_MATERIALITY",
+        "ACCOUNTITEM_ID",
         "VIEW_USER_AD_SFP_MATERIAL_S",
         "SFP",
         QT_TRANSLATE_NOOP("TAuditDataAssessments", "Statement of financial position analysis"),
@@ -104,6 +111,9 @@ const TStatementTwin& IncomeStatementTwin()
                                      kISRawApply,
                                      kISOfflineRows,
                                      kISOfflineUpdate,
+                                     kISOfflinePresent,
+                                     "AD_INCOMESTATEMENT_MATERIALITY",
+                                     "ACCOUNTISITEM_ID",
                                      "VIEW_USER_AD_IS_MATERIAL_S",
                                      "IS",
                                      QT_TRANSLATE_NOOP("TAuditDataAssessments", "Income statement analysis"),

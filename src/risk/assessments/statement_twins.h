@@ -19,6 +19,11 @@ struct TStatementTwin
     /// (`variant(1)`), each naming the columns that the copy changed; on the server, the update that writes only those.
     const Sql& OfflineRows;
     const Sql& OfflineUpdate;
+    /// Counts the server's row of the line :<LineColumn> as the member sees it; the rows' table and their line's
+    /// column, by which a return records the rows that it brought.
+    const Sql& OfflinePresent;
+    const char* Table;
+    const char* LineColumn;
     const char* SyncView; ///< Through which a return writes, and which counts what it skips.
     const char* RawSuffix;
     const char* Caption; ///< Of the window.

@@ -2353,6 +2353,52 @@ TEST_F(OfflineMerge, AChangeThatAMergeLeftOutComesWithTheNextReturnAndNothingTha
     EXPECT_EQ(held(), (QStringList{"B11|Bens|<null>", "B21|Bens|N-21", "C1|Bens|<null>"}));
 }
 
+// Anna decides a line of each statement and the engagement's materiality on her copy, and Ben decides the same on the
+// server meanwhile: of what both decided the last merge wins, so her first return brings her decisions whole. Ben then
+// changes his note, and her second return, which changed nothing since, leaves it.
+TEST_F(OfflineMerge, ADecisionMadeOnBothSidesIsTheCopysAtItsFirstReturnAndAColleaguesLaterChangeStays)
+{
+    const Params keys{{"A", auditID}};
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        for (const char* lines : {"AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+                                  "values (990780, :A, 1, 'L-1', 'Cash')",
+                                  "AS_AUDIT_ACCOUNT_ISITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+                                  "values (990785, :A, 1, 'P-1', 'Revenue')"})
+            side.execute(QString("insert into ") + lines, keys);
+    });
+    const auto decide = [&](TestDatabase& side, const QString& who, int material, int materiality) {
+        const Params made = Params{keys}.set("W", who).set("M", material).set("U", materiality);
+        side.execute("insert into AD_ACCOUNTITEMS_MATERIALITY (ACCOUNTITEM_ID, AUDIT_ID, IS_MATERIAL, NOTE) "
+                     "values (990780, :A, :M, :W)",
+                     made);
+        side.execute("insert into AD_INCOMESTATEMENT_MATERIALITY (ACCOUNTISITEM_ID, AUDIT_ID, IS_MATERIAL, NOTE) "
+                     "values (990785, :A, :M, :W)",
+                     made);
+        side.execute("update or insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON) "
+                     "values (:A, :U, :W) matching (AUDIT_ID)",
+                     made);
+    };
+    const auto held = [&] {
+        return db.rows("select IS_MATERIAL, NOTE from AD_ACCOUNTITEMS_MATERIALITY where ACCOUNTITEM_ID = 990780") +
+               db.rows("select IS_MATERIAL, NOTE from AD_INCOMESTATEMENT_MATERIALITY where ACCOUNTISITEM_ID = 990785") +
+               db.rows("select USED_MATERIALITY, CHOOSING_REASON from AD_AUDIT_MATERIALITY where AUDIT_ID = :A", keys);
+    };
+    decide(*copy, "Anna's", 1, 1200);
+    decide(db, "Ben's", 0, 900);
+    prepare();
+    TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    EXPECT_EQ(held(), (QStringList{"1|Anna's", "1|Anna's", "1200|Anna's"}));
+
+    db.execute("update AD_ACCOUNTITEMS_MATERIALITY set NOTE = 'Ben''s later' where ACCOUNTITEM_ID = 990780");
+    db.execute("update AD_AUDIT_MATERIALITY set CHOOSING_REASON = 'Ben''s later' where AUDIT_ID = :A", keys);
+    prepare();
+    summary = merge();
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    EXPECT_EQ(held(), (QStringList{"1|Ben's later", "1|Anna's", "1200|Ben's later"}));
+}
+
 // Anna's comment on B11 is left out while she may only read B.1. Her access back, she returns without new work, which
 // brings it; that receipt is lost, Ben changes the comment, and her next return, which carries the comment again,
 // names the one before among its earlier returns, so the server applies nothing of it over Ben's.
