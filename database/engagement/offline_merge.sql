@@ -171,7 +171,8 @@ end
 -- of a paper that the engagement has and the member may not read now, which he may be let read again, is named as the
 -- copy's row (TABLE_NAME and its key, by the server's values), so that the copy sends it again; one of a paper gone
 -- goes no more. The paper is ITEM_ID, or with LINES (AS_IT_CHECKLIST_ITEMS or AS_IT_PROGRAM_ITEMS) the paper of that
--- line.
+-- line. A member denied the whole engagement, who reads none of its papers, is told nothing of which of them it has:
+-- his rows are named whether the paper or line is there or not, and those of one gone go no more once he is let in.
 @rights Audits
 create procedure OFFLINE_MERGE_NOT_APPLIED (OBJECT DOM_OBJECT_NAME, TABLE_NAME DOM_OBJECT_NAME = null,
     KEY1 DOM_OBJECT_NAME = null, VALUE1 varchar(255) = null, KEY2 DOM_OBJECT_NAME = null, VALUE2 varchar(255) = null,
@@ -192,9 +193,9 @@ begin
     else if (LINES = 'AS_IT_PROGRAM_ITEMS') then
         select Q.STEPITEM_ID from AS_IT_PROGRAM_ITEMS Q where Q.ITEM_ID = :ITEM_ID and Q.AUDIT_ID = :AUDIT_ID
         into :PAPER_ID;
-    if (PAPER_ID is not null
-        and exists (select 1 from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = :AUDIT_ID and I.ITEM_ID = :PAPER_ID)
-        and USER_ITEM_LEVEL_NOW(AUDIT_ID, PAPER_ID) < 2) then
+    if (ITEM_ID is not null and USER_ITEM_LEVEL_NOW(AUDIT_ID, coalesce(PAPER_ID, -1)) < 2
+        and (exists (select 1 from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = :AUDIT_ID and I.ITEM_ID = :PAPER_ID)
+            or USER_AUDIT_LEVEL(AUDIT_ID) < 2)) then
         execute procedure OFFLINE_MERGE_SKIPPED(OBJECT, TABLE_NAME, KEY1,
             OFFLINE_MERGE_COPY_KEY(TABLE_NAME, KEY1, VALUE1), KEY2, OFFLINE_MERGE_COPY_KEY(TABLE_NAME, KEY2, VALUE2));
     else
