@@ -5,6 +5,7 @@
 #include "platform/data/transaction.h"
 #include "platform/system/error.h"
 #include "platform/system/folders.h"
+#include "util/procs/versions.h"
 #include "util/progress/progress_steps_dialog.h"
 
 #include <QFile>
@@ -20,6 +21,8 @@ const Sql kRecordParameter{"update or insert into CORE_PARAMETERS (PARAM_TYPE, P
                            " values ('SYSTEM', :NAME, :CAPTION, :PARAM_VALUE)"};
 const QString kRevisionName = "OFFLINE_SCHEMA";
 const QString kBuildName = "OFFLINE_SCHEMA_BUILD";
+const QString kVersionName = "OFFLINE_SCHEMA_VERSION";
+const QString kMadeVersionName = "DB_VERSION";
 
 // What the copy has of each kind of stored object, by name ("TABLE COLUMN" for a column).
 const Sql kDomains{"select trim(RDB$FIELD_NAME) from RDB$FIELDS"};
@@ -110,19 +113,36 @@ int TOfflineCopySchema::Revision(Connection& connection)
         .toInt();
 }
 
+TOfflineCopySchema::TState TOfflineCopySchema::State(Connection& connection)
+{
+    Transaction read(connection, Transaction::ReadOnly);
+    const auto recorded = [&](const QString& name) {
+        return read.scalar(kParameter, {{"NAME", name}}).toString().trimmed();
+    };
+    const QString revisionText = recorded(kRevisionName);
+    bool number = revisionText.isEmpty();
+    const qint64 revision = number ? 0 : revisionText.toLongLong(&number);
+    if (!number || revision > kRevision)
+        return TState::Newer;
+    // Another build of the same revision may be a later one, whose objects this build would turn back to its own.
+    for (const QString& name : {kVersionName, kMadeVersionName})
+        if (const QString version = recorded(name);
+            !version.isEmpty() && CompareVersionStrings(FileVersionText(), version) > 0)
+            return TState::Newer;
+    return revision == kRevision && recorded(kBuildName) == Shipped().Digest ? TState::Current : TState::Other;
+}
+
 void TOfflineCopySchema::BringUp(Connection& connection)
 {
-    const int revision = Revision(connection);
-    if (revision > kRevision) {
+    switch (State(connection)) {
+    case TState::Newer:
         throw Error(tr("This offline copy was made by a newer version of the program, which it needs to open it.\n"
                        "Install that version: the copy and its work are left as they are."));
-    }
-    const TSchema& schema = Shipped();
-    const QString build =
-        Transaction(connection, Transaction::ReadOnly).scalar(kParameter, {{"NAME", kBuildName}}).toString();
-    if (revision == kRevision && build == schema.Digest)
+    case TState::Current:
         return;
-    BringUp(connection, schema);
+    case TState::Other:
+        BringUp(connection, Shipped());
+    }
 }
 
 void TOfflineCopySchema::BringUp(Connection& connection, const TSchema& schema)
@@ -159,6 +179,9 @@ void TOfflineCopySchema::BringUp(Connection& connection, const TSchema& schema)
         {{"NAME", kRevisionName}, {"CAPTION", "Offline copy schema"}, {"PARAM_VALUE", QString::number(kRevision)}});
     transaction.execute(kRecordParameter,
                         {{"NAME", kBuildName}, {"CAPTION", "Offline schema build"}, {"PARAM_VALUE", schema.Digest}});
+    transaction.execute(
+        kRecordParameter,
+        {{"NAME", kVersionName}, {"CAPTION", "Offline schema program version"}, {"PARAM_VALUE", FileVersionText()}});
     transaction.commit();
     // The server keeps the definitions that a connection has used, and the program must meet the new ones.
     connection.reconnect();

@@ -22,7 +22,8 @@ class TOfflineCopySchema
 
 public:
     /// The revision of the way a copy is brought up (the parameter OFFLINE_SCHEMA); which build's objects a copy holds
-    /// is the digest of that build's schema (OFFLINE_SCHEMA_BUILD).
+    /// is the digest of that build's schema (OFFLINE_SCHEMA_BUILD), and the version of the program that brought it up
+    /// is OFFLINE_SCHEMA_VERSION (a copy made from the shipped empty database has its DB_VERSION).
     static constexpr int kRevision = 2;
 
     /// One statement of the build's copy schema. One that names an object runs only where the copy lacks it.
@@ -38,6 +39,12 @@ public:
         std::vector<TEntry> Entries;
     };
 
+    /// What a copy's database records of the program that made or last brought it up, against this program: its
+    /// build's (`Current`), another build's of this version or an earlier one (`Other`), or a later revision's or
+    /// version's (`Newer`), whose objects this build would turn back to its own. A revision that is no whole number,
+    /// which no program writes, reads as newer, and so leaves the copy as it is.
+    enum class TState { Current, Other, Newer };
+    static TState State(Connection& connection);
     /// Brings the copy's database to this build's schema; raises an error, changing nothing, when it is newer.
     static void BringUp(Connection& connection);
     /// Brings the copy up to the given schema, whatever it records.

@@ -49,6 +49,7 @@
 #include "ui/options/properties_frame.h"
 #include "ui/options/settings_form.h"
 #include "util/databases/dialogs/logon_dialog.h"
+#include "util/procs/versions.h"
 
 #include <gmock/gmock.h>
 
@@ -1465,6 +1466,44 @@ protected:
         write.commit();
     }
 
+    /// NAIR works on her copy, which `change` then marks as a newer program's: the next logon refuses it, and its work
+    /// and the `parameter` that `change` set stay as they are.
+    void expectRefusedAsNewer(const QStringList& change, const char* parameter)
+    {
+        letTheAssistantWorkOffline();
+        app.restart("NAIR");
+        ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
+        writeANote("Seen on site");
+        const SqlText recorded =
+            SqlText::dynamic("select PARAM_VALUE from CORE_PARAMETERS where PARAM_TYPE = 'SYSTEM' and PARAM_NAME = :N");
+        QString before;
+        {
+            Transaction write(VelDM->cnVel);
+            for (const QString& statement : change)
+                write.execute(SqlText::dynamic(statement));
+            before = write.scalar(recorded, {{"N", parameter}}).toString();
+            write.commit();
+        }
+        const ConnectionOptions copy = VelDM->cnVel.options();
+
+        // She is told, and the logon offers itself again; she gives up.
+        EXPECT_THROW(app.restart("NAIR",
+                                 [&] {
+                                     ui.expectError("made by a newer version of the program");
+                                     ui.expectDialog<TFDLogonDialog>(
+                                         [&](QWidget& logon) { ui.trigger(logon, "acCancel"); });
+                                 }),
+                     Error);
+        Connection stored(copy);
+        Transaction read(stored, Transaction::ReadOnly);
+        EXPECT_EQ(read.scalar(recorded, {{"N", parameter}}).toString(), before);
+        EXPECT_EQ(read.scalar(SqlText::dynamic("select DOCUMENT_NOTE from AD_DOCUMENT_NOTES where AUDIT_ID = :A and "
+                                               "ITEM_ID = :P"),
+                              {{"A", firm.engagement}, {"P", paper}})
+                      .toString(),
+                  "Seen on site");
+    }
+
     QString revisionOfTheCopy()
     {
         return Transaction(VelDM->cnVel, Transaction::ReadOnly)
@@ -1544,39 +1583,24 @@ TEST_F(OfflineCopyMadeEarlier, IsBroughtUpToTheProgramWhenOpenedAndItsWindowsSav
               QStringList{"Cut-off, December"});
 }
 
+// A copy that records a later revision, and one that a later version of the program of the same revision brought up,
+// whose build this one cannot order by its digest: each is refused as the program's newer version's, and left as it
+// is, rather than turned back to this build's objects.
 TEST_F(OfflineCopyMadeEarlier, ACopyOfANewerProgramIsRefusedAndKeepsItsWork)
 {
-    letTheAssistantWorkOffline();
-    app.restart("NAIR");
-    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
-    writeANote("Seen on site");
-    {
-        Transaction change(VelDM->cnVel);
-        change.execute(SqlText::dynamic("update CORE_PARAMETERS set PARAM_VALUE = '3' where PARAM_NAME = "
-                                        "'OFFLINE_SCHEMA'"));
-        change.commit();
-    }
-    const ConnectionOptions copy = VelDM->cnVel.options();
+    expectRefusedAsNewer({"update CORE_PARAMETERS set PARAM_VALUE = '3' where PARAM_NAME = 'OFFLINE_SCHEMA'"},
+                         "OFFLINE_SCHEMA");
+}
 
-    // She is told, and the logon offers itself again; she gives up.
-    EXPECT_THROW(app.restart("NAIR",
-                             [&] {
-                                 ui.expectError("made by a newer version of the program");
-                                 ui.expectDialog<TFDLogonDialog>(
-                                     [&](QWidget& logon) { ui.trigger(logon, "acCancel"); });
-                             }),
-                 Error);
-    Connection stored(copy);
-    Transaction read(stored, Transaction::ReadOnly);
-    EXPECT_EQ(read.scalar(SqlText::dynamic("select PARAM_VALUE from CORE_PARAMETERS where PARAM_NAME = "
-                                           "'OFFLINE_SCHEMA'"))
-                  .toString(),
-              "3");
-    EXPECT_EQ(read.scalar(SqlText::dynamic("select DOCUMENT_NOTE from AD_DOCUMENT_NOTES where AUDIT_ID = :A and "
-                                           "ITEM_ID = :P"),
-                          {{"A", firm.engagement}, {"P", paper}})
-                  .toString(),
-              "Seen on site");
+TEST_F(OfflineCopyMadeEarlier, ACopyThatALaterVersionOfTheSameRevisionBroughtUpIsRefusedAndKeepsItsWork)
+{
+    QStringList later = FileVersionText().split('.');
+    later.last() = QString::number(later.last().toInt() + 1);
+    expectRefusedAsNewer({"update CORE_PARAMETERS set PARAM_VALUE = 'later' where PARAM_NAME = 'OFFLINE_SCHEMA_BUILD'",
+                          QString("update or insert into CORE_PARAMETERS (PARAM_TYPE, PARAM_NAME, PARAM_CAPTION, "
+                                  "PARAM_VALUE) values ('SYSTEM', 'OFFLINE_SCHEMA_VERSION', 'Later', '%1')")
+                              .arg(later.join('.'))},
+                         "OFFLINE_SCHEMA_VERSION");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/updates/offline_copy_schema.h"
 #include "engagement/offline/exchange/offline_return.h"
 #include "engagement/offline/package/offline_package.h"
 #include "engagement/offline/windows/return_form.h"
@@ -7,6 +8,7 @@
 #include "stress/fuzz/fuzzer.h"
 #include "support/app/test_app.h"
 #include "util/databases/offline/offline_data_list.h"
+#include "util/procs/versions.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,41 @@ TEST(OfflineListsFuzz, TheListsOfAPackageAreReadOrRefused)
         (void)TOfflinePackageInstaller::OfflineUserID(list, "harlow");
         for (const TXMLEmployee& employee : list.Employees().All())
             (void)(employee.FirstName().size() + employee.Email().size() + employee.Accounts().Count());
+    });
+    expectReadAndRefused(summary);
+}
+
+/// What an offline copy's database records of the program that made or last brought it up, which the logon reads before
+/// anything else (its revision, build, and the versions of the program that brought it up and that made it), damaged in
+/// every way: it is read without an error, and a copy that records a later revision is never turned back to this
+/// build's objects.
+TEST(OfflineCopyRevisionFuzz, TheCopysRecordOfItsProgramIsReadAndALaterRevisionIsLeftAlone)
+{
+    TestApp app;
+    TestDatabase& copy = app.database();
+    const QStringList names{"OFFLINE_SCHEMA", "OFFLINE_SCHEMA_BUILD", "OFFLINE_SCHEMA_VERSION", "DB_VERSION"};
+    Fuzzer fuzzer("offline copy's revision rows", {QString("%1\n%2\n%3\n%3")
+                                                       .arg(TOfflineCopySchema::kRevision)
+                                                       .arg(TOfflineCopySchema::Shipped().Digest, FileVersionText())
+                                                       .toUtf8()});
+    fuzzer.dictionary = {"\n", "9", "-1", "4294967298", "99999999999999999999", "2.5", ".", "x"};
+    const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
+        const QStringList lines = QString::fromUtf8(input).split('\n');
+        for (int i = 0; i < names.size(); ++i) {
+            copy.execute("delete from CORE_PARAMETERS where PARAM_TYPE = 'SYSTEM' and PARAM_NAME = :N",
+                         {{"N", names[i]}});
+            if (i < lines.size())
+                copy.execute("insert into CORE_PARAMETERS (PARAM_TYPE, PARAM_NAME, PARAM_VALUE) "
+                             "values ('SYSTEM', :N, :V)",
+                             {{"N", names[i]}, {"V", lines[i].left(150)}});
+        }
+        const TOfflineCopySchema::TState state = TOfflineCopySchema::State(copy.admin());
+        bool number = false;
+        const qint64 revision = lines[0].trimmed().toLongLong(&number);
+        if (number && revision > TOfflineCopySchema::kRevision && state != TOfflineCopySchema::TState::Newer)
+            ADD_FAILURE() << "A copy of a later revision would be brought up: " << input.toStdString();
+        if (state == TOfflineCopySchema::TState::Newer)
+            throw Error("Refused as a newer program's");
     });
     expectReadAndRefused(summary);
 }
