@@ -74,16 +74,21 @@ begin
 end
 
 -- Raises unless the entry may be changed: it exists, and its paper's content may be changed by the current employee.
+-- An entry that is not there, deleted by a colleague meanwhile, is refused as gone, and so is one on a paper that the
+-- caller may not read, so that the answer tells a member denied the paper nothing of which entries it has. The team is
+-- judged first, and the member's access to the whole engagement, so that one off the team, or denied all of it, is
+-- refused alike whether the key is there or not.
 @rights none
 create procedure CHECK_CAN_CHANGE_ADJUSTMENT (ADJUSTMENT_ID DOM_ID, AUDIT_ID DOM_ID)
 as
 declare ITEM_ID DOM_ID;
 begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    @check_reaches_audit_rows(AUDIT_ID)
     select ITEM_ID from AD_ADJUSTMENTS where ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID into :ITEM_ID;
-    -- An entry that is not there is no more the caller's to change than one of a paper he may not change.
-    if (row_count = 0) then
-        exception ERRNOPERMISSIONS;
+    if (ITEM_ID is null or USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) <= 1) then
+        @row_gone_unless_there(AD_ADJUSTMENTS A, A.ADJUSTMENT_ID = :ADJUSTMENT_ID and A.AUDIT_ID = :AUDIT_ID
+            and USER_ITEM_LEVEL_NOW(A.AUDIT_ID, A.ITEM_ID) > 1)
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
 end
 
@@ -161,6 +166,8 @@ as
 begin
     execute procedure CHECK_CAN_CHANGE_ADJUSTMENT(ADJUSTMENT_ID, AUDIT_ID);
     delete from AD_ADJUSTMENTS where ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID;
+    if (row_count = 0) then
+        @row_gone_unless_there(AD_ADJUSTMENTS, ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID)
 end
 
 -- Posts the entry; one posted already keeps its first posting's date and employee.
@@ -239,18 +246,28 @@ begin
         @row_gone_unless_there(AD_ADJUSTMENT_ENTRIES, ENTRY_ID = :ENTRY_ID and AUDIT_ID = :AUDIT_ID)
 end
 
+-- A line that is not there, deleted by a colleague meanwhile, is refused as gone, and so is one of an entry on a paper
+-- that the caller may not read, so that a member denied the paper learns nothing of which lines it has. One off the
+-- team, or denied the whole engagement, is refused first, whether the key is there or not; a completed engagement
+-- refuses even a line that is gone already.
 @rights Audits
 create procedure DELETE_AD_ADJUSTMENT_ENTRIES (ENTRY_ID DOM_ID, AUDIT_ID DOM_ID)
 as
 declare ADJUSTMENT_ID DOM_ID;
+declare ITEM_ID DOM_ID;
 begin
-    -- A completed engagement refuses even a line that is gone already.
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     @check_reaches_audit_rows(AUDIT_ID)
-    select ADJUSTMENT_ID from AD_ADJUSTMENT_ENTRIES where ENTRY_ID = :ENTRY_ID and AUDIT_ID = :AUDIT_ID
-    into :ADJUSTMENT_ID;
-    if (row_count = 0) then
-        exit;
+    select E.ADJUSTMENT_ID, A.ITEM_ID from AD_ADJUSTMENT_ENTRIES E
+    join AD_ADJUSTMENTS A on A.ADJUSTMENT_ID = E.ADJUSTMENT_ID and A.AUDIT_ID = E.AUDIT_ID
+    where E.ENTRY_ID = :ENTRY_ID and E.AUDIT_ID = :AUDIT_ID
+    into :ADJUSTMENT_ID, :ITEM_ID;
+    if (ITEM_ID is null or USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) <= 1) then
+        @row_gone_unless_there(AD_ADJUSTMENT_ENTRIES E, E.ENTRY_ID = :ENTRY_ID and E.AUDIT_ID = :AUDIT_ID
+            and exists (select 1 from AD_ADJUSTMENTS A where A.ADJUSTMENT_ID = E.ADJUSTMENT_ID
+                and A.AUDIT_ID = E.AUDIT_ID and USER_ITEM_LEVEL_NOW(A.AUDIT_ID, A.ITEM_ID) > 1))
     execute procedure CHECK_CAN_CHANGE_ADJUSTMENT(ADJUSTMENT_ID, AUDIT_ID);
     delete from AD_ADJUSTMENT_ENTRIES where ENTRY_ID = :ENTRY_ID and AUDIT_ID = :AUDIT_ID;
+    if (row_count = 0) then
+        @row_gone_unless_there(AD_ADJUSTMENT_ENTRIES, ENTRY_ID = :ENTRY_ID and AUDIT_ID = :AUDIT_ID)
 end

@@ -65,8 +65,9 @@ begin
     where ERROR_ID = :ERROR_ID and AUDIT_ID = :AUDIT_ID;
 end
 
--- An error that is not there is already deleted, for a member of the open engagement's team: one off it is refused
--- first, whether the key is there or not.
+-- An error that is not there, deleted by a colleague meanwhile, is refused as gone, and so is one on a paper that the
+-- caller may not read, so that a member denied the paper learns nothing of which errors it has. One off the open
+-- engagement's team, or denied the whole engagement, is refused first, whether the key is there or not.
 @rights Audits
 create procedure ${DELETE} (ERROR_ID DOM_ID, AUDIT_ID DOM_ID)
 as
@@ -75,10 +76,13 @@ begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     @check_reaches_audit_rows(AUDIT_ID)
     select ITEM_ID from ${TABLE} where ERROR_ID = :ERROR_ID and AUDIT_ID = :AUDIT_ID into :STORED_ITEM;
-    if (row_count = 0) then
-        exit;
+    if (STORED_ITEM is null or USER_ITEM_LEVEL_NOW(AUDIT_ID, STORED_ITEM) <= 1) then
+        @row_gone_unless_there(${TABLE} E, E.ERROR_ID = :ERROR_ID and E.AUDIT_ID = :AUDIT_ID
+            and USER_ITEM_LEVEL_NOW(E.AUDIT_ID, E.ITEM_ID) > 1)
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, STORED_ITEM);
     delete from ${TABLE} where ERROR_ID = :ERROR_ID and AUDIT_ID = :AUDIT_ID;
+    if (row_count = 0) then
+        @row_gone_unless_there(${TABLE}, ERROR_ID = :ERROR_ID and AUDIT_ID = :AUDIT_ID)
 end
 @end
 

@@ -151,13 +151,16 @@ begin
     suspend;
 end
 
--- Deletes a sample of the engagement with its marks. A key of another engagement deletes nothing.
+-- Deletes a sample of the engagement with its marks. A sample that is not there, deleted by a colleague meanwhile or
+-- one of another engagement, is refused as gone, once the engagement's ledgers are the caller's to change.
 @rights Audits
 create procedure DELETE_AD_SAMPLES (SAMPLE_ID DOM_ID, AUDIT_ID DOM_ID)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_LEDGER(AUDIT_ID);
     delete from AD_SAMPLES where SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID;
+    if (row_count = 0) then
+        @row_gone_unless_there(AD_SAMPLES, SAMPLE_ID = :SAMPLE_ID and AUDIT_ID = :AUDIT_ID)
 end
 
 -- 1 when RECORD_ID is a row of the ledger TABLE_NAME of the engagement. The ledger is one of the four by name, never

@@ -300,21 +300,16 @@ begin
     where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID;
 end
 
--- Its details, folder and discussion go with it. A finding that is not there is already deleted, for a member of the
--- engagement's team: one off it is refused first, whether the key is there or not.
+-- Its details, folder and discussion go with it. A finding that is not there, deleted by a colleague meanwhile, or on
+-- a paper that the caller may not read, is refused as gone (CHECK_CAN_CHANGE_ASCERTAINMENT).
 @rights Audits
 create procedure DELETE_AD_DOC_ASCERTAINMENT (ASCERTAINMENT_ID DOM_ID, AUDIT_ID DOM_ID)
 as
-declare ITEM_ID DOM_ID;
 begin
-    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-    @check_reaches_audit_rows(AUDIT_ID)
-    select ITEM_ID from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID
-    into :ITEM_ID;
-    if (row_count = 0) then
-        exit;
-    execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
+    execute procedure CHECK_CAN_CHANGE_ASCERTAINMENT(ASCERTAINMENT_ID, AUDIT_ID);
     delete from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID;
+    if (row_count = 0) then
+        @row_gone_unless_there(AD_DOCUMENT_ASCERTAINMENTS, ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID)
 end
 
 -- The paper of a finding of the engagement, which rules its details. A finding that is not there, deleted by a

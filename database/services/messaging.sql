@@ -394,11 +394,14 @@ begin
         @row_gone_unless_there(MESSAGE_TEMPLATES, TEMPLATE_ID = :TEMPLATE_ID)
 end
 
+-- A template that is not there, deleted by a colleague meanwhile, is refused as gone.
 @rights Messaging
 create procedure DELETE_MESSAGE_TEMPLATES (TEMPLATE_ID DOM_ID)
 as
 begin
     delete from MESSAGE_TEMPLATES where TEMPLATE_ID = :TEMPLATE_ID;
+    if (row_count = 0 and TEMPLATE_ID is not null) then
+        @row_gone_unless_there(MESSAGE_TEMPLATES, TEMPLATE_ID = :TEMPLATE_ID)
 end
 
 -- Database-wide switches; a category and a name make the key, and 1 is on.

@@ -6,6 +6,7 @@
 namespace quenley::test {
 namespace {
 
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 /// A key that no row has.
@@ -176,6 +177,56 @@ TEST_F(UnknownKeysOnServer, AKeyOfAnEngagementOffTheTeamIsAnsweredAsOneThatDoesN
         SCOPED_TRACE(QString("%1 naming %2").arg(login).arg(named).toStdString());
         const QStringList told = toldApart(login, audit, named);
         EXPECT_THAT(told, IsEmpty()) << told.join('\n').toStdString();
+    }
+}
+
+// Nor does a member denied a paper learn which rows it has from the procedures that change them: MEMBER, denied
+// section A, names a misstatement, an adjusting entry, a line of it and a finding of the letter A2, and each is
+// answered as a key that no row has, as gone. OKAFOR, who reads A2, is refused them as rows of a completed paper,
+// and told of a key that no row has that it is gone.
+TEST_F(UnknownKeysOnServer, ARowOfAPaperDeniedToTheMemberIsAnsweredAsOneThatIsGone)
+{
+    const Params onPaper{{"A", engagement}, {"I", paper(engagement, "A2")}};
+    Value error, statementError, adjustment, line, finding;
+    writeBeforeReview(engagement, paper(engagement, "A2").toInt64(), [&] {
+        error = db.scalar("insert into AD_ACCOUNTITEM_ERRORS (ITEM_ID, AUDIT_ID, ERROR_VALUE) values (:I, :A, 100) "
+                          "returning ERROR_ID",
+                          onPaper);
+        statementError = db.scalar("insert into AD_INCOMESTATEMENT_ERRORS (ITEM_ID, AUDIT_ID, ERROR_VALUE) "
+                                   "values (:I, :A, 100) returning ERROR_ID",
+                                   onPaper);
+        adjustment = db.scalar("insert into AD_ADJUSTMENTS (AUDIT_ID, ITEM_ID, ADJUSTMENT_NOTE) "
+                               "values (:A, :I, 'Cut-off') returning ADJUSTMENT_ID",
+                               onPaper);
+        line = db.scalar("insert into AD_ADJUSTMENT_ENTRIES (AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_CB_DR) values "
+                         "(:A, :J, (select first 1 ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A order by "
+                         "ACCOUNT_ID), 10) returning ENTRY_ID",
+                         Params(onPaper).set("J", adjustment));
+        finding = db.scalar("insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_TITLE) "
+                            "values (:I, :A, 'Late deliveries') returning ASCERTAINMENT_ID",
+                            onPaper);
+    });
+    const struct
+    {
+        const char* sql;
+        Value key;
+    } changes[] = {
+        {"execute procedure DELETE_AD_ACCOUNTITEM_ERRORS(:K, :A)", error},
+        {"execute procedure DELETE_AD_INCOMESTATEMENT_ERR(:K, :A)", statementError},
+        {"execute procedure DELETE_AD_ADJUSTMENT_ENTRIES(:K, :A)", line},
+        {"execute procedure DELETE_AD_ADJUSTMENTS(:K, :A)", adjustment},
+        {"execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:K, :A)", adjustment},
+        {"execute procedure UPDATE_AD_ADJUSTMENTS(:K, :A, :I, 0, 0, 'Mine', null, null, 0, null)", adjustment},
+        {"execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :K, null, 1, 0, 0, 0, 0, 0, 9)", adjustment},
+        {"execute procedure DELETE_AD_DOC_ASCERTAINMENT(:K, :A)", finding},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.sql);
+        const Params existing = Params(onPaper).set("K", change.key), missing = Params(onPaper).set("K", kNoSuchKey);
+        EXPECT_THAT(runAs("MEMBER", change.sql, existing), HasSubstr("ERRROWGONE"));
+        EXPECT_THAT(runAs("MEMBER", change.sql, missing), HasSubstr("ERRROWGONE"));
+        EXPECT_THAT(runAs("OKAFOR", change.sql, existing), HasSubstr("ERRNOPERMISSIONS"));
+        EXPECT_THAT(runAs("OKAFOR", change.sql, missing), HasSubstr("ERRROWGONE"));
     }
 }
 

@@ -266,6 +266,77 @@ TEST_F(UnseenRowsOnServer, ASaveOfARowThatIsGoneOrUnseenStoresNothingAndIsRefuse
     }
 }
 
+// A delete of a row that a colleague deleted meanwhile is refused as gone, as its save is: a sample, an adjusting entry
+// and a line of one, a line's misstatement of either statement, a finding and a message template. Each passed over the
+// row without a word, and the window took it off as deleted by this user; the entry was refused as one the member had
+// no permission for. One that stands though the caller's transaction does not see it is refused as a change.
+TEST_F(UnseenRowsOnServer, ADeleteOfARowThatIsGoneIsRefusedAsGoneOrAsAChange)
+{
+    services.addUser("MAILER", {{"Messaging", aclWrite}});
+    const Params at{{"A", engagement}, {"I", paper(engagement, "C1")}};
+    const auto made = [&](const QString& insert, const QString& key, const QString& remove = {}) {
+        return [&, insert, key, remove] {
+            const Value row = db.scalar(insert, at);
+            if (!remove.isEmpty())
+                db.execute(remove, Params{{"K", row}});
+            return Params(at).set(key, row);
+        };
+    };
+    const QString entry = "insert into AD_ADJUSTMENTS (AUDIT_ID, ITEM_ID, ADJUSTMENT_NOTE) values (:A, :I, 'Theirs') "
+                          "returning ADJUSTMENT_ID";
+    // A line of the entry made first.
+    const QString line = "insert into AD_ADJUSTMENT_ENTRIES (AUDIT_ID, ADJUSTMENT_ID, ACCOUNT_ID, ENTRY_CB_DR) values "
+                         "(:A, (select min(ADJUSTMENT_ID) from AD_ADJUSTMENTS where AUDIT_ID = :A and ITEM_ID = :I), "
+                         "(select first 1 ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A order by "
+                         "ACCOUNT_ID), 10) returning ENTRY_ID";
+    const QString lineError = "insert into %1 (ITEM_ID, AUDIT_ID, ERROR_VALUE) values (:I, :A, 5) returning ERROR_ID";
+    const QString sample = "insert into AD_SAMPLES (AUDIT_ID, SAMPLE_NAME, SAMPLE_TYPE, BUILDIN_TABLE) "
+                           "values (:A, 'Theirs', 'Random', 'AD_DOC_DIARY') returning SAMPLE_ID";
+    db.execute(entry, at);
+    const GoneRow cases[] = {
+        {"a sample", "NAIR", made(sample, "K", "delete from AD_SAMPLES where SAMPLE_ID = :K"), false,
+         "execute procedure DELETE_AD_SAMPLES(:K, :A)", "select count(*) from AD_SAMPLES where SAMPLE_ID = :K", "0"},
+        {"an adjusting entry", "NAIR", made(entry, "K", "delete from AD_ADJUSTMENTS where ADJUSTMENT_ID = :K"), false,
+         "execute procedure DELETE_AD_ADJUSTMENTS(:K, :A)",
+         "select count(*) from AD_ADJUSTMENTS where ADJUSTMENT_ID = :K", "0"},
+        {"a line of an entry", "NAIR", made(line, "K", "delete from AD_ADJUSTMENT_ENTRIES where ENTRY_ID = :K"), false,
+         "execute procedure DELETE_AD_ADJUSTMENT_ENTRIES(:K, :A)",
+         "select count(*) from AD_ADJUSTMENT_ENTRIES where ENTRY_ID = :K", "0"},
+        {"a misstatement of the statement of financial position", "NAIR",
+         made(lineError.arg("AD_ACCOUNTITEM_ERRORS"), "K", "delete from AD_ACCOUNTITEM_ERRORS where ERROR_ID = :K"),
+         false, "execute procedure DELETE_AD_ACCOUNTITEM_ERRORS(:K, :A)",
+         "select count(*) from AD_ACCOUNTITEM_ERRORS where ERROR_ID = :K", "0"},
+        {"a misstatement of the income statement", "NAIR",
+         made(lineError.arg("AD_INCOMESTATEMENT_ERRORS"), "K",
+              "delete from AD_INCOMESTATEMENT_ERRORS where ERROR_ID = :K"),
+         false, "execute procedure DELETE_AD_INCOMESTATEMENT_ERR(:K, :A)",
+         "select count(*) from AD_INCOMESTATEMENT_ERRORS where ERROR_ID = :K", "0"},
+        {"a finding", "NAIR",
+         made("insert into AD_DOCUMENT_ASCERTAINMENTS (AUDIT_ID, ITEM_ID, ASCERTAINMENT_TITLE) values (:A, :I, "
+              "'Theirs') returning ASCERTAINMENT_ID",
+              "K", "delete from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :K"),
+         false, "execute procedure DELETE_AD_DOC_ASCERTAINMENT(:K, :A)",
+         "select count(*) from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = :K", "0"},
+        {"a message template", "MAILER",
+         made("select NEW_TEMPLATE_ID from ADD_MESSAGE_TEMPLATES(null, 'Reminder', 'Theirs', 'Reminder', 0, "
+              "'CRM_CONTRACTORS', 0)",
+              "K", "delete from MESSAGE_TEMPLATES where TEMPLATE_ID = :K"),
+         false, "execute procedure DELETE_MESSAGE_TEMPLATES(:K)",
+         "select count(*) from MESSAGE_TEMPLATES where TEMPLATE_ID = :K", "0"},
+        {"a misstatement made since", "NAIR", made(lineError.arg("AD_ACCOUNTITEM_ERRORS"), "K"), true,
+         "execute procedure DELETE_AD_ACCOUNTITEM_ERRORS(:K, :A)",
+         "select count(*) from AD_ACCOUNTITEM_ERRORS where ERROR_ID = :K", "1"},
+        {"a message template made since", "MAILER",
+         made("select NEW_TEMPLATE_ID from ADD_MESSAGE_TEMPLATES(null, 'Reminder', 'Theirs', 'Reminder', 0, "
+              "'CRM_CONTRACTORS', 0)",
+              "K"),
+         true, "execute procedure DELETE_MESSAGE_TEMPLATES(:K)",
+         "select count(*) from MESSAGE_TEMPLATES where TEMPLATE_ID = :K", "1"},
+    };
+    for (const auto& test : cases)
+        expectRefused(test);
+}
+
 // The same of the flags and the in-place edit of the engagement's grid, and of a finding's place in the tracking
 // system: the paper or section that a colleague deleted and the finding that a colleague deleted or archived take
 // nothing and are refused as gone, and a paper made after the caller's transaction began as a change; each update found

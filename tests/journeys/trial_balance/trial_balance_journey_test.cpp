@@ -800,10 +800,10 @@ TEST_F(TrialBalanceJourney, DeletingSeveralEntriesKeepsThoseDeletedBeforeOneIsRe
         for (const char* note : {"Del second", "Del third"})
             grid.click(grid.rowOf("ADJUSTMENT_NOTE", note), {}, Qt::ControlModifier);
         ASSERT_EQ(window.dgAdjustments.selectedRows().size(), 3U);
-        // A colleague deletes the second meanwhile: it is no longer this member's to delete.
+        // A colleague deletes the second meanwhile: it is refused as gone.
         db.execute("delete from AD_ADJUSTMENTS where ADJUSTMENT_NOTE = 'Del second'");
         ui.expectMessage("Delete 3 selected adjusting entries?", "Yes");
-        ui.expectError("NoPermissions");
+        ui.expectError("RowGone");
         ui.trigger(window, "acDelete");
         ui.verify();
         EXPECT_EQ(entries(), QStringList{"Del third"});
