@@ -163,6 +163,8 @@ begin
             TASK_ID = :TASK_ID and {method: STEP_ID = :STEP_ID}{audit: AUDIT_ID = :AUDIT_ID})
 end
 
+-- Its subtasks go with it. A task that is not there, deleted by a colleague meanwhile (with the task above it,
+-- perhaps), is refused as gone; the plan's window deletes the subtasks that it removes along with a task first.
 @list_rights() @twin DELETE_AS_AUDIT_SCHEDULE_TASK
 create procedure DELETE_AUDIT_SCHEDULE_TASK (TASK_ID DOM_ID, @list_owner() DOM_ID)
 as
@@ -170,6 +172,9 @@ begin
     @check_list_is_editable()
     delete from AUDIT_SCHEDULE_TASK
     where TASK_ID = :TASK_ID and {method: STEP_ID = :STEP_ID}{audit: AUDIT_ID = :AUDIT_ID};
+    if (row_count = 0) then
+        @row_gone_unless_there(AUDIT_SCHEDULE_TASK,
+            TASK_ID = :TASK_ID and {method: STEP_ID = :STEP_ID}{audit: AUDIT_ID = :AUDIT_ID})
 end
 
 @list_rights() @twin ADD_AS_AUDIT_SCHEDULE_TASK_STEP

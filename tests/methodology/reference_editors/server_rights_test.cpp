@@ -441,6 +441,32 @@ TEST_F(ListsOnServer, TwoWhoEditOnePlanKeepEachOthersColumnsAndATaskDeletedMeanw
                               .arg(plan.table, ownerColumn),
                           {{"O", owner()["OWNER"]}}),
                   (QStringList{"1 Planning and acceptance", "2 Archive the file"}));
+
+        // So is a task deleted here that the colleague deleted meanwhile, with the task above it: the server refuses
+        // its delete as one of a row gone, and the save says so and stores the rest.
+        insertRow(db, plan.table,
+                  {{ownerColumn, owner()["OWNER"]},
+                   {"TASK_TITLE", "Archive index"},
+                   {"PARENT_TASK_ID", task("Archive the file")},
+                   {"TASK_NO", 3}},
+                  "TASK_ID");
+        method = reopened();
+        method->LoadMethod();
+        EXPECT_TRUE(edit(ProjectPlan, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgPlan");
+            const Value index = task("Archive index");
+            colleague(plan.remove, "Archive the file");
+            grid.select("TASK_TITLE", "Archive the file");
+            ui.expectMessage("Delete record?", "Yes");
+            ui.trigger(*grid, "acGridDelete");
+            grid.select("TASK_TITLE", "Planning and acceptance");
+            grid.type("TASK_TITLE", "Planning");
+            ui.expectMessage("Another user deleted these tasks meanwhile, so they are no longer in the plan: "
+                             "Archive index, Archive the file. Your other changes were saved.");
+            ui.trigger(editor, "acSave");
+            EXPECT_TRUE(task("Archive index").isNull() && !index.isNull());
+        }));
+        EXPECT_EQ(stored(), QStringList{"Planning|Theirs"});
     }
 }
 

@@ -292,6 +292,9 @@ void TAuditStructProjectPlanDM::BeforeApply()
 {
     FInserted.clear();
     FGone.clear();
+    FRemovedBelow.clear();
+    FRemovedTitles.clear();
+    FDeleted.clear();
     Plan.post();
 
     // The database deletes what hangs below a task with it; the rows in memory follow.
@@ -306,6 +309,13 @@ void TAuditStructProjectPlanDM::BeforeApply()
                 removed = true;
             }
     }
+
+    for (const Change& change : Plan.changes())
+        if (change.kind == ChangeKind::Delete) {
+            FRemovedTitles[change.row["TASK_ID"].toInt64()] = change.row.text("TASK_TITLE");
+            if (!change.row["PARENT_TASK_ID"].isNull())
+                FRemovedBelow[change.row["PARENT_TASK_ID"].toInt64()].push_back(change.row["TASK_ID"].toInt64());
+        }
 
     const std::vector<Row> order = Plan.descendantsOf(kNoRow);
     int no = 0;
@@ -345,10 +355,27 @@ void TAuditStructProjectPlanDM::WriteTask(const Change& change)
         break;
     }
     case ChangeKind::Delete:
-        Store.Work().execute(Store.Text(kDeleteTask), Store.Scoped({{"TASK_ID", task["TASK_ID"]}}));
+        DeleteTask(task["TASK_ID"].toInt64());
         break;
     case ChangeKind::None:
         break;
+    }
+}
+
+void TAuditStructProjectPlanDM::DeleteTask(qint64 taskID)
+{
+    if (!FDeleted.insert(taskID).second)
+        return;
+    if (const auto below = FRemovedBelow.find(taskID); below != FRemovedBelow.end())
+        for (const qint64 subtask : below->second)
+            DeleteTask(subtask);
+    try {
+        Store.Work().execute(Store.Text(kDeleteTask), Store.Scoped({{"TASK_ID", taskID}}));
+    } catch (const DatabaseError& error) {
+        // A colleague deleted it meanwhile, as this user meant to: that is told, and the rest is stored.
+        if (error.exceptionKey() != "RowGone")
+            throw;
+        FGone << FRemovedTitles[taskID];
     }
 }
 

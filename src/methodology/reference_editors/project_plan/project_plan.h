@@ -3,6 +3,7 @@
 #include "methodology/reference_editors/shape/reference_list.h"
 #include "platform/grid/grid_handlers.h"
 
+#include <map>
 #include <set>
 
 // The template of a project plan: a tree of tasks that an engagement later turns into work-management tasks, each
@@ -38,12 +39,20 @@ protected:
 
 private:
     void WriteTask(const Change& change);
+    /// Deletes a removed task below its removed subtasks, deepest first, each once: the database would take them with
+    /// the task above, and their own deletes would then find nothing.
+    void DeleteTask(qint64 taskID);
     void WriteLink(const Change& change, bool section);
     /// Tells which tasks a colleague deleted meanwhile were left out of the save, and reads the plan again.
     void AfterSave() override;
 
     std::set<qint64> FInserted;
-    /// The titles of tasks that the save only renumbered and found deleted by a colleague.
+    /// The removed tasks below each removed task, the titles of the removed tasks, and those already deleted in this
+    /// save.
+    std::map<qint64, std::vector<qint64>> FRemovedBelow;
+    std::map<qint64, QString> FRemovedTitles;
+    std::set<qint64> FDeleted;
+    /// The titles of tasks that the save only renumbered or deleted and found deleted by a colleague.
     QStringList FGone;
 };
 
