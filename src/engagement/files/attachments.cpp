@@ -444,7 +444,7 @@ void TAuditDataAttachments::DeleteItem(TAuditDataAttachment& attachment)
     CheckEditCompleted();
     Transaction transaction(VelDM->cnVel);
     SaveScope save(transaction);
-    transaction.execute(kDelete, {{"FILE_ID", attachment.FID}});
+    transaction.executeOnRow(kDelete, {{"FILE_ID", attachment.FID}});
 }
 
 void TAuditDataAttachments::CheckEditCompleted() const

@@ -258,6 +258,9 @@ public:
     void cancelUpdates();
     /// Forgets the changes, keeping the rows as they are.
     void acceptUpdates();
+    /// A removed row that the window has deleted itself, ahead of the rest of the save: the data set's own delete of
+    /// it then finds nothing, and is not refused as a delete of a row that is gone.
+    void deletedAhead(RowId id);
 
     // Hooks
 

@@ -243,9 +243,11 @@ void TFDocsEditForm::DoSaveData()
     // Another price list or date prices the stored lines again on the server, so the removed ones go first. One that a
     // colleague deleted meanwhile is refused rather than taken off as deleted by this user.
     for (const Change& change : mtLines.changes())
-        if (change.kind == ChangeKind::Delete)
+        if (change.kind == ChangeKind::Delete) {
             WriteTransaction.executeOnRow(FKind.DeleteLine,
                                           {{"OLD_ITEM_ID", change.row.oldValue("ITEM_ID")}, {FKind.Key, FID}});
+            mtLines.deletedAhead(change.row.id());
+        }
     applyUpdates({&mtHeader, &mtLines});
     FID = SavedID().toInt64();
 }

@@ -368,7 +368,7 @@ void TDataImport::Save()
             StoredIDs[Item.get()] = ID;
         }
         for (const qint64 ID : std::as_const(FDeletedItems))
-            Work.execute(kDeleteSpecification, {{"SPECIFICATION_ID", ID}});
+            Work.executeOnRow(kDeleteSpecification, {{"SPECIFICATION_ID", ID}});
     }
     for (const auto& [Item, ID] : StoredIDs) {
         Item->FID = ID;

@@ -267,7 +267,7 @@ void TReportTemplate::Save()
                              {{"TEMPLATE_KEY", Value::textOrNull(Defaults[Column].Key)}, {"REPTYPE_ID", TypeID}});
         }
         for (const qint64 ID : std::as_const(FDeletedItems))
-            Work.execute(kDeleteTemplate, {{"REPORT_ID", ID}});
+            Work.executeOnRow(kDeleteTemplate, {{"REPORT_ID", ID}});
     }
 
     for (const auto& [Item, ID] : StoredIDs) {

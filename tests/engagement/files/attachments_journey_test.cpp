@@ -57,6 +57,29 @@ protected:
     }
 };
 
+// A file that a colleague removed while the window still listed it is told as gone when it is removed here too: it
+// was taken off the list as removed by this user, with nothing said.
+TEST_F(AttachmentsJourney, AFileAColleagueRemovedMeanwhileIsToldAsGoneWhenRemovedHere)
+{
+    const QString letter = writeFile("letter.txt", "Dear client");
+    services.restart("ANNA");
+    ui.expectDialog<TAuditDataAttachmentsForm>([&](TAuditDataAttachmentsForm& form) {
+        TAuditDataFrameFiles& frame = form.Frame();
+        ui.expectFiles({letter});
+        ui.trigger(frame, "acFAddFile");
+        ASSERT_EQ(listed(frame), QStringList{"letter.txt"});
+        db.execute("delete from AD_ATTACHMENT_FILES where FILE_NAME = 'letter.txt'");
+        focus(frame, "letter.txt");
+        ui.expectMessage("Remove letter.txt  from attached files' list?", "Yes");
+        ui.expectError("The record has been deleted by another user, or is no longer available to you.");
+        ui.trigger(frame, "acFRemove");
+        ui.verify();
+        ui.trigger(form, "acClose");
+    });
+    filesOfB11().Edit();
+    EXPECT_TRUE(storedFiles().isEmpty());
+}
+
 TEST_F(AttachmentsJourney, AttachPasteLinkRenamePinEditSaveOutAndDeleteThroughTheWindow)
 {
     QByteArray photoBytes(300'000, Qt::Uninitialized);

@@ -306,23 +306,26 @@ TEST_F(StoredDataSet, ItsOwnUpdateStatementNoticesARowThatIsGone)
 }
 
 // A delete that finds no row, deleted by another meanwhile or no longer in the view, is refused as an update is, and
-// the row stays shown: the window took it off as deleted by this user, who was told nothing. A delete statement of the
-// data set's own may follow the window's own delete of the row, and a procedure's count tells nothing: neither is
-// refused. A row of a branch that the database deletes with its parent (removeBranchesAlong) finds nothing once the
-// parent is deleted, and that is no refusal either.
+// the row stays shown: the window took it off as deleted by this user, who was told nothing. So is a delete statement
+// of the data set's own, unless the window deleted the row itself first (deletedAhead); a procedure's count tells
+// nothing, and is not refused. A row of a branch that the database deletes with its parent (removeBranchesAlong) finds
+// nothing once the parent is deleted, and that is no refusal either.
 TEST_F(StoredDataSet, ADeleteOfARowThatIsGoneIsRefusedAndOneTakenAlongWithItsBranchIsNot)
 {
     database.execute("create procedure FORGET (ID bigint) as begin delete from ORDERS where ORDER_ID = :ID; end");
     database.execute("delete from LINES");
+    const char* const gone = "The record has been deleted by another user, or is no longer available to you.";
     const struct
     {
         const char* remove;
+        bool ahead;
         const char* told;
-    } cases[] = {{"", "The record has been deleted by another user, or is no longer available to you."},
-                 {"delete from ORDERS where ORDER_ID = :OLD_ORDER_ID", "no error"},
-                 {"execute procedure FORGET(:ORDER_ID)", "no error"}};
-    for (const auto& [remove, told] : cases) {
-        SCOPED_TRACE(remove);
+    } cases[] = {{"", false, gone},
+                 {"delete from ORDERS where ORDER_ID = :OLD_ORDER_ID", false, gone},
+                 {"delete from ORDERS where ORDER_ID = :OLD_ORDER_ID", true, "no error"},
+                 {"execute procedure FORGET(:ORDER_ID)", false, "no error"}};
+    for (const auto& [remove, ahead, told] : cases) {
+        SCOPED_TRACE(std::string(remove) + (ahead ? ", deleted ahead" : ""));
         database.execute("delete from ORDERS");
         database.execute("insert into ORDERS (ORDER_ID, NAME) values (9, 'first')");
         database.execute("insert into ORDERS (ORDER_ID, NAME) values (10, 'second')");
@@ -336,6 +339,8 @@ TEST_F(StoredDataSet, ADeleteOfARowThatIsGoneIsRefusedAndOneTakenAlongWithItsBra
         transaction.commit();
         EXPECT_EQ(database.rows("select NAME from ORDERS"), QStringList({"second"}));
         database.execute("delete from ORDERS");
+        if (ahead)
+            orders.deletedAhead(orders.currentId());
         EXPECT_EQ(errorOf([&] { orders.remove(orders.currentId()); }), told);
         EXPECT_EQ(orders.rowCount(), QString(told) == "no error" ? 0 : 1);
         transaction.rollback();

@@ -92,6 +92,28 @@ TEST_F(DataImportStorage, PresetsComeFirstAndStoredSpecificationsKeepTheirIds)
     EXPECT_THAT(trialBalance("TrialBalanceDraft")->Names(), testing::IsEmpty());
 }
 
+// A specification deleted here that a colleague deleted meanwhile is refused as of a record gone, and the save stores
+// nothing of the rest; it passed over it as deleted by this user.
+TEST_F(DataImportStorage, ASpecificationDeletedHereThatAColleagueDeletedIsRefusedAsGone)
+{
+    const auto import = trialBalance("TrialBalanceDraft");
+    add(*import, "Shared", "<import-specification/>");
+    import->Save();
+    const auto mine = trialBalance("TrialBalanceDraft");
+    mine->Load();
+    {
+        const auto colleagues = trialBalance("TrialBalanceDraft");
+        colleagues->Load();
+        colleagues->Delete(*colleagues->FindItem("Shared"));
+        colleagues->Save();
+    }
+    mine->Delete(*mine->FindItem("Shared"));
+    add(*mine, "Brief");
+    EXPECT_EQ(test::errorOf([&] { mine->Save(); }),
+              "The record has been deleted by another user, or is no longer available to you.");
+    EXPECT_EQ(stored("select count(*) from SMI_SPECIFICATIONS").toInt(), 0);
+}
+
 // The first specification of a list is deleted like any other; a new one leaves nothing to delete; the list saved
 // empty still removes the rows deleted from it.
 TEST_F(DataImportStorage, TheFirstSpecificationIsDeletedLikeAnyOtherAndAnEmptyListStillDeletes)

@@ -183,6 +183,31 @@ TEST_F(ReportTemplates, ATemplateAColleagueDeletedIsNotStoredAgain)
     EXPECT_EQ(stored("select count(*) from REPORT_REPORTS").toInt(), 0);
 }
 
+// Nor is one deleted here that the colleague deleted meanwhile passed over as deleted by this user: the save is refused
+// as of a record gone, and stores nothing of the rest.
+TEST_F(ReportTemplates, ATemplateDeletedHereThatAColleagueDeletedIsRefusedAsGone)
+{
+    {
+        TReportTemplate report("Test.Other");
+        report.Load();
+        add(report, "Shared", "<band><text>one</text></band>");
+        report.Save();
+    }
+    TReportTemplate mine("Test.Other");
+    mine.Load();
+    {
+        TReportTemplate colleagues("Test.Other");
+        colleagues.Load();
+        colleagues.Delete(*colleagues.FindItem("Shared"));
+        colleagues.Save();
+    }
+    mine.Delete(*mine.FindItem("Shared"));
+    add(mine, "New", "");
+    EXPECT_EQ(test::errorOf([&] { mine.Save(); }),
+              "The record has been deleted by another user, or is no longer available to you.");
+    EXPECT_EQ(stored("select count(*) from REPORT_REPORTS").toInt(), 0);
+}
+
 TEST_F(ReportTemplates, AFileThatCannotBePrintedIsRefusedAndTheStoredTemplateKept)
 {
     const auto report = invoiceList();

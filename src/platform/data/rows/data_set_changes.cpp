@@ -100,6 +100,11 @@ void DataSet::acceptUpdates()
     d->table->changes = {};
 }
 
+void DataSet::deletedAhead(RowId id)
+{
+    d->table->takenAlong.insert(id);
+}
+
 void applyUpdates(const std::vector<DataSet*>& dataSets)
 {
     std::vector<DataSet*> ordered;

@@ -60,13 +60,13 @@ int RowParameters::columnOf(const Query& query, const QString& parameter) const
 
 namespace {
 
-/// A data set's own update statement, not a procedure's call, changes its row or finds none: a procedure's count says
-/// nothing of the row.
+/// A data set's own update or delete statement, not a procedure's call, changes its row or finds none: a procedure's
+/// count says nothing of the row.
 bool WritesByKey(const SqlText& sql)
 {
-    static const QRegularExpression update(R"(^\s*update\s+(?!or\s+insert\b))",
-                                           QRegularExpression::CaseInsensitiveOption);
-    return update.match(sql.text()).hasMatch();
+    static const QRegularExpression statement(R"(^\s*(update\s+(?!or\s+insert\b)|delete\s+from\b))",
+                                              QRegularExpression::CaseInsensitiveOption);
+    return statement.match(sql.text()).hasMatch();
 }
 
 } // namespace
@@ -143,11 +143,12 @@ void RowWriter::run(const Change& change, Plan& plan)
     execute();
     // An update or a delete of a stored row that finds it gone, deleted by another user meanwhile or no longer in the
     // view, is refused: the window would otherwise show as saved, or as deleted by this user, what nobody stored. A
-    // delete of the data set's own may follow one that its window ran first, and says nothing.
-    const bool update =
-        change.kind == ChangeKind::Update && (m_table.source.update.isEmpty() || WritesByKey(query.sql()));
+    // row that its window deleted first (deletedAhead), or that the database took along with its branch, may be found
+    // gone by the data set's own delete.
+    const bool byKey = WritesByKey(query.sql());
+    const bool update = change.kind == ChangeKind::Update && (m_table.source.update.isEmpty() || byKey);
     const bool remove = change.kind == ChangeKind::Delete && !m_table.takenAlong.contains(change.row.id()) &&
-                        m_table.source.remove.isEmpty();
+                        (m_table.source.remove.isEmpty() || byKey);
     if (update || remove) {
         // A statement that changed no row did nothing, so it may run again.
         for (int run = 1; query.rowsAffected() == 0; ++run) {

@@ -66,7 +66,7 @@ TCRMOrganisationFormEdit::TCRMOrganisationFormEdit(const Value& organisationID, 
                           [this] {
                               if (!confirm(tr("Delete the office %1?").arg(fbqOffices["OFFICE_NAME"].toString())))
                                   return;
-                              Write(kDeleteOffice, {{"OFFICE_ID", fbqOffices["OFFICE_ID"]}});
+                              WriteOnRow(kDeleteOffice, {{"OFFICE_ID", fbqOffices["OFFICE_ID"]}});
                               fbqOffices.refresh();
                           },
                       .enabled = [this] { return !fbqOffices.isEmpty() && !ReadOnly; }}),

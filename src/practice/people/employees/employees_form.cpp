@@ -42,7 +42,7 @@ THREmployeesFormEdit::THREmployeesFormEdit()
                         if (!confirm(tr("Delete user?")))
                             return;
                         Transaction write(VelDM->cnVel);
-                        write.execute(kDeleteEmployee, {{"EMPLOYEE_ID", ibdsMain["EMPLOYEE_ID"]}});
+                        write.executeOnRow(kDeleteEmployee, {{"EMPLOYEE_ID", ibdsMain["EMPLOYEE_ID"]}});
                         write.commit();
                         ibdsMain.refresh();
                     },

@@ -262,9 +262,15 @@ void TVelMessagingMailQueueFrame::DeleteCurrent()
     const qint64 id = CurrentID();
     if (id == 0 || !confirm(tr("Delete record?")))
         return;
-    Transaction write(MainConnection());
-    write.execute(kDeleteQueued, {{"EMAIL_ID", id}});
-    write.commit();
+    // The sender may have sent it meanwhile, and taken it off the queue: that is told, and the queue read again.
+    try {
+        Transaction write(MainConnection());
+        write.executeOnRow(kDeleteQueued, {{"EMAIL_ID", id}});
+        write.commit();
+    } catch (...) {
+        ReloadQueue();
+        throw;
+    }
     ReloadQueue();
 }
 

@@ -205,6 +205,12 @@ void TTemplateDBWindow::Write(const SqlText& sql, const Params& params)
     FWritten = true;
 }
 
+void TTemplateDBWindow::WriteOnRow(const SqlText& sql, const Params& params)
+{
+    FWriteTransaction->executeOnRow(sql, params);
+    FWritten = true;
+}
+
 void TTemplateDBWindow::acRefreshExecute()
 {
     // The connection went while the window's own transaction was open, and the server undid it. With no edits to

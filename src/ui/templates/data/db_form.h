@@ -48,6 +48,9 @@ protected:
     /// discarded with them, so that closing and Refresh ask about it. A write that is to stand at once goes through a
     /// transaction of its own, which is no concern of the window's.
     void Write(const SqlText& sql, const Params& params = {});
+    /// The same for a statement that changes a stored row by its key, refused as Transaction::executeOnRow refuses it
+    /// when the row is gone.
+    void WriteOnRow(const SqlText& sql, const Params& params = {});
 
     /// The last chance to define data sets and set their parameters: the controls and settings are there.
     virtual void InitDatasets() {}
