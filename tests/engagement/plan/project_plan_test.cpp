@@ -812,6 +812,23 @@ TEST_F(ProjectPlan, ATaskAColleagueDeletedWhileThePlanWasOpenIsRefusedAtItsSave)
     EXPECT_EQ(db.rows("select TASK_TITLE from PM_TASKS where TASK_TITLE = 'Count'"), QStringList({"Count"}));
 }
 
+// So is a delete of a task that a colleague deleted meanwhile: it is told as gone, where the plan took it off as
+// deleted by her with nothing said, and the plan is read again.
+TEST_F(ProjectPlan, ATaskAColleagueDeletedWhileThePlanWasOpenIsToldAsGoneWhenDeletedHere)
+{
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
+    auto* window = openPlan("ANNA");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->DM.fbqProjectPlan.locate("TASK_TITLE", "Inventory count"));
+    db.execute("delete from PM_TASKS where TASK_TITLE = 'Inventory count'");
+    ui.expectMessage("Delete selected records?", "Yes");
+    ui.expectError("The record has been deleted by another user, or is no longer available to you.");
+    ui.trigger(*window, "acDelete");
+    ui.verify();
+    EXPECT_FALSE(window->DM.fbqProjectPlan.locate("TASK_TITLE", "Inventory count"));
+    window->close();
+}
+
 TEST_F(ProjectPlan, ItsRawFileSectionsBringThePlanBackOnlyForWhoMayChangeIt)
 {
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
