@@ -241,7 +241,7 @@ qint64 TAuditDataTreeItem::MakeFolder(TAuditDataTreeElement& element)
 
 bool TAuditDataTreeItem::CanChangeReferences(TAuditDataTreeElement& element)
 {
-    return FMethod.CanEditMethod() && CanEditAt(AccessLevel()) &&
+    return FMethod.CanEditMethod() && !FMethod.Completed() && CanEditAt(AccessLevel()) &&
            !SignedOffFor(AccessLevel(), Marks(), CurrentEmployeeID()) && !element.ReferencesSignedOff();
 }
 

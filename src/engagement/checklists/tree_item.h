@@ -77,7 +77,7 @@ public:
     /// The elements by ID.
     std::map<qint64, TAuditDataTreeElement*> ElementsByID() const;
 
-    /// Whether the member may add and remove the element's references: the engagement lets its copy of the
+    /// Whether the member may add and remove the element's references: the engagement is open and lets its copy of the
     /// methodology be changed, the user may write methodologies, he has full access to the paper, and neither the
     /// paper nor the element is signed off for him: a review mark, or another's completion where he does not control
     /// the paper.

@@ -30,11 +30,12 @@ namespace quenley {
 namespace {
 
 /// A paper that bears a review mark, or that another completed where the user does not control it, keeps its approach.
-/// Whether the paper keeps its questions' and procedures' references from the member, as the server does: below full
-/// access, or signed off for him.
+/// Whether the paper keeps its questions' and procedures' references from the member, as the server does: its
+/// engagement is completed, he has less than full access, or it is signed off for him.
 bool PaperKeepsReferences(IAuditDataItem& paper)
 {
-    return !CanEditAt(paper.AccessLevel()) || SignedOffFor(paper.AccessLevel(), paper.Marks(), CurrentEmployeeID());
+    return paper.Method().Completed() || !CanEditAt(paper.AccessLevel()) ||
+           SignedOffFor(paper.AccessLevel(), paper.Marks(), CurrentEmployeeID());
 }
 
 } // namespace
@@ -262,7 +263,9 @@ TAuditDataRefItemPopupMenu::TAuditDataRefItemPopupMenu(IAuditDataItem& item) : T
             return false;
         },
         [&item] {
-            // A paper the member may only read, or a signed-off paper, question or procedure, keeps its references.
+            // A completed engagement's paper, one the member may only read, or a signed-off paper, question or
+            // procedure,
+            // keeps its references.
             auto* reference = dynamic_cast<TAuditDataRefItem*>(&item);
             return item.Method().CanEditMethod() &&
                    !(reference && (PaperKeepsReferences(reference->RefHolder().ItemOwner()) ||
@@ -370,7 +373,8 @@ void TAuditDataStepPopupMenu::AddSection()
 
 TAuditDataRefItemsPopupMenu::TAuditDataRefItemsPopupMenu(TAuditDataRefItems& refItems) : FRefItems(refItems)
 {
-    // A paper the member may only read, or a signed-off paper, question or procedure, keeps its references.
+    // A completed engagement's paper, one the member may only read, or a signed-off paper, question or procedure,
+    // keeps its references.
     const auto canAdd = [this] {
         return FRefItems.Owner().Method().CanEditMethod() && !PaperKeepsReferences(FRefItems.Owner().ItemOwner()) &&
                !FRefItems.Owner().ReferencesSignedOff();

@@ -531,6 +531,19 @@ TEST_F(ChecklistWindowOnServer, TheReferencesMenusAddAndRemoveAQuestionsReferenc
     EXPECT_THROW(ui.chooseFromMenu("Remove reference"), Error);
     EXPECT_EQ(storedReferences(), QStringList{"B12"});
     reading.close();
+
+    // Nor is the leader, once the engagement is completed.
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
+    services.restart("LEADER");
+    TInstance<TAuditDataItemsChecklistForm> completed(checklist(), true);
+    ui.show(completed);
+    GridDriver(completed.tlQuestions).click(rowOf(completed, "2. Fees agreed?"));
+    GridDriver completedReferences(completed.fraIQItems);
+    completedReferences.rightClickBelowRows();
+    EXPECT_THROW(ui.chooseFromMenu("Add reference"), Error);
+    completedReferences.rightClick(0);
+    EXPECT_THROW(ui.chooseFromMenu("Remove reference"), Error);
+    completed.close();
 }
 
 // The answer commands of the questions' menu are offered only where an answer can be given: not to a reader, and not on
