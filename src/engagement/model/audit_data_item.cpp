@@ -204,8 +204,8 @@ void TAuditDataItem::FillFrom(const Row& row)
     FHasComment = row["HAS_COMMENT"].toBool();
     FFolderID = row["FOLDER_ID"].toId();
     FAttachmentCount = FFolderID < 0 ? 0 : row["ATTACHMENTS_COUNT"].toInt();
-    FNumber = row["DOCUMENT_NUMBER"].toString();
-    FDocumentScore = row["DOCUMENT_SCORE"].toInt();
+    FNumber = FStoredNumber = row["DOCUMENT_NUMBER"].toString();
+    FDocumentScore = FStoredScore = row["DOCUMENT_SCORE"].toInt();
     FActIsActive = row["ACT_IS_ACTIVE"].toBool();
     FActIsVisible = row["ACT_IS_VISIBLE"].toBool();
     FExpectedHours = row["ITEM_EXPECTED_DURATION"].toDecimal();
@@ -228,7 +228,7 @@ void TAuditDataItem::FillReference(const Query& row)
     ReadAccess(row);
     FHasComment = row["HAS_COMMENT"].toBool();
     FAttachmentCount = optional("ATTACHMENTS_COUNT").toInt();
-    FNumber = optional("DOCUMENT_NUMBER").toString();
+    FNumber = FStoredNumber = optional("DOCUMENT_NUMBER").toString();
     FActIsActive = row["ACT_IS_ACTIVE"].isNull() || row["ACT_IS_ACTIVE"].toBool();
     FActIsVisible = row["ACT_IS_VISIBLE"].isNull() || row["ACT_IS_VISIBLE"].toBool();
     DeriveEffectiveFlags();
@@ -359,11 +359,13 @@ void TAuditDataItem::SaveNumber()
         Write(kClearNumber, {});
     else
         Write(kStoreNumber, {{"DOCUMENT_NUMBER", FNumber}});
+    FStoredNumber = FNumber;
 }
 
 void TAuditDataItem::SaveDocumentScore()
 {
     Write(kStoreScore, {{"DOCUMENT_SCORE", FDocumentScore}});
+    FStoredScore = FDocumentScore;
 }
 
 void TAuditDataItem::CheckNamespace()
@@ -425,12 +427,17 @@ void TAuditDataItem::Save()
     Transaction& work = Work();
     {
         SaveScope save(work);
-        work.execute(kStoreNumberAndScore, {{"ITEM_ID", FID},
-                                            {"AUDIT_ID", FMethod.AuditID()},
-                                            {"DOCUMENT_NUMBER", Value::textOrNull(FNumber)},
-                                            {"DOCUMENT_SCORE", FDocumentScore}});
+        // Stored the moment they change, the number and the score are written here only when they differ from what
+        // was stored: as read, they would take away what a colleague has stored since.
+        if (FNumber != FStoredNumber || FDocumentScore != FStoredScore)
+            work.execute(kStoreNumberAndScore, {{"ITEM_ID", FID},
+                                                {"AUDIT_ID", FMethod.AuditID()},
+                                                {"DOCUMENT_NUMBER", Value::textOrNull(FNumber)},
+                                                {"DOCUMENT_SCORE", FDocumentScore}});
         DoSave();
     }
+    FStoredNumber = FNumber;
+    FStoredScore = FDocumentScore;
     if (FInfo)
         FInfo->Save();
     Parts().SaveAll();
@@ -488,6 +495,8 @@ void TAuditDataItem::TakeWorkingState(const TAuditDataItem& other)
     FMarks = other.FMarks;
     FNumber = other.FNumber;
     FDocumentScore = other.FDocumentScore;
+    FStoredNumber = other.FStoredNumber;
+    FStoredScore = other.FStoredScore;
     FComment = other.FComment;
     FHasComment = other.FHasComment;
 }

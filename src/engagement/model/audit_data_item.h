@@ -221,6 +221,10 @@ private:
     qint64 FFolderID = -1;
     QString FNumber;
     int FDocumentScore = 0;
+    // The number and the score as read or last stored, so that a save of the paper writes them only when they
+    // differ and leaves what a colleague has stored since as he stored it.
+    QString FStoredNumber;
+    int FStoredScore = 0;
     QString FComment;
     bool FHasComment = false;
     int FAttachmentCount = 0;

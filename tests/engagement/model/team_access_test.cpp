@@ -189,6 +189,30 @@ TEST_F(TeamAccess, ACompletedPaperIsTheCompletersUntilTheReviewersSignItOff)
     EXPECT_TRUE(signedOff.Completed());
 }
 
+/// A paper's number and score are stored the moment they change; saving the paper's content later writes neither,
+/// so what a colleague stored meanwhile stays.
+TEST_F(TeamAccess, SavingAPaperKeepsTheNumberAndScoreThatAColleagueStoredMeanwhile)
+{
+    setAccess("LEADER", "B", member, aalFull, true);
+    setAccess("LEADER", "B", colleague, aalFull, true);
+    const auto storedNumberAndScore = [&] {
+        return db.rows("select DOCUMENT_NUMBER || '|' || coalesce(DOCUMENT_SCORE, -1) from AD_AUDIT_STEP_ITEMS "
+                       "where ITEM_ID = :I and AUDIT_ID = :A",
+                       {{"I", item("B11")}, {"A", auditID}});
+    };
+    services.restart("MEMBER");
+    TAuditDataItem& mine = paper("B.1", "B11");
+    mine.SetNumber("WP-1");
+    mine.CheckLoaded();
+    EXPECT_EQ(storedNumberAndScore(), QStringList("WP-1|-1"));
+    runAs("COLLEAGUE",
+          "update VIEW_USER_AD_AUDIT_STEP_ITEMS set DOCUMENT_NUMBER = 'WP-2', DOCUMENT_SCORE = 7 "
+          "where ITEM_ID = :ID and AUDIT_ID = :AUDIT_ID",
+          {{"ID", item("B11")}});
+    mine.Save();
+    EXPECT_EQ(storedNumberAndScore(), QStringList("WP-2|7"));
+}
+
 /// A window of the engagement that counts how often it is told to refresh.
 struct RefreshedWindow : IVelGUIUpdaterClient
 {
