@@ -287,13 +287,17 @@ TAuditAccessLevel TAuditDataItem::AccessPermissions()
 
 QString TAuditDataItem::Comment()
 {
-    if (FHasComment && FComment.isEmpty()) {
-        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-        const Value comment = read.scalar(kLoadComment, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
-        FComment = comment.toString();
-        FHasComment = !comment.isNull();
-    }
+    if (FHasComment && FComment.isEmpty())
+        LoadComment();
     return FComment;
+}
+
+void TAuditDataItem::LoadComment()
+{
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    const Value comment = read.scalar(kLoadComment, {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
+    FComment = comment.toString();
+    FHasComment = !comment.isNull();
 }
 
 void TAuditDataItem::SetComment(const QString& comment)
@@ -448,7 +452,10 @@ bool TAuditDataItem::EditComment()
 {
     if (AccessLevel() < aalRead)
         return false;
-    QString text = Comment();
+    // The comment as it is stored now: one read earlier may be a colleague's since, which a change typed over the
+    // text of then would take away.
+    LoadComment();
+    QString text = FComment;
     const QString before = text;
     // A locked engagement takes no comment: the comment is shown to be read, not typed and then refused.
     const bool readOnly = AccessLevel() < aalFull || FMethod.Completed();

@@ -210,6 +210,7 @@ protected:
 private:
     void CheckNamespace();
     void SaveComment();
+    void LoadComment();
     void SaveNumber();
     void SaveDocumentScore();
     void Write(const SqlText& sql, const Params& params);

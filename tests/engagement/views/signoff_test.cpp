@@ -175,6 +175,35 @@ TEST_F(SignOff, ALockedEngagementShowsAPapersCommentToBeReadOnly)
               "Agreed to the ledger");
 }
 
+// The comment opens as it is stored now: a colleague's, written since the window read the paper, is not typed over
+// and taken away.
+TEST_F(SignOff, APapersCommentOpensAsAColleagueLastStoredIt)
+{
+    TAuditDataFrameItems& items = papersAs("MEMBER");
+    services.ui.expectDialog<TVelDialogEditText>([&](TVelDialogEditText& dialog) {
+        services.ui.type(dialog, "meContent", "Agreed to the ledger");
+        services.ui.trigger(dialog, "acSave");
+    });
+    services.ui.trigger(items, "acItemComment");
+    Connection colleague(db.options("COLLEAGUE"));
+    colleague.defaultTransaction().execute(
+        SqlText::dynamic("update VIEW_USER_AD_AUDIT_STEP_ITEMS set COMMENT = 'Agreed, and the bank confirms it' "
+                         "where ITEM_ID = :I and AUDIT_ID = :A"),
+        {{"I", paperID("B11")}, {"A", auditID}});
+    colleague.defaultTransaction().commit();
+
+    services.ui.expectDialog<TVelDialogEditText>([&](TVelDialogEditText& dialog) {
+        EXPECT_EQ(UiDriver::text(dialog, "meContent"), "Agreed, and the bank confirms it");
+        services.ui.type(dialog, "meContent", "Agreed, and the bank confirms it; cut-off seen");
+        services.ui.trigger(dialog, "acSave");
+    });
+    services.ui.trigger(items, "acItemComment");
+    EXPECT_EQ(db.scalar("select COMMENT from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
+                        {{"I", paperID("B11")}, {"A", auditID}})
+                  .toString(),
+              "Agreed, and the bank confirms it; cut-off seen");
+}
+
 // The journey: a member completes a paper; a colleague may no longer edit it; reviewer, manager and partner sign it
 // off; then its texts and general settings are read-only even for the member who completed it.
 TEST_F(SignOff, ACompletedPaperIsItsCompletersUntilSignedOffThenEveryFrameIsReadOnly)
