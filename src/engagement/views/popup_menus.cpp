@@ -309,13 +309,15 @@ TAuditDataStepPopupMenu::TAuditDataStepPopupMenu(TAuditDataStep& step) : FStep(s
         },
         [] { return TItemReviewRules::CanCreateTask(); }, [] { return HasEngagementPart<IAuditDataProjectPlan>(); });
     const auto templateData = [this] { return CanSaveToFolder(); };
+    // Taking the links' data in changes the engagement, which a locked one refuses.
+    const auto takeTemplateData = [this] { return CanSaveToFolder() && !FStep.Method().Completed(); };
     AddEntry(
         "miItemLoadTemplateData", tr("Load template data"), "import", 0,
         [this] {
             FStep.LoadLinkTemplateData();
             return true;
         },
-        templateData, templateData);
+        takeTemplateData, takeTemplateData);
     AddEntry(
         "miItemSaveTemplateData", tr("Save template data"), "export", 0,
         [this] {
@@ -359,7 +361,9 @@ void TAuditDataStepPopupMenu::CheckCanEditMethod() const
 
 bool TAuditDataStepPopupMenu::CanAdd() const
 {
-    return !FStep.IsRoot() && FStep.AccessPermissions() >= aalFull && FStep.Method().CanEditMethod();
+    // A locked engagement takes nothing new: the server would refuse it once the user had chosen or typed it.
+    return !FStep.IsRoot() && FStep.AccessPermissions() >= aalFull && FStep.Method().CanEditMethod() &&
+           !FStep.Method().Completed();
 }
 
 void TAuditDataStepPopupMenu::AddSection()

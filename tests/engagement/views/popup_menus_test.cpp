@@ -317,6 +317,30 @@ TEST_F(Menus, AReferenceListsMenuRefersToThePickedPaperAndTellsTheWindowEvenWhen
     menu.hide();
 }
 
+// A locked engagement takes no new section or paper, no reference and no data from its links: their entries are off,
+// rather than refused with "The audit is completed" once the user has filled in what they ask. Writing the links'
+// data out and saving the files only read it.
+TEST_F(Menus, ALockedEngagementsMenusOfferOnlyWhatReadsIt)
+{
+    RegisterEngagementPart<IAuditDataSearch, Picker>();
+    auditID = addBareEngagement(db, methodID);
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
+    const QStringList all{
+        "miAddFromFile",         "miAddLink", "miAddStep", "miItemSaveToFolder", "miItemLoadTemplateData",
+        "miItemSaveTemplateData"};
+    QMenu& menu = prepared(section("B").PopupMenu());
+    EXPECT_EQ(entries(menu, all), QStringList({"miAddFromFile", "miAddLink", "miAddStep", "miItemSaveToFolder*",
+                                               "miItemSaveTemplateData*"}));
+
+    ReferenceHolder holder(engagement(), paper("B.1", "B11"));
+    TAuditDataRefItems references(holder);
+    EXPECT_EQ(entries(prepared(references.PopupMenu()), {"miAddFromFile", "miAddLink", "miAddRef"}),
+              QStringList({"miAddFromFile", "miAddLink", "miAddRef"}));
+    TAuditDataItem& target = paper("C", "C1");
+    TAuditDataRefItem reference(holder, target.ID(), target.ItemType());
+    EXPECT_FALSE(UiDriver::action(prepared(reference.PopupMenu()), "miItemRemoveRef").isEnabled());
+}
+
 // A question or a procedure of a checked paper keeps the references that were reviewed, as the server does: its list's
 // menu offers nothing to be added, and a reference's menu nothing to remove it.
 TEST_F(Menus, ACheckedPapersReferencesAreNeitherAddedNorRemoved)
