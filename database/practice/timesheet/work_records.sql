@@ -280,9 +280,13 @@ begin
     where RECORD_ID = :RECORD_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
 end
 
+-- A record that is not there, deleted meanwhile, is refused as gone, and so is another employee's, which is left as
+-- it is: the answer is the same for every key that is not the caller's.
 @rights Timesheet
 create procedure TIMESHEET_DELETE_RECORD (RECORD_ID DOM_ID)
 as
 begin
     delete from TIMESHEET_WORKRECORDS where RECORD_ID = :RECORD_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+    if (row_count = 0 and RECORD_ID is not null) then
+        @row_gone_unless_there(TIMESHEET_WORKRECORDS, RECORD_ID = :RECORD_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID())
 end

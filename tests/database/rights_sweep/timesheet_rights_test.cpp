@@ -74,7 +74,9 @@ TEST_F(TimesheetRightsOnServer, EachEmployeeReachesOnlyHisOwnRecordsAndTheServer
                     "null)",
                     {{"R", own}, {"C", client}, {"T", activity}}),
               "no error");
-    EXPECT_EQ(runAs("READER", "execute procedure TIMESHEET_DELETE_RECORD(:R)", at), "no error");
+    // Her record is gone to him, as a key that no record has.
+    EXPECT_THAT(runAs("READER", "execute procedure TIMESHEET_DELETE_RECORD(:R)", at), HasSubstr("ERRROWGONE"));
+    EXPECT_THAT(runAs("READER", "execute procedure TIMESHEET_DELETE_RECORD(1999999999)"), HasSubstr("ERRROWGONE"));
     EXPECT_THAT(runAs("READER",
                       "insert into VIEW_TIMESHEET_ENG_USER_RECS (RECORD_ID, RECORD_DATE, DURATION_TIME, "
                       "CONTRACTOR_ID, ACTIVITY_ID) values (:R, current_date, 5, :C, :T)",

@@ -106,6 +106,28 @@ TEST(RecordsEditor, ASaveOfARecordThatAColleagueDeletedOrInvoicedMeanwhileIsRefu
     app.ui.trigger(form, "acCancel");
     ASSERT_TRUE(UiDriver::windows<TTimesheetFormEdit>().empty());
 
+    // Deleted here too: the save is refused as gone, where it took the record off as deleted by her, with nothing
+    // said.
+    AuditApp->Get<ITimesheet>().TimesheetForDate(QDate::currentDate());
+    TTimesheetFormEdit& deleting = *UiDriver::windows<TTimesheetFormEdit>().at(0);
+    GridDriver shown(deleting, "dgMainGrid");
+    db.execute("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, DURATION_TIME, CONTRACTOR_ID, "
+               "ACTIVITY_ID, WORK_DESCRIPTION) values (:E, current_date, 30, (select min(CONTRACTOR_ID) from "
+               "CRM_CONTRACTORS), (select min(ACTIVITY_ID) from TIMESHEET_ACTIVITIES), 'Filing')",
+               {{"E", anna}});
+    app.ui.trigger(deleting, "acRefresh");
+    shown.select("WORK_DESCRIPTION", "Filing");
+    db.execute("delete from TIMESHEET_WORKRECORDS where WORK_DESCRIPTION = 'Filing'");
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(deleting, "acDSDelete");
+    app.ui.expectError("RowGone");
+    app.ui.trigger(deleting, "acSave");
+    app.ui.verify();
+    ASSERT_EQ(UiDriver::windows<TTimesheetFormEdit>().size(), 1) << "the window stays open";
+    app.ui.onOtherDialog([&](QWidget& question) { app.ui.click(question, "No"); });
+    app.ui.trigger(deleting, "acCancel");
+    ASSERT_TRUE(UiDriver::windows<TTimesheetFormEdit>().empty());
+
     // Invoiced: what the invoice billed stays, and the save says so.
     AuditApp->Get<ITimesheet>().TimesheetForDate(QDate::currentDate());
     TTimesheetFormEdit& again = *UiDriver::windows<TTimesheetFormEdit>().at(0);
