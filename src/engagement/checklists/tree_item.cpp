@@ -228,10 +228,17 @@ qint64 TAuditDataTreeItem::MakeFolder(TAuditDataTreeElement& element)
 {
     const WaitCursor wait;
     qint64 folder = -1;
-    {
+    try {
         Transaction transaction(VelDM->cnVel);
         SaveScope save(transaction);
         folder = transaction.scalar(FStatements.Folder, Key(element)).toId();
+    } catch (const DatabaseError&) {
+        // The procedure refuses an element that is gone as one the member may not change: told as gone, as the
+        // element's other writes are.
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        if (!read.row(FStatements.StoredRow, Key(element)))
+            throw RowWriter::rowIsGone();
+        throw;
     }
     element.FolderID = folder;
     if (folder >= 0)

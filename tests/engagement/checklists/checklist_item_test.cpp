@@ -88,7 +88,7 @@ TEST_F(ChecklistItemOnServer, AReaderIsRefusedAndSeesWhatIsStoredAgain)
 }
 
 // A question that is no longer there for the member, taken out of the paper by a colleague or in a paper he has lost
-// since he opened it, is told as gone whatever he writes of it, and nothing is stored.
+// since he opened it, is told as gone whatever he writes of it or attaches to it, and nothing is stored.
 TEST_F(ChecklistItemOnServer, AWriteToAQuestionNoLongerThereIsToldAsGone)
 {
     const std::string gone = "The record has been deleted by another user, or is no longer available to you.";
@@ -111,6 +111,8 @@ TEST_F(ChecklistItemOnServer, AWriteToAQuestionNoLongerThereIsToldAsGone)
         EXPECT_EQ(element.Value, itsNone) << what;
         EXPECT_EQ(errorOf([&] { element.SetNote("Mine"); }), gone) << what;
         EXPECT_EQ(errorOf([&] { element.DoComplete(true, QDateTime::currentDateTime()); }), gone) << what;
+        EXPECT_EQ(errorOf([&] { element.UpdateFolderID(); }), gone) << what;
+        EXPECT_EQ(element.FolderID, -1) << what;
         EXPECT_FALSE(element.Marks.Completed.Set) << what;
         EXPECT_FALSE(item.GetChanged()) << what;
     }
