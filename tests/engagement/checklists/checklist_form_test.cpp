@@ -577,6 +577,38 @@ TEST_F(ChecklistWindowOnServer, TheAnswerCommandsAreOfferedOnlyWhereAnAnswerCanB
     EXPECT_EQ(stored(known), "-1|-|-");
 }
 
+// A colleague answers Yes while the member's window shows no answer, and the member is then kept to reading: his No is
+// refused, and the window shows the colleague's Yes with the question it switches on.
+TEST_F(ChecklistWindowOnServer, ARefusedAnswerShowsTheStoredOneWithTheQuestionsItSwitchesOn)
+{
+    services.restart("MEMBER");
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    {
+        Connection other(db.options("COLLEAGUE"));
+        other.defaultTransaction().execute(
+            SqlText::dynamic("update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE) "
+                             "values (:ID, :AUDIT_ID, 1) matching (ITEM_ID, AUDIT_ID)"),
+            {{"ID", known}, {"AUDIT_ID", auditID}});
+        other.defaultTransaction().commit();
+        const Value member = db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'MEMBER'");
+        Connection asLeader(db.options("LEADER"));
+        asLeader.defaultTransaction().execute(
+            SqlText::dynamic("execute procedure SET_ACL_STEP_ITEM(:ID, :AUDIT_ID, :E, 2, 0)"),
+            {{"ID", checklistID}, {"AUDIT_ID", auditID}, {"E", member}});
+        asLeader.defaultTransaction().commit();
+    }
+    ASSERT_EQ(rowOf(window, "a) Why known?"), -1);
+    ui.expectError("was not stored");
+    GridDriver(window.tlQuestions).doubleClick(rowOf(window, "1. Known client?"), "No");
+    UiDriver::settle();
+    EXPECT_EQ(find(known).Value, itsYes);
+    EXPECT_NE(rowOf(window, "a) Why known?"), -1) << "switched on by the stored Yes";
+    EXPECT_EQ(window.StatusText(), "Score: 5 - High (5)");
+    EXPECT_EQ(stored(known), "1|-|-");
+    window.close();
+}
+
 TEST_F(ChecklistWindowOnServer, ALevelSetForAReferenceLeavesWhoMayOpenThePaperAsItWas)
 {
     const auto readerOnLetter = [&] {
