@@ -276,20 +276,23 @@ end
 @user_tasks_writer(VIEW_USER_TASKS_OD)
 
 -- What the task windows offer the current employee on a task, judged as the writers above and CHECK_PLAN_TASK_CHANGE
--- will judge the change: moving its status (MAY_CHANGE_STATUS) and taking it over (MAY_TAKE_OVER), each 1 or 0. The
--- program changes a task through the first wider view that he writes (all tasks, his department's, his office's, or
--- both), else through his own, and then through the public tasks' with "PMTasks" at write; a task of an engagement's
--- plan only as the plan allows. A task that none of those views shows him gives 0 twice, as one that is not there
--- does, so that the answer tells nobody of a task he may not change.
+-- will judge the change: moving its status (MAY_CHANGE_STATUS) and taking it over (MAY_TAKE_OVER), each 1 or 0, and
+-- the message of the refused status (STATUS_REFUSAL): that the engagement is completed, or that he is not on its team,
+-- for his own task of a plan that he may change no more, else that the task is another's. The program changes a task
+-- through the first wider view that he writes (all tasks, his department's, his office's, or both), else through his
+-- own, and then through the public tasks' with "PMTasks" at write; a task of an engagement's plan only as the plan
+-- allows. A task that none of those views shows him gives 0 twice, as one that is not there does, so that the answer
+-- tells nobody of a task he may not change.
 @rights all
 create procedure PM_TASK_MAY_CHANGE (TASK_ID DOM_ID)
-returns (MAY_CHANGE_STATUS smallint, MAY_TAKE_OVER smallint)
+returns (MAY_CHANGE_STATUS smallint, MAY_TAKE_OVER smallint, STATUS_REFUSAL varchar(40))
 as
 declare TASKS char(1);
 declare SHOWN smallint = 0;
 begin
     MAY_CHANGE_STATUS = 0;
     MAY_TAKE_OVER = 0;
+    STATUS_REFUSAL = 'PMTasksCannonChangeAnotherPersonTask';
     TASKS = USER_PERMISSION('PMTasks');
     if (USER_PERMISSION('PMTasksAll') = 'W') then
         SHOWN = iif(exists (select 1 from VIEW_USER_TASKS_A V where V.TASK_ID = :TASK_ID), 1, 0);
@@ -306,11 +309,29 @@ begin
     if (SHOWN = 1) then
     begin
         MAY_CHANGE_STATUS = 1;
+        STATUS_REFUSAL = null;
         begin
             execute procedure CHECK_PLAN_TASK_CHANGE(TASK_ID, 1);
-            when any do
+            when exception ERRAUDITISCOMPLETED do
+            begin
                 MAY_CHANGE_STATUS = 0;
+                STATUS_REFUSAL = 'AuditIsCompleted';
+            end
+            when exception ERRNOTATEAMMEMBER do
+            begin
+                MAY_CHANGE_STATUS = 0;
+                STATUS_REFUSAL = 'NotATeamMember';
+            end
+            -- The server runs this one after a handler above that took the same error, too.
+            when any do
+            begin
+                MAY_CHANGE_STATUS = 0;
+                STATUS_REFUSAL = coalesce(STATUS_REFUSAL, 'PMTasksCannonChangeAnotherPersonTask');
+            end
         end
+        -- Another's task is refused as such, whatever its engagement.
+        if (MAY_CHANGE_STATUS = 0 and USER_IS_DATABASE_ADMIN() = 0 and USER_MAY_CHANGE_PM_TASK(TASK_ID) = 0) then
+            STATUS_REFUSAL = 'PMTasksCannonChangeAnotherPersonTask';
         MAY_TAKE_OVER = 1;
         begin
             execute procedure CHECK_PLAN_TASK_CHANGE(TASK_ID, 2, CURRENT_EMPLOYEE_ID());

@@ -40,7 +40,7 @@ const Sql kAssign{"update &USERTASKS set ASSIGNEE_ID = :EMPLOYEE_ID where TASK_I
                   kUserViews};
 const Sql kDeleteTask{"execute procedure DELETE_PM_TASKS :TASK_ID"};
 const Sql kActivityType{"select ACTIVITY_TYPE from VIEW_PM_TASK_ACTIVITY where ACTIVITY_ID = :ACTIVITY_ID"};
-const Sql kMayChangeStatus{"select MAY_CHANGE_STATUS from PM_TASK_MAY_CHANGE(:TASK_ID)"};
+const Sql kMayChangeStatus{"select MAY_CHANGE_STATUS, STATUS_REFUSAL from PM_TASK_MAY_CHANGE(:TASK_ID)"};
 
 Macros ViewMacro(const QString& view)
 {
@@ -109,13 +109,17 @@ public:
         return TTasksEditForm::NewTaskForContractor(contractorID, ttIssue);
     }
     /// A task of an engagement's plan that the user sees in a view he writes still takes changes only from its own
-    /// people, as the plan has it: the editor is not opened on one whose every save the server would refuse.
+    /// people, while the engagement is open and they are on its team, as the plan has it: the editor is not opened on
+    /// one whose every save the server would refuse, and the user is told why in the server's words.
     bool EditTask(qint64 taskID) override
     {
         CheckCanEditTask(taskID);
         Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-        if (read.scalar(kMayChangeStatus, {{"TASK_ID", taskID}}).toInt() != 1)
-            throw Error(CannotChange());
+        const std::optional<Record> answer = read.row(kMayChangeStatus, {{"TASK_ID", taskID}});
+        if (!answer || (*answer)["MAY_CHANGE_STATUS"].toInt() != 1)
+            throw Error(answer && !(*answer)["STATUS_REFUSAL"].isNull()
+                            ? FIBExceptionsList().GetException((*answer)["STATUS_REFUSAL"].toString())
+                            : CannotChange());
         return TTasksEditForm::EditTask(taskID);
     }
 

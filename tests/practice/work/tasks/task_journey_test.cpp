@@ -628,6 +628,13 @@ TEST_F(TaskJourney, EditIsOfferedOnATaskOfAPlanOnlyToWhoCreatedItOrDoesIt)
               QStringList({"Boris's count", "Boris's letter:Edit", "Leo's count", "Leo's letter:Edit"}));
     EXPECT_EQ(errorOf([&] { AuditApp->Get<ITasks>().EditTask(idOf("Boris's count")); }),
               "You cannot change another user's task");
+
+    // Once the engagement is completed Leo's own task of its plan is his to change no more, and he is told why: he was
+    // told it was another user's.
+    tasks.close();
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", audit}});
+    app.restart("LEO");
+    EXPECT_EQ(errorOf([&] { AuditApp->Get<ITasks>().EditTask(idOf("Leo's count")); }), "The audit is completed.");
 }
 
 } // namespace
