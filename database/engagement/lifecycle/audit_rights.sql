@@ -201,6 +201,27 @@ begin
         exception ERRAUDITISCOMPLETED;
 end
 
+-- Nor do its team and its options, which its dialog writes, though managing engagements lets a login write their
+-- tables: a member put on or taken off would see it or lose it, and options set would change which of its papers are
+-- active. Copying and deleting the whole engagement pass, and the database's administrator. A row moved to another
+-- engagement is judged on both.
+@macro keep_rows_of_locked_audit(TRIGGER, TABLE)
+create trigger ${TRIGGER} for ${TABLE} before insert or update or delete position 5
+as
+begin
+    if (USER_IS_DATABASE_ADMIN() = 0) then
+    begin
+        if (not deleting and AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 0) then
+            execute procedure CHECK_IS_AUDIT_COMPLETED(new.AUDIT_ID);
+        if (not inserting and AUDIT_IS_COPIED_OR_DELETED(old.AUDIT_ID) = 0) then
+            execute procedure CHECK_IS_AUDIT_COMPLETED(old.AUDIT_ID);
+    end
+end
+@end
+
+@keep_rows_of_locked_audit(AUDIT_TEAMS_KEEP_LOCKED, AUDIT_TEAMS)
+@keep_rows_of_locked_audit(AUDIT_OPTIONS_KEEP_LOCKED, AUDIT_AUDITS_OPTIONS)
+
 -- An engagement goes only through DELETE_AUDIT, which asks what deleting it takes, though managing engagements lets a
 -- login write their table.
 create trigger AUDIT_AUDITS_DELETED_WHOLE for AUDIT_AUDITS before delete position 16

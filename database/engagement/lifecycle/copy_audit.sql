@@ -115,9 +115,20 @@ begin
 
     execute procedure COPY_AUDIT_STEPS(OLD_AUDIT_ID, NEW_AUDIT_ID, ROOT_ID, 0, OPTIONS);
 
+    -- Still a part of filling the copy, which is locked when the old one is.
     select AUDIT_IS_PLANNED from AUDIT_AUDITS where AUDIT_ID = :NEW_AUDIT_ID into :IS_PLANNED;
     if (coalesce(IS_PLANNED, 0) = 0) then
+    begin
+        @begin_whole_audit(:NEW_AUDIT_ID)
         execute procedure UPDATE_AUDIT_MANAGEMENT(NEW_AUDIT_ID);
+        @end_whole_audit(:NEW_AUDIT_ID)
+
+        when any do
+        begin
+            @end_whole_audit(:NEW_AUDIT_ID)
+            exception;
+        end
+    end
 end
 
 -- The steps that copying and completion share, in their order. FOLLOWING is 1 for the engagement that follows a

@@ -107,6 +107,10 @@ protected:
                     "AUDIT_STEP_ID, FOLDER_ID from AUDIT_AUDITS order by AUDIT_ID");
         for (const qint64 audit : {theirs, ours, closed, planned})
             lines << rowsOf(audit).join(' ');
+        lines << db.rows("select AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD from AUDIT_TEAMS order by 1, 2")
+              << db.rows(
+                     "select AUDIT_ID, DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION from AUDIT_AUDITS_OPTIONS "
+                     "order by 1");
         return lines.join('\n');
     }
 
@@ -280,6 +284,32 @@ TEST_F(LifecycleRights, TheCommandsOnWholeEngagementsRefuseWhoMayNotRunThem)
          "execute procedure UPDATE_AUDIT_TEAM(:A)",
          {{"A", closed}},
          "ERRAUDITISCOMPLETED"},
+        {"taking the leader off a locked engagement's team in its table",
+         "MANAGER",
+         "delete from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+         {{"A", closed}, {"E", lead}},
+         "ERRAUDITISCOMPLETED"},
+        {"putting a colleague on a locked engagement's team in its table",
+         "EDITOR",
+         "insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
+         {{"A", closed}, {"E", reader}},
+         "ERRAUDITISCOMPLETED"},
+        {"giving a locked engagement's member leave to edit its approach in its table",
+         "EDITOR",
+         "update AUDIT_TEAMS set EDIT_METHOD = 1 where AUDIT_ID = :A",
+         {{"A", closed}},
+         "ERRAUDITISCOMPLETED"},
+        {"moving a locked engagement's leader to another team in its table",
+         "MANAGER",
+         "update AUDIT_TEAMS set AUDIT_ID = :P where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+         {{"A", closed}, {"P", planned}, {"E", lead}},
+         "ERRAUDITISCOMPLETED"},
+        {"switching a locked engagement's activation rules off in its options' table",
+         "MANAGER",
+         "update or insert into AUDIT_AUDITS_OPTIONS (AUDIT_ID, DISABLE_DEPENDENCIES, DISABLE_STATEMENT_CALCULATION) "
+         "values (:A, 1, 1) matching (AUDIT_ID)",
+         {{"A", closed}},
+         "ERRAUDITISCOMPLETED"},
         {"completing and locking an engagement of his team that he is denied",
          "DENIED",
          kCompleteAll,
@@ -318,6 +348,11 @@ TEST_F(LifecycleRights, ThoseWhoRunAnEngagementOrManageThemAllStillDo)
     const qint64 copy = scalarAs("READER", kCopyAll, {{"A", ours}, {"INTO", Value()}}).toInt64();
     EXPECT_EQ(rowsOf(copy).filter("AS_AUDIT_STEP_ITEMS="), rowsOf(ours).filter("AS_AUDIT_STEP_ITEMS="));
     EXPECT_EQ(columns(copy, "AUDIT_TEAM_LEADER"), QString::number(lead));
+    // A copy of a locked engagement is locked too, with its team as it stood.
+    const qint64 lockedCopy = scalarAs("NAIR", kCopyAll, {{"A", closed}, {"INTO", Value()}}).toInt64();
+    EXPECT_EQ(columns(lockedCopy, "iif(AUDIT_FINISHED is null, 0, 1)"), "1");
+    const char* const team = "select EMPLOYEE_ID, EDIT_METHOD from AUDIT_TEAMS where AUDIT_ID = :A order by 1";
+    EXPECT_EQ(db.rows(team, {{"A", lockedCopy}}), db.rows(team, {{"A", closed}}));
 
     // The manager of all engagements copies, completes and deletes one he is not on.
     const qint64 managed = scalarAs("MANAGER", kCopyAll, {{"A", theirs}, {"INTO", Value()}}).toInt64();
