@@ -391,6 +391,14 @@ void TAuditDataItem::DefaultOpenAction()
 
 void TAuditDataItem::Edit()
 {
+    if (!ConfirmEdit())
+        return;
+    DoEdit();
+    Unload();
+}
+
+bool TAuditDataItem::ConfirmEdit()
+{
     CheckLoaded();
     CheckNamespace();
     if (AccessLevel() < aalFull)
@@ -406,10 +414,7 @@ void TAuditDataItem::Edit()
     if (FMarks.CheckedBySomeone())
         throw Error(tr(
             "The document is checked. It can be changed again once its review marks are taken back with Not checked."));
-    if (Completed() && !confirm(tr("The document is completed.  Do you want to edit it?")))
-        return;
-    DoEdit();
-    Unload();
+    return !Completed() || confirm(tr("The document is completed.  Do you want to edit it?"));
 }
 
 void TAuditDataItem::View()

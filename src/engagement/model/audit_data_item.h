@@ -128,6 +128,10 @@ public:
     void DefaultOpenAction() override;
     void View() override;
     void Edit() override;
+    /// The rules of Edit before a command changes what the paper holds: full access, a paper completed by another only
+    /// for its controller, a checked one for nobody, each refused with its message; a completed paper asks first.
+    /// False when the user declines.
+    bool ConfirmEdit();
     void Save() override;
     bool EditComment() override;
     /// Makes sure the paper has an attachment folder, and returns it.

@@ -46,6 +46,9 @@ TLeadScheduleMenu<Base>::TLeadScheduleMenu(IAuditDataItem& item) : Base(item)
         "miItemLoadFromFile", Tr("Load from file"), "load", TMenuTag::Edit,
         [&item] {
             TAuditDataItemLeadSchedule& paper = LeadScheduleOf(item);
+            // What Edit refuses, a loaded workbook would change too: refused before a file is chosen.
+            if (!paper.ConfirmEdit())
+                return false;
             const QString path =
                 askOpenFile({.title = Tr("Load from file"), .filter = paper.Plugin()->PluginClass().Filter()});
             if (!path.isEmpty())

@@ -498,3 +498,55 @@ TEST_F(LeadScheduleWorkbook, TheSheetOfTheEngagementsLayoutShowsAlsoOnACompleted
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+// A workbook loaded from a file changes what the paper holds as an edit does, so Load from file keeps Edit's rules, and
+// tells them before a file is chosen: a paper that a colleague checked or completed is refused in Edit's words, and
+// one that the member completed herself asks first. The server's refusal of the lock came only after the file.
+TEST_F(LeadScheduleWorkbook, LoadFromFileKeepsTheRulesOfEditAndTellsThemBeforeAFileIsChosen)
+{
+    const QString file = writeFile("returned.xlsx", templateWorkbook());
+    const auto mark = [&](const QString& marks, qint64 by) {
+        db.execute("delete from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
+                   {{"I", scheduleID}, {"A", auditID}});
+        db.execute("insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, " + marks +
+                       ") values (:I, :A, 1, current_timestamp, :E)",
+                   {{"I", scheduleID}, {"A", auditID}, {"E", by}});
+    };
+    const struct
+    {
+        const char* what;
+        QString marks;
+        qint64 by;
+        const char* told;
+        const char* answer;
+        bool stored;
+    } cases[] = {
+        {"checked by Ben", "CHECKED, CHECKED_ON, CHECKED_BY", ben, "The document is checked", nullptr, false},
+        {"completed by Ben", "COMPLETED, COMPLETED_ON, COMPLETED_BY", ben, "The document is completed", nullptr, false},
+        {"completed by Anna, kept", "COMPLETED, COMPLETED_ON, COMPLETED_BY", anna,
+         "The document is completed.  Do you want to edit it?", "No", false},
+        {"completed by Anna, loaded", "COMPLETED, COMPLETED_ON, COMPLETED_BY", anna,
+         "The document is completed.  Do you want to edit it?", "Yes", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mark(c.marks, c.by);
+        services.restart("ANNA");
+        if (c.answer) {
+            ui.expectMessage(c.told, c.answer);
+            if (c.stored)
+                ui.expectFile(file);
+        } else {
+            ui.expectError(c.told);
+        }
+        choose("miItemLoadFromFile");
+        ui.verify();
+        EXPECT_EQ(storedRows(2), QStringList{c.stored ? "|||" : "<none>"});
+        EXPECT_THAT(locks(), testing::IsEmpty());
+    }
+}
+
+} // namespace
+} // namespace quenley::test
