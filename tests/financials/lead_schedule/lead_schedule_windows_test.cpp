@@ -511,3 +511,19 @@ TEST_F(SixColumnLeadScheduleFigures, EachVersionKeepsItsSidesInTheWindowAndThePr
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+// The rows' sizes by level, from a grid of 8 points: the top levels larger and the deepest smaller, 2 points a level,
+// as the window draws them and the workbook formats them.
+TEST(LeadScheduleLevelSizes, TheTopLevelsGrowAndTheDeepestShrinkTwoPointsALevel)
+{
+    const std::pair<int, std::vector<int>> cases[] = {
+        {-1, {}}, {0, {8}}, {1, {8, 8}}, {2, {10, 8, 8}}, {5, {14, 12, 10, 8, 8, 6}}, {6, {14, 12, 10, 8, 8, 6, 4}}};
+    for (const auto& [deepest, sizes] : cases)
+        EXPECT_EQ(LeadScheduleLevelSizes(deepest, 8), sizes) << "deepest level " << deepest;
+}
+
+} // namespace
+} // namespace quenley::test
