@@ -550,3 +550,23 @@ TEST_F(LeadScheduleWorkbook, LoadFromFileKeepsTheRulesOfEditAndTellsThemBeforeAF
 
 } // namespace
 } // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+// A workbook paper whose methodology gave no template and whose team stored none has nothing to edit: it says so,
+// takes no lock and stores nothing.
+TEST_F(LeadScheduleWorkbook, AWorkbookPaperWithoutAnyWorkbookSaysSoOnEdit)
+{
+    db.execute("update AS_IT_LEADSCHEDULE_DETAILS set LS_TEMPLATE_DATA = null where ITEM_ID = :I and AUDIT_ID = :A",
+               {{"I", scheduleID}, {"A", auditID}});
+    services.restart("ANNA");
+    ui.expectError("There is no template file");
+    choose("miItemEdit");
+    ui.verify();
+    EXPECT_EQ(storedRows(2), QStringList{"<none>"});
+    EXPECT_THAT(locks(), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace quenley::test
