@@ -114,8 +114,15 @@ TAuditDataTreeItemForm::TAuditDataTreeItemForm(TAuditDataTreeItem& item, bool re
     };
     if (!readOnly)
         fraIQMemo->OnSaveMemo = [this](TAuditDataFrameMemo& memo) {
-            if (FShown && CanEditAt(FShown->AccessPermissions()))
+            if (!FShown || !CanEditAt(FShown->AccessPermissions()))
+                return;
+            try {
                 FShown->SetNote(memo.Contents());
+            } catch (...) {
+                // A refused note is not left standing as if it were stored: the tab shows what is.
+                memo.SetContents(FShown->Note());
+                throw;
+            }
         };
     meIQDescription.setObjectName("meIQDescription");
     meIQDescription.setReadOnly(true);

@@ -609,6 +609,37 @@ TEST_F(ChecklistWindowOnServer, ARefusedAnswerShowsTheStoredOneWithTheQuestionsI
     window.close();
 }
 
+// A note the server refuses, here because the member was kept to reading after he opened the checklist, does not stay
+// in the note tab as if it were stored: the tab shows the stored note again, as the message says.
+TEST_F(ChecklistWindowOnServer, ARefusedNoteLeavesTheStoredOneInTheNoteTab)
+{
+    db.execute("update AD_IT_CHECKLIST_ITEMS set ITEM_NOTE = 'Agreed with the board' where ITEM_ID = :Q",
+               {{"Q", fees}});
+    services.restart("MEMBER");
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    GridDriver(window.tlQuestions).click(rowOf(window, "2. Fees agreed?"));
+    ASSERT_EQ(window.fraIQMemo->Contents(), "Agreed with the board");
+    {
+        const Value member = db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'MEMBER'");
+        Connection asLeader(db.options("LEADER"));
+        asLeader.defaultTransaction().execute(
+            SqlText::dynamic("execute procedure SET_ACL_STEP_ITEM(:ID, :AUDIT_ID, :E, 2, 0)"),
+            {{"ID", checklistID}, {"AUDIT_ID", auditID}, {"E", member}});
+        asLeader.defaultTransaction().commit();
+    }
+    ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) {
+        ui.type(dialog, "meContent", "Not agreed yet");
+        ui.trigger(dialog, "acSave");
+    });
+    ui.expectError("was not stored");
+    ui.trigger(*window.fraIQMemo, "acEdit");
+    UiDriver::settle();
+    EXPECT_EQ(window.fraIQMemo->Contents(), "Agreed with the board");
+    EXPECT_EQ(stored(fees), "-1|Agreed with the board|-");
+    window.close();
+}
+
 TEST_F(ChecklistWindowOnServer, ALevelSetForAReferenceLeavesWhoMayOpenThePaperAsItWas)
 {
     const auto readerOnLetter = [&] {
