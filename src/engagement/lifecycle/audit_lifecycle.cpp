@@ -105,6 +105,23 @@ void ReloadIfCurrent(qint64 auditID, TWindowPlace place)
         tabs->showWindow(front);
 }
 
+/// Runs a change of the engagement in a transaction of its own, the engagement let go first; when the database refuses
+/// it, the engagement's window opens again where it stood, as a refused completion's does.
+void RunOnEngagement(qint64 auditID, const std::function<void(Transaction&)>& change)
+{
+    const TWindowPlace place = PlaceIfCurrent(auditID);
+    UnloadIfCurrent(auditID);
+    try {
+        const WaitCursor waiting;
+        Transaction transaction(VelDM->cnVel);
+        change(transaction);
+        transaction.commit();
+    } catch (const DatabaseError&) {
+        guard([&] { ReloadIfCurrent(auditID, place); });
+        throw;
+    }
+}
+
 } // namespace
 
 bool TAuditLifecycle::New(qint64 contractorID)
@@ -185,11 +202,9 @@ bool TAuditLifecycle::UnCompleteAudit(qint64 auditID)
     if (!confirm(tr("Unlock engagement?")))
         return false;
 
-    UnloadIfCurrent(auditID);
-    const WaitCursor waiting;
-    Transaction transaction(VelDM->cnVel);
-    transaction.execute(kUnCompleteAudit, {{"AUDIT_ID", auditID}});
-    transaction.commit();
+    RunOnEngagement(auditID, [&](Transaction& transaction) {
+        transaction.execute(kUnCompleteAudit, {{"AUDIT_ID", auditID}});
+    });
     return true;
 }
 

@@ -686,6 +686,33 @@ TEST_F(LifecycleRights, ACompletionRefusedForNowAndThenCancelledLeavesTheOpenEng
     setErrorHandler(driver);
 }
 
+/// An unlock that the server refuses for now, as a colleague holds the engagement's row, leaves the open engagement as
+/// it was: its window, let go before the unlock ran, opens again.
+TEST_F(LifecycleRights, AnUnlockRefusedForNowLeavesTheOpenEngagementsWindowOpen)
+{
+    UiDriver& ui = services.ui;
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    services.restart("LEAD");
+    EXPECT_THAT(offered(closed), testing::Contains("acUncompleteAudit"));
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+    ASSERT_TRUE(form);
+    Transaction holding(db.admin());
+    holding.execute(SqlText::dynamic("update AUDIT_AUDITS set AUDIT_NOTE = 'Held' where AUDIT_ID = :A"),
+                    {{"A", closed}});
+    AuditApp->Audits().OpenAudit(closed).EditAsTreeList();
+    ui.expectMessage("Unlock engagement?", "Yes");
+    ui.expectMessage("Another user changed the same data at the same moment");
+    ui.trigger(*form, "acUncompleteAudit");
+    ui.verify();
+    holding.rollback();
+    EXPECT_EQ(AuditApp->Audits().CurrentAuditID(), closed);
+    EXPECT_TRUE(TFormUtils::FindForm<TAuditDataStepsForm>()) << "the engagement's window is open again";
+    EXPECT_EQ(columns(closed, "iif(AUDIT_FINISHED is null, 0, 1)"), "1");
+}
+
 /// A member who may complete but not lock is offered the completion without the lock.
 TEST_F(LifecycleRights, AMemberCompletesThroughTheWindowWithoutTheLockSheMayNotSet)
 {
