@@ -1,6 +1,9 @@
 -- The engagement's document of a file item, with the current employee's access to it. Only the members who may read
 -- the paper see it, and a new document is stored only as CHECK_CAN_CHANGE_ITEM_CONTENT allows: by a member with full
--- access while the engagement is open, and into a completed or checked paper only as its sign-off allows.
+-- access while the engagement is open, and into a completed or checked paper only as its sign-off allows. A document
+-- that the methodology keeps read-only is not changed in the engagement by anybody.
+
+create exception ERRFILEREADONLY 'FileIsReadOnly';
 
 @rights all write
 create view VIEW_USER_FILE_DETAILS as
@@ -18,6 +21,9 @@ begin
     if (updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID);
+    if (exists (select 1 from AS_IT_FILE_DETAILS where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID
+        and FILE_READONLY = 1)) then
+        exception ERRFILEREADONLY;
     if (inserting) then
         insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) values (new.ITEM_ID, new.AUDIT_ID, new.FILE_DATA);
     else

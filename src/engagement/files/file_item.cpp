@@ -2,6 +2,7 @@
 #include "engagement/files/item_report_dm.h"
 
 #include "core/database/vel_dm.h"
+#include "core/errors/server_exceptions.h"
 #include "core/modules/common_datasets.h"
 #include "core/modules/engagement_archive.h"
 #include "core/modules/engagement_manager.h"
@@ -229,10 +230,19 @@ void TAuditDataItemFile::DoEdit()
     ItemPlugin().EditFile();
 }
 
+bool TAuditDataItemFile::KeptReadOnly()
+{
+    CheckLoaded();
+    return FIsReadOnly;
+}
+
 void TAuditDataItemFile::LoadFromFile(const QString& fileName)
 {
     // An edit holds the lock already and loads its working copy; that lock stays until the edit ends.
     const bool held = FLock.IsLocked();
+    // The methodology forbids changing the document in engagements: replacing it from disk is such a change.
+    if (KeptReadOnly())
+        throw Error(tr("The file is read-only."));
     if (!held && !LockFile()) {
         showError(tr("Document is edited by another user."));
         return;
@@ -345,6 +355,7 @@ void RegisterFileItems()
             return std::make_unique<TAuditDataRefItemPopupMenuFile>(item);
         });
     RegisterItemScriptProc("Audit.Documents.File", "Audit.File", TAuditDataItemFile::tr("File"));
+    FIBExceptionsList().RegisterException("FileIsReadOnly", TAuditDataItemFile::tr("The file is read-only."));
 }
 
 } // namespace quenley

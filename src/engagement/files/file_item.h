@@ -30,6 +30,8 @@ public:
     bool HasFile() const override { return FHasFile; }
     bool IsTemplate() const override { return FIsTemplate; }
     bool IsFileReadOnly() const override { return FIsReadOnly; }
+    /// Whether the methodology forbids changing the document in the engagement, as stored (the paper is loaded).
+    bool KeptReadOnly();
     bool OpensOnlyForViewing() const override { return FIsReadOnly; }
     TAttachedFileType StoredFileType() const override { return FFileType; }
     /// The stored name, with the kind's extension when it has none; "file_<ID>" and the extension without a name.

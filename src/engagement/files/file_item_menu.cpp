@@ -42,7 +42,7 @@ TFileItemMenu<Base>::TFileItemMenu(IAuditDataItem& item) : Base(item)
                 FileOf(item).LoadFromFile(path);
             return !path.isEmpty();
         },
-        [&item] { return CanEditAt(item.AccessLevel()); });
+        [&item] { return CanEditAt(item.AccessLevel()) && !FileOf(item).KeptReadOnly(); });
     Action& save = this->AddEntry(
         "miItemSaveToFile", Tr("Save to file"), "save", TMenuTag::View,
         [&item] {

@@ -147,6 +147,46 @@ TEST_F(FilePapers, AReadOnlyDocumentOpensForReadingWhereOthersOpenForEditing)
     EXPECT_EQ(EditingPlugin::views, 1) << "a read-only document is viewed, not refused";
 }
 
+// A document that the methodology keeps read-only is not replaced from disk either: the menu does not offer it, the
+// paper refuses it in the words of Edit, and the server refuses a client that stores it all the same.
+TEST_F(FilePapers, ADocumentTheMethodologyKeepsReadOnlyIsNotReplacedFromDisk)
+{
+    db.execute("update AS_IT_FILE_DETAILS set FILE_READONLY = 1 where ITEM_ID = :I", {{"I", fileID}});
+    services.restart("ANNA");
+    // The entries as the menu is about to pop up.
+    const auto offered = [this](const char* entry) {
+        auto& action = dynamic_cast<Action&>(UiDriver::action(*b13().PopupMenu(), entry));
+        action.update();
+        return action.isEnabled();
+    };
+    EXPECT_FALSE(offered("miItemLoadFromFile"));
+    EXPECT_TRUE(offered("miItemSaveToFile"));
+    const QString replacement = writeFile("reply.txt", "The bank's reply");
+    try {
+        b13().LoadFromFile(replacement);
+        ADD_FAILURE() << "a read-only document was taken from disk";
+    } catch (const Error& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), "The file is read-only.");
+    }
+    b13().Save();
+    EXPECT_EQ(storedDocument(), "As sent") << "neither the load nor a later save of the paper replaced it";
+    EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
+
+    Connection anna(db.options("ANNA"));
+    EXPECT_THROW(anna.defaultTransaction().execute(
+                     Sql{"update VIEW_USER_FILE_DETAILS set FILE_DATA = :DATA where ITEM_ID = :I and AUDIT_ID = :A"},
+                     {{"DATA", CompressStream(QByteArray("Forged"))}, {"I", fileID}, {"A", auditID}}),
+                 DatabaseError);
+    anna.defaultTransaction().rollback();
+    EXPECT_EQ(storedDocument(), "As sent");
+    db.execute("update AS_IT_FILE_DETAILS set FILE_READONLY = 0 where ITEM_ID = :I", {{"I", fileID}});
+    anna.defaultTransaction().execute(
+        Sql{"update VIEW_USER_FILE_DETAILS set FILE_DATA = :DATA where ITEM_ID = :I and AUDIT_ID = :A"},
+        {{"DATA", CompressStream(QByteArray("Replaced"))}, {"I", fileID}, {"A", auditID}});
+    anna.defaultTransaction().commit();
+    EXPECT_EQ(storedDocument(), "Replaced") << "a document the methodology leaves open is stored";
+}
+
 TEST_F(FilePapers, LoadsAndSavesThroughItsMenuByteForByteUnderASafeName)
 {
     services.restart("ANNA");
