@@ -173,10 +173,12 @@ end
 -- goes no more. The paper is ITEM_ID, or with LINES (AS_IT_CHECKLIST_ITEMS or AS_IT_PROGRAM_ITEMS) the paper of that
 -- line. A member denied the whole engagement, who reads none of its papers, is told nothing of which of them it has:
 -- his rows are named whether the paper or line is there or not, and those of one gone go no more once he is let in.
+-- Without a paper, a row is named only for such a member, whom the views that keep to who may read the engagement
+-- show none of its rows (the change of a risk, a trial balance's row, the materiality), by up to three key columns.
 @rights Audits
 create procedure OFFLINE_MERGE_NOT_APPLIED (OBJECT DOM_OBJECT_NAME, TABLE_NAME DOM_OBJECT_NAME = null,
     KEY1 DOM_OBJECT_NAME = null, VALUE1 varchar(255) = null, KEY2 DOM_OBJECT_NAME = null, VALUE2 varchar(255) = null,
-    ITEM_ID DOM_ID = null, LINES DOM_OBJECT_NAME = null)
+    ITEM_ID DOM_ID = null, LINES DOM_OBJECT_NAME = null, KEY3 DOM_OBJECT_NAME = null, VALUE3 varchar(255) = null)
 as
 declare AUDIT_ID DOM_ID;
 declare PAPER_ID DOM_ID;
@@ -198,6 +200,10 @@ begin
             or USER_AUDIT_LEVEL(AUDIT_ID) < 2)) then
         execute procedure OFFLINE_MERGE_SKIPPED(OBJECT, TABLE_NAME, KEY1,
             OFFLINE_MERGE_COPY_KEY(TABLE_NAME, KEY1, VALUE1), KEY2, OFFLINE_MERGE_COPY_KEY(TABLE_NAME, KEY2, VALUE2));
+    else if (ITEM_ID is null and TABLE_NAME is not null and USER_AUDIT_LEVEL(AUDIT_ID) < 2) then
+        execute procedure OFFLINE_MERGE_SKIPPED(OBJECT, TABLE_NAME, KEY1,
+            OFFLINE_MERGE_COPY_KEY(TABLE_NAME, KEY1, VALUE1), KEY2, OFFLINE_MERGE_COPY_KEY(TABLE_NAME, KEY2, VALUE2),
+            KEY3, OFFLINE_MERGE_COPY_KEY(TABLE_NAME, KEY3, VALUE3));
     else
         execute procedure OFFLINE_MERGE_SKIPPED(OBJECT);
 end

@@ -31,6 +31,8 @@ const Sql kNewKey{"select NEW_ID, KNOWN from OFFLINE_MERGE_NEW_KEY(:OLD_ID, :OBJ
 const Sql kPairedID{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:OLD_ID, :OBJECT, :OLD_ID)"};
 const Sql kKnownPair{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:OLD_ID, :OBJECT, null)"};
 const Sql kNotApplied{"execute procedure OFFLINE_MERGE_NOT_APPLIED(:OBJECT)"};
+const Sql kNotAppliedRow{"execute procedure OFFLINE_MERGE_NOT_APPLIED(:OBJECT, :TABLE_NAME, :KEY1, :VALUE1, :KEY2, "
+                         ":VALUE2, null, null, :KEY3, :VALUE3)"};
 const Sql kBroughtBefore{"select BROUGHT from OFFLINE_MERGE_BROUGHT_BEFORE(:AUDIT_ID, :OBJECT, :ROW_KEY)"};
 const Sql kBrought{"execute procedure OFFLINE_MERGE_BROUGHT(:AUDIT_ID, :OBJECT, :ROW_KEY)"};
 const Sql kBeginWholeAudit{"/* owner */ update or insert into GTT_WHOLE_AUDITS (AUDIT_ID) values (:AUDIT_ID) "
@@ -333,6 +335,22 @@ void CountNotApplied(Transaction& write, const QString& object)
     write.execute(kNotApplied, {{"OBJECT", object}});
 }
 
+void CountNotApplied(Transaction& write, const QString& object, const TReturnedRowName& name, const Params& row)
+{
+    if (name.Table.isEmpty() || name.Keys.isEmpty()) {
+        CountNotApplied(write, object);
+        return;
+    }
+    Params named{{"OBJECT", object}, {"TABLE_NAME", name.Table}};
+    for (int i = 0; i < 3; ++i) {
+        const QString key = name.Keys.value(i);
+        const Value* value = key.isEmpty() ? nullptr : row.find(key);
+        named.set(QString("KEY%1").arg(i + 1), key.isEmpty() ? Value() : Value(key));
+        named.set(QString("VALUE%1").arg(i + 1), value && !value->isNull() ? Value(value->toString()) : Value());
+    }
+    write.execute(kNotAppliedRow, named);
+}
+
 bool NamesRowLeftOnCopy(const Record& row)
 {
     const Value* mark = row.find(QString::fromLatin1(kNamesRowLeftOnCopy));
@@ -357,14 +375,15 @@ bool NamesRowLeftOnCopy(Transaction& write, const Record& row, const QString& co
     return true;
 }
 
-bool UpdateReturnedRow(Transaction& write, const SqlText& update, const Params& row, const QString& object)
+bool UpdateReturnedRow(Transaction& write, const SqlText& update, const Params& row, const QString& object,
+                       const TReturnedRowName& name)
 {
     Params given = row;
     if (!given.find(QString::fromLatin1(kChangedColumns)))
         given.set(kChangedColumns, Value());
     if (write.execute(update, given) > 0)
         return true;
-    CountNotApplied(write, object);
+    CountNotApplied(write, object, name, row);
     return false;
 }
 
@@ -383,7 +402,7 @@ TNewReturnedRow ApplyNewReturnedRow(Transaction& write, Query& insert, const Sql
     TNewReturnedRow applied{.Key = ServerKeyOfNewRow(write, row[keyColumn].toInt64(), object)};
     row.set(keyColumn, applied.Key.ID).set("AUDIT_ID", auditID);
     if (applied.Key.Known)
-        applied.Written = UpdateReturnedRow(write, update, row, counted);
+        applied.Written = UpdateReturnedRow(write, update, row, counted, {object, {keyColumn}});
     else
         insert.execute(row);
     return applied;
@@ -461,7 +480,7 @@ bool DeleteReturnedRow(Query& remove, const Params& row, const QString& counted,
         return true;
     }
     if (write.scalar(kBroughtBefore, named).toInt() != 1)
-        CountNotApplied(write, counted);
+        CountNotApplied(write, counted, {table, keys}, row);
     return false;
 }
 

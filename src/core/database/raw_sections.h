@@ -116,9 +116,20 @@ std::vector<Record> ReadDeletedKeysSection(Transaction& write, const QString& fi
                                            std::initializer_list<TReturnedKey> keys);
 /// Counts a returned row that the merge does not apply under `object`, for the summary that the one who merges gets.
 void CountNotApplied(Transaction& write, const QString& object);
+/// How the copy's log names a returned row: its table and up to three of its key columns, whose values the row holds.
+struct TReturnedRowName
+{
+    QString Table;
+    QStringList Keys;
+};
+/// Counts it so, and names it besides where the member is denied the whole engagement, whose views show him none of
+/// its rows: the receipt names it, so that the copy sends it again once he is let in (OFFLINE_MERGE_NOT_APPLIED).
+void CountNotApplied(Transaction& write, const QString& object, const TReturnedRowName& name, const Params& row);
 /// Changes a row that the copy returns, by `update` with `row`: one that the server no longer has, because a colleague
-/// deleted it there, is not made again but counted under `object`. False for that one.
-bool UpdateReturnedRow(Transaction& write, const SqlText& update, const Params& row, const QString& object);
+/// deleted it there, or no longer shows the member, is not made again but counted under `object`, and named as `name`
+/// names it. False for that one.
+bool UpdateReturnedRow(Transaction& write, const SqlText& update, const Params& row, const QString& object,
+                       const TReturnedRowName& name = {});
 /// Deletes a row of `table` that the copy deleted, by `remove` with `row`, which holds the engagement's AUDIT_ID and
 /// the columns `keys` that name the row; the merge records the deletion for the package's later returns, which send it
 /// again. One that the server no longer shows the member (a colleague deleted it meanwhile, or took its paper from him)

@@ -210,13 +210,13 @@ void ApplyNewLinks(Transaction& write, const SqlText& apply, const QString& file
 /// The same for changed rows, which the view writes under `view`: one that the server no longer has is counted there
 /// rather than made again.
 void ApplyChanges(Transaction& write, const SqlText& apply, const QString& fileName, qint64 audit, const char* view,
-                  std::initializer_list<const char*> columns)
+                  std::initializer_list<const char*> columns, const TReturnedRowName& name)
 {
     for (Record row : ReadRawSection(fileName)) {
         for (const char* column : columns)
             if (!row[column].isNull())
                 row.set(column, PairedID(write, row[column].toInt64(), kTaskPairs));
-        UpdateReturnedRow(write, apply, row.set("AUDIT_ID", audit), view);
+        UpdateReturnedRow(write, apply, row.set("AUDIT_ID", audit), view, name);
     }
 }
 
@@ -306,14 +306,17 @@ void TAuditDataProjectPlan::ImportOfflineDataFromRawFileUpdated(Transaction& wri
 {
     const qint64 audit = FMethod.AuditID();
     Apply(write, kApplyPlan, SectionOf(base, kPlan, "-u"), audit, {});
-    ApplyChanges(write, kUpdateTask, SectionOf(base, kTasks, "-u"), audit, kTasksView, {"TASK_ID", "PARENT_TASK_ID"});
-    ApplyChanges(write, kUpdatePlanTask, SectionOf(base, kPlanTasks, "-u"), audit, "VIEW_USER_AD_AUDIT_SCH_TASK_S", {});
+    ApplyChanges(write, kUpdateTask, SectionOf(base, kTasks, "-u"), audit, kTasksView, {"TASK_ID", "PARENT_TASK_ID"},
+                 {kTaskPairs, {"TASK_ID"}});
+    ApplyChanges(write, kUpdatePlanTask, SectionOf(base, kPlanTasks, "-u"), audit, "VIEW_USER_AD_AUDIT_SCH_TASK_S", {},
+                 {"AD_AUDIT_SCHEDULE_TASK", {"TASK_ID", "AUDIT_ID"}});
     // The template task keeps its key; the task it points at may be one made offline. One that a colleague took out of
     // the engagement's template meanwhile is counted.
     ApplyChanges(write, kUpdateTemplate, SectionOf(base, kTemplate, "-u"), audit, "VIEW_USER_AS_AUDIT_SCH_TASK_S",
-                 {"PM_TASK_ID"});
+                 {"PM_TASK_ID"}, {"AS_AUDIT_SCHEDULE_TASK", {"TASK_ID", "AUDIT_ID"}});
     // A paper's link has nothing but its key to change.
-    ApplyChanges(write, kUpdateSection, SectionOf(base, kSections, "-u"), audit, "VIEW_USER_AD_AUDIT_SCH_TST_S", {});
+    ApplyChanges(write, kUpdateSection, SectionOf(base, kSections, "-u"), audit, "VIEW_USER_AD_AUDIT_SCH_TST_S", {},
+                 {});
 }
 
 void TAuditDataProjectPlan::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)

@@ -131,7 +131,8 @@ void ImportOfflineMateriality(Transaction& write, qint64 auditID, const QString&
         for (Record row : ReadRawSection(base + section.Suffix + (made ? "-i" : "-u"))) {
             row.set("AUDIT_ID", auditID);
             if (!made)
-                UpdateReturnedRow(write, section.Update, row, section.View);
+                UpdateReturnedRow(write, section.Update, row, section.View,
+                                  {section.Table, QStringList{"AUDIT_ID"} + section.Key});
             else
                 ApplyReturnedRow(write, kind, insert, row);
         }

@@ -200,7 +200,7 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileNew(Transaction& write, const
         FNewSamples[row["SAMPLE_ID"].toInt64()] = key.ID;
         row.set("SAMPLE_ID", key.ID).set("AUDIT_ID", FAuditID);
         if (key.Known)
-            UpdateReturnedRow(write, kUpdateSample, row, kSamplesView);
+            UpdateReturnedRow(write, kUpdateSample, row, kSamplesView, {kSamplePairs, {"SAMPLE_ID"}});
         else
             write.execute(kInsertSample, row);
     }
@@ -220,11 +220,12 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileUpdated(Transaction& write, c
     // One that a colleague deleted on the server meanwhile is not made again.
     for (Record row : ReadRawSection(base + "-u")) {
         row.set("AUDIT_ID", FAuditID);
-        UpdateReturnedRow(write, kUpdateSample, row, kSamplesView);
+        UpdateReturnedRow(write, kUpdateSample, row, kSamplesView, {kSamplePairs, {"SAMPLE_ID"}});
     }
     for (Record row : ReadRawSection(base + "-recs-u")) {
         row.set("AUDIT_ID", FAuditID);
-        UpdateReturnedRow(write, kUpdateRecord, row, "VIEW_USER_AD_SAMPLES_RECS_S");
+        UpdateReturnedRow(write, kUpdateRecord, row, "VIEW_USER_AD_SAMPLES_RECS_S",
+                          {"AD_SAMPLES_RECORDS", {"SAMPLE_ID", "TABLE_NAME", "RECORD_ID"}});
     }
 }
 

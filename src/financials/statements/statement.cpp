@@ -297,9 +297,10 @@ void TAuditReportDataStatement::ImportOfflineDataFromRawFileUpdated(Transaction&
     // A row that the server no longer shows the member, because a colleague deleted it or its line meanwhile or he may
     // no longer read the engagement, is not made again but counted, as one that his view skips is.
     const SqlText update = kUpdateRawRow.variant(FKind.Variant);
-    const QString counted = ReturnedRow().Counted;
+    const TRowWithoutKey kind = ReturnedRow();
     for (Record row : ReadRawSection(base + "-u"))
-        UpdateReturnedRow(write, update, row.set("AUDIT_ID", FEngagement.AuditID()), counted);
+        UpdateReturnedRow(write, update, row.set("AUDIT_ID", FEngagement.AuditID()), kind.Counted,
+                          {QString::fromLatin1(kind.Object), kind.Key});
 }
 
 void TAuditReportDataStatement::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)

@@ -137,6 +137,9 @@ const Sql kDeleteGroup{"delete from VIEW_USER_AS_AUDIT_TB_REP_S where ITEM_ID = 
 // The pairs of the rows that a return makes, and the views under which one that is not applied is counted.
 constexpr const char* kAccountPairs = "AS_AUDIT_ACCOUNTCHART";
 constexpr const char* kGroupPairs = "AS_AUDIT_TB_REPORTS";
+// How the copy's log names an account or a group of the chart whose change a merge leaves out.
+const TReturnedRowName kAccountName{kAccountPairs, {"ACCOUNT_ID", "AUDIT_ID"}};
+const TReturnedRowName kGroupName{kGroupPairs, {"ITEM_ID", "AUDIT_ID"}};
 constexpr const char* kAccountsView = "VIEW_USER_AS_AUDIT_ACCCHART_S";
 constexpr const char* kGroupsView = "VIEW_USER_AS_AUDIT_TB_REP_S";
 
@@ -256,7 +259,7 @@ void TTrialBalanceReturn::NewGroups()
         if (!row["PARENT_ID"].isNull())
             row.set("PARENT_ID", Group(row["PARENT_ID"].toInt64()));
         if (key.Known)
-            UpdateReturnedRow(FTransaction, kUpdateGroup, row, kGroupsView);
+            UpdateReturnedRow(FTransaction, kUpdateGroup, row, kGroupsView, kGroupName);
         else
             FTransaction.execute(kInsertGroup, row);
     }
@@ -274,7 +277,7 @@ void TTrialBalanceReturn::NewAccounts()
         if (NamesRowLeftOnCopy(FTransaction, row, kAccountsView))
             continue;
         if (key.Known)
-            UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView);
+            UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView, kAccountName);
         else
             FTransaction.execute(kInsertAccount, row);
     }
@@ -306,16 +309,18 @@ void TTrialBalanceReturn::Changed(TTrialBalanceSection section)
         switch (section) {
         case TTrialBalanceSection::ChartOfAccounts:
             if (!NamesRowLeftOnCopy(FTransaction, row, kAccountsView))
-                UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView);
+                UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView, kAccountName);
             break;
         case TTrialBalanceSection::Groups:
             if (!row["PARENT_ID"].isNull())
                 row.set("PARENT_ID", Group(row["PARENT_ID"].toInt64()));
-            UpdateReturnedRow(FTransaction, kUpdateGroup, row, kGroupsView);
+            UpdateReturnedRow(FTransaction, kUpdateGroup, row, kGroupsView, kGroupName);
             break;
         default:
-            if (UpdateReturnedRow(FTransaction, kUpdateVersionRow.variant(VersionOf(section)), row,
-                                  kVersionViews[VersionOf(section)][0].second) &&
+            if (const TRowWithoutKey kind = VersionRow(section);
+                UpdateReturnedRow(FTransaction, kUpdateVersionRow.variant(VersionOf(section)), row,
+                                  kVersionViews[VersionOf(section)][0].second,
+                                  {QString::fromLatin1(kind.Object), kind.Key}) &&
                 section == TTrialBalanceSection::Initial)
                 FTransaction.execute(kUpdateInitialNotes, row);
         }

@@ -60,7 +60,8 @@ void ImportOfflineAnalyses(Transaction& write, qint64 auditID, const QString& ba
         for (Record row : ReadRawSection(base + twin->RawSuffix + (made ? "-i" : "-u"))) {
             row.set("AUDIT_ID", auditID);
             if (!made)
-                UpdateReturnedRow(write, twin->OfflineUpdate, row, twin->SyncView);
+                UpdateReturnedRow(write, twin->OfflineUpdate, row, twin->SyncView,
+                                  {kind.Object, {kind.Key.first(), "AUDIT_ID"}});
             else
                 ApplyReturnedRow(write, kind, insert, row);
         }

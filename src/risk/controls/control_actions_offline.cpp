@@ -237,9 +237,11 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileUpdated(Transaction& 
     // that the copy added to the catalogue, and the team's answers.
     const qint64 audit = FMethod.AuditID();
     for (Record row : ReadRawSection(base + "-u"))
-        UpdateReturnedRow(write, kUpdateAction, LeaveClassMadeOnCopy(write, row).set("AUDIT_ID", audit), kActionsView);
+        UpdateReturnedRow(write, kUpdateAction, LeaveClassMadeOnCopy(write, row).set("AUDIT_ID", audit), kActionsView,
+                          {kActionPairs, {"ACTION_ID"}});
     for (Record row : ReadRawSection(base + kTables[kAssessment].Suffix + "-u"))
-        UpdateReturnedRow(write, kUpdateAssessment, row.set("AUDIT_ID", audit), kActionsView);
+        UpdateReturnedRow(write, kUpdateAssessment, row.set("AUDIT_ID", audit), kActionsView,
+                          {"AUDIT_CONTROL_ACTIONS_ASSESS", {"ACTION_ID", "AUDIT_ID"}});
 }
 
 void TAuditDataControlActions::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)

@@ -196,7 +196,7 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileUpdated(Transaction& wr
     // class that the copy added to the catalogue; links are only made or deleted.
     for (Record row : ReadRawSection(base + "-u"))
         UpdateReturnedRow(write, kUpdateRisk, LeaveClassMadeOnCopy(write, row).set("AUDIT_ID", FMethod.AuditID()),
-                          kRegisterView);
+                          kRegisterView, {kRiskPairs, {"RISK_ID"}});
 }
 
 void TAuditDataRiskRegister::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)

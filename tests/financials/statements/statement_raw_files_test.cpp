@@ -268,9 +268,13 @@ TEST_F(StatementRawFiles, AChangedRowThatTheServerNoLongerShowsTheMemberIsCounte
         Value notApplied;
         mergeReturn(back, auditID, each.what, kPackage, [&] {
             statement.ImportOfflineDataFromRawFileUpdated(back, base);
-            notApplied = back.scalar(SqlText::dynamic(QString("select rdb$get_context('USER_TRANSACTION', "
-                                                              "'SKIPPED:VIEW_USER_RD_%1_S') from RDB$DATABASE")
-                                                          .arg(each.kind->Short)));
+            // Once, as new or, where the return before left the same row out, as still waiting.
+            notApplied = back.scalar(
+                SqlText::dynamic(QString("select coalesce(cast(rdb$get_context('USER_TRANSACTION', "
+                                         "'SKIPPED:VIEW_USER_RD_%1_S') as integer), 0) + "
+                                         "coalesce(cast(rdb$get_context('USER_TRANSACTION', "
+                                         "'SKIPPED:WAITING:VIEW_USER_RD_%1_S') as integer), 0) from RDB$DATABASE")
+                                     .arg(each.kind->Short)));
         });
         EXPECT_EQ(notApplied.orElse(0).toInt(), 1);
         EXPECT_EQ(onTheServer(*each.kind), each.server);

@@ -261,19 +261,22 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileUpdated(Transaction& write,
     // One that a colleague deleted on the server meanwhile is not made again.
     for (Record row : ReadRawSection(base + "-u")) {
         row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
-        UpdateReturnedRow(write, kUpdateAdjustment, row.set("AUDIT_ID", audit), kViews[kAdjustments]);
+        UpdateReturnedRow(write, kUpdateAdjustment, row.set("AUDIT_ID", audit), kViews[kAdjustments],
+                          {kTables[kAdjustments].Table, kTables[kAdjustments].Keys});
     }
     for (Record row : ReadRawSection(base + "-entries-u")) {
         row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
-        UpdateReturnedRow(write, kUpdateEntry, row.set("AUDIT_ID", audit), kViews[kEntries]);
+        UpdateReturnedRow(write, kUpdateEntry, row.set("AUDIT_ID", audit), kViews[kEntries],
+                          {kTables[kEntries].Table, kTables[kEntries].Keys});
     }
     for (int table : {2, 3})
         for (Record row : ReadRawSection(base + kTables[table].Suffix + "-u"))
             if (!NamesRowLeftOnCopy(write, row, kViews[table]))
-                UpdateReturnedRow(write, kUpdateLineError.variant(table - 2), row.set("AUDIT_ID", audit),
-                                  kViews[table]);
+                UpdateReturnedRow(write, kUpdateLineError.variant(table - 2), row.set("AUDIT_ID", audit), kViews[table],
+                                  {kTables[table].Table, kTables[table].Keys});
     for (Record row : ReadRawSection(base + "-info-u"))
-        UpdateReturnedRow(write, kUpdateInfoError, row.set("AUDIT_ID", audit), kViews[kInfoTable]);
+        UpdateReturnedRow(write, kUpdateInfoError, row.set("AUDIT_ID", audit), kViews[kInfoTable],
+                          {kTables[kInfoTable].Table, kTables[kInfoTable].Keys});
 }
 
 void TAuditReportErrors::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)

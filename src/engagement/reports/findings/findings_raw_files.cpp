@@ -233,9 +233,11 @@ void TAuditReportAscertainments::ImportOfflineDataFromRawFileUpdated(Transaction
 {
     const qint64 audit = Method().AuditID();
     for (Record row : ReadRawSection(base + "-u"))
-        UpdateReturnedRow(write, kUpdateFinding, Completed(row).set("AUDIT_ID", audit), kFindingsView);
+        UpdateReturnedRow(write, kUpdateFinding, Completed(row).set("AUDIT_ID", audit), kFindingsView,
+                          {kFindingsObject, {"ASCERTAINMENT_ID"}});
     for (Record row : ReadRawSection(base + "-details-u"))
-        UpdateReturnedRow(write, kUpdateDetail, row.set("AUDIT_ID", audit), kDetailsView);
+        UpdateReturnedRow(write, kUpdateDetail, row.set("AUDIT_ID", audit), kDetailsView,
+                          {kDetailsObject, {"DATA_ID"}});
 }
 
 void TAuditReportAscertainments::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)

@@ -2505,9 +2505,19 @@ TEST_F(OfflineMerge, AChangeThatAMergeLeftOutIsNamedInAReceiptWrittenAgain)
 }
 
 // Rows of every kind that came with the engagement, each changed in one column on Anna's copy while she may only read
-// the engagement on the server: her return leaves them all out. Ben then changes another column of each; Anna gets her
-// access back and returns again without new work, which brings her changes beside his.
-TEST_F(OfflineMerge, ChangesOfEveryKindThatAMergeLeftOutComeWithTheNextReturnBesideAColleaguesLaterOnes)
+// the engagement on the server, or is denied it whole, so that its views show her none of them: her return leaves them
+// all out. Ben then changes another column of each; Anna gets her access back and returns again without new work,
+// which brings her changes beside his.
+class OfflineMergeLeftOut : public OfflineMergeFixture, public testing::WithParamInterface<int>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(AtLevel, OfflineMergeLeftOut, testing::Values(2, 1),
+                         [](const testing::TestParamInfo<int>& level) {
+                             return level.param == 2 ? std::string("ReadOnly") : std::string("Denied");
+                         });
+
+TEST_P(OfflineMergeLeftOut, ChangesOfEveryKindThatAMergeLeftOutComeWithTheNextReturnBesideAColleaguesLaterOnes)
 {
     RegisterWorkingPaperChanges();
     RegisterAuditReportItems();
@@ -2530,6 +2540,12 @@ TEST_F(OfflineMerge, ChangesOfEveryKindThatAMergeLeftOutComeWithTheNextReturnBes
          "update AUDIT_RISK_REGISTER set RISK_NAME = 'Anna''s' where RISK_ID = 990741",
          "update AUDIT_RISK_REGISTER set RISK_LIKELIHOOD = 3 where RISK_ID = 990741",
          "select RISK_NAME, RISK_LIKELIHOOD from AUDIT_RISK_REGISTER where RISK_ID = 990741", "Anna's|3"},
+        {"materiality",
+         "update or insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON) "
+         "values (:A, 1200, 'Stable') matching (AUDIT_ID)",
+         "update AD_AUDIT_MATERIALITY set CHOOSING_REASON = 'Anna''s' where AUDIT_ID = :A",
+         "update AD_AUDIT_MATERIALITY set USED_MATERIALITY = 1500 where AUDIT_ID = :A",
+         "select CHOOSING_REASON, USED_MATERIALITY from AD_AUDIT_MATERIALITY where AUDIT_ID = :A", "Anna's|1500"},
         {"finding",
          "insert into AD_DOCUMENT_ASCERTAINMENTS (ASCERTAINMENT_ID, AUDIT_ID, ITEM_ID, ASCERTAINMENT_CODE, "
          "ASCERTAINMENT_TITLE, FINDING_STATE) values (990701, :A, :B11, 'F-9', 'Late invoices', 0)",
@@ -2560,7 +2576,7 @@ TEST_F(OfflineMerge, ChangesOfEveryKindThatAMergeLeftOutComeWithTheNextReturnBes
     for (const TKind& kind : kinds)
         copy->execute(kind.Annas, keys);
     const auto access = [&](int level) { setAnnasEngagementAccess(level); };
-    access(2);
+    access(GetParam());
     prepare();
     TOfflineMergeSummary summary = merge();
     ASSERT_EQ(summary.Engagements.size(), 1u);
@@ -2576,6 +2592,25 @@ TEST_F(OfflineMerge, ChangesOfEveryKindThatAMergeLeftOutComeWithTheNextReturnBes
     EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
     for (const TKind& kind : kinds)
         EXPECT_EQ(db.rows(kind.Held, keys).join(','), QString(kind.Expected)) << kind.Name;
+}
+
+// Anna deletes a risk on her copy while she is denied the engagement on the server, whose register then shows her
+// none: the merge leaves the deletion out and names it, and once she is let in again her next return deletes the risk.
+TEST_F(OfflineMerge, ADeletionThatTheViewsKeptFromADeniedMemberComesOnceSheIsLetIn)
+{
+    riskOnBothSides();
+    copy->execute("delete from AUDIT_RISK_REGISTER where RISK_ID = 990741");
+    setAnnasEngagementAccess(1);
+    prepare();
+    TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Risk register", 1}}))
+        << summary.Text().toStdString();
+    setAnnasEngagementAccess(3);
+    prepare();
+    summary = merge();
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    EXPECT_EQ(db.rows("select count(*) from AUDIT_RISK_REGISTER where RISK_ID = 990741"), QStringList{"0"});
 }
 
 // Rows that Anna made on her copy, which the first return brought under keys that the server drew: an account, a row
