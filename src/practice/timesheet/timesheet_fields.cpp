@@ -83,6 +83,12 @@ void CheckTypedDuration(DataSet& records, const Value& minutes, bool& inUpdate)
 {
     if (inUpdate)
         return;
+    // The server refuses such a record only at Save, in words that do not say which one or why.
+    if (!minutes.isNull() && minutes.toInt64() < 0)
+        throw ValidationError(QCoreApplication::translate("TAuditTimesheetFormEdit",
+                                                          "A duration cannot be negative: %1 cannot be recorded.")
+                                  .arg(FormatMinutesText(minutes.toInt64())),
+                              {"DURATION_TIME"});
     if (!minutes.isNull() && minutes.toInt64() > kMinutesInDay)
         throw ValidationError(QCoreApplication::translate("TAuditTimesheetFormEdit",
                                                           "A day has no more than 24 hours: %1 cannot be recorded "

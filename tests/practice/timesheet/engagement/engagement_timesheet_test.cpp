@@ -215,6 +215,28 @@ TEST_F(EngagementTimesheet, TheEngagementsWindowOffersThePapersKindBesideItsName
     window.close();
 }
 
+// Time spent is never below nothing: a duration typed with a minus sign is refused where it is typed, in the
+// paper's page and in the engagement's window alike, and nothing waits to be refused by the server at Save.
+TEST_F(EngagementTimesheet, ANegativeDurationIsRefusedWhereItIsTyped)
+{
+    TInstance<TAuditDataFrameTimesheet> frame;
+    frame.SetTimesheet(&timesheetOf(paper("B.1", "B11")));
+    frame.resize(900, 400);
+    ui.show(frame);
+    GridDriver grid(frame, "dgTimesheet");
+    grid.append({{"DURATION_TIME", "0:30"}, {"ACTIVITY_ID", "Audit work"}});
+    grid.select("DURATION_TIME", "0:30");
+    for (const char* typed : {"-1", "-2:15", "1:-90"}) {
+        ui.expectError("cannot be negative");
+        grid.type("DURATION_TIME", typed);
+        ui.verify();
+        EXPECT_EQ(grid.cell(0, "DURATION_TIME"), "0:30") << typed;
+    }
+    grid.type("DURATION_TIME", "0:45");
+    frame.Save();
+    EXPECT_EQ(stored(), QStringList("B11|45|<null>|<null>"));
+}
+
 TEST_F(EngagementTimesheet, ThePapersDialogShowsEachDescriptionWhole)
 {
     const QString description = "Control environment: walk-through with the finance director and the bookkeeper";
