@@ -281,8 +281,8 @@ Field RiskScoreLevelField(IAuditDataRisks& risks)
 {
     return Field{"RISK_SCORE_LEVEL", TAuditDataControlActionsDM::tr("Risk level"), FieldType::String, 40}.calculated(
         [&risks](const Row& row) {
-            const int score = row["RISK_SCORE"].orElse(0).toInt();
-            return score > 0 ? Value(risks.GetRiskScoreName(score)) : Value();
+            // An unrated risk scores 0, which ranks "Undefined"; only a missing score has no level.
+            return row["RISK_SCORE"].isNull() ? Value() : Value(risks.GetRiskScoreName(row["RISK_SCORE"].toInt()));
         });
 }
 
@@ -302,7 +302,7 @@ std::vector<GridColumn> RiskListColumns(IAuditDataRisks& risks)
         return width + 2 * grid_metrics::kPadding + 2;
     };
     QStringList levels;
-    for (int score = 1; score <= 25; ++score)
+    for (int score = 0; score <= 25; ++score)
         levels << risks.GetRiskScoreName(score);
     const int tick = 2 * metrics.lineSpacing() + 2 * grid_metrics::kPadding;
     const auto mark = [tick](const char* name) { return GridColumn{name}.checkBox().verticalTitle().width(tick); };

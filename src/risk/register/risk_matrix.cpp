@@ -48,7 +48,7 @@ const Sql kRemoveProcedure{"execute procedure DELETE_AD_CA_RISK_SUBSTANTPROC(:RI
 Field LevelName(const QString& name, const QString& label, const QString& score, IAuditDataRisks& risks)
 {
     return Field{name, label, FieldType::String, 20}.calculated([score, &risks](const Row& row) -> Value {
-        if (row[score].isNull() || row[score].toInt() <= 0)
+        if (row[score].isNull())
             return {};
         return risks.GetRiskScoreName(row[score].toInt());
     });

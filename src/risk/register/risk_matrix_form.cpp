@@ -188,7 +188,7 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
         return best;
     };
     QStringList levels;
-    for (int score = 1; score <= 25; ++score)
+    for (int score = 0; score <= 25; ++score)
         levels << risks.GetRiskScoreName(score);
     const int likelihood = fitting(TCaptions::Of(rlUndefined).Captions);
     const int impact = fitting(TCaptions::Of(riUndefined).Captions);

@@ -681,7 +681,26 @@ TEST_F(ControlActivitiesJourney, TheRisksTabListsALinkedRiskThatIsNotRatedYet)
     });
     ui.trigger(*list, "acAddCA");
     ASSERT_EQ(GridDriver(list->dgMainGrid).current("ACTION_NAME"), "Cash flow forecast reviewed");
-    EXPECT_THAT(GridDriver(*list, "grRisks").rows({"RISK_NAME"}), ElementsAre("Going concern", "Revenue cut-off"));
+    // Its score of 0 is ranked like any other: "Undefined", where a score the table leaves out would be too.
+    EXPECT_THAT(GridDriver(*list, "grRisks").rows({"RISK_NAME", "RISK_SCORE", "RISK_SCORE_LEVEL"}),
+                ElementsAre("Going concern|0|Undefined", "Revenue cut-off|20|Very high"));
+    bool seen = false;
+    ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+        EXPECT_THAT(GridDriver(editor, "grRisks").rows({"RISK_ID", "RISK_SCORE_LEVEL"}),
+                    ElementsAre("Going concern|Undefined", "Revenue cut-off|Very high"));
+        seen = true;
+        editor.close();
+    });
+    ui.trigger(*list, "acEditCA");
+    EXPECT_TRUE(seen);
+    auto& matrix = app.open<TAuditDataRiskMatrixForm>("acAuditRiskMatrix");
+    GridDriver risks(matrix.dgRisks);
+    risks.select("RISK_NAME", "Going concern");
+    // The details beside the matrix name the level of each pair of ratings.
+    for (const char* level : {"RISK_LEVEL_NAME", "RISK_LEVEL_CAI_NAME", "RESIDUAL_RISK_LEVEL_NAME"})
+        EXPECT_EQ(matrix.DM.mtRisks[level].toString(), "Undefined") << level;
+    risks.select("RISK_NAME", "Revenue cut-off");
+    EXPECT_EQ(matrix.DM.mtRisks["RISK_LEVEL_NAME"].toString(), "Very high");
 }
 
 // Details shows every box of the activity as one that only shows its value, the marks of its classification as the
