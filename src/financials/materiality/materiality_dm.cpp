@@ -346,8 +346,9 @@ void TAuditDataGlobalParametersMaterialityDM::WritePercent()
 
 qint64 TAuditDataGlobalParametersMaterialityDM::PerformanceMateriality(const Value& overall, const Value& percent)
 {
+    // Rounded as the stored column is, so that the figure shown is the one a sample and the assessments use.
     const qint64 product = (overall.isNull() ? 0 : overall.toInt64()) * (percent.isNull() ? 0 : percent.toInt64());
-    return (Decimal(product) / Decimal(100)).toInt64(Rounding::HalfEven);
+    return (Decimal(product) / Decimal(100)).toInt64(Rounding::HalfAway);
 }
 
 qint64 TAuditDataGlobalParametersMaterialityDM::BenchmarkMateriality(const Value& percent, const Value& result)

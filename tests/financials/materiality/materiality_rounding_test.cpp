@@ -7,7 +7,7 @@ namespace {
 
 using Dm = TAuditDataGlobalParametersMaterialityDM;
 
-TEST(MaterialityFigures, TheWindowRoundsHalvesToEvenAndARangeReadsAsItsPercents)
+TEST(MaterialityFigures, ABenchmarkRoundsHalvesToEvenThePerformanceMaterialityAsItIsStored)
 {
     // A benchmark's materiality: percent and value.
     const std::tuple<Value, Value, qint64> benchmarks[] = {
@@ -18,9 +18,10 @@ TEST(MaterialityFigures, TheWindowRoundsHalvesToEvenAndARangeReadsAsItsPercents)
     };
     for (const auto& [percent, value, expected] : benchmarks)
         EXPECT_EQ(Dm::BenchmarkMateriality(percent, value), expected) << value.toString().toStdString();
-    // 1,001 at 50 % shows 500, where the stored column gives 501.
-    EXPECT_EQ(Dm::PerformanceMateriality(1001, 50), 500);
+    // The performance materiality rounds a half away from zero, as its stored column does: 500.5 and 501.5.
+    EXPECT_EQ(Dm::PerformanceMateriality(1001, 50), 501);
     EXPECT_EQ(Dm::PerformanceMateriality(1003, 50), 502);
+    EXPECT_EQ(Dm::PerformanceMateriality(6, 75), 5);
     EXPECT_EQ(Dm::PerformanceMateriality(Value(), 85), 0);
     EXPECT_EQ(Dm::RangeText(Decimal(1), Decimal(2)), "1 - 2 %");
     EXPECT_EQ(Dm::RangeText(Decimal::fromUnits(5, 1), Decimal::fromUnits(25, 1)), "0.5 - 2.5 %");

@@ -140,10 +140,13 @@ TEST_F(ParametersJourney, TheAssistantChoosesMaterialityFromABenchmarkCancelKeep
         ASSERT_TRUE(window.DM.mtMaterialityIndicators.locate("FORMULA_CODE", "M2"));
         ui.expectMessage("Use selected value as overall materiality?", "Yes");
         ui.trigger(window, "acUseSelectedValue");
-        // 1,001 at 50 % shows 500 in the window; the server keeps 501.
+        // 1,001 at 50 % shows 501 in the window, the figure the server keeps; 6 at 75 % shows 5.
+        ui.type(window, "USED_MATERIALITY", "6");
+        ui.type(window, "IMPLEMENTATION_PERCENT", "75");
+        EXPECT_EQ(ui.text(window, "IMPLEMENTATION_MATERIALITY"), "5");
         ui.type(window, "USED_MATERIALITY", "1001");
         ui.type(window, "IMPLEMENTATION_PERCENT", "50");
-        EXPECT_EQ(window.DM.mtMateriality["IMPLEMENTATION_MATERIALITY"].toInt64(), 500);
+        EXPECT_EQ(ui.text(window, "IMPLEMENTATION_MATERIALITY"), "501");
         ui.type(window, "CHOOSING_REASON", "Debtors carry the risk");
         ui.trigger(window, "acSave");
     });
