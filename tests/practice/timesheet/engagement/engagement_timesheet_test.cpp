@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -197,6 +198,59 @@ TEST_F(EngagementTimesheet, TheEngagementsWindowTakesNotesOffersThePapersMenuAnd
                       "order by R.RECORD_ID",
                       {{"A", auditID}}),
               QStringList({"60|Met the controller", "30|<null>"}));
+}
+
+// Times typed key by key into the cells, as an auditor types them: with a colon, a dot or none.
+TEST_F(EngagementTimesheet, TheEngagementsWindowTakesTimesTypedKeyByKey)
+{
+    const std::tuple<QString, QString, QString> typed[] = {
+        {"09:00", "10:30", "09:00:00|10:30:00|90"},
+        {"9.15", "11", "09:15:00|11:00:00|105"},
+        {"0500", "0545", "05:00:00|05:45:00|45"},
+    };
+    db.execute("insert into TIMESHEET_WORKRECORDS (EMPLOYEE_ID, RECORD_DATE, START_TIME, END_TIME, DURATION_TIME, "
+               "CONTRACTOR_ID, ACTIVITY_ID) values (:E, '2025-03-03', '16:00', '17:00', 60, :C, "
+               "(select min(ACTIVITY_ID) from TIMESHEET_ACTIVITIES))",
+               {{"E", anna}, {"C", client}});
+    db.execute("insert into AD_AUDIT_TIMESHEET_RECORDS (RECORD_ID, AUDIT_ID) "
+               "select max(RECORD_ID), :A from TIMESHEET_WORKRECORDS",
+               {{"A", auditID}});
+    for (const auto& [start, end, expected] : typed) {
+        SCOPED_TRACE(start.toStdString());
+        engagement().Part<IAuditDataMethodTimesheet>().Edit();
+        TAuditDataMethodsTimesheet& window = *UiDriver::windows<TAuditDataMethodsTimesheet>().at(0);
+        ui.show(window);
+        GridDriver grid(window, "dgMainGrid");
+        // A new record below the one of the day before, whose end it starts at.
+        grid.click(0, "WORK_DESCRIPTION");
+        ui.press(window, "Insert");
+        const int row = window.dgMainGrid.currentRow();
+        grid.click(row, "START_TIME");
+        // As a keyboard sends them: a colon with Shift held.
+        for (const QChar c : start) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus);
+            if (c == ':')
+                QTest::keyClick(focus, Qt::Key_Colon, Qt::ShiftModifier);
+            else
+                QTest::keyClick(focus, c.toLatin1());
+            UiDriver::settle();
+        }
+        ui.press(window, "Tab");
+        grid.click(row, "END_TIME");
+        ui.typeKeys(window, end);
+        ui.press(window, "Tab");
+        EXPECT_EQ(grid.cell(row, "START_TIME") + "|" + grid.cell(row, "END_TIME"),
+                  expected.left(5) + "|" + expected.mid(9, 5));
+        grid.type("ACTIVITY_ID", "Audit work");
+        grid.type("WORK_DESCRIPTION", start);
+        grid.post();
+        ui.trigger(window, "acSave");
+        EXPECT_EQ(db.rows("select START_TIME, END_TIME, DURATION_TIME "
+                          "from TIMESHEET_WORKRECORDS where WORK_DESCRIPTION = :D",
+                          {{"D", start}}),
+                  QStringList{expected});
+    }
 }
 
 /// The paper's own timesheet dialog shows what each record's work was, however long, where a sentence ended in an
