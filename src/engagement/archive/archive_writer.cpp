@@ -36,14 +36,19 @@ void SetRootMark(const xml::Element& element, const QString& name, const TReview
     }
 }
 
-/// Whether a folder holds nothing but an engagement file, which a new one may replace.
+/// Whether a folder holds nothing but an engagement file, which a new one may replace: the viewer's start page and
+/// folders, and nothing else at its top, since whatever else stands there would go with the old file.
 bool MayBeReplaced(const QDir& folder)
 {
     const QStringList entries = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     if (entries.isEmpty())
         return true;
+    static const QStringList viewer{"index.html", "css", "images", "js", "items"};
+    const auto own = [&folder](const QString& entry) {
+        return viewer.contains(entry) && QFileInfo(folder.filePath(entry)).isDir() == (entry != "index.html");
+    };
     return entries.contains("index.html") && QFileInfo(folder.filePath("items")).isDir() &&
-           QFileInfo(folder.filePath("js")).isDir();
+           QFileInfo(folder.filePath("js")).isDir() && std::ranges::all_of(entries, own);
 }
 
 QString FreeNameBeside(const QString& target, const QString& what)

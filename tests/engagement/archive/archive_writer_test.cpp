@@ -475,7 +475,12 @@ TEST_F(EngagementFileRun, ANewFileReplacesTheOldOneAndNothingElse)
     replaceFile(own + "/letter.txt", "mine");
     const QString file = root.filePath("notes.txt");
     replaceFile(file, "a file");
-    for (const QString& folder : {own, file}) {
+    // An engagement file that the user has put a file of his own beside, at its top, is not the program's alone.
+    const QString kept = root.filePath("Kept with notes");
+    write({.Folder = kept});
+    replaceFile(kept + "/review notes.txt", "mine too");
+    const QStringList keptFiles = filesBelow(kept);
+    for (const QString& folder : {own, file, kept}) {
         try {
             WriteAuditArchive(engagement(), {.Folder = folder}, nullptr);
             ADD_FAILURE() << "written into " << folder.toStdString();
@@ -485,7 +490,9 @@ TEST_F(EngagementFileRun, ANewFileReplacesTheOldOneAndNothingElse)
     }
     EXPECT_EQ(filesBelow(own), QStringList{"letter.txt"});
     EXPECT_EQ(readFile(file), "a file");
-    EXPECT_THAT(besideTarget(), testing::UnorderedElementsAre("Calder Mills 2025", "Documents", "notes.txt"));
+    EXPECT_EQ(filesBelow(kept), keptFiles);
+    EXPECT_THAT(besideTarget(),
+                testing::UnorderedElementsAre("Calder Mills 2025", "Documents", "notes.txt", "Kept with notes"));
 }
 
 // A stored document that cannot be read, and one that the office cannot open, are each named among the warnings; the
