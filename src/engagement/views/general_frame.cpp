@@ -177,6 +177,8 @@ TAuditDataItemsGeneralSettingsForm::TAuditDataItemsGeneralSettingsForm(IAuditDat
               {.run = [this] { Close(); }, .visible = [this] { return !Editable(); }})
 {
     fr->setObjectName("fr");
+    // A locked engagement takes no number, score or mark: they are shown to be read, not typed and then refused.
+    fr->SetReadOnly(item.Method().Completed());
     fr->SetDataItem(&item);
 }
 

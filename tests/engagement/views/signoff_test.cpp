@@ -154,8 +154,9 @@ TEST_F(SignOff, NoReviewCommandIsOfferedThatWouldChangeNothingOrThatTheServerRef
     EXPECT_EQ(enabled(papersAs("MANAGER")), "000") << "read only: neither completes nor signs";
 }
 
-// On a locked engagement a paper's comment opens to be read: typed and saved, it would only be refused and lost.
-TEST_F(SignOff, ALockedEngagementShowsAPapersCommentToBeReadOnly)
+// On a locked engagement a paper's comment and general settings open to be read: typed and saved, they would only be
+// refused and lost.
+TEST_F(SignOff, ALockedEngagementShowsAPapersCommentAndGeneralSettingsToBeReadOnly)
 {
     db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT) values (:I, :A, "
                "'Agreed to the ledger') matching (ITEM_ID, AUDIT_ID)",
@@ -173,6 +174,15 @@ TEST_F(SignOff, ALockedEngagementShowsAPapersCommentToBeReadOnly)
                         {{"I", paperID("B11")}, {"A", auditID}})
                   .toString(),
               "Agreed to the ledger");
+    // So do its general settings: number, score and marks.
+    services.ui.expectDialog<TAuditDataItemsGeneralSettingsForm>([&](TAuditDataItemsGeneralSettingsForm& dialog) {
+        Action::updateAll();
+        EXPECT_TRUE(dialog.Frame().ReadOnly());
+        EXPECT_FALSE(services.ui.isShown(dialog, "acSave"));
+        EXPECT_TRUE(services.ui.isShown(dialog, "acClose"));
+        services.ui.trigger(dialog, "acClose");
+    });
+    services.ui.trigger(items, "acItemGeneralSettings");
 }
 
 // The comment opens as it is stored now: a colleague's, written since the window read the paper, is not typed over
