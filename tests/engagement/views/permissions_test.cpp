@@ -191,6 +191,43 @@ public:
     static inline int tasks = 0;
 };
 
+// "Inherited" given to the member's subsections with "Selected user" stores nothing of her own below the section and
+// lets everything there follow the section above; "All users" gives every member's level on a section to everything
+// below it. Both hold only once the leader saves.
+TEST_F(Permissions, InheritedAndAllUsersPassTheSectionsLevelsDownOnSave)
+{
+    services.restart("LEADER");
+    TAuditDataStepsForm& form = window();
+    services.ui.trigger(form, "acEditPropertiesMode");
+    setRecursively(form, "C", "acPACLInherited");
+    EXPECT_EQ(levels({"C", "C1"}), "1 1") << "nothing holds before Save";
+
+    form.Sections().setCurrentItem(section(form, "B"));
+    TAuditDataFrameSettings& panel = *form.Permissions();
+    ASSERT_TRUE(panel.Team().locate("EMPLOYEE_ID", member));
+    services.ui.trigger(panel, "acPACLRead");
+    services.ui.expectMessage("Apply current permissions to all users  as permissions to all child sections and "
+                              "items?",
+                              "Yes");
+    services.ui.trigger(panel, "acPACLApplyRecursiveAll");
+    services.ui.trigger(form, "acPSave");
+
+    EXPECT_EQ(levels({"C", "C1", "B", "B.1", "B11", "B.2", "B22", "A1"}), "3 3 2 2 2 2 2 3");
+    EXPECT_EQ(db.rows("select distinct L.ACCESS_LEVEL from AS_ACL_STEPS L join AS_AUDIT_STEPS S on S.STEP_ID = "
+                      "L.STEP_ID and S.AUDIT_ID = L.AUDIT_ID where L.AUDIT_ID = :A and L.EMPLOYEE_ID = :E and "
+                      "S.STEP_SHIF starting with 'C'",
+                      {{"A", auditID}, {"E", member}}),
+              QStringList("0"))
+        << "C and its subsections inherit";
+    EXPECT_EQ(db.rows("select distinct L.ACTUAL_ACCESS_LEVEL from AS_ACL_STEP_ITEMS L join AS_AUDIT_STEP_ITEMS I "
+                      "on I.ITEM_ID = L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID join AS_AUDIT_STEPS S on S.STEP_ID = "
+                      "I.STEP_ID and S.AUDIT_ID = I.AUDIT_ID where L.AUDIT_ID = :A and L.EMPLOYEE_ID = :LEADER "
+                      "and S.STEP_SHIF starting with 'B'",
+                      {{"A", auditID}, {"LEADER", leader}}),
+              QStringList("4"))
+        << "the leader's own level at B, inherited, passes down as what the root gives him";
+}
+
 // The copy menu heads its two commands with what they do, as the menu's one heading: Qt's menus drop a separator at
 // their top, which a heading must survive.
 TEST_F(Permissions, TheCopyMenuHeadsItsCommands)
