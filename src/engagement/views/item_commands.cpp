@@ -85,7 +85,13 @@ bool MethodEdit(IAuditDataItem& item)
     std::unique_ptr<TBasicStepItem> copy =
         StepItemsFactory().CreateStructItem({engagement.AuditID(), -1, item.ID()}, item.ItemType());
     copy->Reload();
-    return copy->Edit();
+    if (!copy->Edit())
+        return false;
+    // What the editor stored of the paper's code, name, description, flags and hidden pages is the paper's at once:
+    // the windows that only redraw its row, as after its pop-up menu, show the paper as it now is.
+    if (auto* paper = dynamic_cast<TAuditDataItem*>(&item))
+        paper->BaseLoad();
+    return true;
 }
 
 bool EditAttachments(IAuditDataItem& item)

@@ -179,5 +179,29 @@ TEST_F(AddingFromTheMenu, EditStructureRefersAQuestionToAPaperPickedInTheEngagem
               QStringList{"A2|ciaBoth|0"});
 }
 
+// A paper renamed through "Edit structure" in its pop-up menu shows its new name at once, in the list and to every
+// command that asks the paper, as after the toolbar's command, which reads the engagement again.
+TEST_F(AddingFromTheMenu, APaperRenamedThroughItsMenusEditStructureShowsItsNewName)
+{
+    services.restart("LEADER");
+    TAuditDataFrameItems& items = focusPaper(window(), "A", "A1");
+    QTreeWidgetItem* row = items.Tree().currentItem();
+    ASSERT_TRUE(row);
+    emit items.Tree().customContextMenuRequested(items.Tree().visualItemRect(row).center());
+    QMenu* menu = items.GetItem()->PopupMenu();
+    ASSERT_TRUE(menu && menu->isVisible());
+    services.ui.expectDialog<TAuditStructChecklistForm>([this](TAuditStructChecklistForm& form) {
+        services.ui.type(form, "edName", "Client acceptance and continuance");
+        services.ui.trigger(form, "acSave");
+    });
+    services.ui.trigger(*menu, "miItemMethodEdit");
+    menu->hide();
+    UiDriver::settle();
+    services.ui.verify();
+    ASSERT_TRUE(items.GetItem());
+    EXPECT_EQ(items.GetItem()->Name(), "Client acceptance and continuance");
+    EXPECT_EQ(items.Tree().currentItem()->text(TAuditDataFrameItems::colName), "A1 Client acceptance and continuance");
+}
+
 } // namespace
 } // namespace quenley::test
