@@ -165,13 +165,15 @@ AUDIT_ID DOM_ID, RECORD_DATE date, START_TIME time, END_TIME time, DURATION_TIME
     TO_BE_INVOICED smallint = 0, BILLING_TIME bigint = null
 @end
 
--- An update that passes no time to bill keeps the one stored, which the employee may have set in his timesheet.
+-- An update that passes no time to bill keeps the one stored, which the employee may have set in his timesheet. A
+-- record gone, or another employee's, is refused as the timesheet's own update refuses it.
 @macro update_engagement_record()
     update TIMESHEET_WORKRECORDS set RECORD_DATE = :RECORD_DATE, START_TIME = :START_TIME, END_TIME = :END_TIME,
         DURATION_TIME = :DURATION_TIME, CONTRACTOR_ID = :CONTRACTOR_ID, ACTIVITY_ID = :ACTIVITY_ID,
         WORK_DESCRIPTION = :WORK_DESCRIPTION, WORK_NOTES = :WORK_NOTES, TO_BE_INVOICED = coalesce(:TO_BE_INVOICED, 0),
         BILLING_TIME = coalesce(:BILLING_TIME, BILLING_TIME)
     where RECORD_ID = :RECORD_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+    @own_work_record_gone()
 @end
 
 -- The engagement's client stands for the record's client when none is given. An engagement missed as a colleague's

@@ -268,7 +268,13 @@ begin
     suspend;
 end
 
--- Another employee's record is left as it is.
+-- A change or delete of a record that is not there, deleted meanwhile, is refused as gone, and so is one of another
+-- employee's, which is left as it is: the answer is the same for every key that is not the caller's.
+@macro own_work_record_gone()
+    if (row_count = 0 and RECORD_ID is not null) then
+        @row_gone_unless_there(TIMESHEET_WORKRECORDS, RECORD_ID = :RECORD_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID())
+@end
+
 @rights Timesheet
 create procedure TIMESHEET_UPDATE_RECORD (@work_record_arguments())
 as
@@ -278,15 +284,13 @@ begin
         WORK_DESCRIPTION = :WORK_DESCRIPTION, WORK_NOTES = :WORK_NOTES, TO_BE_INVOICED = coalesce(:TO_BE_INVOICED, 0),
         BILLING_TIME = :BILLING_TIME
     where RECORD_ID = :RECORD_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
+    @own_work_record_gone()
 end
 
--- A record that is not there, deleted meanwhile, is refused as gone, and so is another employee's, which is left as
--- it is: the answer is the same for every key that is not the caller's.
 @rights Timesheet
 create procedure TIMESHEET_DELETE_RECORD (RECORD_ID DOM_ID)
 as
 begin
     delete from TIMESHEET_WORKRECORDS where RECORD_ID = :RECORD_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID();
-    if (row_count = 0 and RECORD_ID is not null) then
-        @row_gone_unless_there(TIMESHEET_WORKRECORDS, RECORD_ID = :RECORD_ID and EMPLOYEE_ID = CURRENT_EMPLOYEE_ID())
+    @own_work_record_gone()
 end

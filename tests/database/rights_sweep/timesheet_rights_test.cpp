@@ -69,14 +69,22 @@ TEST_F(TimesheetRightsOnServer, EachEmployeeReachesOnlyHisOwnRecordsAndTheServer
     const Params at{{"R", own}};
     EXPECT_EQ(runAs("READER", "update VIEW_TIMESHEET_ENG_USER_RECS set DURATION_TIME = 5 where RECORD_ID = :R", at),
               "no error");
-    EXPECT_EQ(runAs("READER",
-                    "execute procedure TIMESHEET_UPDATE_RECORD(:R, current_date, null, null, 5, :C, :T, 'Mine now', "
-                    "null)",
-                    {{"R", own}, {"C", client}, {"T", activity}}),
-              "no error");
-    // Her record is gone to him, as a key that no record has.
-    EXPECT_THAT(runAs("READER", "execute procedure TIMESHEET_DELETE_RECORD(:R)", at), HasSubstr("ERRROWGONE"));
-    EXPECT_THAT(runAs("READER", "execute procedure TIMESHEET_DELETE_RECORD(1999999999)"), HasSubstr("ERRROWGONE"));
+    // Her record is gone to him, as a key that no record has, to the timesheet's, the engagement's and the paper's
+    // writes alike.
+    for (const char* write :
+         {"execute procedure TIMESHEET_UPDATE_RECORD(:R, current_date, null, null, 5, :C, :T, 'Mine now', null)",
+          "execute procedure TIMESHEET_UPDATE_AD_AUDIT_REC(:R, :A, current_date, null, null, 5, :C, :T, 'Mine now', "
+          "null)",
+          "execute procedure TIMESHEET_UPDATE_AD_ITEM_REC(:R, :I, :A, current_date, null, null, 5, :C, :T, 'Mine now', "
+          "null)",
+          "execute procedure TIMESHEET_DELETE_RECORD(:R)"}) {
+        for (const qint64 key : {own, qint64(1999999999)})
+            EXPECT_THAT(
+                runAs("READER", write,
+                      {{"R", key}, {"C", client}, {"T", activity}, {"A", engagement}, {"I", paper(engagement, "B11")}}),
+                HasSubstr("ERRROWGONE"))
+                << write << " of " << key;
+    }
     EXPECT_THAT(runAs("READER",
                       "insert into VIEW_TIMESHEET_ENG_USER_RECS (RECORD_ID, RECORD_DATE, DURATION_TIME, "
                       "CONTRACTOR_ID, ACTIVITY_ID) values (:R, current_date, 5, :C, :T)",

@@ -96,7 +96,8 @@ TEST(RecordsEditor, ASaveOfARecordThatAColleagueDeletedOrInvoicedMeanwhileIsRefu
     grid.select("WORK_DESCRIPTION", "Cut-off");
     grid.edit({{"DURATION_TIME", "2"}});
     db.execute("delete from TIMESHEET_WORKRECORDS where WORK_DESCRIPTION = 'Stock count'");
-    app.ui.expectError("The record has been deleted by another user, or is no longer available to you.");
+    // The server refuses the change as gone, in the words of a row gone.
+    app.ui.expectError("RowGone");
     app.ui.trigger(form, "acSave");
     EXPECT_EQ(stored(), QStringList({"Cut-off|60"}));
     ASSERT_EQ(UiDriver::windows<TTimesheetFormEdit>().size(), 1) << "the window stays open";
