@@ -124,6 +124,19 @@ create table AD_ADJUSTMENTS (
     foreign key (AUDIT_ID, REPORT_ID) references AS_AUDIT_TB_REPORTS on delete cascade
 );
 
+create exception ERRADJUSTMENTTYPEUNKNOWN 'AdjustmentTypeUnknown';
+
+-- An entry is a misstatement (0), a reclassification (1) or an elimination (2): the reports and the derived versions
+-- of the trial balance know no other kind, and an entry of another would drop out of them. A stored kind is not judged
+-- again when the entry's other columns change.
+create trigger AD_ADJUSTMENTS_TYPE for AD_ADJUSTMENTS before insert or update position 5
+as
+begin
+    if ((inserting or new.ADJUSTMENT_TYPE is distinct from old.ADJUSTMENT_TYPE)
+        and new.ADJUSTMENT_TYPE not between 0 and 2) then
+        exception ERRADJUSTMENTTYPEUNKNOWN;
+end
+
 create trigger AD_ADJUSTMENTS_POSTED for AD_ADJUSTMENTS before insert or update position 10
 as
 begin

@@ -183,6 +183,10 @@ void RegisterTrialBalance()
             "TAuditReportDataTrialBalance",
             "Adjusting entries are booked against the trial balance group. It cannot be deleted."));
     FIBExceptionsList().RegisterException(
+        "AdjustmentTypeUnknown",
+        QCoreApplication::translate("TAuditReportDataTrialBalance",
+                                    "An adjusting entry is a misstatement, a reclassification or an elimination."));
+    FIBExceptionsList().RegisterException(
         "DuplicateAccountCode",
         QCoreApplication::translate("TAuditReportDataTrialBalance",
                                     "The trial balance names an account twice. Keep one row for each account."));

@@ -131,6 +131,40 @@ TEST_F(TrialBalanceRightsOnServer, AMemberWithFullAccessWritesUntilTheEngagement
         EXPECT_THAT(completed[i].toStdString(), HasSubstr("ERRAUDITISCOMPLETED")) << "statement " << i;
 }
 
+// A kind of entry that the reports and derived versions do not know is refused, whoever calls the procedures; the
+// entry keeps the kind that it has.
+TEST_F(TrialBalanceRightsOnServer, AnEntryIsAMisstatementAReclassificationOrAnEliminationAndNoOtherKind)
+{
+    const Params on{{"A", engagement}, {"ITEM", c1}, {"R", group}, {"E", entry}};
+    const QString stored = "select ADJUSTMENT_ID, ADJUSTMENT_TYPE, ADJUSTMENT_NOTE from AD_ADJUSTMENTS "
+                           "where AUDIT_ID = :A order by ADJUSTMENT_ID";
+    const QStringList before = db.rows(stored, on);
+    for (const int kind : {-1, 3, 7}) {
+        const Params with = Params(on).set("K", kind);
+        EXPECT_THAT(
+            runAs("NAIR", "execute procedure ADD_AD_ADJUSTMENTS(null, :A, :ITEM, :K, 0, 'x', null, null, 0, :R)", with),
+            HasSubstr("AdjustmentTypeUnknown"))
+            << kind;
+        EXPECT_THAT(runAs("NAIR",
+                          "execute procedure UPDATE_AD_ADJUSTMENTS(:E, :A, :ITEM, :K, 0, 'x', null, null, 0, :R)",
+                          with),
+                    HasSubstr("AdjustmentTypeUnknown"))
+            << kind;
+        EXPECT_THAT(runAs("NAIR",
+                          "execute procedure UPDATE_AD_ADJUSTMENTS(:E, :A, :ITEM, :K, 0, null, null, null, 0, null, "
+                          "',ADJUSTMENT_TYPE,')",
+                          with),
+                    HasSubstr("AdjustmentTypeUnknown"))
+            << kind;
+    }
+    EXPECT_EQ(db.rows(stored, on), before);
+    for (const int kind : {2, 1, 0})
+        EXPECT_EQ(runAs("NAIR", "execute procedure UPDATE_AD_ADJUSTMENTS(:E, :A, :ITEM, :K, 0, 'x', null, null, 0, :R)",
+                        Params(on).set("K", kind)),
+                  "no error")
+            << kind;
+}
+
 // An entry posted once keeps its first poster and date, whoever posts it again or saves it posted, and the stamp is
 // nobody's to write.
 TEST_F(TrialBalanceRightsOnServer, APostingKeepsItsFirstPosterWhoeverPostsOrSavesItAgain)
