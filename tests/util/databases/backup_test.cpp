@@ -13,9 +13,11 @@
 #include "util/databases/dialogs/credential_prompt.h"
 #include "util/databases/list_fixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QThread>
@@ -776,7 +778,8 @@ TEST_F(Backup, ARestoreOfABackupThatTheToolCannotOpenKeepsTheDatabaseThatWasTher
 
 // A restore cut off by the program's end left its new file, or its trial database on the server, beside the database:
 // each as large as the database, and never opened again. The next start removes them, but not one that a restore
-// still running has open, nor what the program did not name so.
+// still running has open, nor a backup still written in a backup folder (which took it for one cut off), nor what the
+// program did not name so.
 TEST_F(Backup, WhatACutOffRestoreLeftBesideADatabaseIsRemovedAtTheNextStartUnlessItIsStillOpen)
 {
     TestServer server;
@@ -799,9 +802,26 @@ TEST_F(Backup, WhatACutOffRestoreLeftBesideADatabaseIsRemovedAtTheNextStartUnles
     const QDir backups(makeFolder(folder.filePath("backups")));
     standalone.DefaultBackupOptions.BackupFolder = backups.path();
     const QStringList backupsLeft{"Firm-20270103-101010.fbk.Ab12Cd.partial", "mine.fbk.x1Y2z3.partial"};
-    const QStringList backupsKept{"Firm.fbk", "notes.fbk.partial", "Firm.fbk.Ab12Cd.partial.txt", "Firm.fdb.Ab12Cd"};
-    for (const QString& name : backupsLeft + backupsKept)
-        replaceFile(backups.filePath(name), "pages");
+    // Backups still written there, which hold no lock on their files: by another program of this user, whose note of
+    // the run is locked, and by a program elsewhere or the server, which write on without a note here.
+    const QStringList backupsRunning{"Firm-20270104-020000.fbk.Qw12Er.partial",
+                                     "Firm-20270104-020500.fbk.Ty34Ui.partial"};
+    const QStringList backupsKept =
+        QStringList{"Firm.fbk", "notes.fbk.partial", "Firm.fbk.Ab12Cd.partial.txt", "Firm.fdb.Ab12Cd"} + backupsRunning;
+    const QDateTime quietSince = QDateTime::currentDateTime().addSecs(-2 * 60 * 60);
+    for (const QString& name : backupsLeft + backupsKept) {
+        QFile file(backups.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("pages");
+        file.close();
+        if (name != backupsRunning[1]) {
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            ASSERT_TRUE(file.setFileTime(quietSince, QFileDevice::FileModificationTime));
+        }
+    }
+    const QString notes = productFolder(StandardFolder::UserData) + "/Backups under way";
+    QLockFile underWay(makeFolder(notes) + '/' + backupsRunning[0] + ".lock");
+    ASSERT_TRUE(underWay.tryLock(0));
     // Another computer's folder of the same name is not this one's.
     TDatabaseItem& remote = add("Remote");
     remote.LocalConnection = false;

@@ -319,14 +319,32 @@ private:
     bool FFoundInTheWay = false;
 };
 
-/// Removes the files of `folder` whose whole name `left` matches, unless a program has one open.
-void RemoveLeftIn(const QDir& folder, const QString& pattern, const QRegularExpression& left)
+/// Removes the files of `folder` whose whole name `left` matches, unless a program has one open or `inUse` says that
+/// one is written still.
+void RemoveLeftIn(const QDir& folder, const QString& pattern, const QRegularExpression& left,
+                  const std::function<bool(const QFileInfo&)>& inUse = {})
 {
     for (const QFileInfo& partial : folder.entryInfoList({pattern}, QDir::Files)) {
         if (left.match(partial.fileName()).hasMatch() && !partial.isSymLink() &&
-            !isFileInUse(partial.absoluteFilePath()))
+            !isFileInUse(partial.absoluteFilePath()) && !(inUse && inUse(partial)))
             QFile::remove(partial.absoluteFilePath());
     }
+}
+
+/// A backup tool writing its new file holds no lock on it, and a backup folder is shared: another program of this user
+/// may be backing up there, whose note of the run is locked still, or a program on another computer or the server
+/// itself, which leave no note here. A run going on writes its file all the while, so a file written to within the
+/// last hour is taken for one; a backup cut off waits for a later start.
+constexpr qint64 kBackupQuietSeconds = 60 * 60;
+
+bool BackupIsWrittenStill(const QFileInfo& partial)
+{
+    const QString lockName = BackupsUnderWayFolder() + '/' + partial.fileName() + ".lock";
+    QLockFile note(lockName);
+    note.setStaleLockTime(0);
+    if (QFileInfo::exists(lockName) && !note.tryLock(0))
+        return true;
+    return partial.lastModified().secsTo(QDateTime::currentDateTime()) < kBackupQuietSeconds;
 }
 
 /// What restores cut off left beside a database file: the names that partialNameBeside and the trial's in Restore
@@ -597,7 +615,8 @@ void RemoveRestoresLeftBehind(const TDatabaseList& list)
         const bool backupsHere = item->LocalConnection || item->DefaultBackupOptions.UseGbak ||
                                  ServerFileIsReachable(*item, IncludeTrailingDelimiter(backups) + "backup.fbk");
         if (!backups.isEmpty() && QDir::isAbsolutePath(backups) && backupsHere)
-            RemoveLeftIn(QDir(backups), "*.fbk.*.partial", QRegularExpression(R"(^.+\.fbk\.[A-Za-z0-9]{6}\.partial$)"));
+            RemoveLeftIn(QDir(backups), "*.fbk.*.partial", QRegularExpression(R"(^.+\.fbk\.[A-Za-z0-9]{6}\.partial$)"),
+                         BackupIsWrittenStill);
 
         const QString& database = item->DatabaseName;
         if (database.isEmpty() || !(item->LocalConnection || ServerFileIsReachable(*item, database)))
