@@ -84,6 +84,19 @@ void TDatabaseItem::SetAsDefault(bool active)
         FList->SetDefaultDatabase(this);
 }
 
+void TDatabaseItem::TakePortFromServerName()
+{
+    const qsizetype slash = ServerName.lastIndexOf(u'/');
+    if (slash <= 0 || !Port.trimmed().isEmpty())
+        return;
+    bool number = false;
+    const int port = ServerName.mid(slash + 1).trimmed().toInt(&number);
+    if (!number || port <= 0 || port > 65535)
+        return;
+    Port = QString::number(port);
+    ServerName = ServerName.left(slash).trimmed();
+}
+
 QString TDatabaseItem::ServerAndPort() const
 {
     return Port.isEmpty() ? ServerName : ServerName + u'/' + Port;

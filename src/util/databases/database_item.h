@@ -97,6 +97,9 @@ public:
     /// False does nothing: another entry has to become the default instead.
     void SetAsDefault(bool active);
 
+    /// A server named with its port, "server/3051", as the server's clients take it, becomes the server's name and
+    /// the port. A name after the "/" that is no number (a service's) and a server whose port is given stay.
+    void TakePortFromServerName();
     /// "server" or "server/port".
     QString ServerAndPort() const;
     /// "file" or "server/port:file".

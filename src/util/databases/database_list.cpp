@@ -272,6 +272,9 @@ bool TDatabaseList::LoadFromStream(const QByteArray& bytes, const QString& name)
     if (document.root().attribute("version") != kFormatVersion)
         ConvertOldFormat(document.root());
     TRyXMLSerializer().DeSerialize(*this, document);
+    // Typed so in an older program's list, or by hand.
+    for (TDatabaseItem* item : Items())
+        item->TakePortFromServerName();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/system/files.h"
 #include "support/error_text.h"
+#include "util/databases/backup/backup_tool.h"
 #include "util/databases/list_fixture.h"
 #include "util/procs/string_cipher.h"
 
@@ -118,6 +119,41 @@ TEST_F(DatabaseList, MergesTheLevelsAndRemembersADefaultOfAnyOfThem)
 
     list->DeleteDatabase((*list)[0]);
     EXPECT_EQ(names(), "Folder2* Mine");
+}
+
+// A server named with its port, as its clients take it ("localhost/3051"), was kept as the server's name: the entry
+// then counted as another computer's, so a backup or restore took the way for a server elsewhere. The list and the
+// entry's window take the port from the name; a service's name after the "/", or a port given as well, stay as written.
+TEST_F(DatabaseList, AServerNamedWithItsPortIsTheServerAndThePort)
+{
+    const struct
+    {
+        QString server, port, expected;
+    } cases[] = {
+        {"localhost/3051", "", "localhost|3051"},
+        {" srv / 3055 ", "", "srv|3055"},
+        {"[::1]/3051", "", "[::1]|3051"},
+        {"srv/gds_db", "", "srv/gds_db|"},
+        {"srv/3051", "3052", "srv/3051|3052"},
+        {"srv", "", "srv|"},
+        {"/3051", "", "/3051|"},
+        {"srv/70000", "", "srv/70000|"},
+    };
+    QString xml = "<TUserDatabaseList version=\"2\">";
+    for (const auto& [server, port, expected] : cases)
+        xml += "<TDatabaseItem><Name>" + expected + "</Name><ServerName>" + server.toHtmlEscaped() +
+               "</ServerName><LocalConnection>False</LocalConnection><Port>" + port + "</Port></TDatabaseItem>";
+    replaceFile(list->FileOf(clUser), (xml + "</TUserDatabaseList>").toUtf8());
+    restart();
+    ASSERT_EQ(list->Count(), std::ssize(cases));
+    for (const TDatabaseItem* item : list->Items())
+        EXPECT_EQ(item->ServerName + '|' + item->Port, item->Name);
+
+    // This computer's server, so that its backups may be written beside the last one.
+    TDatabaseItem& here = (*list)[0];
+    ASSERT_EQ(here.ServerName, "localhost");
+    EXPECT_TRUE(ServerFileIsReachable(here, folder.filePath("firm.fbk")));
+    EXPECT_EQ(here.DatabaseString(), "localhost/3051:");
 }
 
 TEST_F(DatabaseList, OneFileBesideTheProgramReplacesTheLevels)

@@ -126,6 +126,17 @@ TEST_F(Logon, EntriesAreEditedCopiedAndDeleted)
     edit("acNew", "acCancel", "Database");
     edit("acEdit", "acCancel", "Database: Firm");
     EXPECT_TRUE((*list)[1].LocalConnection);
+    // Typed with its port, as the server's clients take it, the server's name is the server's and the port its own.
+    select(databases, 0);
+    ui.expectDialog<TFDDatabaseEditDialog>([&](QWidget& entry) {
+        ui.type(entry, "icbConnection", "Network (connect to a database server)");
+        ui.type(entry, "edServer", "localhost/3051");
+        ui.type(entry, "edPort", "");
+        ui.trigger(entry, "acSave");
+    });
+    ui.trigger(databases, "acEdit");
+    EXPECT_EQ((*list)[1].ServerName + '|' + (*list)[1].Port, "localhost|3051");
+
     edit("acEdit", "acSave", "Database: Firm");
     edit("acCopy", "acSave", "Database: Copy of Firm");
     EXPECT_EQ(names(), "Laptop* Firm Copy of Firm");

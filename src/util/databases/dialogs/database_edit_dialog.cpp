@@ -118,12 +118,16 @@ const TDatabaseItem* TFDDatabaseEditDialog::OtherDatabaseWithID(const QString& i
         return nullptr;
     const bool local = icbConnection.value() != ccNetwork;
     const auto port = [](const QString& text) { return text.trimmed().isEmpty() ? QString("3050") : text.trimmed(); };
+    TDatabaseItem typed;
+    typed.ServerName = edServer.text();
+    typed.Port = edPort.text();
+    typed.TakePortFromServerName();
     for (const TDatabaseItem* other : FDatabase.DatabaseList()->Items()) {
         if (other == &FDatabase || other == FOriginal || other->DatabaseID != id)
             continue;
         const bool same = other->LocalConnection == local && other->DatabaseName == edDatabase.text() &&
-                          (local || (other->ServerName.compare(edServer.text(), Qt::CaseInsensitive) == 0 &&
-                                     port(other->Port) == port(edPort.text())));
+                          (local || (other->ServerName.compare(typed.ServerName, Qt::CaseInsensitive) == 0 &&
+                                     port(other->Port) == port(typed.Port)));
         if (!same)
             return other;
     }
@@ -152,6 +156,7 @@ TDatabaseItem& TFDDatabaseEditDialog::Apply()
     FDatabase.ServerName = edServer.text();
     FDatabase.DatabaseName = edDatabase.text();
     FDatabase.Port = edPort.text();
+    FDatabase.TakePortFromServerName();
     FDatabase.DatabaseID = edDatabaseID.text();
     FDatabase.LocalConnection = icbConnection.value() != ccNetwork;
     FDatabase.DefaultBackupOptions.BackupFolder = edBackupFolder.text();
