@@ -542,15 +542,23 @@ TEST(LookChecks, AListThatScrollsSidewaysForASliverIsFound)
 TEST(LookChecks, AColumnTitledByItsFieldsNameIsFoundShownOrOffered)
 {
     DataSet marks;
-    marks.createTable({Field{"TICKMARK_TEXT", "Text", FieldType::String, 60}, Field{"FOLDER_ID", FieldType::BigInt}});
+    marks.createTable({Field{"TICKMARK_TEXT", "Text", FieldType::String, 60}, Field{"FOLDER_ID", FieldType::BigInt},
+                       Field{"SYMBOL", FieldType::String, 4}, Field{"Glyph", FieldType::String, 4},
+                       Field{"SIGN", "Sign", FieldType::String, 4}, Field{"MARK", "MARK", FieldType::String, 4}});
     marks.load({{"TICKMARK_TEXT", "Agreed to the bank letter"}, {"FOLDER_ID", 7}});
-    const std::pair<GridColumn, const char*> cases[] = {
-        {GridColumn{"FOLDER_ID"}, "heads a column with an internal name"},
-        {GridColumn{"FOLDER_ID"}.hidden(), "offers a column with an internal name"},
-        {GridColumn{"FOLDER_ID"}.internal(), nullptr},
+    // A one-word name in capitals is a name too; a label given, even the name's own letters ("ID"), is a caption.
+    const std::tuple<GridColumn, const char*, const char*> cases[] = {
+        {GridColumn{"FOLDER_ID"}, "heads a column with an internal name", "FOLDER_ID"},
+        {GridColumn{"FOLDER_ID"}.hidden(), "offers a column with an internal name", "FOLDER_ID"},
+        {GridColumn{"FOLDER_ID"}.internal(), nullptr, ""},
+        {GridColumn{"SYMBOL"}, "heads a column with an internal name", "SYMBOL"},
+        {GridColumn{"SYMBOL"}.hidden(), "offers a column with an internal name", "SYMBOL"},
+        {GridColumn{"Glyph"}, nullptr, ""},
+        {GridColumn{"SIGN"}, nullptr, ""},
+        {GridColumn{"MARK"}, nullptr, ""},
     };
-    for (const auto& [folder, fault] : cases) {
-        SCOPED_TRACE(fault ? fault : "not offered");
+    for (const auto& [folder, fault, name] : cases) {
+        SCOPED_TRACE(std::string(fault ? fault : "not offered") + " " + folder.name().toStdString());
         const QStringList faults = faultsOfList("Tickmarks", "dgTickmarks", marks,
                                                 {GridColumn{"TICKMARK_TEXT"}.stretch(), folder}, {500, 200});
         if (!fault) {
@@ -559,7 +567,7 @@ TEST(LookChecks, AColumnTitledByItsFieldsNameIsFoundShownOrOffered)
         }
         ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
         EXPECT_THAT(faults[0].toStdString(), HasSubstr(fault));
-        EXPECT_THAT(faults[0].toStdString(), HasSubstr("FOLDER_ID"));
+        EXPECT_THAT(faults[0].toStdString(), HasSubstr(name));
     }
 }
 

@@ -396,9 +396,10 @@ TEST_F(GridHeadings, AColumnWithoutACaptionOfItsOwnIsReportedByItsFieldName)
 {
     show(Grid{"grKinds", kinds});
     const QStringList faults = lookFaults(*window);
-    // "ID" reads as a word; "KIND_NAME" does not.
-    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
-    EXPECT_THAT(faults[0].toStdString(), testing::HasSubstr("\"KIND_NAME\" heads a column with an internal name"));
+    // A field given no label is headed by its name, a one-word name as well as one with underscores.
+    ASSERT_EQ(faults.size(), 2) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), testing::HasSubstr("\"ID\" heads a column with an internal name"));
+    EXPECT_THAT(faults[1].toStdString(), testing::HasSubstr("\"KIND_NAME\" heads a column with an internal name"));
 
     show(ledgerGrid());
     EXPECT_TRUE(lookFaults(*window).isEmpty()) << lookFaults(*window).join('\n').toStdString();

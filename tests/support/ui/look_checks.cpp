@@ -335,6 +335,26 @@ bool isRawCaption(const QString& caption)
     return raw.match(plain.trimmed()).hasMatch();
 }
 
+bool isFieldsOwnName(const QString& caption, const Field& field)
+{
+    QString plain = caption;
+    plain.remove(QRegularExpression("&(?!&)"));
+    plain = plain.trimmed();
+    // A field without a label gives its name as its label: the very string, not a copy.
+    const bool unlabelled = &field.label() == &field.name();
+    return unlabelled && !plain.isEmpty() && plain == field.name() && plain.toUpper() == plain &&
+           plain.toLower() != plain;
+}
+
+namespace {
+
+bool standsAsItsName(const GridColumn& column)
+{
+    return column.field() && isFieldsOwnName(column.caption(), *column.field());
+}
+
+} // namespace
+
 void forEachOtherPage(QWidget& window, const std::function<void(QTabWidget& tabs, int page)>& shown)
 {
     for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
@@ -385,7 +405,7 @@ QStringList rawDropDownTitles(const Field& field)
         return raw;
     for (const QString& column : lookup.listFields) {
         const QString title = list->hasField(column) ? list->field(column).label().section('|', -1) : column;
-        if (isRawCaption(title))
+        if (isRawCaption(title) || (list->hasField(column) && isFieldsOwnName(title, list->field(column))))
             raw << title;
     }
     return raw;
@@ -500,11 +520,13 @@ QStringList lookFaults(QWidget& window)
         } else if (auto* grid = qobject_cast<GridView*>(widget)) {
             // A column without a caption of its own shows its field's name, also in the list of those that the
             // user may show.
+            // A grid without titles, such as a chart of symbols, shows its columns' names nowhere.
+            const bool titled = grid->grid().options().titles;
             for (const GridColumn* column : grid->grid().columns().offered())
-                if (!column->isVisible() && isRawCaption(column->caption()))
+                if (!column->isVisible() && (isRawCaption(column->caption()) || (titled && standsAsItsName(*column))))
                     faults << describe(*widget, column->caption()) + " offers a column with an internal name";
             for (const GridColumn* column : grid->grid().columns().visible()) {
-                if (isRawCaption(column->caption()))
+                if (isRawCaption(column->caption()) || (titled && standsAsItsName(*column)))
                     faults << describe(*widget, column->caption()) + " heads a column with an internal name";
                 faults << choicePictureFaults(*widget, *column);
                 if (column->field())

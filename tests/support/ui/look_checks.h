@@ -9,6 +9,10 @@ class QAction;
 class QTabWidget;
 class QWidget;
 
+namespace quenley {
+class Field;
+}
+
 namespace quenley::test {
 
 /// What an auditor would frown at on a command: no icon, no text, or a text that is an internal name.
@@ -37,6 +41,11 @@ void forEachOtherPage(QWidget& window, const std::function<void(QTabWidget& tabs
 
 /// Whether a caption, mnemonics aside, is an internal name rather than words.
 bool isRawCaption(const QString& caption);
+
+/// Whether a caption, mnemonics aside, is the name in capitals of the field it stands for because the field was given
+/// no label of its own, a one-word name ("CODE") as well as "ITEM_NAME". A label given in capitals ("ID", "VAT") is
+/// words of the program's own.
+bool isFieldsOwnName(const QString& caption, const Field& field);
 
 /// The room between the lowest of a dialog's shown editors and its button captioned `button`, and the editors given
 /// less than their height.
