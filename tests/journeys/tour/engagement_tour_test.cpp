@@ -40,6 +40,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -373,10 +374,11 @@ protected:
             if (const QWidget* samples = guard ? window.findChild<QWidget*>("pnSamples") : nullptr;
                 samples && command.objectName() == "acSamples") {
                 EXPECT_TRUE(samples->isVisible()) << "The samples pane does not show";
-                // The pane's own commands open a sample's window and its parameters, which are pictured as well.
+                // The pane's own commands open a sample's window and its parameters, which are pictured as well; the
+                // sample's window runs its own commands too, its draw declined at the question.
                 for (const char* own : {"acSample", "acParameters"}) {
                     if (auto* paneCommand = samples->findChild<QAction*>(own); paneCommand && guard)
-                        visit(window, *paneCommand, name, openWindows(), 0);
+                        visit(window, *paneCommand, name, openWindows(), QByteArray(own) == "acSample" ? 1 : 0);
                 }
             }
             if (guard)
@@ -659,10 +661,20 @@ TEST_P(EngagementTour, ItsStatementsLedgersAndParameters)
     // most 31 characters, which the types of the income statement's and the indicators' reports exceed, so that their
     // e-mail is left out until the messages take them.
     m_leftOut = {"acSave", "acCancel", "acPageSetup", "acPrinterSetup", "acSendEmail"};
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     for (const char* command :
          {"acRDStatementFP", "acRDIncomeStatement", "acRDOperationsLog", "acRDVatSellsLog", "acRDVatPurchasesLog",
           "acRDVatDocumentsLog", "acAuditGlobalParametersMateriality", "acAuditGlobalParametersFinancialIndicators"})
         open(command, [&] { app->trigger(command); });
+    // The sample's window draws and prints from the tour as well: its draw is asked and declined, its print shown.
+    for (const char* picture : {"acCreateSample_message", "acPrint"}) {
+        const QString prefix = QApplication::applicationDirPath() + "/../../screenshots/engagement_tour_" +
+                               QString(GetParam()).toLower() + "_acRDOperationsLog_acSamples_acSample_" + picture;
+        const QFileInfoList taken =
+            QDir(QFileInfo(prefix).absolutePath()).entryInfoList({QFileInfo(prefix).fileName() + "*.png"});
+        EXPECT_TRUE(std::ranges::any_of(taken, [&](const QFileInfo& file) { return file.lastModified() >= started; }))
+            << picture;
+    }
 }
 
 /// The walk of the statement's window pictures the editor of its final data but goes no deeper, so the editor is
