@@ -20,6 +20,13 @@ as
 begin
     if (updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
+    -- A paper that a colleague deleted meanwhile is told as gone to its team, whose member saves into it.
+    if (inserting and not exists (select 1 from AS_AUDIT_STEP_ITEMS S
+        where S.ITEM_ID = new.ITEM_ID and S.AUDIT_ID = new.AUDIT_ID)) then
+    begin
+        @check_team_of_missing_audit(new.AUDIT_ID)
+        exception ERRROWGONE;
+    end
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID);
     if (exists (select 1 from AS_IT_FILE_DETAILS where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID
         and FILE_READONLY = 1)) then

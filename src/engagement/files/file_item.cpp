@@ -13,6 +13,7 @@
 #include "engagement/model/script_objects.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/data/data_set.h"
+#include "platform/data/errors.h"
 #include "platform/data/prefetched_rows.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
@@ -256,8 +257,12 @@ void TAuditDataItemFile::LoadFromFile(const QString& fileName)
         if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
             throw;
         const QString kept = KeepUnsavedCopy(fileName);
+        // The server's refusal in the user's words, not its exception's name and the statement.
+        const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
+        const QString reason =
+            refusal ? TServerMessages::GetTranslatedMessage(*refusal) : QString::fromUtf8(error.what());
         throw Error(tr("The document could not be stored: %1\nYour edited file is kept as %2")
-                        .arg(QString::fromUtf8(error.what()), QDir::toNativeSeparators(kept)));
+                        .arg(reason, QDir::toNativeSeparators(kept)));
     }
 }
 

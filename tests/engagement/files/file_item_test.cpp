@@ -379,6 +379,28 @@ TEST_F(FilePapers, AnAbandonedLockIsTakenOverAndAFailedSaveKeepsTheEditedFileAnd
     EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0) << "Ben's old lock was taken, then released";
 }
 
+// A colleague deletes the paper while Anna edits its document: she is told that it is gone, not that she lacks a
+// right, and her edited file is kept.
+TEST_F(FilePapers, ADocumentEditedWhileAColleagueDeletesThePaperIsToldGoneAndKept)
+{
+    services.restart("ANNA");
+    EditingPlugin::meanwhile = [this] {
+        db.execute("delete from AS_AUDIT_STEP_ITEMS where ITEM_ID = :I and AUDIT_ID = :A",
+                   {{"I", fileID}, {"A", auditID}});
+    };
+    EditingPlugin::typed = "Written after the delete";
+    ui.expectError("The document could not be stored: The record has been deleted by another user, or is no longer "
+                   "available to you.\nYour edited file is kept as");
+    choose("miItemEdit");
+    EXPECT_EQ(db.scalar("select count(*) from AS_IT_FILE_DETAILS where ITEM_ID = :I", {{"I", fileID}}), 0);
+    const QStringList kept = backups();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(
+        readBack(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup/" + kept[0]),
+        "Written after the delete");
+    EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
+}
+
 TEST_F(FilePapers, TheBuiltInFormShowsTheFilesPageUnlessHiddenAndIsReadOnlyOnceCompleted)
 {
     db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_HIDE_PARAMS = 513 where ITEM_ID = :I", {{"I", fileID}});
