@@ -196,8 +196,10 @@ void TAuditDataAttachmentsTemplateDM::UpdateAttachmentFromStream(qint64 fileID, 
     CompressStream(stream, target);
     target.close();
     target.open(QIODevice::ReadOnly);
+    // A file that a colleague deleted meanwhile, or that is no longer shown to this user, takes nothing: told, not
+    // taken as stored.
     Query write(UpdateTransaction, *FWriteData);
-    write.set("FILE_ID", fileID).setStream("FILE_DATA", target).execute();
+    write.set("FILE_ID", fileID).setStream("FILE_DATA", target).execute().expectRowsAffected();
     Committed();
 }
 

@@ -142,6 +142,25 @@ TEST_F(AttachmentsFrame, RenamePinDescribeDeleteTheFocusedRowAndEditUnderTheShar
     EXPECT_TRUE(stored(folder).value(0).startsWith("b.txt|1"));
 }
 
+// A colleague deletes the file while Anna edits it: her save is told as gone, not taken as stored, and no lock stays.
+TEST_F(AttachmentsFrame, AnEditSavedOverAFileAColleagueDeletedMeanwhileIsToldGone)
+{
+    const qint64 folder = newFolder();
+    frame->DM().SetFolderID(folder);
+    frame->Attach({writeFile("a.txt", "A")});
+    focus("a.txt");
+    ui.expectDialog<TVelEditorsTextForm>([&](QWidget& editor) {
+        db.execute("delete from AD_ATTACHMENT_FILES where FOLDER_ID = :F", {{"F", folder}});
+        UiDriver::find<QPlainTextEdit>(editor, "meEdit").setPlainText("Changed");
+        ui.trigger(editor, "acSave");
+    });
+    ui.expectError("The record has been deleted by another user, or is no longer available to you.");
+    ui.trigger(*frame, "acEdit");
+    ui.verify();
+    EXPECT_EQ(stored(folder), QStringList());
+    EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
+}
+
 TEST_F(AttachmentsFrame, OpeningAFileRunsTheDefaultActionOfTheSettingsAndTheMenuShowsItInBold)
 {
     frame->DM().SetFolderID(newFolder());
