@@ -323,6 +323,32 @@ protected:
         EXPECT_FALSE(find(question).Changed());
         window.close();
     }
+    // A colleague stores one column of a question while the member's window is open.
+    void colleagueStores(qint64 question, const QString& column, const QString& value)
+    {
+        Connection other(db.options("COLLEAGUE"));
+        other.defaultTransaction().execute(
+            SqlText::dynamic(QString("update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, %1) "
+                                     "values (:ID, :AUDIT_ID, %2) matching (ITEM_ID, AUDIT_ID)")
+                                 .arg(column, value)),
+            {{"ID", question}, {"AUDIT_ID", auditID}});
+        other.defaultTransaction().commit();
+    }
+
+    // The leader keeps an employee to reading one paper, as of now.
+    void leaderKeepsToReading(const Value& paper, const Value& employee)
+    {
+        Connection asLeader(db.options("LEADER"));
+        asLeader.defaultTransaction().execute(
+            SqlText::dynamic("execute procedure SET_ACL_STEP_ITEM(:ID, :AUDIT_ID, :E, 2, 0)"),
+            {{"ID", paper}, {"AUDIT_ID", auditID}, {"E", employee}});
+        asLeader.defaultTransaction().commit();
+    }
+
+    Value employeeOf(const QString& login)
+    {
+        return db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = :L", {{"L", login}});
+    }
 };
 
 TEST_F(ChecklistWindowOnServer, TwoMembersAnswerDifferentQuestionsAndAReaderCannot)
@@ -357,14 +383,7 @@ TEST_F(ChecklistWindowOnServer, AColleaguesNoteStoredWhileTheWindowIsOpenIsShown
     services.restart("MEMBER");
     TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
     ui.show(window);
-    {
-        Connection other(db.options("COLLEAGUE"));
-        other.defaultTransaction().execute(
-            SqlText::dynamic("update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE) "
-                             "values (:ID, :AUDIT_ID, 'The board agreed the fees.') matching (ITEM_ID, AUDIT_ID)"),
-            {{"ID", fees}, {"AUDIT_ID", auditID}});
-        other.defaultTransaction().commit();
-    }
+    colleagueStores(fees, "ITEM_NOTE", "'The board agreed the fees.'");
     GridDriver(window.tlQuestions).click(rowOf(window, "2. Fees agreed?"));
     EXPECT_EQ(window.fraIQMemo->Contents(), "The board agreed the fees.");
     ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) {
@@ -388,14 +407,7 @@ TEST_F(ChecklistWindowOnServer, APrintoutScoresTheAnswersItPrintsThoughAColleagu
     QTemporaryDir folder;
     TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
     ui.show(window);
-    {
-        Connection other(db.options("COLLEAGUE"));
-        other.defaultTransaction().execute(
-            SqlText::dynamic("update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE) "
-                             "values (:ID, :AUDIT_ID, 1) matching (ITEM_ID, AUDIT_ID)"),
-            {{"ID", known}, {"AUDIT_ID", auditID}});
-        other.defaultTransaction().commit();
-    }
+    colleagueStores(known, "ITEM_VALUE", "1");
     const std::string printed = PrintedFromWindow(ui, window, folder.filePath("checklist.pdf")).toStdString();
     EXPECT_THAT(printed, HasSubstr("a) Why known?")) << "switched on by the colleague's Yes";
     EXPECT_THAT(printed, HasSubstr("High (5)"));
@@ -509,16 +521,9 @@ TEST_F(ChecklistWindowOnServer, TheReferencesMenusAddAndRemoveAQuestionsReferenc
     const qint64 structurer = services.addUser("STRUCTURER", {{"Audits", aclWrite}, {"AuditMethods", aclWrite}});
     db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
                {{"A", auditID}, {"E", structurer}});
-    {
-        Connection asLeader(db.options("LEADER"));
-        asLeader.defaultTransaction().execute(
-            SqlText::dynamic("execute procedure SET_ACL_STEP_ITEM(:ID, :A, :E, 2, 0)"),
-            {{"ID", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'A1' and AUDIT_ID = :A",
-                              {{"A", auditID}})},
-             {"A", auditID},
-             {"E", structurer}});
-        asLeader.defaultTransaction().commit();
-    }
+    leaderKeepsToReading(
+        db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'A1' and AUDIT_ID = :A", {{"A", auditID}}),
+        structurer);
     services.restart("STRUCTURER");
     TInstance<TAuditDataItemsChecklistForm> reading(checklist(), false);
     ui.show(reading);
@@ -584,20 +589,8 @@ TEST_F(ChecklistWindowOnServer, ARefusedAnswerShowsTheStoredOneWithTheQuestionsI
     services.restart("MEMBER");
     TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
     ui.show(window);
-    {
-        Connection other(db.options("COLLEAGUE"));
-        other.defaultTransaction().execute(
-            SqlText::dynamic("update or insert into VIEW_USER_AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE) "
-                             "values (:ID, :AUDIT_ID, 1) matching (ITEM_ID, AUDIT_ID)"),
-            {{"ID", known}, {"AUDIT_ID", auditID}});
-        other.defaultTransaction().commit();
-        const Value member = db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'MEMBER'");
-        Connection asLeader(db.options("LEADER"));
-        asLeader.defaultTransaction().execute(
-            SqlText::dynamic("execute procedure SET_ACL_STEP_ITEM(:ID, :AUDIT_ID, :E, 2, 0)"),
-            {{"ID", checklistID}, {"AUDIT_ID", auditID}, {"E", member}});
-        asLeader.defaultTransaction().commit();
-    }
+    colleagueStores(known, "ITEM_VALUE", "1");
+    leaderKeepsToReading(checklistID, employeeOf("MEMBER"));
     ASSERT_EQ(rowOf(window, "a) Why known?"), -1);
     ui.expectError("was not stored");
     GridDriver(window.tlQuestions).doubleClick(rowOf(window, "1. Known client?"), "No");
@@ -620,14 +613,7 @@ TEST_F(ChecklistWindowOnServer, ARefusedNoteLeavesTheStoredOneInTheNoteTab)
     ui.show(window);
     GridDriver(window.tlQuestions).click(rowOf(window, "2. Fees agreed?"));
     ASSERT_EQ(window.fraIQMemo->Contents(), "Agreed with the board");
-    {
-        const Value member = db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'MEMBER'");
-        Connection asLeader(db.options("LEADER"));
-        asLeader.defaultTransaction().execute(
-            SqlText::dynamic("execute procedure SET_ACL_STEP_ITEM(:ID, :AUDIT_ID, :E, 2, 0)"),
-            {{"ID", checklistID}, {"AUDIT_ID", auditID}, {"E", member}});
-        asLeader.defaultTransaction().commit();
-    }
+    leaderKeepsToReading(checklistID, employeeOf("MEMBER"));
     ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) {
         ui.type(dialog, "meContent", "Not agreed yet");
         ui.trigger(dialog, "acSave");

@@ -37,6 +37,31 @@ protected:
     }
     Value stored(const QString& sql) { return services.database().scalar(sql); }
 
+    // "Shared" is stored, `mine` loads the list, and a colleague deletes "Shared" from it.
+    static void loadedBeforeAColleagueDeletedShared(TReportTemplate& mine)
+    {
+        {
+            TReportTemplate report("Test.Other");
+            report.Load();
+            add(report, "Shared", "<band><text>one</text></band>");
+            report.Save();
+        }
+        mine.Load();
+        TReportTemplate colleagues("Test.Other");
+        colleagues.Load();
+        colleagues.Delete(*colleagues.FindItem("Shared"));
+        colleagues.Save();
+    }
+
+    // The save of `mine`, with a new template beside the one gone, is refused as of a record gone and stores nothing.
+    void expectRefusedAsGone(TReportTemplate& mine)
+    {
+        add(mine, "New", "");
+        EXPECT_EQ(test::errorOf([&] { mine.Save(); }),
+                  "The record has been deleted by another user, or is no longer available to you.");
+        EXPECT_EQ(stored("select count(*) from REPORT_REPORTS").toInt(), 0);
+    }
+
     test::TestServices services;
 };
 
@@ -162,50 +187,20 @@ TEST_F(ReportTemplates, AFailedSaveStoresNothingAndCanBeRepeated)
 // refused and stores nothing, not even the rest of the list.
 TEST_F(ReportTemplates, ATemplateAColleagueDeletedIsNotStoredAgain)
 {
-    {
-        TReportTemplate report("Test.Other");
-        report.Load();
-        add(report, "Shared", "<band><text>one</text></band>");
-        report.Save();
-    }
     TReportTemplate mine("Test.Other");
-    mine.Load();
-    {
-        TReportTemplate colleagues("Test.Other");
-        colleagues.Load();
-        colleagues.Delete(*colleagues.FindItem("Shared"));
-        colleagues.Save();
-    }
+    loadedBeforeAColleagueDeletedShared(mine);
     mine.FindItem("Shared")->SetName("Renamed");
-    add(mine, "New", "");
-    EXPECT_EQ(test::errorOf([&] { mine.Save(); }),
-              "The record has been deleted by another user, or is no longer available to you.");
-    EXPECT_EQ(stored("select count(*) from REPORT_REPORTS").toInt(), 0);
+    expectRefusedAsGone(mine);
 }
 
 // Nor is one deleted here that the colleague deleted meanwhile passed over as deleted by this user: the save is refused
 // as of a record gone, and stores nothing of the rest.
 TEST_F(ReportTemplates, ATemplateDeletedHereThatAColleagueDeletedIsRefusedAsGone)
 {
-    {
-        TReportTemplate report("Test.Other");
-        report.Load();
-        add(report, "Shared", "<band><text>one</text></band>");
-        report.Save();
-    }
     TReportTemplate mine("Test.Other");
-    mine.Load();
-    {
-        TReportTemplate colleagues("Test.Other");
-        colleagues.Load();
-        colleagues.Delete(*colleagues.FindItem("Shared"));
-        colleagues.Save();
-    }
+    loadedBeforeAColleagueDeletedShared(mine);
     mine.Delete(*mine.FindItem("Shared"));
-    add(mine, "New", "");
-    EXPECT_EQ(test::errorOf([&] { mine.Save(); }),
-              "The record has been deleted by another user, or is no longer available to you.");
-    EXPECT_EQ(stored("select count(*) from REPORT_REPORTS").toInt(), 0);
+    expectRefusedAsGone(mine);
 }
 
 TEST_F(ReportTemplates, AFileThatCannotBePrintedIsRefusedAndTheStoredTemplateKept)
