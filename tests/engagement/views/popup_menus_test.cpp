@@ -121,6 +121,19 @@ protected:
         return shown;
     }
 
+    /// B11's references, as a question or procedure lists them: their list's menu offers nothing to be added, and a
+    /// reference's menu nothing to remove it.
+    void expectB11sReferencesNeitherAddedNorRemoved()
+    {
+        ReferenceHolder holder(engagement(), paper("B.1", "B11"));
+        TAuditDataRefItems references(holder);
+        EXPECT_EQ(entries(prepared(references.PopupMenu()), {"miAddFromFile", "miAddLink", "miAddRef"}),
+                  QStringList({"miAddFromFile", "miAddLink", "miAddRef"}));
+        TAuditDataItem& target = paper("C", "C1");
+        TAuditDataRefItem reference(holder, target.ID(), target.ItemType());
+        EXPECT_FALSE(UiDriver::action(prepared(reference.PopupMenu()), "miItemRemoveRef").isEnabled());
+    }
+
     const QStringList pages{"miItemAdjustments",     "miItemDocInfo",        "miItemAscertainments",
                             "miItemIdentifiedRisks", "miItemControlActions", "miItemAttachments",
                             "miItemComment",         "miItemTimesheet",      "miItemGeneral"};
@@ -332,13 +345,7 @@ TEST_F(Menus, ALockedEngagementsMenusOfferOnlyWhatReadsIt)
     EXPECT_EQ(entries(menu, all), QStringList({"miAddFromFile", "miAddLink", "miAddStep", "miItemSaveToFolder*",
                                                "miItemSaveTemplateData*"}));
 
-    ReferenceHolder holder(engagement(), paper("B.1", "B11"));
-    TAuditDataRefItems references(holder);
-    EXPECT_EQ(entries(prepared(references.PopupMenu()), {"miAddFromFile", "miAddLink", "miAddRef"}),
-              QStringList({"miAddFromFile", "miAddLink", "miAddRef"}));
-    TAuditDataItem& target = paper("C", "C1");
-    TAuditDataRefItem reference(holder, target.ID(), target.ItemType());
-    EXPECT_FALSE(UiDriver::action(prepared(reference.PopupMenu()), "miItemRemoveRef").isEnabled());
+    expectB11sReferencesNeitherAddedNorRemoved();
 }
 
 // A question or a procedure of a checked paper keeps the references that were reviewed, as the server does: its list's
@@ -352,13 +359,7 @@ TEST_F(Menus, ACheckedPapersReferencesAreNeitherAddedNorRemoved)
                                 {{"A", auditID}})},
                 {"A", auditID}});
     RegisterEngagementPart<IAuditDataSearch, Picker>();
-    ReferenceHolder holder(engagement(), paper("B.1", "B11"));
-    TAuditDataRefItems references(holder);
-    EXPECT_EQ(entries(prepared(references.PopupMenu()), {"miAddFromFile", "miAddLink", "miAddRef"}),
-              QStringList({"miAddFromFile", "miAddLink", "miAddRef"}));
-    TAuditDataItem& target = paper("C", "C1");
-    TAuditDataRefItem reference(holder, target.ID(), target.ItemType());
-    EXPECT_FALSE(UiDriver::action(prepared(reference.PopupMenu()), "miItemRemoveRef").isEnabled());
+    expectB11sReferencesNeitherAddedNorRemoved();
 }
 
 // A question that bears a review mark keeps the references that were reviewed, also on a checklist that is itself open,
