@@ -73,6 +73,16 @@ create global temporary table GTT_WHOLE_AUDITS (
     delete from GTT_WHOLE_AUDITS where AUDIT_ID = ${AUDIT_ID};
 @end
 
+-- The handler that closes a procedure filling or deleting a whole engagement: a failure part way ends the claim before
+-- it goes on to the caller, as the claim would otherwise outlive the failed work inside a caller that goes on.
+@macro end_whole_audit_on_failure(AUDIT_ID)
+    when any do
+    begin
+        @end_whole_audit(${AUDIT_ID})
+        exception;
+    end
+@end
+
 -- 1 while this transaction fills the engagement as a copy or deletes it, which no rule for single rows may hinder.
 @rights none
 create function AUDIT_IS_COPIED_OR_DELETED (AUDIT_ID DOM_ID) returns smallint

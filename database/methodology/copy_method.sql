@@ -28,11 +28,7 @@ begin
     @end_whole_audit(:AAUDIT_ID)
     execute procedure EVALUATE_AUDIT_ACTIVATION(AAUDIT_ID);
 
-    when any do
-    begin
-        @end_whole_audit(:AAUDIT_ID)
-        exception;
-    end
+    @end_whole_audit_on_failure(:AAUDIT_ID)
 end
 
 @rights none

@@ -123,11 +123,7 @@ begin
         execute procedure UPDATE_AUDIT_MANAGEMENT(NEW_AUDIT_ID);
         @end_whole_audit(:NEW_AUDIT_ID)
 
-        when any do
-        begin
-            @end_whole_audit(:NEW_AUDIT_ID)
-            exception;
-        end
+        @end_whole_audit_on_failure(:NEW_AUDIT_ID)
     end
 end
 
@@ -174,11 +170,7 @@ begin
 
     @end_whole_audit(:NEW_AUDIT_ID)
 
-    when any do
-    begin
-        @end_whole_audit(:NEW_AUDIT_ID)
-        exception;
-    end
+    @end_whole_audit_on_failure(:NEW_AUDIT_ID)
 end
 
 -- The options row and the copy's own engagement types and sectors.

@@ -40,11 +40,7 @@ begin
     delete from AUDIT_AUDITS where AUDIT_ID = :AUDIT_ID;
     @end_whole_audit(:AUDIT_ID)
 
-    when any do
-    begin
-        @end_whole_audit(:AUDIT_ID)
-        exception;
-    end
+    @end_whole_audit_on_failure(:AUDIT_ID)
 end
 
 -- The chart of accounts goes before the statement lines: were a line deleted first, the account's mapping that its
