@@ -61,6 +61,16 @@ void UnloadIfCurrent(qint64 auditID)
         AuditApp->Audits().UnloadCurrent();
 }
 
+/// A change that lets the current engagement go closes its window first, so that what the window holds unsaved is
+/// asked about while it can still be kept. False when the user keeps the window open.
+bool CloseWindowIfCurrent(qint64 auditID)
+{
+    auto* engagement =
+        dynamic_cast<TAuditDataMethod*>(IsCurrent(auditID) ? AuditApp->Audits().CurrentAudit() : nullptr);
+    auto* window = engagement ? dynamic_cast<TVelTemplateBaseForm*>(engagement->EditForm()) : nullptr;
+    return !window || window->Close();
+}
+
 /// Where the engagement's open window stands while it is the current one, to be opened again there.
 struct TWindowPlace
 {
@@ -106,10 +116,13 @@ void ReloadIfCurrent(qint64 auditID, TWindowPlace place)
 }
 
 /// Runs a change of the engagement in a transaction of its own, the engagement let go first; when the database refuses
-/// it, the engagement's window opens again where it stood, as a refused completion's does.
-void RunOnEngagement(qint64 auditID, const std::function<void(Transaction&)>& change)
+/// it, the engagement's window opens again where it stood, as a refused completion's does. False when the user kept
+/// the window open.
+bool RunOnEngagement(qint64 auditID, const std::function<void(Transaction&)>& change)
 {
     const TWindowPlace place = PlaceIfCurrent(auditID);
+    if (!CloseWindowIfCurrent(auditID))
+        return false;
     UnloadIfCurrent(auditID);
     try {
         const WaitCursor waiting;
@@ -120,6 +133,7 @@ void RunOnEngagement(qint64 auditID, const std::function<void(Transaction&)>& ch
         guard([&] { ReloadIfCurrent(auditID, place); });
         throw;
     }
+    return true;
 }
 
 } // namespace
@@ -180,6 +194,8 @@ bool TAuditLifecycle::CompleteAudit(qint64 auditID)
         if (dialog.ShowModal() != mrOk)
             return false;
         const TWindowPlace place = PlaceIfCurrent(auditID);
+        if (!CloseWindowIfCurrent(auditID))
+            return false;
         UnloadIfCurrent(auditID);
         try {
             const WaitCursor waiting;
@@ -202,17 +218,16 @@ bool TAuditLifecycle::UnCompleteAudit(qint64 auditID)
     if (!confirm(tr("Unlock engagement?")))
         return false;
 
-    RunOnEngagement(auditID, [&](Transaction& transaction) {
+    return RunOnEngagement(auditID, [&](Transaction& transaction) {
         transaction.execute(kUnCompleteAudit, {{"AUDIT_ID", auditID}});
     });
-    return true;
 }
 
 bool TAuditLifecycle::CopyAudit(qint64 auditID)
 {
     CheckMayChangeAudits();
     TInstance<TAuditDataMethodsCopyAudit> dialog(auditID);
-    if (dialog.ShowModal() != mrOk)
+    if (dialog.ShowModal() != mrOk || !CloseWindowIfCurrent(auditID))
         return false;
 
     UnloadIfCurrent(auditID);

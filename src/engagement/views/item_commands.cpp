@@ -9,6 +9,7 @@
 #include "core/services/vel_services.h"
 #include "engagement/model/access_rules.h"
 #include "engagement/model/audit_data_item.h"
+#include "engagement/model/audit_data_method.h"
 #include "engagement/views/general_frame.h"
 #include "engagement/views/info_frame.h"
 #include "methodology/model/hide_params.h"
@@ -373,7 +374,9 @@ TPropertiesModeCommands::TPropertiesModeCommands(QObject* owner, IAuditDataMetho
       acPSave(owner, "acPSave", tr("Save"), "save", {.run = [leave] { leave(true); }, .enabled = inMode}),
       acPCancel(owner, "acPCancel", tr("Cancel"), "cancel", {.run = [leave] { leave(false); }, .enabled = inMode}),
       acPActive(owner, "acPActive", tr("Active step/document"), "active", {.visible = [] { return false; }}),
-      FInMode(inMode)
+      FEngagement(engagement),
+      FInMode(inMode),
+      FLeave(leave)
 {
     pnlSettings->setObjectName("pnlSettings");
     auto* settingsLayout = new QVBoxLayout(pnlSettings);
@@ -433,6 +436,23 @@ void TPropertiesModeCommands::HidePanel()
     pnlSettings->hide();
     for (TDescriptionPanel* description : std::exchange(FGivenWay, {}))
         description->GiveWay(false);
+}
+
+bool TPropertiesModeCommands::LetGo(QWidget& window, bool hasChanges) const
+{
+    if (!FInMode() || !hasChanges)
+        return true;
+    // An engagement that is let go, as when the user works on another, takes its window with it: that window cannot
+    // stay, so the question offers no Cancel.
+    const auto* engagement = dynamic_cast<const TAuditDataMethod*>(&FEngagement);
+    const bool canStay = !engagement || engagement->EditForm() == &window;
+    const Answer answer =
+        ask(window.windowTitle() + ": \n" + tr("Apply updates?"),
+            canStay ? QList{Answer::Yes, Answer::No, Answer::Cancel} : QList{Answer::Yes, Answer::No});
+    if (answer == Answer::Cancel)
+        return false;
+    FLeave(answer == Answer::Yes);
+    return true;
 }
 
 TEngagementFileCommand::TEngagementFileCommand(QWidget* owner, IAuditDataMethod& engagement, bool auditsOnly)

@@ -153,6 +153,9 @@ public:
     void ShowPanel(std::initializer_list<TDescriptionPanel*> descriptions = {});
     /// Hides the panel, and shows the descriptions again as they were.
     void HidePanel();
+    /// Before the window closes, or lets its engagement go: while the mode holds changes, asks "Apply updates?" and
+    /// leaves the mode with the answer. False when the user cancels, and the window stays in the mode with its changes.
+    bool LetGo(QWidget& window, bool hasChanges) const;
 
     /// The panel with its bar of Save and Cancel; the permission frame is placed in it on entering.
     QWidget* pnlSettings;
@@ -163,7 +166,9 @@ public:
 
 private:
     QToolBar* bdcSettingsTop;
+    const IAuditDataMethod& FEngagement;
     std::function<bool()> FInMode;
+    std::function<void(bool save)> FLeave;
     std::vector<TDescriptionPanel*> FGivenWay;
 };
 

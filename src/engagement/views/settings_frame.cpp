@@ -10,6 +10,7 @@
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
+#include "ui/templates/data/data_set_list.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -295,6 +296,11 @@ void TAuditDataFrameSettings::Close(bool save, const std::function<void(Transact
         FTransaction.commit();
     else
         FTransaction.rollback();
+}
+
+bool TAuditDataFrameSettings::HasChanges() const
+{
+    return FTransaction.hasWrites() || HoldsEdits(&ibdsPTeam) || HoldsEdits(&ibdsPSettings);
 }
 
 void TAuditDataFrameSettings::SetLevel(int level)

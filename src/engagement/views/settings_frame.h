@@ -43,6 +43,8 @@ public:
     /// in the panel's transaction before it commits: both are stored or, when either is refused, neither, and the
     /// panel stays open with its changes.
     void Close(bool save, const std::function<void(Transaction&)>& alsoWrite = {});
+    /// Whether Close with Save would store anything: a level or a flag written since Open, or one being typed.
+    bool HasChanges() const;
 
     /// Switches the element on or off as "Active item" does, written with the panel's other changes.
     void SetElementActive(bool active);

@@ -49,6 +49,8 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
           [this] { return FEditProps; }),
       Archive(this, method, false),
       acClose(this, "acClose", tr("Close"), "close", [this] {
+          if (!Props.LetGo(*this, HasPropertyChanges()))
+              return;
           fraItems->SetItems({});
           acStepsWordWrap.setChecked(false);
           Close();
@@ -132,6 +134,16 @@ Layout TAuditDataStepsForm::BuildLayout()
         Across{ToolBar{&Props.acEditPropertiesMode, &Archive.acCreateAuditArchive}, Stretch{}, Item{lbAccess}}.named(
             "StatusBar")}
         .flush();
+}
+
+bool TAuditDataStepsForm::CloseQuery()
+{
+    return TTemplateForm::CloseQuery() && Props.LetGo(*this, HasPropertyChanges());
+}
+
+bool TAuditDataStepsForm::HasPropertyChanges() const
+{
+    return aclf && aclf->HasChanges();
 }
 
 void TAuditDataStepsForm::EnterEditPropMode()

@@ -44,8 +44,11 @@ public:
 
 protected:
     Layout BuildLayout() override;
+    /// In properties mode with changes pending, asks whether to save them.
+    bool CloseQuery() override;
 
 private:
+    bool HasPropertyChanges() const;
     void LoadEngagement();
     /// Lists the subsections below the node, or the engagement's own node when there is none.
     void FillSectionNode(QTreeWidgetItem* node);

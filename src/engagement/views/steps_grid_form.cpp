@@ -13,6 +13,7 @@
 #include "platform/widgets/busy.h"
 #include "platform/widgets/theme/icons.h"
 #include "ui/settings/vel_properties.h"
+#include "ui/templates/data/data_set_list.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -112,6 +113,8 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
           this, method, [this] { EnterEditPropMode(); }, [this](bool save) { LeaveEditPropMode(save); },
           [this] { return FEditProps; }),
       acClose(this, "acClose", tr("Close"), "close", [this] {
+          if (!Props.LetGo(*this, HasPropertyChanges()))
+              return;
           LeaveEditPropMode(false);
           mtItems.close();
           Close();
@@ -305,6 +308,20 @@ Params TAuditDataStepsGridForm::SelectParams() const
             {"AUDIT_ID", FMethod.AuditID()},
             {"ONLY_VISIBLE", only},
             {"ONLY_ACTIVE", only}};
+}
+
+bool TAuditDataStepsGridForm::CloseQuery()
+{
+    // A flag being typed counts as entered.
+    if (FEditProps)
+        dgItems.commitEditor();
+    return TTemplateForm::CloseQuery() && Props.LetGo(*this, HasPropertyChanges());
+}
+
+// The flags typed into the grid wait in its rows; the levels in the panel's transaction.
+bool TAuditDataStepsGridForm::HasPropertyChanges() const
+{
+    return FEditProps && (HoldsEdits(&mtItems) || (aclf && aclf->HasChanges()));
 }
 
 void TAuditDataStepsGridForm::EnterEditPropMode()

@@ -52,8 +52,11 @@ public:
 
 protected:
     Layout BuildLayout() override;
+    /// In properties mode with changes pending, asks whether to save them.
+    bool CloseQuery() override;
 
 private:
+    bool HasPropertyChanges() const;
     void LoadEngagement();
     void SetupEditing();
     void OpenCell();

@@ -19,6 +19,8 @@ TAuditDataStepsTreeForm::TAuditDataStepsTreeForm(IAuditDataMethod& method)
           [this] { return FEditProps; }),
       Archive(this, method, true),
       acClose(this, "acClose", tr("Close"), "close", [this] {
+          if (!Props.LetGo(*this, HasPropertyChanges()))
+              return;
           fraSteps->SetRootStep(false);
           Close();
       })
@@ -60,6 +62,16 @@ TAuditDataStepsTreeForm::TAuditDataStepsTreeForm(IAuditDataMethod& method)
 TAuditDataStepsTreeForm::~TAuditDataStepsTreeForm()
 {
     fraSteps->OnItemChanged = nullptr;
+}
+
+bool TAuditDataStepsTreeForm::CloseQuery()
+{
+    return TTemplateForm::CloseQuery() && Props.LetGo(*this, HasPropertyChanges());
+}
+
+bool TAuditDataStepsTreeForm::HasPropertyChanges() const
+{
+    return aclf && aclf->HasChanges();
 }
 
 void TAuditDataStepsTreeForm::EnterEditPropMode()

@@ -32,8 +32,11 @@ public:
 
 protected:
     Layout BuildLayout() override;
+    /// In properties mode with changes pending, asks whether to save them.
+    bool CloseQuery() override;
 
 private:
+    bool HasPropertyChanges() const;
     IAuditDataMethod& FMethod;
     void RefreshSettingsTarget();
 

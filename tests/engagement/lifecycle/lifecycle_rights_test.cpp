@@ -9,8 +9,10 @@
 #include "engagement/lifecycle/new_audit_form.h"
 #include "engagement/lifecycle/user_audits_form.h"
 #include "engagement/model/audit_data_methods.h"
+#include "engagement/views/settings_frame.h"
 #include "engagement/views/steps_form.h"
 #include "engagement/views/steps_grid_form.h"
+#include "engagement/views/steps_window.h"
 #include "engagement_fixture.h"
 #include "platform/data/errors.h"
 #include "support/grid/grid_driver.h"
@@ -684,6 +686,52 @@ TEST_F(LifecycleRights, ACompletionRefusedForNowAndThenCancelledLeavesTheOpenEng
     }
     saving.rollback();
     setErrorHandler(driver);
+}
+
+/// The leader's access set in the engagement window's properties mode and not yet saved is asked about before a copy
+/// or a completion lets the engagement go: Cancel keeps the window with it and runs nothing, Yes stores it first.
+TEST_F(LifecycleRights, AccessSetInPropertiesModeIsAskedAboutBeforeTheEngagementIsLetGo)
+{
+    UiDriver& ui = services.ui;
+    services.restart("LEAD");
+    EXPECT_THAT(offered(ours), testing::Contains("acCopyAudit"));
+    auto* all = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+    ASSERT_TRUE(all);
+    AuditApp->Audits().OpenAudit(ours).EditAsTreeList();
+    auto* form = TFormUtils::FindForm<TAuditDataStepsForm>();
+    ASSERT_TRUE(form);
+    ui.trigger(*form, "acEditPropertiesMode");
+    form->Sections().setCurrentItem(sectionNode(*form, "A"));
+    TAuditDataFrameSettings& panel = *form->Permissions();
+    ASSERT_EQ(panel.ID(), section("A").ID());
+    ASSERT_TRUE(panel.Team().locate("EMPLOYEE_ID", nair));
+    ui.trigger(panel, "acPACLRead");
+    const auto nairsLevelAtA = [&] {
+        return db
+            .scalar("select ACCESS_LEVEL from AS_ACL_STEPS where STEP_ID = :S and AUDIT_ID = :A and "
+                    "EMPLOYEE_ID = :E",
+                    {{"S", section("A").ID()}, {"A", ours}, {"E", nair}})
+            .toInt();
+    };
+    const qint64 audits = db.scalar("select count(*) from AUDIT_AUDITS").toInt64();
+
+    ui.expectDialog<TAuditDataMethodsCopyAudit>([&](auto& dialog) { ui.trigger(dialog, "acCopy"); });
+    ui.expectMessage("Apply updates?", "Cancel");
+    ui.trigger(*all, "acCopyAudit");
+    ui.verify();
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_AUDITS").toInt64(), audits) << "nothing was copied";
+    ASSERT_EQ(TFormUtils::FindForm<TAuditDataStepsForm>(), form);
+    EXPECT_TRUE(form->Permissions()) << "the window keeps its mode";
+
+    ui.expectDialog<TAuditDataMethodsCompleteAudit>([&](auto& dialog) {
+        ui.check(dialog, "chCreateNewAudit", false);
+        ui.trigger(dialog, "acComplete");
+    });
+    ui.expectMessage("Apply updates?", "Yes");
+    ui.trigger(*all, "acCompleteAudit");
+    ui.verify();
+    EXPECT_EQ(nairsLevelAtA(), 2) << "the level was stored before the engagement went";
+    EXPECT_EQ(columns(ours, "AUDIT_STAGE"), "4");
 }
 
 /// An unlock that the server refuses for now, as a colleague holds the engagement's row, leaves the open engagement as

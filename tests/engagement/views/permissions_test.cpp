@@ -5,12 +5,14 @@
 #include "engagement/views/settings_frame.h"
 #include "engagement/views/steps_form.h"
 #include "engagement/views/steps_grid_form.h"
+#include "engagement/views/steps_tree_form.h"
 #include "engagement/views/steps_window.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/view/grid_view.h"
 #include "support/error_text.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QGroupBox>
 #include <QMenu>
@@ -226,6 +228,100 @@ TEST_F(Permissions, InheritedAndAllUsersPassTheSectionsLevelsDownOnSave)
                       {{"A", auditID}, {"LEADER", leader}}),
               QStringList("4"))
         << "the leader's own level at B, inherited, passes down as what the root gives him";
+}
+
+// Closing a window whose properties mode holds access not yet saved asks about it, in every layout: Cancel keeps the
+// window with what was set, No drops it, Yes stores it; a mode that changed nothing closes unasked.
+TEST_F(Permissions, ClosingInPropertiesModeAsksAboutTheAccessSet)
+{
+    services.restart("LEADER");
+    const struct
+    {
+        const char* layout;
+        std::function<TTemplateWindow*()> open;
+    } layouts[] = {
+        {"tree and list", [&]() -> TTemplateWindow* { return &window(); }},
+        {"tree",
+         [&]() -> TTemplateWindow* {
+             engagement().EditAsTree();
+             return TFormUtils::FindForm<TAuditDataStepsTreeForm>();
+         }},
+        {"grid",
+         [&]() -> TTemplateWindow* {
+             engagement().EditAsGrid();
+             return TFormUtils::FindForm<TAuditDataStepsGridForm>();
+         }},
+    };
+    const auto panelOf = [](TTemplateWindow& form) -> TAuditDataFrameSettings* {
+        if (auto* list = dynamic_cast<TAuditDataStepsForm*>(&form))
+            return list->Permissions();
+        if (auto* tree = dynamic_cast<TAuditDataStepsTreeForm*>(&form))
+            return tree->Permissions();
+        return dynamic_cast<TAuditDataStepsGridForm&>(form).Permissions();
+    };
+    const auto stored = [&](qint64 sectionID) {
+        return db
+            .scalar("select ACCESS_LEVEL from AS_ACL_STEPS where STEP_ID = :S and AUDIT_ID = :A and "
+                    "EMPLOYEE_ID = :E",
+                    {{"S", sectionID}, {"A", auditID}, {"E", member}})
+            .toString();
+    };
+    for (const auto& [layout, open] : layouts) {
+        SCOPED_TRACE(layout);
+        const auto setLevel = [&](const char* level) -> qint64 {
+            TTemplateWindow* form = open();
+            EXPECT_TRUE(form);
+            services.ui.trigger(*form, "acEditPropertiesMode");
+            TAuditDataFrameSettings& panel = *panelOf(*form);
+            EXPECT_EQ(panel.ACLItem(), aiStep);
+            EXPECT_TRUE(panel.Team().locate("EMPLOYEE_ID", member));
+            services.ui.trigger(panel, level);
+            return panel.ID();
+        };
+        // The mode starts at the engagement's root, where she has full access.
+        const qint64 root = setLevel("acPACLRead");
+        EXPECT_EQ(stored(root), "3");
+        TTemplateWindow* form = open();
+        services.ui.expectMessage("Apply updates?", "Cancel");
+        EXPECT_FALSE(form->Close());
+        services.ui.verify();
+        EXPECT_TRUE(panelOf(*form)) << "the mode stays with what was set";
+        services.ui.expectMessage("Apply updates?", "Yes");
+        EXPECT_TRUE(form->Close());
+        UiDriver::settle();
+        EXPECT_EQ(stored(root), "2");
+
+        setLevel("acPACLFull");
+        services.ui.expectMessage("Apply updates?", "No");
+        EXPECT_TRUE(open()->Close());
+        UiDriver::settle();
+        EXPECT_EQ(stored(root), "2");
+
+        form = open();
+        services.ui.trigger(*form, "acEditPropertiesMode");
+        EXPECT_TRUE(form->Close()) << "nothing was set, and nothing asked";
+        UiDriver::settle();
+        db.execute("update AS_ACL_STEPS set ACCESS_LEVEL = 3 where STEP_ID = :S and AUDIT_ID = :A and EMPLOYEE_ID = :E",
+                   {{"S", root}, {"A", auditID}, {"E", member}});
+    }
+
+    // An engagement that is let go takes its window along, which cannot stay: the question offers no Cancel.
+    TAuditDataStepsForm& form = window();
+    services.ui.trigger(form, "acEditPropertiesMode");
+    ASSERT_TRUE(form.Permissions()->Team().locate("EMPLOYEE_ID", member));
+    services.ui.trigger(*form.Permissions(), "acPACLRead");
+    const qint64 root = form.Permissions()->ID();
+    services.ui.expectDialog([&](QWidget& dialog) {
+        QStringList buttons;
+        for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+            buttons << button->text().remove('&');
+        buttons.sort();
+        EXPECT_EQ(buttons.join('|'), "No|Yes");
+        services.ui.click(dialog, "Yes");
+    });
+    audits().CloseCurrent();
+    services.ui.verify();
+    EXPECT_EQ(stored(root), "2");
 }
 
 // The copy menu heads its two commands with what they do, as the menu's one heading: Qt's menus drop a separator at
