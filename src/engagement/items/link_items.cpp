@@ -169,7 +169,8 @@ TAuditDataItemPopupMenuLink::TAuditDataItemPopupMenuLink(IAuditDataItem& item) :
                 link->LoadTemplateData();
             return true;
         },
-        [&item] { return CanEditAt(item.AccessLevel()); });
+        // Taking the data in changes the paper, which a locked engagement refuses.
+        [&item] { return CanEditAt(item.AccessLevel()) && !item.Method().Completed(); });
     Action& save = AddEntry(
         "miSaveTemplateData", tr("Save template data"), "export", kSaveTemplateDataTag,
         [&item] {

@@ -87,6 +87,19 @@ TEST_F(LinkPapers, EditingOpensTheLinkAndTheShortcutFileCarriesWhatTheEngagement
               QStringList{"https://bank.example/statements"});
 }
 
+// A locked engagement takes no data from a link's template, as it takes none from a section's links: the entry is
+// off rather than refused once chosen, while writing the data out only reads the paper.
+TEST_F(LinkPapers, ALockedEngagementsLinkOffersItsTemplateDataOnlyToBeWrittenOut)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
+    audits().UnloadCurrent();
+    ASSERT_TRUE(engagement().Completed());
+    QMenu& menu = *link("B13").PopupMenu();
+    UiDriver::settle();
+    EXPECT_FALSE(UiDriver::action(menu, "miLoadTemplateData").isEnabled());
+    EXPECT_TRUE(UiDriver::action(menu, "miSaveTemplateData").isEnabled());
+}
+
 TEST_F(LinkPapers, TheMenuOffersTheTemplateCommandsAfterPreviewAndAReportOffersNothingToOpen)
 {
     QStringList entries;
