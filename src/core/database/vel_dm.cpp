@@ -1,6 +1,7 @@
 #include "core/database/vel_dm.h"
 
 #include "core/database/db_connection.h"
+#include "core/errors/server_exceptions.h"
 #include "core/parameters/parameters.h"
 #include "core/rights/acl.h"
 #include "core/services/process_state.h"
@@ -13,6 +14,7 @@
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
+#include "util/databases/backup/backup_tool.h"
 #include "util/procs/command_line.h"
 
 #include <QCryptographicHash>
@@ -23,6 +25,9 @@ namespace quenley {
 namespace {
 
 const QVersionNumber kOldestServer(3, 0);
+
+// The server shuts a database down for a restore, and keeps it so until the restore's very end.
+const Sql kShutdownMode{"select MON$SHUTDOWN_MODE from MON$DATABASE"};
 
 /// The length of the column that holds a document's name.
 constexpr int kLongestName = 100;
@@ -47,7 +52,26 @@ void TVelDM::OpenDatabase(const ConnectionOptions& options)
     FLoggedOn = false;
     FCache.reset();
     VelServices->GetUpdater().ReadAhead();
-    cnVel.open(options);
+    // A restore in place on another computer's server, under way or stopped part way, leaves no database under the
+    // name, or one shut down and half made, while the backup stands whole beside it: the logon says so and how to put
+    // it back, and half a firm is never opened as the firm. Only the restore's own administrator gets into a database
+    // shut down, and nobody into one dropped.
+    try {
+        cnVel.open(options);
+    } catch (const DatabaseError& error) {
+        const bool gone = !options.isEmbedded() && std::ranges::any_of(error.codes(), [](qint64 code) {
+            return code == scShutdown || code == scIOError;
+        });
+        if (const QString trial = gone ? TrialRestoredBeside(options) : QString(); !trial.isEmpty())
+            std::throw_with_nested(RestoreStoppedPartWay(options, trial));
+        throw;
+    }
+    if (!options.isEmbedded() && Transaction(cnVel, Transaction::ReadOnly).scalar(kShutdownMode).toInt() != 0) {
+        if (const QString trial = TrialRestoredBeside(options); !trial.isEmpty()) {
+            CloseDatabase();
+            throw RestoreStoppedPartWay(options, trial);
+        }
+    }
     RefuseUnreadableSettings();
     CheckServerVersion(cnVel.serverVersion());
     CheckDatabase();

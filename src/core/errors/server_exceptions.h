@@ -12,6 +12,7 @@ enum TServerCode : qint64 {
     scIOError = 335544344,
     scNoPrivilege = 335544352,
     scLogin = 335544472,
+    scShutdown = 335544528,
     scUniqueKeyViolation = 335544665,
     scForeignKeyViolation = 335544466,
     // The second code of a foreign key violation: which side of the key was missing.

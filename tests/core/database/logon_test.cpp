@@ -2,19 +2,34 @@
 #include "core/rights/acl.h"
 #include "core/services/process_state.h"
 #include "platform/system/files.h"
+#include "support/database/test_server.h"
 #include "support/services/offline_logon.h"
 #include "support/services/test_services.h"
+#include "support/tools_running.h"
+#include "util/databases/backup/backup_tool.h"
+#include "util/databases/backup/log_window.h"
 #include "util/databases/dialogs/logon_dialog.h"
 #include "util/procs/command_line.h"
 #include "util/templates/mustache.h"
 
+#include <QMessageBox>
+#include <QTimer>
+
 #include <gmock/gmock.h>
+
+#include <csignal>
+
+#include <sys/stat.h>
 
 namespace quenley {
 namespace {
 
+using test::TestDatabase;
+using test::TestServer;
 using test::TestServices;
 using test::UiDriver;
+using testing::AllOf;
+using testing::HasSubstr;
 
 IVelDBConnection& Description()
 {
@@ -152,6 +167,93 @@ TEST(Logon, ARefusedLoginReturnsToTheDialog)
 
     EXPECT_FALSE(Description().IsDBAdmin());
     EXPECT_TRUE(VelServices->GetACL().GetEnabled());
+}
+
+// A restore in place on another computer's server ends with the tool's own replace, which drops the database and makes
+// it anew, shut down for all but itself until its very end; the backup stands whole beside it as a trial until then. A
+// replace killed part way left half a firm under the name, which the administrator's logon opened as the firm and an
+// ordinary login was refused with the server's bare "shutdown".
+TEST(Logon, ADatabaseWhoseRestoreInPlaceStoppedPartWayIsNotOpenedAndTheWayBackIsTold)
+{
+    TestServices services(TestServices::Server);
+    services.addUser("ANNA");
+    services.restart("ANNA");
+    const QStringList arguments = ProgramArguments().mid(1);
+    services.stop();
+    UiDriver& ui = services.ui;
+    TestDatabase& database = services.database();
+    database.admin().close();
+
+    // The server is named with its port, as from elsewhere, so that the restore cannot rename a file there.
+    TDatabaseItem item;
+    item.LocalConnection = false;
+    item.ServerName = QString("%1/%2").arg(services.server().host()).arg(services.server().port());
+    item.DatabaseName = database.fileName();
+    item.SetUserName("SYSDBA");
+    item.SetPassword(TestServer::passwordOf("SYSDBA"));
+    item.NoLogonDlg = true;
+    const QTemporaryDir folder;
+    const QString backup = folder.filePath("firm.fbk");
+    const auto expectLog = [&](const std::string& text) {
+        ui.expectDialog<TFDLogResult>([&ui, text](TFDLogResult& log) {
+            EXPECT_THAT(log.Text().toStdString(), testing::HasSubstr(text));
+            ui.trigger(log, "acClose");
+        });
+    };
+    expectLog("Process completed.");
+    ASSERT_TRUE(item.Backup(backup, {}, false, true));
+
+    // The replace, the second run of the tool, is killed once it has begun the database anew.
+    const auto inode = [](const QString& file) {
+        struct stat status = {};
+        return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : 0;
+    };
+    const auto before = inode(database.fileName());
+    const qint64 size = QFileInfo(database.fileName()).size();
+    std::vector<pid_t> seen;
+    bool killed = false;
+    QTimer killer;
+    QObject::connect(&killer, &QTimer::timeout, [&] {
+        for (const auto& [pid, writes] : test::ToolsRunning("gbak")) {
+            if (std::ranges::find(seen, pid) == seen.end())
+                seen.push_back(pid);
+            const qint64 written = QFileInfo(database.fileName()).size();
+            if (seen.size() == 2 && seen.back() == pid && (inode(database.fileName()) != before || written < size) &&
+                written > 0) {
+                ::kill(pid, SIGKILL);
+                killed = true;
+                killer.stop();
+            }
+        }
+    });
+    killer.start(1);
+    expectLog("restored whole beside it");
+    EXPECT_FALSE(item.Restore(backup, roReplace, false, true));
+    killer.stop();
+    ASSERT_TRUE(killed) << "the replace ended before it could be killed";
+    const QString trial = database.fileName() + ".restore.partial";
+
+    for (const QString login : {"SYSDBA", "ANNA"}) {
+        SCOPED_TRACE(login.toStdString());
+        ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
+            ui.type(dialog, "edUser", login);
+            ui.type(dialog, "edPassword", TestServer::passwordOf(login));
+            ui.trigger(dialog, "acLogin");
+        });
+        ui.expectError("stopped part way, and the server holds no more than half of the database under its name.\n\n"
+                       "Nothing of the backup is lost: it stands restored whole beside the database, as \"" +
+                       trial + "\" on the server");
+        ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) { ui.trigger(dialog, "acCancel"); });
+        EXPECT_FALSE(services.startWith(arguments));
+        ui.verify();
+    }
+
+    // Restored again in its place, the database opens whole, and nothing is said.
+    expectLog("Process completed.");
+    EXPECT_TRUE(item.Restore(backup, roReplace, false, true));
+    ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) { ui.trigger(dialog, "acLogin"); });
+    ASSERT_TRUE(services.startWith(arguments));
+    EXPECT_EQ(VelServices->GetUser().GetName(), "ANNA");
 }
 
 TEST(DatabaseEvents, ReachTheirCallbacksUntilUnregisteredAndSurviveReopening)

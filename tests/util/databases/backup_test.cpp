@@ -6,6 +6,7 @@
 #include "support/database/test_database.h"
 #include "support/database/test_server.h"
 #include "support/file_size_limit.h"
+#include "support/tools_running.h"
 #include "support/ui/ui_driver.h"
 #include "util/databases/backup/backup_dialogs.h"
 #include "util/databases/backup/backup_tool.h"
@@ -503,31 +504,6 @@ TEST_F(Backup, ARestoreInPlaceOfADatabaseKeepsItUntilTheBackupHasRestoredWhole)
     EXPECT_EQ(evidenceIn(item), "Опис") << "the file is whole";
 }
 
-/// The tools that this process runs now, in the order they started, with the database each writes.
-std::vector<std::pair<pid_t, QString>> ToolsRunning(const QString& name)
-{
-    std::vector<std::pair<pid_t, QString>> tools;
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        bool number = false;
-        const pid_t pid = entry.toInt(&number);
-        if (!number)
-            continue;
-        // A process may end while it is read.
-        const auto read = [&](const QString& file) {
-            QFile proc("/proc/" + entry + u'/' + file);
-            return proc.open(QIODevice::ReadOnly) ? proc.readAll() : QByteArray();
-        };
-        const QList<QByteArray> stat = read("stat").split(' ');
-        if (stat.size() < 4 || stat[1] != '(' + name.toUtf8() + ')' || stat[3].toInt() != ::getpid())
-            continue;
-        const QList<QByteArray> arguments = read("cmdline").split('\0');
-        const QString last = arguments.size() > 1 ? QString::fromUtf8(arguments[arguments.size() - 2]) : QString();
-        tools.emplace_back(pid, last.mid(last.indexOf(":/") + 1));
-    }
-    std::ranges::sort(tools);
-    return tools;
-}
-
 // The tool's own replace drops the database before it restores the backup in its place, so a program or a tool
 // stopped during it left no database, or half of one, and only the backup.
 TEST_F(Backup, ARestoreInPlaceOnTheServerStoppedAtAnyMomentKeepsTheOldDatabase)
@@ -650,12 +626,18 @@ TEST_F(Backup, ARestoreInPlaceOnAServerElsewhereStoppedPartWayLeavesTheBackupRes
     killer.stop();
     ASSERT_TRUE(killed) << "the replace ended before it could be killed";
     EXPECT_EQ(evidenceAndLedger(trial), 16000) << "the backup stands whole beside the database";
+    // Whoever logs on next is told of the trial, an ordinary login too, whom the server keeps out of the half database.
+    server.addLogin("ANNA");
+    for (const QString& login : {QString("SYSDBA"), QString("ANNA")})
+        EXPECT_EQ(TrialRestoredBeside(server.options(database.fileName(), login)), trial.DatabaseName)
+            << qPrintable(login);
 
     // The next restore drops that trial, and its replace puts the backup in the database's place.
     expectLog(AllOf(HasSubstr("now replaces"), HasSubstr("Process completed.")));
     EXPECT_TRUE(item.Restore(backup, roReplace, false, true));
     EXPECT_EQ(evidenceAndLedger(item), 16000);
     EXPECT_EQ(partialsBeside(database.fileName()), QStringList());
+    EXPECT_EQ(TrialRestoredBeside(server.options(database.fileName(), "ANNA")), QString());
 }
 
 // An alias names no folder, so a restore in place through one ran the tool's own replace, which drops the database
@@ -829,12 +811,16 @@ TEST_F(Backup, WhatACutOffRestoreLeftBesideADatabaseIsRemovedAtTheNextStartUnles
     remote.DefaultBackupOptions.BackupFolder = folder.path();
     replaceFile(folder.filePath("There.fbk.a1B2c3.partial"), "pages");
 
+    // The trial that a restore from another computer keeps beside the server's database may be the backup whole beside
+    // half a database, the replace having stopped part way.
+    replaceFile(folder.filePath("Served.fdb.restore.partial"), "pages");
+
     RemoveRestoresLeftBehind(*list);
     const QStringList kept = QDir(folder.path()).entryList(QDir::Files);
     for (const QString& name : left)
         EXPECT_FALSE(kept.contains(name)) << name.toStdString();
-    for (const QString& name :
-         others + QStringList{"Firm.fdb.Zz9Yy8.partial", "Served.fdb.4567cdef.partial", "There.fbk.a1B2c3.partial"})
+    for (const QString& name : others + QStringList{"Firm.fdb.Zz9Yy8.partial", "Served.fdb.4567cdef.partial",
+                                                    "There.fbk.a1B2c3.partial", "Served.fdb.restore.partial"})
         EXPECT_TRUE(kept.contains(name)) << name.toStdString();
     QStringList sorted = backupsKept;
     sorted.sort();

@@ -41,6 +41,8 @@ const Sql kOtherAttachments{"select count(*) from MON$ATTACHMENTS"
                             " where MON$ATTACHMENT_ID <> current_connection and MON$SYSTEM_FLAG = 0"};
 // The file on the server's disk, which an alias stands for.
 const Sql kDatabaseFile{"select MON$DATABASE_NAME from MON$DATABASE"};
+// The tool restores a database shut down for all but itself, and brings it online only at its end.
+const Sql kShutdownMode{"select MON$SHUTDOWN_MODE from MON$DATABASE"};
 // The topics of the backup and restore dialogs, which the log of each run follows.
 constexpr int kBackupHelp = 9103;
 constexpr int kRestoreHelp = 9104;
@@ -118,6 +120,12 @@ Command PrepareTool(const TDatabaseItem& database, QMap<QString, QString>* given
     return {.program = tool,
             .environment = {{"ISC_USER", ExactUserName(login.value("user_name"))},
                             {"ISC_PASSWORD", login.value("password")}}};
+}
+
+/// The one name of the trial database beside a database on another computer's server.
+QString TrialNameBeside(const QString& file)
+{
+    return file + ".restore.partial";
 }
 
 bool IsThisComputer(const QString& host)
@@ -347,14 +355,16 @@ bool BackupIsWrittenStill(const QFileInfo& partial)
     return partial.lastModified().secsTo(QDateTime::currentDateTime()) < kBackupQuietSeconds;
 }
 
-/// What restores cut off left beside a database file: the names that partialNameBeside and the trial's in Restore
-/// give them, and no other.
+/// What restores cut off left beside a database file: the names that partialNameBeside gives them, and no other. The
+/// trial that a restore from another computer keeps beside its server's database stays: its replace may have stopped
+/// part way, and then it is the backup whole beside half a database, which the next restore drops once it is no
+/// longer needed.
 void RemoveRestoresLeftBeside(const QString& database)
 {
     const QFileInfo file(database);
-    RemoveLeftIn(
-        file.absoluteDir(), file.fileName() + ".*.partial",
-        QRegularExpression('^' + QRegularExpression::escape(file.fileName()) + R"(\.[A-Za-z0-9]{6,8}\.partial$)"));
+    RemoveLeftIn(file.absoluteDir(), file.fileName() + ".*.partial",
+                 QRegularExpression('^' + QRegularExpression::escape(file.fileName()) +
+                                    R"(\.(?!restore\.partial$)[A-Za-z0-9]{6,8}\.partial$)"));
 }
 
 } // namespace
@@ -577,7 +587,7 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
     // whole on the server under the trial's name, and nothing of it is lost. Its name is always the same, so that a
     // trial left by a program stopped during it, which no one on this computer can see, is dropped by the next
     // restore; one that another restore is making now cannot be dropped, and stops this one as found in the way.
-    const QString trial = file + ".restore.partial";
+    const QString trial = TrialNameBeside(file);
     drop(trial);
     const bool whole = restoreAsNew(trial);
     if (run.FoundInTheWay()) {
@@ -603,6 +613,34 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
                 "administrator put that file in the place of \"%2\", or restore again.")
                  .arg(trial, file));
     return false;
+}
+
+QString TrialRestoredBeside(const ConnectionOptions& database)
+{
+    if (database.isEmbedded() || !(database.database.contains(u'/') || database.database.contains(u'\\')))
+        return {};
+    ConnectionOptions trial = database;
+    trial.database = TrialNameBeside(database.database);
+    try {
+        // A trial that is itself still being restored, or was cut off, is no backup to put back.
+        Connection connection(trial);
+        return connection.defaultTransaction().scalar(kShutdownMode).toInt() == 0 ? trial.database : QString();
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+Error RestoreStoppedPartWay(const ConnectionOptions& database, const QString& trial)
+{
+    return Error(
+        BackupTool::tr("The database \"%1\" on the server %2 is not whole: a restore in its place is under way, "
+                       "or it stopped part way, and the server holds no more than half of the database under "
+                       "its name.\n\nNothing of the backup is lost: it stands restored whole beside the "
+                       "database, as \"%3\" on the server. Once no restore is under way, restore the backup "
+                       "in the database's place again (Databases, the database's entry, Restore, \"Replace "
+                       "database\"), or have the server's administrator put \"%3\" in the place of \"%1\". "
+                       "Then log on again.")
+            .arg(database.database, database.host, trial));
 }
 
 void RemoveRestoresLeftBehind(const TDatabaseList& list)

@@ -22,6 +22,16 @@ bool ServerFileIsReachable(const TDatabaseItem& database, const QString& fileNam
 /// Whether the entry's database file is there, as far as this computer can see: a server elsewhere is not asked.
 bool DatabaseFileExists(const TDatabaseItem& database);
 
+/// The trial database that a restore in place on a server elsewhere keeps beside the database until the tool's own
+/// replace has succeeded, when it stands there whole: the database under its name is then the replace's, gone or half
+/// made, which the tool keeps shut down until its very end. Empty for a database named by an alias, which names no
+/// folder for a trial, and where no whole trial stands. Asks the server with the login of `database`; never raises.
+QString TrialRestoredBeside(const ConnectionOptions& database);
+
+/// The error that tells the user that a restore in place of `database` is under way or stopped part way, and how to
+/// put the database back from `trial`, the backup restored whole beside it.
+Error RestoreStoppedPartWay(const ConnectionOptions& database, const QString& trial);
+
 /// Removes what a restore or a backup that was cut off, the program killed under it, left where this computer reaches
 /// it: the new file that was to take a standalone or a server's database's place, and the trial database restored
 /// beside a server's, beside a database of the list; a new backup in an entry's backup folder, and one beside any file
