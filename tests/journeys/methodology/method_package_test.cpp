@@ -14,6 +14,8 @@
 #include "support/sample/sample_rows.h"
 #include "util/procs/compression.h"
 
+#include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -107,6 +109,44 @@ QStringList entriesOf(const QString& package)
             names << line.mid(7).trimmed();
     }
     return names;
+}
+
+/// Every part of a package in its order, each ID in it given as the order in which it first appears ("#1", "#2", ...)
+/// and the moment of the export left out: two packages of one methodology read alike whatever keys its rows have.
+/// Keys are told by their size, so the database's generators must stand past a million.
+QStringList partsOf(const QString& package)
+{
+    static const QRegularExpression key(R"(\b\d{7,}\b)");
+    static const QRegularExpression moment(R"( DateCreated="[^"]*")");
+    // A rule stored at its defaults writes them, an object without one leaves them out: both read alike.
+    static const QRegularExpression defaults(
+        R"( OnAuditTypeDefaultVisible="false" OnAuditTypeDefaultActive="false")"
+        R"( OnSectorTypeDefaultVisible="false" OnSectorTypeDefaultActive="false")");
+    QHash<QString, int> keys;
+    const auto canonical = [&](const QString& text) {
+        QString result;
+        qsizetype last = 0;
+        for (auto found = key.globalMatch(text); found.hasNext();) {
+            const QRegularExpressionMatch match = found.next();
+            if (!keys.contains(match.captured()))
+                keys.insert(match.captured(), int(keys.size()) + 1);
+            const int order = keys.value(match.captured());
+            result += text.mid(last, match.capturedStart() - last) + '#' + QString::number(order);
+            last = match.capturedEnd();
+        }
+        return result + text.mid(last);
+    };
+    QStringList parts;
+    for (const ArchiveFile& part : ArchiveReader(package).readAll()) {
+        const QString content =
+            part.name.endsWith(".xml")
+                // An element a line, for a readable difference.
+                ? QString::fromUtf8(part.content).remove(moment).remove(defaults).replace("><", ">\n<")
+                : "sha1:" + QCryptographicHash::hash(part.content, QCryptographicHash::Sha1).toHex() + " size " +
+                      QString::number(part.content.size());
+        parts << canonical(part.name) + '\n' + canonical(content);
+    }
+    return parts;
 }
 
 /// The comma-decimal locale of a German desktop while it lives.
@@ -309,6 +349,103 @@ TEST_F(MethodPackages, AMethodologyArrivesInAnotherDatabaseWhole)
     EXPECT_EQ(outlineOf(form.Method()), "A(A.1(:A11):A1 A2) B(B.1(:B11 B12) B.2(:B21 B22)) C(:C1 C2 C3)");
     EXPECT_EQ(itemWithCode(form.Method(), "A2").ExpectedHours(), Decimal("2.75"));
     ASSERT_TRUE(form.Close());
+}
+
+// The sample firm's methodology, with an item of every kind and their contents, the thirteen lists, and rules of every
+// kind on a section, a paper, a question and a procedure: exported, imported and exported again, it gives the same
+// package, part for part, under keys of its own.
+TEST_F(MethodPackages, AMethodologyExportedAndImportedAgainGivesTheSamePackage)
+{
+    TestDatabase& db = app->database();
+    // Each generator in a range of its own, so that no two kinds of key meet.
+    const QStringList generators = db.rows("select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS"
+                                           " where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1");
+    for (qsizetype i = 0; i < generators.size(); ++i)
+        db.execute(QString("alter sequence \"%1\" restart with %2").arg(generators[i]).arg((i + 1) * 10000000));
+    const qint64 sampleID = addSampleMethodology();
+    {
+        SampleDatabase writer(db.admin());
+        fillSampleMethodology(writer, sampleID);
+    }
+    const Params root{{"ROOT", sampleID}};
+    const auto first = [&](const QString& select) { return db.scalar(select, root).toInt64(); };
+    const qint64 sector = first("select min(SECTOR_ID) from AUDIT_METHOD_SECTOR_TYPE where STEP_ID = :ROOT");
+    const qint64 type = first("select min(TYPE_ID) from AUDIT_METHOD_AUDIT_TYPE where STEP_ID = :ROOT");
+    const qint64 asset = first("select min(ITEM_ID) from AUDIT_ACCOUNT_ITEMS where STEP_ID = :ROOT");
+    const qint64 income = first("select min(ITEM_ID) from AUDIT_ACCOUNT_ISITEMS where STEP_ID = :ROOT");
+    const qint64 assertion = first("select min(ASSERTION_ID) from AUDIT_RISK_ASSERTIONS where STEP_ID = :ROOT");
+    ASSERT_GT(std::min({sector, type, asset, income, assertion}), 0);
+    const auto method = TAuditStructMethods::GetMethod(sampleID);
+    method->LoadMethod();
+    {
+        // A section and a paper with every setting of their own away from its default.
+        SaveScope save(method->Store().Work());
+        const qint64 firm = method->Namespaces().Add("firm.example");
+        TStepNode& receivables = sectionWithCode(*method, "B.2");
+        receivables.SetDetails({"B.2", "Receivables", "Trade and other", firm, 4100, 3});
+        receivables.SetVisible(false);
+        receivables.SetActive(false);
+        TBasicStepItem& ageing = itemWithCode(*method, "B22");
+        ageing.Load();
+        ageing.SetVisible(false);
+        ageing.SetActive(false);
+        ageing.SetVisibleForClient(true);
+        ageing.SetCopyInNextAudit(true);
+        ageing.SetTBD(false);
+        ageing.SetTBC(false);
+        ageing.SetExpectedHours(Decimal("3.25"));
+        ageing.SetHideParams(5);
+        ageing.SetNamespaceID(firm);
+        ageing.SetUID(4200);
+        ageing.SetRevision(7);
+        ageing.Save();
+    }
+    const qint64 question = db.scalar("select min(ITEM_ID) from IT_CHECKLIST_ITEMS where STEPITEM_ID = :ID",
+                                      {{"ID", itemWithCode(*method, "A1").ID()}})
+                                .toInt64();
+    const qint64 procedure = db.scalar("select min(ITEM_ID) from IT_PROGRAM_ITEMS where STEPITEM_ID = :ID",
+                                       {{"ID", itemWithCode(*method, "B11").ID()}})
+                                 .toInt64();
+    const std::pair<qint64, TBaseObjectType> objects[]{{sectionWithCode(*method, "B.1").ID(), botStep},
+                                                       {itemWithCode(*method, "B22").ID(), botDocument},
+                                                       {question, botChecklistItem},
+                                                       {procedure, botProgramItem}};
+    for (const auto& [object, objectType] : objects) {
+        const Record rule{{"OBJECT_ID", object}, {"OBJECT_TYPE", int(objectType)}, {"STEP_ID", sampleID}};
+        const auto add = [&](const QString& table, Record values) {
+            values.merge(rule);
+            insertRow(db, "AUDIT_ACTIVATOR_" + table, values, "OBJECT_ID");
+        };
+        add("OBJECTS", {{"ACTIVE_IN_PROJECT", 0},
+                        {"ACTIVE_IN_ORDER_TYPE", 5 + int(objectType)},
+                        {"ACTIVATED_ON_TEST", 1},
+                        {"ACTIVATED_ON_RISK", objectType == botDocument},
+                        {"ACTIVATED_ON_AUDIT_TYPE", 1},
+                        {"ON_AUDIT_TYPE_DEFAULT_VISIBLE", 1},
+                        {"ACTIVATED_ON_SECTOR_TYPE", 1},
+                        {"ON_SECTOR_TYPE_DEFAULT_ACTIVE", 1}});
+        add("OBJ_SECTORS", {{"SECTOR_ID", sector}, {"SET_VISIBLE", 1}, {"SET_ACTIVE", 0}});
+        add("OBJ_ENG_TYP", {{"TYPE_ID", type}, {"SET_VISIBLE", 0}, {"SET_ACTIVE", 1}});
+        add("SFPITEMS", {{"ITEM_ID", asset}, {"IS_MATERIAL", 1}});
+        add("ISITEMS_ATS", {{"ITEM_ID", income}, {"ASSERTION_ID", assertion}, {"IS_RISK_SIGNIFICANT", 1}});
+    }
+
+    const QString exported = file("sample.brm");
+    const QString again = file("again.brm");
+    TAuditStructMethods::GetMethod(sampleID)->ExportMethod(exported);
+    const qint64 copyID = TAuditStructMethods::ImportMethodFromFile(exported);
+    ASSERT_GT(copyID, sampleID);
+    TAuditStructMethods::GetMethod(copyID)->ExportMethod(again);
+
+    const QStringList parts = partsOf(exported);
+    ASSERT_GT(parts.size(), 25);
+    for (const char* kept : {"RefItem", "Target", "Question", "FSItem", "StatementOfFPItems", "SectorTypes", "AuditTypes",
+                             R"(UID="4100")", R"(UID="4200" Revision="7")", R"(HideParams="5")", "firm.example"})
+        EXPECT_TRUE(parts.join('\n').contains(kept)) << kept;
+    const QStringList partsAgain = partsOf(again);
+    ASSERT_EQ(partsAgain.size(), parts.size());
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        EXPECT_EQ(partsAgain[i].toStdString(), parts[i].toStdString());
 }
 
 TEST_F(MethodPackages, ASectionGoesThroughThePreviewIntoAnotherDatabaseAndBadFilesChangeNothing)
