@@ -439,8 +439,9 @@ TEST_F(MethodPackages, AMethodologyExportedAndImportedAgainGivesTheSamePackage)
 
     const QStringList parts = partsOf(exported);
     ASSERT_GT(parts.size(), 25);
-    for (const char* kept : {"RefItem", "Target", "Question", "FSItem", "StatementOfFPItems", "SectorTypes", "AuditTypes",
-                             R"(UID="4100")", R"(UID="4200" Revision="7")", R"(HideParams="5")", "firm.example"})
+    for (const char* kept :
+         {"RefItem", "Target", "Question", "FSItem", "StatementOfFPItems", "SectorTypes", "AuditTypes", R"(UID="4100")",
+          R"(UID="4200" Revision="7")", R"(HideParams="5")", "firm.example"})
         EXPECT_TRUE(parts.join('\n').contains(kept)) << kept;
     const QStringList partsAgain = partsOf(again);
     ASSERT_EQ(partsAgain.size(), parts.size());

@@ -1,8 +1,11 @@
 #include "core/database/vel_dm.h"
+#include "core/settings/temp_folder.h"
 #include "method_fixture.h"
 #include "methodology/xml/manifest.h"
 #include "platform/archive/archive.h"
+#include "support/file_size_limit.h"
 
+#include <QDir>
 #include <QProcess>
 
 namespace quenley::test {
@@ -311,6 +314,41 @@ TEST_F(Packages, CarryRulesAndReportThoseThatCannotBeStored)
     const auto copy = TAuditStructMethods::GetMethod(TAuditStructMethods::ImportMethodFromFile(path));
     EXPECT_THAT(ruleOf(itemWithCode(*copy, "C1")),
                 testing::AllOf(HasSubstr("ActivatedOnAP=\"true\""), Not(HasSubstr("ItemID"))));
+}
+
+// A package from outside may unpack to far more than it weighs: one that the disk cannot hold is told as a full disk
+// whatever its kind, stores nothing, and leaves nothing of itself in the temporary folder.
+TEST_F(Packages, ThatUnpackToMoreThanTheDiskHoldsSaySoAndLeaveNothing)
+{
+    const QByteArray big(24 << 20, 'z');
+    const auto documents = [](const QByteArray& element) {
+        return "<" + element +
+               " Name='Big' LastID='2'><Documents><Document LastID='1' DocType='sitFile'/></Documents></" + element +
+               ">";
+    };
+    const std::pair<QByteArray, std::function<void()>> kinds[]{
+        {"<Info FileType='Method'/><Method Name='Big'><Steps>" + documents("Step") + "</Steps></Method>",
+         [&] { TAuditStructMethods::ImportMethodFromFile(path); }},
+        {"<Info FileType='Step'/>" + documents("Step"), [&] { method->ImportStepFromFile(path, section("A")); }},
+        {"<Info FileType='Document'/><Documents><Document LastID='1' DocType='sitFile'/></Documents>",
+         [&] { method->ImportItemFromFile(path, section("A")); }}};
+    const QStringList before = rowCounts();
+    const auto temporaries = [] { return QDir(GetTempFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); };
+    const QStringList kept = temporaries();
+    for (const auto& [manifest, import] : kinds) {
+        SCOPED_TRACE(manifest.left(30).toStdString());
+        writePackage({{"manifest.xml", "<manifest>" + manifest + "</manifest>"},
+                      {"1.xml", "<Document Code='B1'/>"},
+                      {"1.dat", big}});
+        ASSERT_LT(QFileInfo(path).size(), 1 << 20);
+        {
+            const FileSizeLimit full(8 << 20);
+            EXPECT_THAT(errorOf(import), HasSubstr(": the disk is full."));
+        }
+        EXPECT_EQ(rowCounts(), before);
+        EXPECT_EQ(temporaries(), kept);
+    }
+    EXPECT_EQ(outlineOf(*reopened()), kSample);
 }
 
 } // namespace
