@@ -290,6 +290,95 @@ protected:
             .toInt64();
     }
 
+    /// The sample firm's methodology, with an item of every kind and their contents, the thirteen lists, a section and
+    /// a paper with every setting of their own away from its default, and rules of every kind on a section, a paper, a
+    /// question and a procedure. Each generator stands in a range of its own, past a million, for `partsOf`.
+    qint64 addFullSample()
+    {
+        TestDatabase& db = app->database();
+        // Each generator in a range of its own, so that no two kinds of key meet.
+        const QStringList generators = db.rows("select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS"
+                                               " where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1");
+        for (qsizetype i = 0; i < generators.size(); ++i)
+            db.execute(QString("alter sequence \"%1\" restart with %2").arg(generators[i]).arg((i + 1) * 10000000));
+        const qint64 sampleID = addSampleMethodology();
+        {
+            SampleDatabase writer(db.admin());
+            fillSampleMethodology(writer, sampleID);
+        }
+        const Params root{{"ROOT", sampleID}};
+        const auto first = [&](const QString& select) { return db.scalar(select, root).toInt64(); };
+        const qint64 sector = first("select min(SECTOR_ID) from AUDIT_METHOD_SECTOR_TYPE where STEP_ID = :ROOT");
+        const qint64 type = first("select min(TYPE_ID) from AUDIT_METHOD_AUDIT_TYPE where STEP_ID = :ROOT");
+        const qint64 asset = first("select min(ITEM_ID) from AUDIT_ACCOUNT_ITEMS where STEP_ID = :ROOT");
+        const qint64 income = first("select min(ITEM_ID) from AUDIT_ACCOUNT_ISITEMS where STEP_ID = :ROOT");
+        const qint64 assertion = first("select min(ASSERTION_ID) from AUDIT_RISK_ASSERTIONS where STEP_ID = :ROOT");
+        if (std::min({sector, type, asset, income, assertion}) <= 0)
+            throw Error("The sample has no list entry for a rule");
+        const auto method = TAuditStructMethods::GetMethod(sampleID);
+        method->LoadMethod();
+        {
+            // A section and a paper with every setting of their own away from its default.
+            SaveScope save(method->Store().Work());
+            const qint64 firm = method->Namespaces().Add("firm.example");
+            TStepNode& receivables = sectionWithCode(*method, "B.2");
+            receivables.SetDetails({"B.2", "Receivables", "Trade and other", firm, 4100, 3});
+            receivables.SetVisible(false);
+            receivables.SetActive(false);
+            TBasicStepItem& ageing = itemWithCode(*method, "B22");
+            ageing.Load();
+            ageing.SetVisible(false);
+            ageing.SetActive(false);
+            ageing.SetVisibleForClient(true);
+            ageing.SetCopyInNextAudit(true);
+            ageing.SetTBD(false);
+            ageing.SetTBC(false);
+            ageing.SetExpectedHours(Decimal("3.25"));
+            ageing.SetHideParams(5);
+            ageing.SetNamespaceID(firm);
+            ageing.SetUID(4200);
+            ageing.SetRevision(7);
+            ageing.Save();
+        }
+        const qint64 question = db.scalar("select min(ITEM_ID) from IT_CHECKLIST_ITEMS where STEPITEM_ID = :ID",
+                                          {{"ID", itemWithCode(*method, "A1").ID()}})
+                                    .toInt64();
+        const qint64 procedure = db.scalar("select min(ITEM_ID) from IT_PROGRAM_ITEMS where STEPITEM_ID = :ID",
+                                           {{"ID", itemWithCode(*method, "B11").ID()}})
+                                     .toInt64();
+        const std::pair<qint64, TBaseObjectType> objects[]{{sectionWithCode(*method, "B.1").ID(), botStep},
+                                                           {itemWithCode(*method, "B22").ID(), botDocument},
+                                                           {question, botChecklistItem},
+                                                           {procedure, botProgramItem}};
+        for (const auto& [object, objectType] : objects) {
+            const Record rule{{"OBJECT_ID", object}, {"OBJECT_TYPE", int(objectType)}, {"STEP_ID", sampleID}};
+            const auto add = [&](const QString& table, Record values) {
+                values.merge(rule);
+                insertRow(db, "AUDIT_ACTIVATOR_" + table, values, "OBJECT_ID");
+            };
+            add("OBJECTS", {{"ACTIVE_IN_PROJECT", 0},
+                            {"ACTIVE_IN_ORDER_TYPE", 5 + int(objectType)},
+                            {"ACTIVATED_ON_TEST", 1},
+                            {"ACTIVATED_ON_RISK", objectType == botDocument},
+                            {"ACTIVATED_ON_AUDIT_TYPE", 1},
+                            {"ON_AUDIT_TYPE_DEFAULT_VISIBLE", 1},
+                            {"ACTIVATED_ON_SECTOR_TYPE", 1},
+                            {"ON_SECTOR_TYPE_DEFAULT_ACTIVE", 1}});
+            add("OBJ_SECTORS", {{"SECTOR_ID", sector}, {"SET_VISIBLE", 1}, {"SET_ACTIVE", 0}});
+            add("OBJ_ENG_TYP", {{"TYPE_ID", type}, {"SET_VISIBLE", 0}, {"SET_ACTIVE", 1}});
+            add("SFPITEMS", {{"ITEM_ID", asset}, {"IS_MATERIAL", 1}});
+            add("ISITEMS_ATS", {{"ITEM_ID", income}, {"ASSERTION_ID", assertion}, {"IS_RISK_SIGNIFICANT", 1}});
+        }
+        return sampleID;
+    }
+
+    static void expectSameParts(const QStringList& written, const QStringList& expected)
+    {
+        ASSERT_EQ(written.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(written[i].toStdString(), expected[i].toStdString());
+    }
+
     QTemporaryDir folder;
     std::unique_ptr<TestApp> app = std::make_unique<TestApp>();
     qint64 methodID = addSampleMethodology();
@@ -351,85 +440,10 @@ TEST_F(MethodPackages, AMethodologyArrivesInAnotherDatabaseWhole)
     ASSERT_TRUE(form.Close());
 }
 
-// The sample firm's methodology, with an item of every kind and their contents, the thirteen lists, and rules of every
-// kind on a section, a paper, a question and a procedure: exported, imported and exported again, it gives the same
-// package, part for part, under keys of its own.
+// Exported, imported and exported again, a methodology gives the same package, part for part, under keys of its own.
 TEST_F(MethodPackages, AMethodologyExportedAndImportedAgainGivesTheSamePackage)
 {
-    TestDatabase& db = app->database();
-    // Each generator in a range of its own, so that no two kinds of key meet.
-    const QStringList generators = db.rows("select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS"
-                                           " where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1");
-    for (qsizetype i = 0; i < generators.size(); ++i)
-        db.execute(QString("alter sequence \"%1\" restart with %2").arg(generators[i]).arg((i + 1) * 10000000));
-    const qint64 sampleID = addSampleMethodology();
-    {
-        SampleDatabase writer(db.admin());
-        fillSampleMethodology(writer, sampleID);
-    }
-    const Params root{{"ROOT", sampleID}};
-    const auto first = [&](const QString& select) { return db.scalar(select, root).toInt64(); };
-    const qint64 sector = first("select min(SECTOR_ID) from AUDIT_METHOD_SECTOR_TYPE where STEP_ID = :ROOT");
-    const qint64 type = first("select min(TYPE_ID) from AUDIT_METHOD_AUDIT_TYPE where STEP_ID = :ROOT");
-    const qint64 asset = first("select min(ITEM_ID) from AUDIT_ACCOUNT_ITEMS where STEP_ID = :ROOT");
-    const qint64 income = first("select min(ITEM_ID) from AUDIT_ACCOUNT_ISITEMS where STEP_ID = :ROOT");
-    const qint64 assertion = first("select min(ASSERTION_ID) from AUDIT_RISK_ASSERTIONS where STEP_ID = :ROOT");
-    ASSERT_GT(std::min({sector, type, asset, income, assertion}), 0);
-    const auto method = TAuditStructMethods::GetMethod(sampleID);
-    method->LoadMethod();
-    {
-        // A section and a paper with every setting of their own away from its default.
-        SaveScope save(method->Store().Work());
-        const qint64 firm = method->Namespaces().Add("firm.example");
-        TStepNode& receivables = sectionWithCode(*method, "B.2");
-        receivables.SetDetails({"B.2", "Receivables", "Trade and other", firm, 4100, 3});
-        receivables.SetVisible(false);
-        receivables.SetActive(false);
-        TBasicStepItem& ageing = itemWithCode(*method, "B22");
-        ageing.Load();
-        ageing.SetVisible(false);
-        ageing.SetActive(false);
-        ageing.SetVisibleForClient(true);
-        ageing.SetCopyInNextAudit(true);
-        ageing.SetTBD(false);
-        ageing.SetTBC(false);
-        ageing.SetExpectedHours(Decimal("3.25"));
-        ageing.SetHideParams(5);
-        ageing.SetNamespaceID(firm);
-        ageing.SetUID(4200);
-        ageing.SetRevision(7);
-        ageing.Save();
-    }
-    const qint64 question = db.scalar("select min(ITEM_ID) from IT_CHECKLIST_ITEMS where STEPITEM_ID = :ID",
-                                      {{"ID", itemWithCode(*method, "A1").ID()}})
-                                .toInt64();
-    const qint64 procedure = db.scalar("select min(ITEM_ID) from IT_PROGRAM_ITEMS where STEPITEM_ID = :ID",
-                                       {{"ID", itemWithCode(*method, "B11").ID()}})
-                                 .toInt64();
-    const std::pair<qint64, TBaseObjectType> objects[]{{sectionWithCode(*method, "B.1").ID(), botStep},
-                                                       {itemWithCode(*method, "B22").ID(), botDocument},
-                                                       {question, botChecklistItem},
-                                                       {procedure, botProgramItem}};
-    for (const auto& [object, objectType] : objects) {
-        const Record rule{{"OBJECT_ID", object}, {"OBJECT_TYPE", int(objectType)}, {"STEP_ID", sampleID}};
-        const auto add = [&](const QString& table, Record values) {
-            values.merge(rule);
-            insertRow(db, "AUDIT_ACTIVATOR_" + table, values, "OBJECT_ID");
-        };
-        add("OBJECTS", {{"ACTIVE_IN_PROJECT", 0},
-                        {"ACTIVE_IN_ORDER_TYPE", 5 + int(objectType)},
-                        {"ACTIVATED_ON_TEST", 1},
-                        {"ACTIVATED_ON_RISK", objectType == botDocument},
-                        {"ACTIVATED_ON_AUDIT_TYPE", 1},
-                        {"ON_AUDIT_TYPE_DEFAULT_VISIBLE", 1},
-                        {"ACTIVATED_ON_SECTOR_TYPE", 1},
-                        {"ON_SECTOR_TYPE_DEFAULT_ACTIVE", 1}});
-        add("OBJ_SECTORS", {{"SECTOR_ID", sector}, {"SET_VISIBLE", 1}, {"SET_ACTIVE", 0}});
-        add("OBJ_ENG_TYP", {{"TYPE_ID", type}, {"SET_VISIBLE", 0}, {"SET_ACTIVE", 1}});
-        add("SFPITEMS", {{"ITEM_ID", asset}, {"IS_MATERIAL", 1}});
-        add("ISITEMS_ATS", {{"ITEM_ID", income}, {"ASSERTION_ID", assertion}, {"IS_RISK_SIGNIFICANT", 1}});
-    }
-
+    const qint64 sampleID = addFullSample();
     const QString exported = file("sample.brm");
     const QString again = file("again.brm");
     TAuditStructMethods::GetMethod(sampleID)->ExportMethod(exported);
@@ -443,10 +457,33 @@ TEST_F(MethodPackages, AMethodologyExportedAndImportedAgainGivesTheSamePackage)
          {"RefItem", "Target", "Question", "FSItem", "StatementOfFPItems", "SectorTypes", "AuditTypes", R"(UID="4100")",
           R"(UID="4200" Revision="7")", R"(HideParams="5")", "firm.example"})
         EXPECT_TRUE(parts.join('\n').contains(kept)) << kept;
-    const QStringList partsAgain = partsOf(again);
-    ASSERT_EQ(partsAgain.size(), parts.size());
-    for (qsizetype i = 0; i < parts.size(); ++i)
-        EXPECT_EQ(partsAgain[i].toStdString(), parts[i].toStdString());
+    expectSameParts(partsOf(again), parts);
+}
+
+// An engagement's copy, as an offline package carries it, is installed in another engagement under its own keys and
+// gives the same package again. Its risks and control activities are the engagement's own work, which the package's
+// other files carry, so they are not installed from the methodology's.
+TEST_F(MethodPackages, AnEngagementsCopyInstalledFromItsPackageGivesTheSamePackage)
+{
+    TestDatabase& db = app->database();
+    const qint64 engagement = addBareEngagement(db, addFullSample());
+    const QString exported = file("copy.brm");
+    const QString again = file("installed.brm");
+    TAuditStructMethods::GetEngagementMethod(engagement)->ExportMethod(exported, true);
+    const qint64 installed = addBareEngagement(db, -1);
+    TAuditStructMethods::ImportMethodFromFile(exported, {}, installed);
+    TAuditStructMethods::GetEngagementMethod(installed)->ExportMethod(again, true);
+
+    const auto method = [](QStringList parts) {
+        parts.removeIf([](const QString& part) {
+            return part.startsWith("Risks.xml\n") || part.startsWith("ControlActions.xml\n");
+        });
+        return parts;
+    };
+    const QStringList parts = method(partsOf(exported));
+    ASSERT_GT(parts.size(), 20);
+    EXPECT_TRUE(parts.join('\n').contains("SectorTypes"));
+    expectSameParts(method(partsOf(again)), parts);
 }
 
 TEST_F(MethodPackages, ASectionGoesThroughThePreviewIntoAnotherDatabaseAndBadFilesChangeNothing)
