@@ -194,6 +194,13 @@ TEST_F(Packages, ThatAreWrongOrDamagedGiveAMessageAndChangeNothing)
             {{sound, sound}, "not allowed"},
             {{sound, {"1.xml", "<Document Revision='many'/>"}}, "many"},
             {{sound, {"1.xml", "<Document/>"}, {"1.dat", "unreadable"}}, "The content is unreadable"},
+            // An item's texts longer than their columns are told by the field, as a section's are.
+            {{sound, {"1.xml", "<Document Code='" + QByteArray(21, 'C') + "'/>"}},
+             "Code: the text has 21 characters, and at most 20 fit."},
+            {{sound, {"1.xml", "<Document Name='" + QByteArray(256, 'N') + "'/>"}},
+             "Name: the text has 256 characters, and at most 255 fit."},
+            {{sound, {"1.xml", "<Document><Description>" + QByteArray(4097, 'D') + "</Description></Document>"}},
+             "Description: the text has 4097 characters, and at most 4096 fit."},
             {{sectionTwice}, "The package lists the section 7 twice."},
         };
         for (const auto& [files, message] : cases) {

@@ -253,6 +253,7 @@ Params TBasicStepItem::ChangedSince(Params values) const
 
 void TBasicStepItem::SaveRow()
 {
+    CheckTextsFit(FDetails.Shif, FName, FDetails.Description);
     if (!FPersist) {
         Store().Work().onRollback(this, [this, id = FID] {
             SetID(id);

@@ -13,10 +13,6 @@
 namespace quenley {
 namespace {
 
-constexpr int kShifLength = 20;
-constexpr int kNameLength = 255;
-constexpr int kDescriptionLength = 4096;
-
 // CHANGED_COLUMNS: what a stored row takes of the values, null for all of them (bits as ChangedColumns gives them).
 // STORED: the section was read from the database or stored since, so a row that is not there any more is not added
 // again but refused as a change at the same moment.
@@ -28,22 +24,6 @@ const Sql kPlaceStep{"update %tm%AUDIT_STEPS set STEP_NO = :STEP_NO"
                      BothModes()};
 const Sql kMoveStep{"execute procedure UPDATE_%as%STEP_PARENT(%audit_value% :STEP_ID, :PARENT_ID)", BothModes()};
 const Sql kDeleteStep{"delete from %tm%AUDIT_STEPS where STEP_ID = :STEP_ID %and_audit%", BothModes()};
-
-/// A text longer than its column is refused whole, naming the field and its limit, and nothing is stored.
-void CheckFits(const TStepDetails& details)
-{
-    const std::pair<Field, const QString&> texts[] = {
-        {Field{"STEP_SHIF", QCoreApplication::translate("TStepNode", "Code"), FieldType::String, kShifLength},
-         details.Shif},
-        {Field{"STEP_NAME", QCoreApplication::translate("TStepNode", "Name"), FieldType::String, kNameLength},
-         details.Name},
-        {Field{"STEP_DESC", QCoreApplication::translate("TStepNode", "Description"), FieldType::Memo,
-               kDescriptionLength},
-         details.Description}};
-    for (const auto& [field, text] : texts)
-        if (Field::characterCount(text) > field.size())
-            throw field.tooLong(Field::characterCount(text));
-}
 
 template <class Whole, class Part>
 Whole With(Whole whole, Part Whole::*member, const Part& value)
@@ -146,7 +126,7 @@ void TStepNode::SetRow(TRow row)
 
 void TStepNode::StoreRow(TRow row, std::optional<int> changedColumns)
 {
-    CheckFits(row.Details);
+    CheckTextsFit(row.Details.Shif, row.Details.Name, row.Details.Description);
     SaveScope save(Store().Work());
     Store().Work().onRollback(this, [this, old = std::exchange(FRow, row)] { FRow = old; });
     SaveCurrent(changedColumns);

@@ -1,11 +1,18 @@
 #include "methodology/model/tree/stored_rows.h"
 
 #include "platform/data/errors.h"
+#include "platform/data/field.h"
+
+#include <QCoreApplication>
 
 #include <optional>
 
 namespace quenley {
 namespace {
+
+constexpr int kShifLength = 20;
+constexpr int kNameLength = 255;
+constexpr int kDescriptionLength = 4096;
 
 std::vector<Macros> WithColumns(const Macros& methodology = {}, const Macros& engagement = {})
 {
@@ -170,6 +177,19 @@ void Read(TMethodStore& store, const Sql& sections, const Sql& items, qint64 id,
 }
 
 } // namespace
+
+void CheckTextsFit(const QString& shif, const QString& name, const QString& description)
+{
+    const std::pair<Field, const QString&> texts[] = {
+        {Field{"SHIF", QCoreApplication::translate("TStepNode", "Code"), FieldType::String, kShifLength}, shif},
+        {Field{"NAME", QCoreApplication::translate("TStepNode", "Name"), FieldType::String, kNameLength}, name},
+        {Field{"DESCRIPTION", QCoreApplication::translate("TStepNode", "Description"), FieldType::Memo,
+               kDescriptionLength},
+         description}};
+    for (const auto& [field, text] : texts)
+        if (Field::characterCount(text) > field.size())
+            throw field.tooLong(Field::characterCount(text));
+}
 
 void TStoredRows::OfSection(TMethodStore& store, qint64 stepID, const TSectionSink& section, const TItemSink& item)
 {

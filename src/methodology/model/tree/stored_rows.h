@@ -8,6 +8,10 @@
 
 namespace quenley {
 
+/// A section's or an item's code, name and description, as their columns take them: a text that is longer is refused
+/// whole, naming its field and the limit, before anything is stored.
+void CheckTextsFit(const QString& shif, const QString& name, const QString& description);
+
 /// A section's row as the server gives it.
 struct TStoredSection
 {
