@@ -232,12 +232,20 @@ TEST(Logon, ADatabaseWhoseRestoreInPlaceStoppedPartWayIsNotOpenedAndTheWayBackIs
     killer.stop();
     ASSERT_TRUE(killed) << "the replace ended before it could be killed";
     const QString trial = database.fileName() + ".restore.partial";
+    QString halfKept;
 
-    for (const QString login : {"SYSDBA", "ANNA"}) {
+    // The same for each login, and once more where the replace had dropped the database and made none yet.
+    for (const QString login : {"SYSDBA", "ANNA", "dropped"}) {
         SCOPED_TRACE(login.toStdString());
+        if (login == "dropped") {
+            const QString half = database.fileName() + ".half";
+            ASSERT_TRUE(QFile::rename(database.fileName(), half));
+            halfKept = half;
+        }
         ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
-            ui.type(dialog, "edUser", login);
-            ui.type(dialog, "edPassword", TestServer::passwordOf(login));
+            const QString user = login == "dropped" ? "ANNA" : login;
+            ui.type(dialog, "edUser", user);
+            ui.type(dialog, "edPassword", TestServer::passwordOf(user));
             ui.trigger(dialog, "acLogin");
         });
         ui.expectError("stopped part way, and the server holds no more than half of the database under its name.\n\n"
@@ -247,6 +255,8 @@ TEST(Logon, ADatabaseWhoseRestoreInPlaceStoppedPartWayIsNotOpenedAndTheWayBackIs
         EXPECT_FALSE(services.startWith(arguments));
         ui.verify();
     }
+
+    ASSERT_TRUE(QFile::rename(halfKept, database.fileName()));
 
     // Restored again in its place, the database opens whole, and nothing is said.
     expectLog("Process completed.");
