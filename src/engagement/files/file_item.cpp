@@ -252,6 +252,10 @@ void TAuditDataItemFile::LoadFromFile(const QString& fileName)
     if (!held)
         release.emplace(FLock);
     try {
+        // An edit that outlasted its lock may find that a colleague took the document over meanwhile and stored his
+        // own version: that version stays. Should the lock's row not be reached, the store tells why.
+        if (held && !StillHoldsLock())
+            throw Error(tr("Another user took the document over while you edited it, and his version stays."));
         ItemPlugin().LoadFromFile(fileName);
     } catch (const std::exception& error) {
         if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
@@ -259,10 +263,21 @@ void TAuditDataItemFile::LoadFromFile(const QString& fileName)
         const QString kept = KeepUnsavedCopy(fileName);
         // The server's refusal in the user's words, not its exception's name and the statement.
         const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
-        const QString reason =
-            refusal ? TServerMessages::GetTranslatedMessage(*refusal) : QString::fromUtf8(error.what());
+        const auto* plain = dynamic_cast<const Error*>(&error);
+        const QString reason = refusal ? TServerMessages::GetTranslatedMessage(*refusal)
+                               : plain ? plain->message()
+                                       : QString::fromUtf8(error.what());
         throw Error(tr("The document could not be stored: %1\nYour edited file is kept as %2")
                         .arg(reason, QDir::toNativeSeparators(kept)));
+    }
+}
+
+bool TAuditDataItemFile::StillHoldsLock()
+{
+    try {
+        return FLock.Renew();
+    } catch (const DatabaseError&) {
+        return true;
     }
 }
 

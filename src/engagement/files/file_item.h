@@ -71,6 +71,8 @@ public:
     bool LockFile() { return FLock.Lock(LockObjectID()); }
     void UnlockFile() { FLock.Unlock(); }
     bool IsLocked() const { return FLock.IsLocked(); }
+    /// Whether the lock taken for an edit is still this user's; renewed when it is.
+    bool StillHoldsLock();
     TAuditDataItemFilePlugin& ItemPlugin();
 
 protected:

@@ -73,6 +73,21 @@ bool TObjectLock::Lock(const QString& key)
     return true;
 }
 
+bool TObjectLock::Renew()
+{
+    if (!FIsLocked)
+        return false;
+    if (FKey.isEmpty())
+        return true;
+    Transaction transaction(VelDM->cnVel);
+    SaveScope save(transaction);
+    const Params params{{"OBJECT_ID", FKey}};
+    transaction.execute(kUpdateLock, params);
+    const std::optional<Record> row = transaction.row(kLockRow, params);
+    FIsLocked = row && (*row)["IS_OWN"].toBool();
+    return FIsLocked;
+}
+
 void TObjectLock::Unlock()
 {
     if (!FIsLocked)

@@ -40,6 +40,10 @@ public:
     /// release fails.
     void Unlock();
     bool IsLocked() const { return FIsLocked; }
+    /// Renews the lock this object holds, and answers whether it still does: a colleague may have taken it over once it
+    /// was three hours old, and released it since. A lock lost so is no longer this object's, and its row is left to
+    /// the taker.
+    bool Renew();
     /// After the caller released the row itself, with the rows of other locks in one transaction.
     void Forget() { FIsLocked = false; }
 

@@ -379,6 +379,60 @@ TEST_F(FilePapers, AnAbandonedLockIsTakenOverAndAFailedSaveKeepsTheEditedFileAnd
     EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0) << "Ben's old lock was taken, then released";
 }
 
+// Anna's edit outlasts her lock. A colleague who took the document over meanwhile and stored his own version keeps
+// it, whether he still holds the lock or is done; Anna is told, and her edited file is kept. A lock that only grew old
+// is still hers, and her edit is stored.
+TEST_F(FilePapers, AnEditThatOutlastsItsLockKeepsTheVersionOfTheColleagueWhoTookItOver)
+{
+    struct Case
+    {
+        const char* name;
+        bool benTakesOver;
+        bool benReleases;
+        const char* stored;
+        bool refused;
+        int locks;
+    };
+    for (const Case& each : {Case{"Ben took it over and is done", true, true, "Ben's newer version", true, 0},
+                             Case{"Ben took it over and still edits", true, false, "Ben's newer version", true, 1},
+                             Case{"Anna's lock only grew old", false, false, "Anna's edit", false, 0}}) {
+        SCOPED_TRACE(each.name);
+        db.execute("delete from CORE_LOCKED_OBJECTS");
+        db.execute("update AS_IT_FILE_DETAILS set FILE_DATA = :D where ITEM_ID = :I",
+                   {{"D", CompressStream("As sent")}, {"I", fileID}});
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup")
+            .removeRecursively();
+        services.restart("ANNA");
+        EditingPlugin::meanwhile = [&] {
+            db.execute("update CORE_LOCKED_OBJECTS set LOCK_UPDATED = dateadd(minute, -181, current_timestamp)");
+            if (!each.benTakesOver)
+                return;
+            Connection ben(db.options("BEN"));
+            const Params key{{"KEY", FileItemLockKey(fileID, auditID)}};
+            ben.defaultTransaction().execute(Sql{"execute procedure CORE_UPDATE_LOCK_OBJECT(:KEY)"}, key);
+            ben.defaultTransaction().execute(
+                Sql{"update VIEW_USER_FILE_DETAILS set FILE_DATA = :D where ITEM_ID = :I and AUDIT_ID = :A"},
+                {{"D", CompressStream("Ben's newer version")}, {"I", fileID}, {"A", auditID}});
+            if (each.benReleases)
+                ben.defaultTransaction().execute(Sql{"execute procedure CORE_UNLOCK_OBJECT(:KEY)"}, key);
+            ben.defaultTransaction().commit();
+        };
+        EditingPlugin::typed = "Anna's edit";
+        if (each.refused)
+            ui.expectError("The document could not be stored: Another user took the document over while you edited "
+                           "it, and his version stays.\nYour edited file is kept as");
+        choose("miItemEdit");
+        EXPECT_EQ(storedDocument(), QString(each.stored));
+        // Kept where it was refused, else the backup of the stored edit.
+        const QStringList kept = backups();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(readBack(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup/" +
+                           kept[0]),
+                  "Anna's edit");
+        EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), each.locks) << "the taker's lock is his";
+    }
+}
+
 // A colleague deletes the paper while Anna edits its document: she is told that it is gone, not that she lacks a
 // right, and her edited file is kept.
 TEST_F(FilePapers, ADocumentEditedWhileAColleagueDeletesThePaperIsToldGoneAndKept)
