@@ -9,6 +9,9 @@ namespace quenley {
 /// Hands a file, a folder or an address to the program that the user's desktop has for it. False when there is none.
 bool openWithDesktop(const QUrl& url);
 bool openFileWithDesktop(const QString& path);
+/// Whether the desktop would start the file, by its name or its content, as a program of its own rather than open it
+/// in one: an executable, a script, a launcher or an installer.
+bool isProgramFile(const QString& path);
 
 /// While one lives, nothing reaches the desktop: the requests are recorded instead.
 class DesktopInterceptor

@@ -100,6 +100,51 @@ TEST_F(LinkPapers, ALockedEngagementsLinkOffersItsTemplateDataOnlyToBeWrittenOut
     EXPECT_TRUE(UiDriver::action(menu, "miSaveTemplateData").isEnabled());
 }
 
+// The target comes from the methodology: a file that the desktop would start as a program, or an address that a
+// program of its own takes as its command, is refused and nothing reaches the desktop; a document or a page opens.
+TEST_F(LinkPapers, ALinkOpensDocumentsAndPagesButNeverStartsAProgram)
+{
+    const QString script = writeFile("close.sh", "#!/bin/sh\nrm -rf \"$HOME/Documents\"\n");
+    const QString noName = writeFile("statements", "#!/usr/bin/env python3\nprint('run')\n");
+    const QString launcher = writeFile("ledger.desktop", "[Desktop Entry]\nType=Application\nExec=xterm\n");
+    const QString notes = writeFile("notes.txt", "Agreed with the bank");
+    const struct
+    {
+        QString target;
+        const char* refusal; // empty where the target opens
+        QString opened;
+    } cases[] = {
+        {script, "is a program", {}},
+        {QUrl::fromLocalFile(script).toString(), "is a program", {}},
+        {noName, "is a program", {}},
+        {launcher, "is a program", {}},
+        {"ssh://bank.example/statements", "is not opened", {}},
+        {"javascript:alert(1)", "is not opened", {}},
+        {notes, "", QUrl::fromLocalFile(notes).toString()},
+        {"mailto:auditor@bank.example", "", "mailto:auditor@bank.example"},
+        {"www.bank.example/statements", "", "http://www.bank.example/statements"},
+    };
+    const Value cash =
+        db.scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = 'B.1' and AUDIT_ID = :A", {{"A", auditID}});
+    int n = 0;
+    for (const auto& each : cases)
+        add(cash, "sitLink", QString("L%1").arg(++n), "iltShell", each.target);
+    services.restart("ANNA");
+    n = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.target.toStdString());
+        DesktopInterceptor desktop;
+        TAuditDataItemLink& paper = link(QString("L%1").arg(++n));
+        if (*each.refusal)
+            ui.expectError(each.refusal);
+        UiDriver::action(*paper.PopupMenu(), "miItemView").trigger();
+        EXPECT_EQ(desktop.opened.size(), *each.refusal ? 0 : 1);
+        if (!*each.refusal && !desktop.opened.isEmpty()) {
+            EXPECT_EQ(desktop.opened[0].toString(), each.opened);
+        }
+    }
+}
+
 TEST_F(LinkPapers, TheMenuOffersTheTemplateCommandsAfterPreviewAndAReportOffersNothingToOpen)
 {
     QStringList entries;

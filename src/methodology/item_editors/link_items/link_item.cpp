@@ -9,6 +9,7 @@
 #include "ui/settings/vel_properties.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -109,11 +110,22 @@ void OpenLink(TItemLinkType type, const QString& text)
 {
     const WaitCursor wait;
     const TLinkTarget target = LinkTargetOf(type, text);
+    if (!target.Program.program.isEmpty()) {
+        startDetached(target.Program);
+        return;
+    }
+    // The text comes from the methodology: it may name a page, an address or a document, never a program to start,
+    // whether a file that the desktop would run or an address that a program of its own takes for its command.
+    static const QStringList opened{"http", "https", "ftp", "mailto", "file"};
+    if (!opened.contains(target.Url.scheme(), Qt::CaseInsensitive))
+        throw Error(TAuditStructLink::tr("A link opens web pages, mail addresses and files; %1 is not opened.")
+                        .arg(target.Url.toDisplayString()));
+    if (target.Url.isLocalFile() && isProgramFile(target.Url.toLocalFile()))
+        throw Error(TAuditStructLink::tr("%1 is a program: a link opens documents and web pages only.")
+                        .arg(QDir::toNativeSeparators(target.Url.toLocalFile())));
     // What the desktop or the program does with the target is theirs to report; a desktop without any program for
     // the address reports nothing, so we say it.
-    if (!target.Program.program.isEmpty())
-        startDetached(target.Program);
-    else if (!openWithDesktop(target.Url))
+    if (!openWithDesktop(target.Url))
         throw Error(TAuditStructLink::tr("No program of this computer opens %1.").arg(target.Url.toDisplayString()));
 }
 
