@@ -2,6 +2,7 @@
 #include "engagement/files/attachments.h"
 #include "engagement/files/file_item.h"
 #include "engagement/files/file_item_form.h"
+#include "engagement/items/link_items.h"
 #include "engagement/reports/engagement_reports_fixture.h"
 #include "engagement/views/info_frame.h"
 #include "engagement/views/items_frame.h"
@@ -18,8 +19,10 @@
 #include "ui/containers/container_forms.h"
 #include "ui/containers/ole_containers.h"
 #include "ui/editors/vel_editors.h"
+#include "ui/settings/vel_properties.h"
 #include "ui/templates/base/form_utils.h"
 #include "ui/viewers/vel_viewer.h"
+#include "util/office/open_xml_tools.h"
 #include "util/procs/compression.h"
 
 #include <QTreeWidget>
@@ -243,6 +246,52 @@ TEST_F(PaperJourney, AWord2003LetterEditedTwiceHoldsOneReport)
     EXPECT_EQ(stored.tables().at(0).rowCount(), 2);
     EXPECT_EQ(stored.tables().at(0).text(2, 1).trimmed(), "Findings: none");
     EXPECT_EQ(stored.property("Customer.Name").toString(), "Hollin Ltd");
+}
+
+} // namespace
+} // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+/// A4 links to a letter on disk that the team filled outside the program, its conclusion typed in.
+Value addLinkToFilledLetter(TestDatabase& db, qint64 auditID, const QString& letter)
+{
+    AppProperties().FileProperties.DocumentOptions.ReadWriteMethod = rwmDirect;
+    RegisterLinkItems();
+    replaceFile(letter, confirmationTemplate());
+    TWordXMLPartTools::WriteXmlPart(letter,
+                                    QString("<Template xmlns=\"%1\"><Document><Conclusion>Agreed with the bank"
+                                            "</Conclusion></Document></Template>")
+                                        .arg(TemplatesNamespace),
+                                    TemplatesNamespace);
+    const Value section =
+        db.scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = 'A' and AUDIT_ID = :A", {{"A", auditID}});
+    const Value link = db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
+                                 "ITEM_NAME) values (:A, :S, 9, 'sitLink', 'A4', 'Bank letter') returning ITEM_ID",
+                                 {{"A", auditID}, {"S", section}});
+    db.execute(
+        "insert into AS_IT_LINK_DETAILS (ITEM_ID, AUDIT_ID, LINK_URL, LINK_TYPE) values (:I, :A, :U, 'iltShell')",
+        {{"I", link}, {"A", auditID}, {"U", letter}});
+    return link;
+}
+
+// "Load template data" takes the conclusion typed into the linked letter into the link paper's information, where it
+// is stored; "Save template data" fills the letter with the engagement's data.
+TEST_F(PaperJourney, ALinksLoadTemplateDataStoresTheConclusionOfTheLinkedLetter)
+{
+    const Value link = addLinkToFilledLetter(db, auditID, folder.filePath("confirmation.docx"));
+    TAuditDataStepsForm& form = stepsWindow(engagement());
+    IAuditDataItem* paper = focusPaper(form, "A", "A4").GetItem();
+    ASSERT_TRUE(paper);
+    services.ui.trigger(*paper->PopupMenu(), "miLoadTemplateData");
+    EXPECT_EQ(db.scalar("select DOCUMENT_CONCLUSION from AD_DOCUMENT_CONCLUSIONS where ITEM_ID = :I", {{"I", link}})
+                  .toString(),
+              "Agreed with the bank");
+    services.ui.trigger(*paper->PopupMenu(), "miSaveTemplateData");
+    EXPECT_EQ(
+        xpathOf(readFile(folder.filePath("confirmation.docx")), "customXml/item1.xml", "/t:Template/t:Document/t:Name"),
+        QString("A4 Bank letter"));
 }
 
 } // namespace
