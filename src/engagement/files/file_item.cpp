@@ -140,6 +140,10 @@ std::optional<QByteArray> TAuditDataItemFile::ReadStoredFile()
 
 void TAuditDataItemFile::SaveContent()
 {
+    // An edit that outlasted its lock may find that a colleague took the document over meanwhile and stored his own
+    // version: that version stays. Should the lock's row not be reached, the store tells why.
+    if (FLock.IsLocked() && !StillHoldsLock())
+        throw Error(tr("Another user took the document over while you edited it, and his version stays."));
     Save();
 }
 
@@ -252,10 +256,6 @@ void TAuditDataItemFile::LoadFromFile(const QString& fileName)
     if (!held)
         release.emplace(FLock);
     try {
-        // An edit that outlasted its lock may find that a colleague took the document over meanwhile and stored his
-        // own version: that version stays. Should the lock's row not be reached, the store tells why.
-        if (held && !StillHoldsLock())
-            throw Error(tr("Another user took the document over while you edited it, and his version stays."));
         ItemPlugin().LoadFromFile(fileName);
     } catch (const std::exception& error) {
         if (fileName.isEmpty() || !QFileInfo(fileName).isFile())

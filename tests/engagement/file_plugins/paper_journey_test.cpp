@@ -1,3 +1,4 @@
+#include "core/settings/temp_folder.h"
 #include "engagement/file_plugins/file_plugins.h"
 #include "engagement/files/attachments.h"
 #include "engagement/files/file_item.h"
@@ -201,6 +202,33 @@ QByteArray contactsWorkbook()
                                  "<definedName name=\"Customer.Name\">Data!$D$1</definedName>"
                                  "<definedName name=\"Employee.ManagerName\">Data!$D$2</definedName>"}});
     return package.toBytes();
+}
+
+// An edit in the program's window that outlasts its lock: a colleague took the letter over meanwhile and stored his
+// version, which stays; the user is told, and her edited file is kept.
+TEST_F(PaperJourney, AnEditInTheWindowThatOutlastsItsLockKeepsTheColleaguesVersion)
+{
+    TAuditDataStepsForm& form = paperInWindow("A3");
+    const QByteArray colleagues = sampleLetter();
+    services.ui.expectDialog<TVelOleContainerWord>([&](QWidget& container) {
+        dynamic_cast<TextDocument&>(container.findChild<OfficeEditor*>()->document()).appendText("Counted twice.");
+        db.execute("update CORE_LOCKED_OBJECTS set LOCKED_BY = -7, LOCK_UPDATED = current_timestamp");
+        db.execute("update AS_IT_FILE_DETAILS set FILE_DATA = :D where ITEM_ID = :I",
+                   {{"D", CompressStream(colleagues)}, {"I", letterID}});
+        services.ui.expectError("The document could not be stored: Another user took the document over while you "
+                                "edited it, and his version stays.\nYour edited file is kept as");
+        services.ui.trigger(container, "acSave");
+        services.ui.trigger(container, "acCancel");
+    });
+    services.ui.trigger(form, "acItemEdit");
+    services.ui.verify();
+    EXPECT_EQ(storedDocument(letterID), colleagues);
+    const QStringList kept = QDir(GetTempFolder()).entryList({"brt*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString keptFile = QDir(GetTempFolder()).filePath(kept[0]);
+    EXPECT_THAT(TextDocument(readFile(keptFile)).text().toStdString(), HasSubstr("Counted twice."));
+    QFile::remove(keptFile);
+    EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS where LOCKED_BY = -7"), 1) << "his lock stays";
 }
 
 TEST_F(PaperJourney, AWorkbookGetsItsNamedRangesAndTheClientsContactPersonsAndKeepsItsMacros)
