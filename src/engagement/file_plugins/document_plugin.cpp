@@ -259,10 +259,12 @@ void TAuditDataItemFileDocument::DoViewFile(const QString& fileName)
         return;
     }
     if (Direct()) {
+        // A completed or checked paper is shown as it was signed off, as by the office: only its completion fields are
+        // filled again.
         if (!WriteDocumentFile(fileName, false, false))
             return;
         if (Owner().IsTemplate())
-            FillFile(fileName, false);
+            FillFile(fileName, Helper.ReviewFlag());
     } else if (!WriteAndOpenDocument(fileName, Helper.ReviewFlag())) {
         return;
     }

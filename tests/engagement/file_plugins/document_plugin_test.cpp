@@ -2,6 +2,7 @@
 
 #include "engagement/file_plugins/document_plugin.h"
 #include "platform/office/text_document.h"
+#include "platform/system/desktop.h"
 #include "platform/system/files.h"
 #include "support/office/office_samples.h"
 #include "ui/containers/container_forms.h"
@@ -102,6 +103,19 @@ TEST_F(DocumentPlugin, TheDirectMethodWritesThePartsIntoTheFileAndLeavesTheContr
     const QByteArray completed = readFile(folder.filePath("completed.docx"));
     EXPECT_EQ(xpathOf(completed, "customXml/item1.xml", "/t:Template/t:Customer/t:Name"), "Acme Ltd");
     EXPECT_EQ(xpathOf(completed, "customXml/item1.xml", "/t:Template/t:Document/t:Conclusion"), "No exceptions");
+
+    // Shown, it is the same document that was signed off.
+    DesktopInterceptor desktop;
+    QByteArray shown;
+    services.ui.expectDialog<QWidget>([&](QWidget& message) {
+        ASSERT_FALSE(desktop.opened.isEmpty());
+        shown = readFile(desktop.opened.last().toLocalFile());
+        services.ui.click(message, "OK");
+    });
+    memo.Plugin().DoView();
+    services.ui.verify();
+    EXPECT_EQ(xpathOf(shown, "customXml/item1.xml", "/t:Template/t:Customer/t:Name"), "Acme Ltd");
+    EXPECT_EQ(xpathOf(shown, "customXml/item1.xml", "/t:Template/t:Document/t:Conclusion"), "No exceptions");
 }
 
 TEST_F(DocumentPlugin, ReadsTheConclusionBackFromALoadedFileByEitherMethod)
