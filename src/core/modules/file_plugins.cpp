@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace quenley {
 
 TFilePluginKinds& registries::FileKinds()
@@ -102,14 +104,33 @@ const TFilePluginClass* TAuditDataFilePlugins::GetByFileName(const QString& file
     return GetItemByType(aftCustom);
 }
 
+namespace {
+
+/// The registered kinds in the order that the file dialogs list them: PDF, any file, workbooks, Word 97-2003 and Word
+/// documents, then any other kind in the order of its registration.
+std::vector<const TFilePluginClass*> KindsForDialogs()
+{
+    static constexpr TAttachedFileType listed[] = {aftPDF, aftCustom, aftSpreadsheet, aftWord2003, aftDocument};
+    std::vector<const TFilePluginClass*> kinds;
+    for (const TAttachedFileType type : listed)
+        if (const TFilePluginClass* plugin = FindType(type))
+            kinds.push_back(plugin);
+    for (const TFilePluginClass& plugin : Registry().Plugins)
+        if (std::ranges::find(listed, plugin.FileType) == std::end(listed))
+            kinds.push_back(&plugin);
+    return kinds;
+}
+
+} // namespace
+
 QString TAuditDataFilePlugins::GetFilters(TAttachedFileType typeFirst)
 {
     QStringList filters;
     if (const TFilePluginClass* first = GetItemByType(typeFirst))
         filters << first->Filter();
-    for (const TFilePluginClass& plugin : Registry().Plugins) {
-        if (plugin.FileType != typeFirst)
-            filters << plugin.Filter();
+    for (const TFilePluginClass* plugin : KindsForDialogs()) {
+        if (plugin->FileType != typeFirst)
+            filters << plugin->Filter();
     }
     return filters.join('|');
 }
@@ -117,8 +138,8 @@ QString TAuditDataFilePlugins::GetFilters(TAttachedFileType typeFirst)
 QString TAuditDataFilePlugins::GetFilters()
 {
     QStringList filters;
-    for (const TFilePluginClass& plugin : Registry().Plugins)
-        filters << plugin.Filter();
+    for (const TFilePluginClass* plugin : KindsForDialogs())
+        filters << plugin->Filter();
     return filters.join('|');
 }
 

@@ -293,6 +293,16 @@ TEST_F(FileItems, FindTheKindOfTheirFileByTypeAndExtension)
     EXPECT_EQ(TAuditDataFilePlugins::GetItemByType(aftAuto), nullptr);
     EXPECT_TRUE(TAuditDataFilePlugins::GetFilters(aftPDF).startsWith("PDF file (*.pdf)|*.pdf|"));
     EXPECT_EQ(TAuditDataFilePlugins::GetFilters(aftPDF).count("All files (*.*)|*.*"), 1);
+    // The dialogs list the kinds in one order, the chosen kind first.
+    const QString pdf = "PDF file (*.pdf)|*.pdf", custom = "All files (*.*)|*.*",
+                  workbooks = TAuditDataFilePlugins::GetItem(aftSpreadsheet).Filter(),
+                  word2003 = "MS Word file(*.doc)|*.doc",
+                  word = "MS Word document(*.docx)|*.docx|MS Word macro enabled document(*.docm)|*.docm";
+    EXPECT_EQ(TAuditDataFilePlugins::GetFilters(), QStringList({pdf, custom, workbooks, word2003, word}).join('|'));
+    EXPECT_EQ(TAuditDataFilePlugins::GetFilters(aftDocument),
+              QStringList({word, pdf, custom, workbooks, word2003}).join('|'));
+    EXPECT_EQ(TAuditDataFilePlugins::GetFilters(aftPDF),
+              QStringList({pdf, custom, workbooks, word2003, word}).join('|'));
     TAuditDataFilePlugins::RegisterPlugin({aftPDF, ".pdf2", ".pdf2", "Other", false});
     EXPECT_EQ(TAuditDataFilePlugins::GetItemByExtension(".pdf2"), nullptr) << "the first of a type stays";
     for (const auto& [chosen, stored, editing] : {std::tuple{aftAuto, "a.xlsx", aftSpreadsheet},
