@@ -1,5 +1,7 @@
 #include "ui/dialogs/edit_text_dialog.h"
 
+#include "ui/templates/base/save_changes.h"
+
 namespace quenley {
 
 TVelDialogEditText::TVelDialogEditText(const QString& text, const IVelCoreDialogs::TTextEdit& options)
@@ -10,6 +12,7 @@ TVelDialogEditText::TVelDialogEditText(const QString& text, const IVelCoreDialog
       meContent(Field{"meContent", FieldType::Memo, options.Length}, {.locked = options.ReadOnly})
 {
     meContent.setValue(text);
+    FOpenedText = Text();
     meContent.setTabChangesFocus(false);
     acSave.setVisible(!options.ReadOnly);
     acCancel.setVisible(!options.ReadOnly);
@@ -38,6 +41,11 @@ void TVelDialogEditText::EscapePressed()
 {
     if (!meContent.document()->isUndoAvailable())
         Close();
+}
+
+bool TVelDialogEditText::CloseQuery()
+{
+    return meContent.isLocked() || Text() == FOpenedText || AskSaveChanges(*this, mrOk);
 }
 
 ActionOptions TVelDialogEditText::Editing(void (QPlainTextEdit::*command)(), Rule enabled)

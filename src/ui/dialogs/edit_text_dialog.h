@@ -19,6 +19,8 @@ protected:
     Layout BuildLayout() override;
     void DoCreate() override;
     void EscapePressed() override;
+    /// "Cancel" gives the edits up; closing the window otherwise asks "Save changes?" about them first.
+    bool CloseQuery() override;
 
 private:
     /// A command of the memo, which has the shortcut itself.
@@ -27,6 +29,7 @@ private:
     bool CanChangeSelection() const { return HasSelection() && !meContent.isLocked(); }
 
     MemoEditor meContent;
+    QString FOpenedText;
     Action acUndo{this, "acUndo", tr("Undo"), "undo",
                   Editing(&QPlainTextEdit::undo, [this] { return meContent.document()->isUndoAvailable(); })};
     Action acCut{this, "acCut", tr("Cut"), "cut",
@@ -45,7 +48,8 @@ private:
     Action acWordWrap{
         this, "acWordWrap", tr("Wordwrap"), "word-wrap", {.hint = tr("Wrap long lines"), .toggle = true, .on = true}};
     Action acSave{this, "acSave", tr("Save"), "save", {.shortcut = "Ctrl+S", .run = [this] { Close(mrOk); }}};
-    Action acCancel{this, "acCancel", tr("Cancel"), "cancel", {.shortcut = "Ctrl+W; F5", .run = [this] { Close(); }}};
+    Action acCancel{
+        this, "acCancel", tr("Cancel"), "cancel", {.shortcut = "Ctrl+W; F5", .run = [this] { Close(mrNo); }}};
     /// In place of Save and Cancel when the text is only shown.
     Action acClose{this, "acClose", tr("Close"), "close", {.shortcut = "Ctrl+W; F5", .run = [this] { Close(); }}};
 };

@@ -70,16 +70,6 @@ void ShowOnTop(TVelTemplateBaseForm& form)
     form.ShowIt();
 }
 
-bool AskSaveChanges(TVelTemplateBaseForm& form, TModalResult yes)
-{
-    if (form.ModalResult != mrCancel)
-        return true;
-    const Answer answer = ask(QCoreApplication::translate("TVelEditor", "Save changes?"));
-    if (answer != Answer::Cancel)
-        form.ModalResult = answer == Answer::Yes ? yes : mrNo;
-    return answer != Answer::Cancel;
-}
-
 QByteArray DecompressDocument(const QByteArray& stream)
 {
     return stream.isEmpty() ? stream : DecompressStream(stream);

@@ -3,6 +3,7 @@
 #include "ui/editors/help_contexts.h"
 #include "ui/editors/vel_editors.h"
 #include "ui/templates/base/form_utils.h"
+#include "ui/templates/base/save_changes.h"
 
 namespace quenley {
 
@@ -59,10 +60,6 @@ public:
         ShowOnTop(TFormUtils::CreateForm<ViewForm>(TEditorDocument{stream, fileName, caption, true}));
     }
 };
-
-/// Asks "Save changes?" for a window that is being closed with mrCancel, and makes the answer its result: `yes` or
-/// mrNo. False when the user chose to stay.
-bool AskSaveChanges(TVelTemplateBaseForm& form, TModalResult yes);
 
 /// No bytes stay no bytes.
 QByteArray DecompressDocument(const QByteArray& stream);

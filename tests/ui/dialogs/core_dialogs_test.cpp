@@ -77,6 +77,37 @@ TEST_F(CoreDialogs, TextIsTakenBackOnlyWhenSavedAndEditable)
     EXPECT_FALSE(dialogs.EditText(text, {.ReadOnly = true}));
 }
 
+// Closed by its close button, the dialog asks about what was typed; Cancel gives it up at once.
+TEST_F(CoreDialogs, ATextClosedWithChangesAsksAndLosesNothing)
+{
+    const std::tuple<QString, QString, bool, QString> cases[] = {
+        {"close", "Yes", true, "Agreed with the board"},
+        {"close", "No", false, "Agreed"},
+        {"acCancel", "", false, "Agreed"},
+    };
+    for (const auto& [how, answer, taken, stored] : cases) {
+        QString text = "Agreed";
+        ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) {
+            ui.find<QPlainTextEdit>(dialog).moveCursor(QTextCursor::End);
+            ui.typeKeys(dialog, " with the board");
+            if (how == "acCancel") {
+                ui.trigger(dialog, how);
+                return;
+            }
+            ui.expectMessage("Save changes?", "Cancel");
+            dialog.close();
+            EXPECT_TRUE(dialog.isVisible());
+            ui.expectMessage("Save changes?", answer);
+            dialog.close();
+        });
+        EXPECT_EQ(dialogs.EditText(text, {}), taken) << qPrintable(how + " " + answer);
+        EXPECT_EQ(text, stored) << qPrintable(how + " " + answer);
+    }
+    QString text = "Agreed";
+    ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) { dialog.close(); });
+    EXPECT_FALSE(dialogs.EditText(text, {}));
+}
+
 TEST_F(CoreDialogs, AnotherPaletteShowsAtOnce)
 {
     ui.expectDialog<TVelGUIForm>([&](QWidget& form) {

@@ -1,4 +1,5 @@
 #include "platform/data/value_format.h"
+#include "platform/system/code_pages.h"
 #include "platform/widgets/theme/theme.h"
 #include "support/office/office_samples.h"
 #include "support/services/test_services.h"
@@ -110,10 +111,110 @@ TEST_F(TextEditors, AShownTextIsReadOnlyAndTheCodeEditorHighlightsAndKeepsACance
         UiDriver::find<CodeEditor>(form, "Editor").setFocus();
         ui.typeKeys(form, "<b>");
         ui.screenshot(form, "code_editor");
+        ui.expectMessage("Save changes?", "No");
         ui.trigger(form, "acClose");
     });
     EXPECT_FALSE(editors.SynEdit().EditString(html, {}, tftHTML));
     EXPECT_EQ(html, "<p>Text</p>");
+}
+
+// A window closed otherwise than by its Save asks about what was typed: Cancel stays, Yes keeps it, No gives it up. A
+// window closed without a change asks nothing, and an explicit Cancel gives the change up at once.
+TEST_F(TextEditors, AnEditorClosedWithTypedChangesAsksAndLosesNothing)
+{
+    const auto closeButton = [](QWidget& form) { form.close(); };
+    const auto closeCommand = [&](QWidget& form) { ui.trigger(form, "acClose"); };
+    const auto focus = [](QWidget& form, const QString& name) { UiDriver::find<QWidget>(form, name).setFocus(); };
+    struct Editor
+    {
+        QString name;
+        /// Runs the editor on the text, answering whether it took the changes, through `work` in its window.
+        std::function<bool(QString&, std::function<void(QWidget&)>)> edit;
+        std::function<void(QWidget&)> type;
+        std::function<void(QWidget&)> close;
+        QString cancel; ///< the command that gives changes up without a question, if any
+    };
+    const Editor editors[] = {
+        {"text file",
+         [&](QString& text, auto work) {
+             ui.expectDialog<TVelEditorsTextForm>(work);
+             QByteArray stream = text.toUtf8();
+             const bool taken = this->editors.TextEditor().EditStream(stream, "notes.txt");
+             text = decodeTextFile(stream);
+             return taken;
+         },
+         [&](QWidget& form) {
+             focus(form, "meEdit");
+             ui.typeKeys(form, "Added ");
+         },
+         closeCommand,
+         {}},
+        {"code",
+         [&](QString& text, auto work) {
+             ui.expectDialog<TVelEditorsSynEditForm>(work);
+             return this->editors.SynEdit().EditString(text, {}, tftHTML);
+         },
+         [&](QWidget& form) {
+             focus(form, "Editor");
+             ui.typeKeys(form, "Added ");
+         },
+         closeButton,
+         {}},
+        {"HTML",
+         [&](QString& text, auto work) {
+             ui.expectDialog<TVelEditorsHTMLForm>(work);
+             QByteArray stream = text.toUtf8();
+             const bool taken = this->editors.HTML().EditStream(stream, {});
+             text = decodeTextFile(stream);
+             return taken;
+         },
+         [&](QWidget& form) {
+             focus(form, "HtmlEditor");
+             ui.typeKeys(form, "Added ");
+         },
+         closeButton, "acCancel"},
+        {"HTML text dialog",
+         [&](QString& text, auto work) {
+             ui.expectDialog<TVelDialogEditHTML>(work);
+             return TVelHTMLTextDialog().Edit(text, {});
+         },
+         [&](QWidget& form) {
+             focus(form, "HtmlEditor");
+             ui.typeKeys(form, "Added ");
+         },
+         closeButton, "acCancel"},
+    };
+    for (const Editor& editor : editors) {
+        SCOPED_TRACE(editor.name.toStdString());
+        const QString original = "<p>Letter to the board</p>";
+        QString text = original;
+        EXPECT_TRUE(editor.edit(text, [&](QWidget& form) {
+            editor.type(form);
+            ui.expectMessage("Save changes?", "Cancel");
+            editor.close(form);
+            EXPECT_TRUE(form.isVisible());
+            ui.expectMessage("Save changes?", "Yes");
+            editor.close(form);
+        }));
+        EXPECT_THAT(text.toStdString(), testing::HasSubstr("Added"));
+
+        text = original;
+        EXPECT_FALSE(editor.edit(text, [&](QWidget& form) {
+            editor.type(form);
+            ui.expectMessage("Save changes?", "No");
+            editor.close(form);
+        }));
+        EXPECT_EQ(text, original);
+
+        EXPECT_FALSE(editor.edit(text, editor.close));
+        if (!editor.cancel.isEmpty()) {
+            EXPECT_FALSE(editor.edit(text, [&](QWidget& form) {
+                editor.type(form);
+                ui.trigger(form, editor.cancel);
+            }));
+        }
+        EXPECT_EQ(text, original);
+    }
 }
 
 TEST_F(TextEditors, TheTovoEditorGivesTheTextBackWhenTheUserSavesOnClosing)

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/messages.h"
 #include "ui/editors/help_contexts.h"
+#include "ui/editors/vel_editor.h"
 
 namespace quenley {
 
@@ -18,11 +19,24 @@ TVelDialogEditHTML::TVelDialogEditHTML(const IVelCoreDialogs::TTextEdit& options
 
 void TVelDialogEditHTML::Save()
 {
-    const qsizetype length = HTMLFrame.HTML().size();
-    if (LimitText > 0 && length > LimitText)
-        showError(tr("The text is too large.\n  Maximum length: %1\n  Actual length: %2").arg(LimitText).arg(length));
-    else
+    if (FitsLimit())
         Close(mrOk);
+}
+
+bool TVelDialogEditHTML::FitsLimit() const
+{
+    const qsizetype length = HTMLFrame.HTML().size();
+    if (LimitText <= 0 || length <= LimitText)
+        return true;
+    showError(tr("The text is too large.\n  Maximum length: %1\n  Actual length: %2").arg(LimitText).arg(length));
+    return false;
+}
+
+bool TVelDialogEditHTML::CloseQuery()
+{
+    if (HTMLFrame.Editor.isReadOnly() || !HTMLFrame.Editor.IsEdited())
+        return true;
+    return AskSaveChanges(*this, mrOk) && (ModalResult != mrOk || FitsLimit());
 }
 
 bool TVelHTMLTextDialog::Edit(QString& html, const IVelCoreDialogs::TTextEdit& options)

@@ -23,12 +23,18 @@ protected:
         return Column{Item{HTMLFrame}.stretch(1), Buttons{Button{acSave}.primary(), acCancel, acClose}};
     }
     void DoCreate() override { HTMLFrame.Editor.setFocus(); }
+    /// "Cancel" gives the edits up; closing the window otherwise asks "Save changes?" about them first, and Yes saves
+    /// as "Save" does.
+    bool CloseQuery() override;
 
 private:
     void Save();
+    /// Says so when the text is over the limit.
+    bool FitsLimit() const;
 
     Action acSave{this, "acSave", tr("Save"), "save", {.shortcut = "Ctrl+S", .run = [this] { Save(); }}};
-    Action acCancel{this, "acCancel", tr("Cancel"), "cancel", {.shortcut = "Ctrl+W; F5", .run = [this] { Close(); }}};
+    Action acCancel{
+        this, "acCancel", tr("Cancel"), "cancel", {.shortcut = "Ctrl+W; F5", .run = [this] { Close(mrNo); }}};
     /// In place of Save and Cancel when the text is only shown.
     Action acClose{this, "acClose", tr("Close"), "close", {.shortcut = "Ctrl+W; F5", .run = [this] { Close(); }}};
 };

@@ -74,7 +74,7 @@ QString THtmlEdit::HTML() const
 
 void THtmlEdit::SetHTML(const QString& html)
 {
-    FSource = html;
+    FSource = FLoaded = html;
     setHtml(ToEditableHtml(html));
     // The caret keeps the look of what the editor held before, and the bars read it until the caret moves: a new caret
     // at the start reads the first word's, a heading's size and weight.
@@ -116,8 +116,11 @@ void THtmlEdit::EditSource()
     QString html = HTML();
     if (isReadOnly())
         TVelEditorSynEdit().ViewString(html, {}, tftHTML);
-    else if (TVelEditorSynEdit().EditString(html, {}, tftHTML))
+    else if (TVelEditorSynEdit().EditString(html, {}, tftHTML)) {
+        const QString loaded = FLoaded;
         SetHTML(html);
+        FLoaded = loaded;
+    }
 }
 
 /// Laid out for a device of another resolution, fonts and pictures alike take another size.

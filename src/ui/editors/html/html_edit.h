@@ -18,6 +18,8 @@ public:
     /// The text that was set, for as long as the user has not changed it.
     QString HTML() const;
     void SetHTML(const QString& html);
+    /// Whether the user changed the text that was set, here or in its source.
+    bool IsEdited() const { return document()->isModified() || FSource != FLoaded; }
     void InsertHTML(const QString& html);
     /// Markup of blocks of its own, between the text before the caret and the text after it, which keeps its
     /// paragraph's look.
@@ -57,6 +59,7 @@ private:
     void ShowImageMenu(const QTextCursor& image, const QPoint& globalPoint);
 
     QString FSource;
+    QString FLoaded;
     QImage FScaleDevice{1, 1, QImage::Format_RGB32};
 };
 

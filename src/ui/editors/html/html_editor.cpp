@@ -55,6 +55,11 @@ Layout TVelEditorsHTMLForm::BuildLayout()
         Across{Item{FTags}.stretch(1), Item{tbZoom}.caption(tr("Zoom")).width(24)}};
 }
 
+bool TVelEditorsHTMLForm::CloseQuery()
+{
+    return !(FReplaced || Editor.IsEdited()) || AskSaveChanges(*this, mrOk);
+}
+
 void TVelEditorsHTMLForm::Load(const QString& html)
 {
     Editor.SetHTML(html);
@@ -69,8 +74,10 @@ void TVelEditorsHTMLForm::ShowTags()
 
 void TVelEditorsHTMLForm::New()
 {
-    if (confirm(tr("Discard the whole content and start anew?")))
+    if (confirm(tr("Discard the whole content and start anew?"))) {
         Load({});
+        FReplaced = true;
+    }
 }
 
 void TVelEditorsHTMLForm::OpenFile()
@@ -78,6 +85,7 @@ void TVelEditorsHTMLForm::OpenFile()
     if (const QString path = askOpenFile(PageRequest()); !path.isEmpty()) {
         Load(decodeTextFile(readFile(path)));
         FFileName = path;
+        FReplaced = true;
     }
 }
 

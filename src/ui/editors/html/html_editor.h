@@ -25,6 +25,8 @@ protected:
     void DoCreate() override { Editor.setFocus(); }
     /// A slip of the finger must not abandon the edit.
     void EscapePressed() override {}
+    /// "Cancel" gives the edits up; closing the window otherwise asks "Save changes?" about them first.
+    bool CloseQuery() override;
 
 private:
     void Load(const QString& html);
@@ -43,8 +45,10 @@ private:
     QSlider tbZoom{Qt::Horizontal};
     QString FFileName;
     QString FLastSearch;
+    /// A new document or a file took the place of the one opened.
+    bool FReplaced = false;
     Action acSave{this, "acSave", tr("Save"), "save", [this] { Close(mrOk); }};
-    Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(); }};
+    Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { Close(mrNo); }};
     Action acNew{this, "acNew", tr("New document"), "new", [this] { New(); }};
     Action acOpenFile{
         this, "acOpenFile", tr("Open file..."), "open", {.shortcut = "Ctrl+O", .run = [this] { OpenFile(); }}};

@@ -8,9 +8,16 @@
 namespace quenley {
 
 TVelEditorsTextBaseForm::TVelEditorsTextBaseForm(const TEditorDocument& document, const QString& icon)
-    : TVelTemplateRibbonForm({document.CaptionOrName(tr("Text editor")), icon, kHelpTextEditors, {120, 34}})
+    : TVelTemplateRibbonForm({document.CaptionOrName(tr("Text editor")), icon, kHelpTextEditors, {120, 34}}),
+      FOpenedLines(SplitLines(decodeTextFile(document.Content)))
 {
     acSave.setEnabled(!document.ReadOnly);
+}
+
+/// Lines are compared, since the controls give line ends of their own.
+bool TVelEditorsTextBaseForm::CloseQuery()
+{
+    return !acSave.isEnabled() || SplitLines(Text()) == FOpenedLines || AskSaveChanges(*this, mrOk);
 }
 
 QByteArray TVelEditorsTextBaseForm::Content() const

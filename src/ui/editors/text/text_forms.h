@@ -23,8 +23,12 @@ protected:
 
     virtual TEditActions& EditActions() = 0;
     void BuildRibbon(Ribbon& ribbon) override;
+    /// Closing otherwise than by "Save", "Close" among the ways, asks "Save changes?" about a text that the user
+    /// changed.
+    bool CloseQuery() override;
 
 private:
+    QStringList FOpenedLines;
     Action acSave{this, "acSave", tr("Save"), "save", {.shortcut = "Ctrl+S", .run = [this] { Close(mrOk); }}};
     Action acClose{this, "acClose", tr("Close"), "close", {.shortcut = "Ctrl+W", .run = [this] { Close(); }}};
 };

@@ -9,6 +9,7 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
 #include "ui/templates/base/form_utils.h"
+#include "ui/templates/base/save_changes.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -328,6 +329,16 @@ void TVelTemplateBaseForm::showEvent(QShowEvent* event)
 TVelTemplateStoredBaseForm::TVelTemplateStoredBaseForm(const TWindowInfo& info, bool hasRibbon)
     : TVelTemplateBaseForm(info, {.Stored = true, .HasRibbon = hasRibbon, .CustomisationShortcut = "Ctrl+Alt+Shift+C"})
 {
+}
+
+bool AskSaveChanges(TVelTemplateBaseForm& form, TModalResult yes)
+{
+    if (form.ModalResult != mrCancel)
+        return true;
+    const Answer answer = ask(QCoreApplication::translate("TVelEditor", "Save changes?"));
+    if (answer != Answer::Cancel)
+        form.ModalResult = answer == Answer::Yes ? yes : mrNo;
+    return answer != Answer::Cancel;
 }
 
 } // namespace quenley
