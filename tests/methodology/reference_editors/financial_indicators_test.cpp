@@ -107,6 +107,34 @@ TEST_F(Indicators, AnImportJoinsTheUnsavedEditsAndCancelDiscardsBoth)
     EXPECT_EQ(stored(), (QStringList{"CR Liquidity 1 0.00 1 1", "QR Quick ratio 1 1.50 0 "}));
 }
 
+// A file that cannot be read whole adds none of its indicators: one whose second indicator has no number for its key,
+// one of another list and one that is no XML at all. The editor says why and shows the list as it was.
+TEST_F(Indicators, AFileThatCannotBeReadWholeAddsNoneOfItsIndicators)
+{
+    addIndicator("CR", "Current ratio");
+    const std::pair<QString, QString> files[] = {
+        {R"(<FinancialIndicators><FinancialIndicator ID="3" Code="QR" Name="Quick ratio"/>
+            <FinancialIndicator ID="4x" Code="DR" Name="Debt ratio"/></FinancialIndicators>)",
+         "\"4x\" is not a valid value for ID"},
+        {R"(<ProjectPlan><Task ID="1" Title="Planning"/></ProjectPlan>)",
+         "holds \"ProjectPlan\" instead of \"FinancialIndicators\""},
+        {"<FinancialIndicators><FinancialIndicator ID=\"3\" Code=\"QR\"", ""}};
+    const QString file = folder.filePath("indicators.xml");
+    for (const auto& [content, reason] : files) {
+        SCOPED_TRACE(reason.toStdString());
+        replaceFile(file, content.toUtf8());
+        edit(FinancialIndicators, [&](TReferenceListEditor& editor) {
+            GridDriver grid(editor, "dgIndicators");
+            ui.expectFile(file);
+            ui.expectError(reason);
+            ui.trigger(editor, "acImport");
+            EXPECT_EQ(grid.rows({"FORMULA_CODE", "FORMULA_NAME"}), QStringList{"CR|Current ratio"});
+            ui.trigger(editor, "acSave");
+        });
+        EXPECT_EQ(stored(), QStringList{"CR Current ratio 1 0.00 1 1"});
+    }
+}
+
 // The export reads the list as stored: an import and an edit that the editor has not saved yet stay out of the file.
 TEST_F(Indicators, AnExportWritesTheIndicatorsAsStoredWithoutWhatTheEditorHasNotSaved)
 {

@@ -196,20 +196,32 @@ void TAuditStructFinancialIndicators::SaveToXMLDocument(const xml::Document& doc
 void TAuditStructFinancialIndicators::LoadFromXMLDocument(const xml::Document& document, TImportContext& import)
 {
     Load();
-    const TXMLBRMPFinancialIndicatorsType elements = GetFinancialIndicators(document);
-    for (const TXMLBRMPFinancialIndicatorType& element : elements.All())
-        New({{"FORMULA_CODE", element.Code()},
-             {"FORMULA_NAME", element.Name()},
-             {"FORMULA_DESCRIPTION", element.Description()},
-             {"FORMULA_TYPE", element.ScriptType()},
-             {"FORMULA_EXPRESSION", element.Expression()},
-             {"FORMULA_SOURCE", element.Source()},
-             {"FORMULA_ALL_PERIODS", element.AllPeriods()},
-             {"ALERT_VALUE", element.AlertValue()},
-             {"ALERT_WHEN_ABOVE", element.AlertWhenAbove()},
-             {"ALERT_MESSAGE", element.AlertMessage()}},
-            ImportedID(element.ID(), nullptr, import, kGenerator));
-    if (elements.Count() > 0)
+    // The whole document is read before the list changes, so that a value refused anywhere adds none of it.
+    std::vector<std::pair<Record, qint64>> read;
+    for (const TXMLBRMPFinancialIndicatorType& element : GetFinancialIndicators(document).All())
+        read.emplace_back(Record{{"FORMULA_CODE", element.Code()},
+                                 {"FORMULA_NAME", element.Name()},
+                                 {"FORMULA_DESCRIPTION", element.Description()},
+                                 {"FORMULA_TYPE", element.ScriptType()},
+                                 {"FORMULA_EXPRESSION", element.Expression()},
+                                 {"FORMULA_SOURCE", element.Source()},
+                                 {"FORMULA_ALL_PERIODS", element.AllPeriods()},
+                                 {"ALERT_VALUE", element.AlertValue()},
+                                 {"ALERT_WHEN_ABOVE", element.AlertWhenAbove()},
+                                 {"ALERT_MESSAGE", element.AlertMessage()}},
+                          element.ID());
+    DataSet& indicators = Data().Indicators;
+    std::vector<qint64> added;
+    try {
+        for (const auto& [values, id] : read)
+            added.push_back(New(values, ImportedID(id, nullptr, import, kGenerator)));
+    } catch (...) {
+        // One that the list refuses, such as one with too long a code, takes back those added before it.
+        for (const qint64 id : added)
+            indicators.remove(indicators.findAnywhere("FORMULA_ID", id).id());
+        throw;
+    }
+    if (!read.empty())
         DoChange();
 }
 
