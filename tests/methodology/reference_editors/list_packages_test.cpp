@@ -296,6 +296,9 @@ TEST_F(ListPackages, AListFileIsReadAsWrittenOrRefusesTheWholeMethodology)
         {"ProjectPlan.xml",
          R"(<ProjectPlan><Task ID="1" Title="T"><Sections><Section ID="987654"/></Sections></Task></ProjectPlan>)",
          "the section 987654, which the package does not hold"},
+        {"ProjectPlan.xml", R"(<ProjectPlan><Task ID="1" Title="T" ParentID="1"/></ProjectPlan>)", "below itself"},
+        {"AccountItems.xml",
+         R"(<Items><Item ID="1" Name="A" ParentID="2"/><Item ID="2" Name="B" ParentID="1"/></Items>)", "below itself"},
     };
     for (const auto& [list, text, message] : refused) {
         withLists({{list, text}});

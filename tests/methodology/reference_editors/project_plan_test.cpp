@@ -253,10 +253,15 @@ TEST_F(ProjectPlan, APlanFileRefusedAtAnyTaskAddsNoneOfItsTasks)
     const QString path = folder.filePath("plan.xml");
     // Also when the existing tasks were to make way for the file's: a refused file removes none of them.
     for (const char* removeExisting : {"No", "Yes"})
-        for (const auto& [second, refusal] :
-             {std::pair{QString(R"(<Task ID="2" No="2" Title="Close-out" VisibleForClient="perhaps"/>)"), "perhaps"},
-              {R"(<Task ID="1" No="2" Title="Close-out"/>)", "The document holds the task ID 1 twice"},
-              {R"(<Task ID="2" No="2" Title=")" + QString(151, 'x') + R"("/>)", "at most 150 fit"}}) {
+        for (
+            const auto& [second, refusal] :
+            {std::pair{QString(R"(<Task ID="2" No="2" Title="Close-out" VisibleForClient="perhaps"/>)"), "perhaps"},
+             {R"(<Task ID="1" No="2" Title="Close-out"/>)", "The document holds the task ID 1 twice"},
+             {R"(<Task ID="2" No="2" Title=")" + QString(151, 'x') + R"("/>)", "at most 150 fit"},
+             // Neither a task that is its own parent nor two that are each other's would show in the tree.
+             {R"(<Task ID="2" No="2" Title="Close-out" ParentID="2"/>)", "puts the task ID 2 below itself"},
+             {R"(<Task ID="2" No="2" Title="Close-out" ParentID="3"/><Task ID="3" No="3" Title="Report" ParentID="2"/>)",
+              "below itself"}}) {
             SCOPED_TRACE(removeExisting + (" " + second.toStdString()));
             replaceFile(
                 path, (R"(<ProjectPlan><Task ID="1" No="1" Title="Fieldwork"/>)" + second + "</ProjectPlan>").toUtf8());

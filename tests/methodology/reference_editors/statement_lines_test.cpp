@@ -261,7 +261,12 @@ TEST_F(StatementLines, ARefusedItemsFileLeavesTheLinesAndTheirFormulasAsTheyWere
            R"("x" is not a valid value for Group of Item.)"},
           {R"(<Item ID="9" No="2" Code="N" Name="New" Group="0" ParentID="0" CalcType="0" ValueFilter="0">)"
            R"(<AccountCalc><Account AccountValue="5a"/></AccountCalc></Item>)",
-           R"("5a" is not a valid value for AccountValue of Account.)"}}) {
+           R"("5a" is not a valid value for AccountValue of Account.)"},
+          // No tree would show an item below itself, nor two each below the other.
+          {R"(<Item ID="9" No="2" Code="N" Name="New" ParentID="9"/>)", "The file puts the item ID 9 below itself"},
+          {R"(<Item ID="9" No="2" Code="N" Name="New" ParentID="10"/><Item ID="10" No="3" Code="M" Name="More" )"
+           R"(ParentID="9"/>)",
+           "below itself"}}) {
         SCOPED_TRACE(refusal);
         replaceFile(file, (R"(<?xml version="1.0"?>
 <Items>

@@ -543,6 +543,12 @@ void TAuditProjectPlan::LoadFromXMLDocument(const xml::Document& document, TImpo
         }
     }
 
+    std::map<qint64, qint64> parentOf;
+    for (const Read& each : read)
+        parentOf[each.ID] = each.Task.ParentID.value_or(0);
+    if (const auto looped = FirstBelowItself(parentOf))
+        throw Error(tr("The document puts the task ID %1 below itself").arg(*looped));
+
     const DataSet::Batch batch(data.Plan);
     try {
         for (const Read& each : read)

@@ -184,4 +184,21 @@ qint64 TAuditReferenceList::ImportedID(qint64 documentID, TIDMap* map, const TIm
     return id;
 }
 
+std::optional<qint64> FirstBelowItself(const std::map<qint64, qint64>& parentOf)
+{
+    for (const auto& [id, parent] : parentOf) {
+        qint64 above = parent;
+        // Above an entry that hangs below a loop, the walk goes round the loop: the loop's own entries are found.
+        for (size_t steps = 0; steps <= parentOf.size(); ++steps) {
+            if (above == id)
+                return id;
+            const auto next = parentOf.find(above);
+            if (next == parentOf.end())
+                break;
+            above = next->second;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace quenley

@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 
+#include <map>
+#include <optional>
+
 namespace quenley {
 
 class TVelTemplateBaseForm;
@@ -107,5 +110,10 @@ protected:
 
 /// The read transaction of an engagement's list refuses a completed engagement and one whose team the user is not in.
 void CheckEngagementEditable(TMethodStore& store);
+
+/// In a tree that a document gives by each entry's key and its parent's (0 for none), the first entry that stands
+/// below itself, so that a reader can refuse the document before the list changes: no tree shows such an entry, and
+/// no copy into an engagement takes it.
+std::optional<qint64> FirstBelowItself(const std::map<qint64, qint64>& parentOf);
 
 } // namespace quenley

@@ -366,6 +366,11 @@ void TStatementLines::ReadDocument(const xml::Document& document, TIDMap& map, c
 {
     Load();
     const TXMLBRMPAccountItemsType items = GetAccountItems(document);
+    std::map<qint64, qint64> parentOf;
+    for (const TXMLBRMPAccountItemType& item : items.All())
+        parentOf[item.ID()] = item.ParentID();
+    if (const auto looped = FirstBelowItself(parentOf))
+        throw Error(tr("The document puts the item ID %1 below itself").arg(*looped));
     for (const TXMLBRMPAccountItemType& item : items.All()) {
         const qint64 id = ImportedID(item.ID(), &map, import, kGenerator);
         NewItem(item.No(), item.Code(), item.Name(), id, item.Group(), item.ParentID(), item.CalcType(),

@@ -220,9 +220,14 @@ void TStatementLines::ImportItems(const QString& fileName)
     for (const TFileItem& item : file)
         if (!fileIDs.insert(item.ID).second)
             throw Error(tr("The file holds the item ID %1 twice").arg(item.ID));
-    for (const TFileItem& item : file)
+    std::map<qint64, qint64> fileParents;
+    for (const TFileItem& item : file) {
         if (item.ParentID != 0 && !fileIDs.contains(item.ParentID))
             throw Error(tr("The item %1 names a parent that the file does not hold").arg(item.Code));
+        fileParents[item.ID] = item.ParentID;
+    }
+    if (const auto looped = FirstBelowItself(fileParents))
+        throw Error(tr("The file puts the item ID %1 below itself").arg(*looped));
     // A line needs a name, and a text longer than its line or formula takes is refused, here rather than at the line.
     const auto fits = [](const Field& field, const QString& text) {
         if (field.isTooLong(Value(text)))
