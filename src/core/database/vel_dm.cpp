@@ -32,6 +32,22 @@ const Sql kShutdownMode{"select MON$SHUTDOWN_MODE from MON$DATABASE"};
 /// The length of the column that holds a document's name.
 constexpr int kLongestName = 100;
 
+/// The file only mirrors what the server keeps, and is written after the server: a damaged one is set aside, beside
+/// its name with ".damaged", and made again from the server, so that nothing is lost and the logon goes on.
+std::unique_ptr<TSettingsCache> OpenCache(Connection& connection, const QString& fileName)
+{
+    try {
+        return std::make_unique<TSettingsCache>(connection, fileName);
+    } catch (const SqliteFileDamaged&) {
+        QFile::remove(fileName + ".damaged");
+        QFile::rename(fileName, fileName + ".damaged");
+        // A journal left beside the damaged file belongs to it, not to the new one.
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            QFile::remove(fileName + suffix);
+        return std::make_unique<TSettingsCache>(connection, fileName);
+    }
+}
+
 } // namespace
 
 TVelDM::TVelDM()
@@ -77,7 +93,7 @@ void TVelDM::OpenDatabase(const ConnectionOptions& options)
     CheckDatabase();
 
     const WaitCursor waiting;
-    FCache = std::make_unique<TSettingsCache>(cnVel, CacheFileName());
+    FCache = OpenCache(cnVel, CacheFileName());
     RemoveFormerCacheFile();
     VelServices->GetUser().Refresh();
     VelServices->GetParameters().Load();

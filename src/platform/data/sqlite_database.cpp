@@ -99,7 +99,11 @@ Value SqliteDatabase::scalar(const QString& sql, const Params& params)
 
 void SqliteDatabase::fail() const
 {
-    throw DataError(m_fileName + ": " + QString::fromUtf8(sqlite3_errmsg(m_handle)));
+    const QString message = m_fileName + ": " + QString::fromUtf8(sqlite3_errmsg(m_handle));
+    const int code = sqlite3_errcode(m_handle) & 0xff;
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+        throw SqliteFileDamaged(message);
+    throw DataError(message);
 }
 
 } // namespace quenley

@@ -1,13 +1,21 @@
 #pragma once
 
+#include "platform/data/errors.h"
 #include "platform/data/value.h"
 
 struct sqlite3;
 
 namespace quenley {
 
+/// A file that is no SQLite database, or one whose content is damaged.
+class SqliteFileDamaged : public DataError
+{
+public:
+    using DataError::DataError;
+};
+
 /// A local SQLite file, with a write-ahead journal and full synchronisation, that other
-/// instances of the program may have open too. Failures throw DataError.
+/// instances of the program may have open too. Failures throw DataError, SqliteFileDamaged for a damaged file.
 class SqliteDatabase
 {
 public:

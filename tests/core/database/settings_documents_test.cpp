@@ -2,6 +2,7 @@
 #include "core/settings/grid_captions.h"
 #include "platform/archive/gzip.h"
 #include "platform/grid/data_grid.h"
+#include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "support/services/test_services.h"
 
@@ -145,6 +146,35 @@ TEST_F(SettingsDocuments, ADamagedOneGivesTheDefaults)
     services.start();
 
     EXPECT_EQ(LoadOwn("TForm"), "none");
+}
+
+/// The local file only mirrors the server: one that is damaged, from its first byte or inside, is set aside and made
+/// again from the server, and the logon goes on with every document.
+TEST_F(SettingsDocuments, ADamagedLocalFileIsSetAsideAndMadeAgainFromTheServer)
+{
+    for (const qint64 from : {0, 100}) {
+        SCOPED_TRACE(from);
+        const QString mine = QString("mine from %1").arg(from), layout = QString("layout from %1").arg(from);
+        SaveOwn("TForm", mine);
+        VelDM->SaveAppStorage("Map", layout.toUtf8());
+        const QString file = VelDM->CacheFileName();
+        services.stop();
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+        damaged.seek(from);
+        damaged.write(QByteArray(4000, 'x'));
+        damaged.close();
+        const QByteArray content = readFile(file);
+
+        services.start();
+
+        EXPECT_EQ(LoadOwn("TForm"), mine);
+        EXPECT_EQ(VelDM->LoadAppSettings("Map"), layout);
+        EXPECT_EQ(readFile(file + ".damaged"), content);
+        services.database().execute("delete from CORE_PROPERTIES");
+        services.database().execute("delete from CORE_COMMON_PROPERTIES");
+        EXPECT_EQ(LoadOwn("TForm"), mine) << "read from the file made again";
+    }
 }
 
 TEST_F(SettingsDocuments, AfterAFailedReadTheStoredSettingsAreLeftAlone)
