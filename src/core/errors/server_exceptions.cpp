@@ -105,6 +105,8 @@ void TServerMessages::RegisterCoreExceptions()
         {"ReferenceGone", ReferenceGoneMessage()},
         // The row that the change names is gone: told in the words of a data set that finds no row to update.
         {"RowGone", RowWriter::rowIsGone().message()},
+        // What a copy or a change works on, such as a version to copy, was not found.
+        {"NoData", RowWriter::rowIsGone().message()},
     };
     for (const auto& [key, message] : messages)
         FIBExceptionsList().RegisterException(key, message);

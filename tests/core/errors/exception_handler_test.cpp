@@ -69,7 +69,10 @@ TEST(ServerMessages, ReplaceKeysAndKnownCodes)
     const std::pair<DatabaseError, const char*> cases[] = {
         {Named("ERRNONAME", "NoName"), "No name entered."},
         {Named("ERRNONAME", "NoName."), "No name entered."},
-        {Named("ERRNODATA", "NoData"), "NoData"},
+        {Named("ERRNODATA", "NoData"),
+         "The record has been deleted by another user, or is no longer available to you."},
+        // A key that nobody registered shows as it is.
+        {Named("ERRUNHEARDOF", "UnheardOf"), "UnheardOf"},
         {Named("ERRSILENT", ""), "ERRSILENT"},
         {{"raw", {.codes = {335544344}}}, "Error while trying to open database.\nCheck if database exists."},
         {{"raw", {.codes = {335544352}}}, "You don't have permission."},
@@ -175,7 +178,7 @@ TEST(ExceptionDialog, IsForWhatNobodyForesawWhileARefusalMeantForTheUserIsAPlain
         {Nested(Error("The document could not be stored."), DatabaseError("Column unknown", {.codes = {335544569}})),
          false},
         {std::make_exception_ptr(xml::XmlError("not valid XML (line 1)")), false},
-        {std::make_exception_ptr(Named("ERRNODATA", "NoData")), false},
+        {std::make_exception_ptr(Named("ERRUNHEARDOF", "UnheardOf")), false},
         {std::make_exception_ptr(DatabaseError("Column unknown", {.codes = {335544569}})), false},
         {std::make_exception_ptr(DataError("Field not found")), false},
         {IndexOutOfRange(), false},

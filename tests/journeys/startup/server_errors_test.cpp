@@ -1,5 +1,6 @@
 #include "core/errors/exception_dialog.h"
 #include "core/errors/send_report_dialog.h"
+#include "core/errors/server_exceptions.h"
 #include "core/services/process_state.h"
 #include "platform/system/files.h"
 #include "practice/people/currencies/currencies_form.h"
@@ -22,8 +23,9 @@ class ServerErrors : public testing::Test
 protected:
     ServerErrors()
     {
-        const qint64 anna =
-            app.addUser("ANNA", {{"Administration", aclWrite}, {"HR", aclWrite}, {"Nomenclatures", aclWrite}});
+        const qint64 anna = app.addUser(
+            "ANNA",
+            {{"Administration", aclWrite}, {"HR", aclWrite}, {"Nomenclatures", aclWrite}, {"Planning", aclWrite}});
         app.database().execute("update EMPLOYEE set EMPLOYEE_EMAIL = 'anna@firm.example' where EMPLOYEE_ID = :ID",
                                {{"ID", anna}});
         app.start("ANNA");
@@ -99,6 +101,26 @@ TEST_F(ServerErrors, ARefusalMeantForTheUserIsAPlainMessageInEveryWindow)
     Run("execute procedure CORE_UPDATE_PARAM('CUSTOM', '', '', '')");
     expectPlain("You don't have permission.");
     Run("select * from CRM_CONTRACTORS");
+    // A copy of a version that a colleague deleted meanwhile.
+    expectPlain("The record has been deleted by another user, or is no longer available to you.");
+    Run("select * from RA_RISKVERSION_COPY(-1, 'Copy')");
+}
+
+/// The server's refusals reach the user in words of their own, never as the key that the schema gives them.
+TEST_F(ServerErrors, EveryRefusalThatTheSchemaRaisesHasItsMessage)
+{
+    const QStringList raised = app.database().rows(
+        "select trim(E.RDB$MESSAGE) from RDB$EXCEPTIONS E where E.RDB$SYSTEM_FLAG = 0 and exists (select 1 from "
+        "RDB$DEPENDENCIES D where D.RDB$DEPENDED_ON_NAME = E.RDB$EXCEPTION_NAME and D.RDB$DEPENDED_ON_TYPE = 7)");
+    ASSERT_GT(raised.size(), 40);
+    QStringList unregistered;
+    for (QString key : raised) {
+        if (key.endsWith('.'))
+            key.chop(1);
+        if (!FIBExceptionsList().IsRegistered(key))
+            unregistered.append(key);
+    }
+    EXPECT_THAT(unregistered, testing::IsEmpty());
 }
 
 TEST_F(ServerErrors, ALostServerIsAskedAboutUntilItIsBack)
