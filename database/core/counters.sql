@@ -13,7 +13,8 @@ create table CORE_COUNTERS (
     COUNTER_RESET_OVERFLOW   DOM_BOOLEAN,
     COUNTER_RESET_AUTO       DOM_BOOLEAN,
     COUNTER_RESET_RECURRENCE DOM_COUNTER_RECURRENCE,
-    COUNTER_RESET_MANUAL     DOM_BOOLEAN
+    COUNTER_RESET_MANUAL     DOM_BOOLEAN,
+    COUNTER_TAKEN_BY         varchar(63) -- the login that took the last number, who alone may give it back
 );
 
 -- The last number of each period.
@@ -24,6 +25,7 @@ create table CORE_COUNTER_VERSIONS (
     VERSION_VALUE      bigint default 0,
     VERSION_CREATED_BY DOM_ID references EMPLOYEE on delete set null,
     VERSION_CREATED_ON timestamp default current_timestamp,
+    VERSION_TAKEN_BY   varchar(63), -- the login that took the last number of the period
     primary key (COUNTER_ID, VERSION_DATE)
 );
 
@@ -83,26 +85,30 @@ begin
         PERIOD_START = CORE_COUNTER_PERIOD_START(C.COUNTER_RESET_RECURRENCE, FOR_DATE);
         if (C.COUNTER_RESET_AUTO = 1 and CORE_COUNTER_NEW_PERIOD(C.COUNTER_RESET_RECURRENCE, VERSION_DATE, FOR_DATE) = 1)
         then
-            update or insert into CORE_COUNTER_VERSIONS (COUNTER_ID, VERSION_DATE, VERSION_VALUE, VERSION_CREATED_BY)
-            values (:COUNTER_ID, :PERIOD_START, :C.COUNTER_START + 1, CURRENT_EMPLOYEE_ID())
+            update or insert into CORE_COUNTER_VERSIONS (COUNTER_ID, VERSION_DATE, VERSION_VALUE, VERSION_CREATED_BY,
+                VERSION_TAKEN_BY)
+            values (:COUNTER_ID, :PERIOD_START, :C.COUNTER_START + 1, CURRENT_EMPLOYEE_ID(), current_user)
             matching (COUNTER_ID, VERSION_DATE)
             returning VERSION_VALUE, VERSION_DATE into :COUNTER_VALUE, :VERSION_DATE;
         else if (VERSION_DATE is not null) then
             update CORE_COUNTER_VERSIONS
             set VERSION_VALUE
-                = CORE_COUNTER_NEXT(VERSION_VALUE, :C.COUNTER_START, :C.COUNTER_END, :C.COUNTER_RESET_OVERFLOW)
+                = CORE_COUNTER_NEXT(VERSION_VALUE, :C.COUNTER_START, :C.COUNTER_END, :C.COUNTER_RESET_OVERFLOW),
+                VERSION_TAKEN_BY = current_user
             where COUNTER_ID = :COUNTER_ID and VERSION_DATE = :VERSION_DATE
             returning VERSION_VALUE into :COUNTER_VALUE;
         else
             update CORE_COUNTERS
-            set COUNTER_VALUE = CORE_COUNTER_NEXT(COUNTER_VALUE, COUNTER_START, COUNTER_END, COUNTER_RESET_OVERFLOW)
+            set COUNTER_VALUE = CORE_COUNTER_NEXT(COUNTER_VALUE, COUNTER_START, COUNTER_END, COUNTER_RESET_OVERFLOW),
+                COUNTER_TAKEN_BY = current_user
             where COUNTER_ID = :COUNTER_ID
             returning COUNTER_VALUE into :COUNTER_VALUE;
     end
     suspend;
 end
 
--- Takes a number back as long as it is the last one handed out.
+-- Takes a number back as long as it is the last one handed out, and only for the login that took it: another's number
+-- given back would be handed out again while its document keeps it. The one before it is then nobody's to give back.
 @rights all
 create procedure CORE_COUNTER_RELEASE_VALUE (COUNTER_ID DOM_ID, VERSION_DATE date, COUNTER_VALUE bigint)
 returns (VALUE_RELEASED DOM_BOOLEAN)
@@ -111,11 +117,13 @@ begin
     for select COUNTER_START from CORE_COUNTERS where COUNTER_ID = :COUNTER_ID with lock as cursor C do
     begin
         if (VERSION_DATE is null) then
-            update CORE_COUNTERS set COUNTER_VALUE = COUNTER_VALUE - 1
-            where COUNTER_ID = :COUNTER_ID and COUNTER_VALUE = :COUNTER_VALUE and COUNTER_VALUE > :C.COUNTER_START;
+            update CORE_COUNTERS set COUNTER_VALUE = COUNTER_VALUE - 1, COUNTER_TAKEN_BY = null
+            where COUNTER_ID = :COUNTER_ID and COUNTER_VALUE = :COUNTER_VALUE and COUNTER_VALUE > :C.COUNTER_START
+                and COUNTER_TAKEN_BY = current_user;
         else
-            update CORE_COUNTER_VERSIONS set VERSION_VALUE = VERSION_VALUE - 1
-            where COUNTER_ID = :COUNTER_ID and VERSION_DATE = :VERSION_DATE and VERSION_VALUE = :COUNTER_VALUE;
+            update CORE_COUNTER_VERSIONS set VERSION_VALUE = VERSION_VALUE - 1, VERSION_TAKEN_BY = null
+            where COUNTER_ID = :COUNTER_ID and VERSION_DATE = :VERSION_DATE and VERSION_VALUE = :COUNTER_VALUE
+                and VERSION_TAKEN_BY = current_user;
         VALUE_RELEASED = row_count;
     end
     VALUE_RELEASED = coalesce(VALUE_RELEASED, 0);

@@ -1,6 +1,7 @@
 #include "core/counters/counters.h"
 #include "platform/data/errors.h"
 #include "support/database/test_database.h"
+#include "support/database/test_server.h"
 
 #include <future>
 
@@ -117,6 +118,57 @@ TEST_F(Counters, ACallerWaitsForAnotherWhoIsBeginningThePeriod)
         other.commit();
     });
     EXPECT_EQ(counters.GetValue(counter, kToday).Number, 3);
+}
+
+/// Two logins on the server take numbers at the same moment, with and without periods: no number is handed out twice,
+/// and a number can be given back only by the login that took it, and only one step back.
+TEST(CountersOnServer, TwoLoginsNeverGetOneNumberAndOnlyWhoTookANumberGivesItBack)
+{
+    TestServer server;
+    TestDatabase db(server);
+    for (const QString login : {"ANNA", "BEN"}) {
+        server.addLogin(login);
+        const Value employee =
+            db.scalar("insert into EMPLOYEE (EMPLOYEE_FIRSTNAME, EMPLOYEE_LASTNAME) values (:L, 'X') "
+                      "returning EMPLOYEE_ID",
+                      {{"L", login}});
+        db.execute("insert into EMPLOYEE_ACCOUNTS (EMPLOYEE_ACCOUNT, EMPLOYEE_ID) values (:L, :E)",
+                   {{"L", login}, {"E", employee}});
+        db.execute("execute procedure ACL_UPDATE_ACCOUNT(:L)", {{"L", login}});
+    }
+    Connection annasConnection(db.options("ANNA")), bensConnection(db.options("BEN"));
+    TVelCounters anna(annasConnection), ben(bensConnection);
+
+    for (const char* automatic : {"0", "1"}) {
+        SCOPED_TRACE(automatic);
+        const qint64 counter =
+            db.scalar(QString("insert into CORE_COUNTERS (COUNTER_RESET_AUTO) values (%1) returning COUNTER_ID")
+                          .arg(automatic))
+                .toInt64();
+        const auto take = [&](const char* login, std::vector<qint64>& numbers) {
+            Connection connection(db.options(login));
+            TVelCounters counters(connection);
+            for (int i = 0; i < 100; ++i)
+                numbers.push_back(counters.GetValue(counter, kToday).Number);
+        };
+        std::vector<qint64> annas, bens;
+        auto annaTaking = std::async(std::launch::async, take, "ANNA", std::ref(annas));
+        take("BEN", bens);
+        annaTaking.get();
+        std::vector<qint64> all = annas;
+        all.insert(all.end(), bens.begin(), bens.end());
+        std::ranges::sort(all);
+        EXPECT_EQ(std::ranges::adjacent_find(all), all.end());
+        EXPECT_EQ(all.size(), 200u);
+
+        const TCounterValue bens1 = ben.GetValue(counter, kToday);
+        const TCounterValue annas1 = anna.GetValue(counter, kToday);
+        EXPECT_FALSE(ben.ReleaseValue(counter, annas1)) << "Ben gave back Anna's number";
+        EXPECT_TRUE(anna.ReleaseValue(counter, annas1));
+        EXPECT_FALSE(anna.ReleaseValue(counter, bens1)) << "Anna gave back Ben's number";
+        EXPECT_FALSE(ben.ReleaseValue(counter, bens1)) << "a number given back a second step";
+        EXPECT_EQ(ben.GetValue(counter, kToday), annas1);
+    }
 }
 
 } // namespace
