@@ -86,9 +86,9 @@ void TVelCustomParams::Save() const
 
 void TVelCustomParams::Replace(const QMap<QString, QString>& values)
 {
-    TVelCustomParams replacement(FConnection, FParamType);
-    for (const auto& [name, value] : values.asKeyValueRange())
-        replacement.Merge(name, name, value);
+    // Only what differs from what was read is written, so that a value, a parameter or a removal that a colleague
+    // stored meanwhile stays; the set is then read again and shows it.
+    TVelCustomParams stored(FConnection, FParamType);
     {
         Transaction transaction(FConnection);
         const SaveScope save(transaction);
@@ -96,9 +96,18 @@ void TVelCustomParams::Replace(const QMap<QString, QString>& values)
             if (!values.contains(name))
                 transaction.execute(kDeleteParam, {{"PARAM_TYPE", FParamType}, {"PARAM_NAME", name}});
         }
-        replacement.SaveParams(transaction);
+        for (const auto& [name, value] : values.asKeyValueRange()) {
+            const TCustomParam param(name, name, value);
+            if (FParams.contains(param.GetName()) && FParams[param.GetName()].GetValue() == param.GetValue())
+                continue;
+            transaction.execute(kUpdateParam, {{"PARAM_TYPE", FParamType},
+                                               {"PARAM_NAME", param.GetName()},
+                                               {"PARAM_CAPTION", param.GetCaption()},
+                                               {"PARAM_VALUE", param.GetValue()}});
+        }
+        stored.LoadParams(transaction);
     }
-    FParams = replacement.FParams;
+    FParams = stored.FParams;
 }
 
 void TVelCustomParams::SaveParams(Transaction& transaction) const

@@ -65,7 +65,8 @@ public:
     /// Stores all parameters or none.
     void Save() const;
     void SaveParams(Transaction& transaction) const;
-    /// Makes these the only parameters, here and in the database, or changes nothing. Each is its own caption.
+    /// Stores what these change against the parameters as read: those left out are deleted, those added or given
+    /// another value written, each its own caption; then reads them all again. Whole or not at all.
     void Replace(const QMap<QString, QString>& values);
 
 private:

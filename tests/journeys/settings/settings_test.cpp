@@ -223,6 +223,37 @@ TEST(Settings, OnlyAnAdministratorSavesCustomParameters)
     EXPECT_EQ(storedParameters(app).size(), 1);
 }
 
+/// The page stores what its user changed: a value, a parameter added or removed. What a colleague stored meanwhile
+/// stays, and the page then shows it.
+TEST(Settings, ACustomParameterSaveKeepsWhatAColleagueStoredMeanwhile)
+{
+    TestApp app(TestApp::Server);
+    app.addUser("ANNA", {{"Administration", aclWrite}});
+    const auto colleagueStores = [&](const char* name, const char* value) {
+        app.database().execute("execute procedure CORE_UPDATE_PARAM('CUSTOM', :N, :N, :V)",
+                               {{"N", name}, {"V", value}});
+    };
+    for (const char* name : {"Seal", "Gone", "Kept", "Mine"})
+        colleagueStores(name, "before");
+    app.restart("ANNA");
+
+    colleagueStores("Seal", "theirs");
+    colleagueStores("Theirs", "new");
+    app.database().execute("delete from CORE_PARAMETERS where PARAM_TYPE = 'CUSTOM' and PARAM_NAME = 'Gone'");
+    onPage(app, "Parameters", "Custom", [&](QWidget& form) {
+        GridDriver grid(form, "grParams");
+        grid.select("PARAM_NAME", "Mine");
+        grid.type("PARAM_VALUE", "changed");
+        addParameter(form, "Added", "1");
+        app.ui.trigger(form, "acSave");
+        EXPECT_THAT(
+            grid.rows({"PARAM_NAME", "PARAM_VALUE"}),
+            testing::UnorderedElementsAre("Added|1", "Kept|before", "Mine|changed", "Seal|theirs", "Theirs|new"));
+    });
+    EXPECT_THAT(storedParameters(app),
+                ElementsAre("Added=1", "Kept=before", "Mine=changed", "Seal=theirs", "Theirs=new"));
+}
+
 TEST(Settings, TheOwnerMaintainsTheDatabase)
 {
     TestApp app;

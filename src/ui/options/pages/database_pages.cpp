@@ -160,6 +160,7 @@ class TVelPropertiesFrameCustomParams : public TTemplatePropertiesFrame
             values[row["PARAM_NAME"].toString()] = row["PARAM_VALUE"].toString();
         const WaitCursor wait;
         Stored().Replace(values);
+        LoadSettings();
     }
 
     DataSet FParams;
