@@ -13,6 +13,7 @@ namespace {
 const Sql kRelationExists{"select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :NAME"};
 const Sql kSystemParams{"select PARAM_NAME, PARAM_VALUE from &source where PARAM_TYPE = 'SYSTEM'",
                         {{{"source", "CORE_PARAMETERS"}}, {{"source", "VIEW_CORE_PARAMETERS"}}}};
+const Sql kDeleteParam{"delete from CORE_PARAMETERS where PARAM_TYPE = 'SYSTEM' and PARAM_NAME = :PARAM_NAME"};
 const Sql kInstallerVersion{"select FILE_VERSION from CORE_UPDATES where FILE_NAME = :FILE_NAME"};
 const Sql kWriteParam{"update or insert into CORE_PARAMETERS (PARAM_TYPE, PARAM_NAME, PARAM_CAPTION, PARAM_VALUE)"
                       " values (:PARAM_TYPE, :PARAM_NAME, :PARAM_CAPTION, :PARAM_VALUE)"};
@@ -24,6 +25,9 @@ void WriteParam(Connection& connection, const QString& type, const QString& name
         .execute(kWriteParam,
                  {{"PARAM_TYPE", type}, {"PARAM_NAME", name}, {"PARAM_CAPTION", caption}, {"PARAM_VALUE", value}});
 }
+
+/// Written before an update's scripts and deleted once its permissions are renewed.
+const QString kRenewalPending = "ACL_RENEWAL";
 
 QString DateSeparator()
 {
@@ -53,6 +57,7 @@ TDatabaseState TDatabaseState::Read(Connection& connection)
     state.Application = params.value("APPLICATION");
     state.Version = params.value("DB_VERSION", state.Version);
     state.FrameworkVersion = params.value("VEL_VERSION", state.FrameworkVersion);
+    state.RenewalPending = params.value(kRenewalPending).split(',', Qt::SkipEmptyParts);
     if (exists("CORE_UPDATES"))
         state.InstallerVersion = reading.scalar(kInstallerVersion, {{"FILE_NAME", kProductModule}}).toString();
     return state;
@@ -83,6 +88,16 @@ void RecordUpdateDate(Connection& connection)
 {
     const QString format = QStringList{"dd", "MM", "yyyy"}.join(DateSeparator());
     WriteParam(connection, "SYSTEM", "DB_UPDATED", "DB Update date", QDate::currentDate().toString(format));
+}
+
+void RecordRenewalPending(Connection& connection, const QStringList& modules)
+{
+    WriteParam(connection, "SYSTEM", kRenewalPending, "Permissions to renew", modules.join(','));
+}
+
+void RecordRenewalDone(Connection& connection)
+{
+    Transaction(connection, Transaction::AutoCommit).execute(kDeleteParam, {{"PARAM_NAME", kRenewalPending}});
 }
 
 } // namespace quenley

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 namespace quenley {
 
@@ -17,6 +18,8 @@ public:
     QString Version = "0.0.0.0";
     QString FrameworkVersion = "0.0.0.0";
     QString InstallerVersion; ///< Empty when the database keeps no installer.
+    /// The modules whose permissions an update left to renew, when its renewal was cut off; else empty.
+    QStringList RenewalPending;
 
     /// Raises an error for a closed connection and for a database without the table of parameters.
     static TDatabaseState Read(Connection& connection);
@@ -28,5 +31,8 @@ public:
 
 void RecordModuleVersion(Connection& connection, const QString& module, const QString& version);
 void RecordUpdateDate(Connection& connection);
+/// Records that the permissions of these modules are to be renewed, until RecordRenewalDone().
+void RecordRenewalPending(Connection& connection, const QStringList& modules);
+void RecordRenewalDone(Connection& connection);
 
 } // namespace quenley

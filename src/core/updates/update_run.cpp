@@ -27,6 +27,9 @@ void TUpdateRun::UpdateDatabase(bool offerBackup)
         FProgress.CompleteLastStep();
     }
     const QString module = FPackage.CanUpdate(kSiblingModule, FState.Version) ? kSiblingModule : kProductModule;
+    // Scripts add objects that only the renewal grants: a run cut off after them leaves the renewal to the next
+    // logon of an administrator.
+    RecordRenewalPending(FConnection, {kFrameworkModule, module});
     RunModuleScripts(module);
     RecordUpdateDate(FConnection);
     UpdateACLs({kFrameworkModule, module});
@@ -35,8 +38,15 @@ void TUpdateRun::UpdateDatabase(bool offerBackup)
 
 void TUpdateRun::UpdateCore()
 {
+    RecordRenewalPending(FConnection, {kFrameworkModule});
     RunModuleScripts(kFrameworkModule);
     UpdateACLs({kFrameworkModule});
+    FProgress.CompleteStepLeaf(true);
+}
+
+void TUpdateRun::RenewRights(const QStringList& modules)
+{
+    UpdateACLs(modules);
     FProgress.CompleteStepLeaf(true);
 }
 
@@ -129,8 +139,10 @@ void TUpdateRun::Execute(const TDatabaseUpdateItem& script)
 void TUpdateRun::UpdateACLs(const QStringList& modules)
 {
     const QMap<QString, QString>& documents = FPackage.Index().ACLs;
-    if (documents.isEmpty())
+    if (documents.isEmpty()) {
+        RecordRenewalDone(FConnection);
         return;
+    }
 
     FProgress.NewStep(tr("Permissions"), false, true, 0, static_cast<int>(documents.size()) + 2);
     TRightsRenewal renewal(FConnection);
@@ -151,6 +163,7 @@ void TUpdateRun::UpdateACLs(const QStringList& modules)
     FProgress.DoStep();
     if (!FDescription.Embedded())
         renewal.UpdateAllUsersACL();
+    RecordRenewalDone(FConnection);
     FProgress.DoStep();
     FProgress.CompleteLastStep();
 }

@@ -23,6 +23,8 @@ public:
     void UpdateDatabase(bool offerBackup);
     /// The same for the framework alone.
     void UpdateCore();
+    /// The rights alone, of the modules that an earlier run left to renew.
+    void RenewRights(const QStringList& modules);
 
 private:
     void BackupBeforeUpdate();

@@ -6,6 +6,7 @@
 #include "core/updates/stored_installer.h"
 #include "core/updates/update_run.h"
 #include "platform/system/folders.h"
+#include "platform/widgets/messages.h"
 #include "util/databases/database_list.h"
 
 #include <QScopeGuard>
@@ -57,10 +58,26 @@ bool TVelUpdater::CheckDatabase(bool silent)
         throw Error(tr("The database version is older than supported."));
     if (const Answer answer = package ? UpdateAsNeeded(*package, state, silent) : Answer::Yes; answer != Answer::Yes)
         return answer == Answer::No;
+    if (package)
+        RenewPendingRights(*package);
 
     if (!silent && !FDescription.Embedded() && FDescription.IsDBAdmin())
         installer.OfferUpload();
     return true;
+}
+
+/// An update cut off in its renewal of the permissions left objects that its users are not granted yet.
+void TVelUpdater::RenewPendingRights(const TUpdatePackage& package)
+{
+    const TDatabaseState state = TDatabaseState::Read(FConnection);
+    if (state.RenewalPending.isEmpty())
+        return;
+    if (!FDescription.IsDBAdmin()) {
+        showWarning(tr("The permissions were not renewed after the database's last update, so some functions may be "
+                       "refused. They are renewed at the next logon of an administrator."));
+        return;
+    }
+    TUpdateRun(FConnection, FDescription, package, state).RenewRights(state.RenewalPending);
 }
 
 Answer TVelUpdater::UpdateAsNeeded(const TUpdatePackage& package, const TDatabaseState& state, bool silent)

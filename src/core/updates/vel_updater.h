@@ -31,6 +31,7 @@ public:
 private:
     /// No and Cancel are the user's answers to an update of the product; Yes is every other outcome.
     Answer UpdateAsNeeded(const TUpdatePackage& package, const TDatabaseState& state, bool silent);
+    void RenewPendingRights(const TUpdatePackage& package);
 
     Connection& FConnection;
     const IVelDBConnection& FDescription;

@@ -1,4 +1,6 @@
 #include "journeys/database_update/update_fixture.h"
+#include "platform/data/errors.h"
+#include "platform/data/statement_hook.h"
 #include "util/databases/backup/backup_dialogs.h"
 #include "util/databases/backup/log_window.h"
 #include "util/progress/progress_steps_dialog.h"
@@ -78,6 +80,46 @@ TEST_F(DatabaseUpdateOnServer, TheAdministratorUpdatesAfterABackupAndResumesAfte
     EXPECT_TRUE(logOn("ANNA"));
     Connection anna(db.options("ANNA"));
     EXPECT_EQ(anna.defaultTransaction().scalar(SqlText::dynamic("select count(*) from CRM_CONTRACTORS")), 0);
+}
+
+/// The renewal of the permissions is an update's last step. Cut off, it is made at the next logon of an administrator,
+/// and until then a user is told why a function may be refused.
+TEST_F(DatabaseUpdateOnServer, PermissionsThatAnUpdateLeftUnrenewedAreRenewedAtTheNextAdministratorsLogon)
+{
+    services.addUser("ANNA", {{"Contractors", aclRead}});
+    db.execute("revoke all on CRM_CONTRACTORS from ANNA");
+    setSystemParam("DB_VERSION", "2.5.4.2");
+    addScript("Version 2.5.4", "Quenley", "2.5.4.2", "2.5.4.10", {mark("after")});
+    const auto annaReads = [&] {
+        try {
+            Connection anna(db.options("ANNA"));
+            anna.defaultTransaction().scalar(SqlText::dynamic("select count(*) from CRM_CONTRACTORS"));
+            return true;
+        } catch (const DatabaseError&) {
+            return false;
+        }
+    };
+    {
+        const QObject cutting;
+        beforeEachStatement().add(&cutting, [](const SqlText& sql) {
+            if (sql.text().contains("ACL_UPDATE_ALL_USERS"))
+                throw Error("The server went away.");
+        });
+        answer(kMayUpdate, "Yes");
+        declineBackup();
+        answer(kNoBackup, "Yes");
+        expectRefusal("The server went away.");
+    }
+    EXPECT_EQ(systemParam("DB_VERSION"), "2.5.4.10");
+    EXPECT_FALSE(annaReads());
+
+    answer("The permissions were not renewed after the database's last update", "OK");
+    EXPECT_TRUE(logOn("ANNA"));
+    EXPECT_FALSE(annaReads());
+
+    EXPECT_TRUE(logOn());
+    EXPECT_TRUE(annaReads());
+    EXPECT_TRUE(logOn("ANNA")) << "asked again";
 }
 
 TEST_F(DatabaseUpdate, AnOptionalUpdateCanBePutOffAndAFailingStatementSkipped)
