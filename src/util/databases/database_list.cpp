@@ -171,7 +171,8 @@ std::exception_ptr TDatabaseList::TryToRead(TDatabaseList& target, TConfigLocati
     std::exception_ptr error;
     try {
         target.EncryptPassword = EncryptPassword;
-        if (target.LoadFromFile(FileOf(location)))
+        target.FLaterFormat = false;
+        if (target.LoadFromFile(FileOf(location)) && !target.FLaterFormat)
             return nullptr;
     } catch (const Error&) {
         error = std::current_exception();
@@ -269,8 +270,15 @@ bool TDatabaseList::LoadFromStream(const QByteArray& bytes, const QString& name)
     const auto document = xml::Document::fromBytes(bytes, {.name = name});
     if (document.root().name() != reflect::className(typeid(*this)))
         return false;
-    if (document.root().attribute("version") != kFormatVersion)
+    // The first format had no version at all; one above this program's is a later program's, which the conversion of
+    // the first would cut down to the elements of that one, the port among what it drops.
+    const QString version = document.root().attribute("version");
+    bool isNumber = false;
+    const double number = version.toDouble(&isNumber);
+    if (version.isEmpty() || (isNumber && number < QString(kFormatVersion).toDouble()))
         ConvertOldFormat(document.root());
+    else
+        FLaterFormat = FLaterFormat || version != kFormatVersion;
     TRyXMLSerializer().DeSerialize(*this, document);
     // Typed so in an older program's list, or by hand.
     for (TDatabaseItem* item : Items())

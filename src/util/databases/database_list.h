@@ -62,6 +62,8 @@ public:
     void Save() const;
 
     /// Both add to the entries and answer false, reading nothing, for another kind of document. A missing file is fine.
+    /// A list of a later format than this program writes is read for the entries that it knows, and its file is then
+    /// left as it is, as one not read: writing it in this program's format would lose what the later one added.
     bool LoadFromFile(const QString& fileName);
     bool LoadFromStream(const QByteArray& bytes, const QString& name = {});
     void SaveToFile(const QString& fileName) const;
@@ -91,6 +93,7 @@ private:
     TDatabaseItem* FDefaultDatabase = nullptr;
     QSet<QString> FUnreadFiles;
     QSet<TConfigLocation> FUnwritableLevels;
+    bool FLaterFormat = false;
 };
 
 /// The user's own file, which also remembers a default entry that lies in another file.

@@ -218,5 +218,29 @@ TEST_F(DatabaseList, FilesThatWereNotReadAreLeftAlone)
     }
 }
 
+// The first format had no version; the conversion of its entries keeps only the elements it had, and the port was not
+// one of them. A list that a later program wrote, of a later version, was taken for one of the first format: read
+// without its ports, and written so at the next save.
+TEST_F(DatabaseList, AListOfALaterFormatIsReadForWhatItKnowsAndNeverWrittenOver)
+{
+    for (const QString version : {"3", "2.1", "next"}) {
+        SCOPED_TRACE(version.toStdString());
+        const QByteArray later = QString(R"(<TUserDatabaseList version="%1"><TDatabaseItem><Name>Firm</Name>)"
+                                         "<ServerName>srv</ServerName><DatabaseName>/data/q.fdb</DatabaseName>"
+                                         "<LocalConnection>False</LocalConnection><Port>3051</Port>"
+                                         "<Colour>Blue</Colour></TDatabaseItem></TUserDatabaseList>")
+                                     .arg(version)
+                                     .toUtf8();
+        replaceFile(list->FileOf(clUser), later);
+        restart();
+        ASSERT_EQ(names(), "Firm*");
+        EXPECT_EQ((*list)[0].DatabaseString(), "srv/3051:/data/q.fdb");
+        EXPECT_FALSE(list->CanEdit(clUser));
+        add("Mine");
+        list->Save();
+        EXPECT_EQ(readFile(list->FileOf(clUser)), later);
+    }
+}
+
 } // namespace
 } // namespace quenley::test
