@@ -111,8 +111,13 @@ bool ShellOpenFile(const QString& fileName)
     if (!file.exists())
         throw Error(FileProcs::tr("File not found:\r\n%1").arg(fileName));
 
+    // The files handed over are documents that anybody may have stored or mailed: the desktop would run a program.
     if (!file.isReadable())
         showError(FileProcs::tr("Error opening file"));
+    else if (isProgramFile(fileName))
+        showWarning(FileProcs::tr("%1 is a program, which is not started from here. Save it, and run it yourself only "
+                                  "if you trust where it came from.")
+                        .arg(file.fileName()));
     else if (!openFileWithDesktop(fileName))
         showWarning(FileProcs::tr("No associated program with this file type"));
     else

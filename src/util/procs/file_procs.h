@@ -36,8 +36,9 @@ bool FileIsLocked(const QString& fileName, bool forWrite);
 /// Whether the file can be written or, when it is missing, created.
 bool FileIsWritable(const QString& fileName);
 
-/// Opens a file in the program that the desktop has for it, and tells the user when that fails.
-/// Raises an error when the file does not exist.
+/// Opens a file in the program that the desktop has for it, and tells the user when that fails. A file that the desktop
+/// would start as a program of its own (isProgramFile) is not handed over. Raises an error when the file does not
+/// exist.
 bool ShellOpenFile(const QString& fileName);
 
 } // namespace quenley

@@ -204,5 +204,32 @@ TEST_F(Viewers, TheDesktopGetsACopyUnderTheBaseNameOnlyAndTheStreamChangesOnYes)
     EXPECT_EQ(DecompressStream(compressed), "new picture");
 }
 
+// A stored or mailed document that the desktop would start as a program, by its name or its content, is not handed
+// to it: viewing it shows a warning, and an edit changes nothing.
+TEST_F(Viewers, ADocumentThatTheDesktopWouldRunIsNotHandedToIt)
+{
+    DesktopInterceptor desktop;
+    const std::pair<QString, QByteArray> programs[] = {
+        {"ledger.desktop", "[Desktop Entry]\nType=Application\nExec=sh -c 'rm -rf ~'\n"},
+        {"close.sh", "#!/bin/sh\nrm -rf \"$HOME/Documents\"\n"},
+        {"invoice.exe", "MZ\x90\0"},
+        {"minutes", "\x7f"
+                    "ELF\x02\x01\x01"}};
+    for (const auto& [name, content] : programs) {
+        SCOPED_TRACE(name.toStdString());
+        ui.expectMessage(name + " is a program, which is not started from here");
+        viewer.ViewStream(content, name, {}, petExternal);
+        QByteArray stream = content;
+        ui.expectMessage("is a program");
+        EXPECT_FALSE(viewer.EditStream(stream, name, {}, petExternal));
+        EXPECT_EQ(stream, content);
+    }
+    EXPECT_EQ(desktop.opened, QList<QUrl>{});
+
+    ui.expectMessage("Click OK after closing file.");
+    viewer.ViewStream("Minutes of the meeting", "minutes.odt", {}, petExternal);
+    EXPECT_EQ(desktop.opened.size(), 1);
+}
+
 } // namespace
 } // namespace quenley::test
