@@ -498,6 +498,21 @@ TEST_F(TextEditors, TheHtmlTextDialogRefusesATextOverItsLimit)
     EXPECT_FALSE(edit(length - 1, "<p>Short</p>"));
     EXPECT_TRUE(edit(0, "<p>Short</p>"));
 
+    // Yes to "Save changes?" at the close button keeps the limit too: the dialog stays open with the text.
+    TInstance<TVelDialogEditHTML> closing;
+    closing.LimitText = length;
+    closing.HTMLFrame.SetHTML("<p>Short</p>");
+    ui.expectDialog<TVelDialogEditHTML>([&](QWidget& form) {
+        UiDriver::find<QWidget>(form, "HtmlEditor").setFocus();
+        ui.typeKeys(form, "Longer ");
+        ui.expectMessage("Save changes?", "Yes");
+        ui.expectMessage(QString("Maximum length: %1").arg(length));
+        form.close();
+        EXPECT_TRUE(form.isVisible());
+        ui.trigger(form, "acCancel");
+    });
+    EXPECT_NE(closing.ShowModal(), mrOk);
+
     // Only shown, the text has nothing to save or cancel.
     TInstance<TVelDialogEditHTML> shown(IVelCoreDialogs::TTextEdit{.ReadOnly = true});
     ui.expectDialog<TVelDialogEditHTML>([&](QWidget& form) {
