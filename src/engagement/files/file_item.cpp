@@ -216,13 +216,25 @@ QString TAuditDataItemFile::FileFilter()
     return ItemPlugin().PluginClass().Filter();
 }
 
+bool TAuditDataItemFile::TellsNoDocument()
+{
+    CheckLoaded();
+    if (FHasFile)
+        return false;
+    showInformation(tr("No document is stored in this paper yet. Load one from a file."));
+    return true;
+}
+
 void TAuditDataItemFile::DoView()
 {
-    ItemPlugin().DoView();
+    if (!TellsNoDocument())
+        ItemPlugin().DoView();
 }
 
 void TAuditDataItemFile::DoEdit()
 {
+    if (TellsNoDocument())
+        return;
     if (FIsReadOnly)
         throw Error(tr("The file is read-only."));
     if (!LockFile()) {

@@ -73,6 +73,8 @@ public:
     bool IsLocked() const { return FLock.IsLocked(); }
     /// Whether the lock taken for an edit is still this user's; renewed when it is.
     bool StillHoldsLock();
+    /// Tells the user, and answers true, when the paper holds no document: there is nothing to show, edit or write.
+    bool TellsNoDocument();
     TAuditDataItemFilePlugin& ItemPlugin();
 
 protected:

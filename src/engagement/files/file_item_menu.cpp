@@ -48,6 +48,8 @@ TFileItemMenu<Base>::TFileItemMenu(IAuditDataItem& item) : Base(item)
         [&item] {
             if (!item.ACL().CanSave)
                 throw Error(Tr("You have no permission to perform this action."));
+            if (FileOf(item).TellsNoDocument())
+                return false;
             const QString path =
                 askSaveFile({.title = Tr("Save to file"), .fileName = safeFileName(FileOf(item).GetDefaultFileName())});
             if (!path.isEmpty())

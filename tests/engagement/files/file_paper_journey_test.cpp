@@ -113,6 +113,22 @@ TEST_F(FilePaperJourney, WhenStoringFailsTheEditedFileIsKeptAndTheMessageSaysWhe
     EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
 }
 
+// A paper whose methodology gave it no document yet has nothing to show, edit or write: each command says so instead
+// of doing nothing, and no dialog asks for a file that would not be written.
+TEST_F(FilePaperJourney, APaperWithoutADocumentSaysSoWhereThereIsNothingToShowEditOrWrite)
+{
+    db.execute("update AS_IT_FILE_DETAILS set FILE_DATA = null where ITEM_ID = :I", {{"I", fileID}});
+    services.restart("ANNA");
+    for (const QString entry : {"miItemView", "miItemEdit", "miItemSaveToFile"}) {
+        SCOPED_TRACE(entry.toStdString());
+        ui.expectMessage("No document is stored in this paper yet. Load one from a file.");
+        choose(entry);
+        ui.verify();
+    }
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
+}
+
 TEST_F(FilePaperJourney, WithTheProgramsOwnViewersATextPaperOpensInItsEditorForAWriterAndItsViewerForAReader)
 {
     services.restart("ANNA");
