@@ -534,6 +534,30 @@ TEST_F(EngagementFileRun, ADocumentThatFailsIsNamedAndTheRestGoOn)
     }
 }
 
+// An inactive root still writes the papers that it holds itself, but no tree of sections and none of its attributes.
+TEST_F(EngagementFileRun, AnInactiveRootWritesItsOwnPapersButNoTreeAndNoAttributes)
+{
+    auto& db = app.database();
+    const Value rootStep =
+        db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", firm.engagement}});
+    db.execute("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, ITEM_NAME) "
+               "values (:A, :S, 1, 'sitReport', 'R1', 'Summary for the partner')",
+               {{"A", firm.engagement}, {"S", rootStep}});
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        db.execute("update AS_AUDIT_STEPS set STEP_ACTIVE = :ON where STEP_ID = :S and AUDIT_ID = :A",
+                   {{"ON", int(active)}, {"S", rootStep}, {"A", firm.engagement}});
+        engagement().Unload();
+        const QJsonObject root = write({}).steps();
+        EXPECT_EQ(root.contains("Name"), active);
+        EXPECT_EQ(root.contains("Checked"), active);
+        EXPECT_EQ(root.contains("Steps"), active);
+        const QJsonArray own = WrittenFile::asList(root["Items"].toObject()["Item"]);
+        ASSERT_EQ(own.size(), 1);
+        EXPECT_EQ(own[0].toObject()["Shif"].toString(), "R1");
+    }
+}
+
 // The main window's command and the engagement window's both ask for the folder and the form, write the file and open
 // its start page in the browser; a folder that cannot be made is refused in the dialog, which stays open.
 TEST_F(EngagementFileRun, TheCommandsAskWriteAndOpenTheStartPage)
@@ -557,6 +581,9 @@ TEST_F(EngagementFileRun, TheCommandsAskWriteAndOpenTheStartPage)
             }
         }
         app.ui.screenshot(dialog, "create-engagement-file");
+        dialog.edFolder.setText("  ");
+        UiDriver::settle();
+        EXPECT_FALSE(UiDriver::action(dialog, "acCreate").isEnabled()) << "no folder named";
         dialog.edFolder.setText(blocked + "/inside");
         app.ui.expectError("The folder cannot be created.");
         app.ui.trigger(dialog, "acCreate");
