@@ -42,7 +42,10 @@ TFileItemMenu<Base>::TFileItemMenu(IAuditDataItem& item) : Base(item)
                 FileOf(item).LoadFromFile(path);
             return !path.isEmpty();
         },
-        [&item] { return CanEditAt(item.AccessLevel()) && !FileOf(item).KeptReadOnly(); });
+        // A locked engagement refuses the document that a file would bring, once the file is chosen.
+        [&item] {
+            return CanEditAt(item.AccessLevel()) && !item.Method().Completed() && !FileOf(item).KeptReadOnly();
+        });
     Action& save = this->AddEntry(
         "miItemSaveToFile", Tr("Save to file"), "save", TMenuTag::View,
         [&item] {

@@ -142,7 +142,8 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                                   item->LoadFromFile(path);
                                   FChanged();
                               },
-                          .enabled = [this] { return FileEnabled(); }}),
+                          // A locked engagement refuses the document that a file would bring, once it is chosen.
+                          .enabled = [this] { return FileEnabled() && !FFocused()->Method().Completed(); }}),
       // As the pop-up menu does, the toolbar demands the right to save the paper's file.
       acItemSaveToFile(
           owner, "acItemSaveToFile", tr("Save to file"), "save",

@@ -204,6 +204,16 @@ QByteArray contactsWorkbook()
     return package.toBytes();
 }
 
+// A locked engagement's window offers to write a paper's document out, not to take one from disk.
+TEST_F(PaperJourney, ALockedEngagementsToolbarOffersTheDocumentOnlyToBeWrittenOut)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    TAuditDataStepsForm& form = paperInWindow("A3");
+    UiDriver::settle();
+    EXPECT_FALSE(UiDriver::action(form, "acItemLoadFromFile").isEnabled());
+    EXPECT_TRUE(UiDriver::action(form, "acItemSaveToFile").isEnabled());
+}
+
 // An edit in the program's window that outlasts its lock: a colleague took the letter over meanwhile and stored his
 // version, which stays; the user is told, and her edited file is kept.
 TEST_F(PaperJourney, AnEditInTheWindowThatOutlastsItsLockKeepsTheColleaguesVersion)

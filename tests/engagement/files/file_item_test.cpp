@@ -187,6 +187,21 @@ TEST_F(FilePapers, ADocumentTheMethodologyKeepsReadOnlyIsNotReplacedFromDisk)
     EXPECT_EQ(storedDocument(), "Replaced") << "a document the methodology leaves open is stored";
 }
 
+// A locked engagement takes no document from disk: "Load from file" is off in the paper's menu rather than refused
+// once the file is chosen, while "Save to file" only reads the paper.
+TEST_F(FilePapers, ALockedEngagementsPaperOffersItsDocumentOnlyToBeWrittenOut)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    services.restart("ANNA");
+    const auto offered = [this](const char* entry) {
+        auto& action = dynamic_cast<Action&>(UiDriver::action(*b13().PopupMenu(), entry));
+        action.update();
+        return action.isEnabled();
+    };
+    EXPECT_FALSE(offered("miItemLoadFromFile"));
+    EXPECT_TRUE(offered("miItemSaveToFile"));
+}
+
 TEST_F(FilePapers, LoadsAndSavesThroughItsMenuByteForByteUnderASafeName)
 {
     services.restart("ANNA");
