@@ -640,6 +640,34 @@ TEST_F(Backup, ARestoreInPlaceOnAServerElsewhereStoppedPartWayLeavesTheBackupRes
     EXPECT_EQ(TrialRestoredBeside(server.options(database.fileName(), "ANNA")), QString());
 }
 
+// The tool's own replace refuses a database in which somebody works, and leaves it as it was: the log said that the
+// database might be half made, and kept the trial beside it, which the start on the server's computer would take for
+// the backup that stands whole beside half a database.
+TEST_F(Backup, ARestoreInPlaceOnAServerElsewhereThatTheToolRefusesLeavesTheDatabaseAndSaysSo)
+{
+    TestServer server;
+    TestDatabase database(server, TestDatabase::Blank);
+    addEvidence(database);
+    addLedger(database, 10);
+    database.admin().close();
+    TDatabaseItem& item = entryFor(database.options());
+    item.ServerName += '/' + item.Port;
+    item.Port.clear();
+    item.NoLogonDlg = true;
+    const QString backup = folder.filePath("whole.fbk");
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(item.Backup(backup, {}, false, true));
+    addLaterEvidence(item);
+
+    Connection colleague(item.GetConnectionOptions());
+    expectLog(AllOf(HasSubstr("now replaces"), HasSubstr("Process failed."), HasSubstr("left as it was"),
+                    Not(HasSubstr("half of one"))));
+    EXPECT_FALSE(item.Restore(backup, roReplace, false, true));
+    colleague.close();
+    EXPECT_EQ(evidenceAndLedger(item), 20010) << "the database stands as it was";
+    EXPECT_EQ(partialsBeside(database.fileName()), QStringList());
+}
+
 // An alias names no folder, so a restore in place through one ran the tool's own replace, which drops the database
 // before it has read a page of the backup: a backup cut short left half a database. The server names the file that
 // the alias stands for, and there the restore goes beside it as for a path.

@@ -608,6 +608,21 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
         drop(trial);
         return true;
     }
+    // The tool refuses to drop a database in which somebody works, and then leaves it as it was, open to all: one that
+    // it made anew stays shut down until its very end. The trial is then no more than an old copy, which put in the
+    // database's place would undo what was done since the backup.
+    const auto leftAsItWas = [&] {
+        try {
+            return connect(DatabaseName)->defaultTransaction().scalar(kShutdownMode).toInt() == 0;
+        } catch (const Error&) {
+            return false;
+        }
+    };
+    if (leftAsItWas()) {
+        drop(trial);
+        run.Note(tr("The database was left as it was. Restore it again when nobody works in it."));
+        return false;
+    }
     run.Note(tr("The database could not be replaced, and what the server holds under its name may be no database or "
                 "half of one. The backup is restored whole beside it, as \"%1\" on the server: have the server's "
                 "administrator put that file in the place of \"%2\", or restore again.")
