@@ -35,6 +35,86 @@ bool DiffersFromStored(const DataSet& dataSet)
     return dataSet.isModified() && !currentChanged && differs(dataSet.currentId());
 }
 
+namespace {
+
+/// The fields whose values a row is compared by, or none when the data set keeps binary data of the database unread.
+std::optional<std::vector<int>> ComparedFields(const DataSet& dataSet)
+{
+    std::vector<int> compared;
+    for (int field = 0; field < dataSet.fieldCount(); ++field) {
+        const Field& described = dataSet.field(field);
+        if (described.isCalculated())
+            continue;
+        if (described.type() == FieldType::Blob && !dataSet.source().select.isEmpty())
+            return std::nullopt;
+        compared.push_back(field);
+    }
+    return compared;
+}
+
+} // namespace
+
+TRowsWritten::Written* TRowsWritten::Find(const DataSet& dataSet, RowId id)
+{
+    const auto found =
+        std::ranges::find_if(FRows, [&](const Written& row) { return row.dataSet == &dataSet && row.id == id; });
+    return found == FRows.end() ? nullptr : &*found;
+}
+
+void TRowsWritten::Note(const DataSet& dataSet, const Change& change)
+{
+    const RowId id = change.row.id();
+    Written* known = Find(dataSet, id);
+    FNewAtLast = !known;
+    FBefore = known ? std::optional(*known) : std::nullopt;
+    if (!known) {
+        Written& added = FRows.emplace_back(Written{&dataSet, id, Kind::Changed, {}});
+        if (change.kind == ChangeKind::Insert) {
+            added.kind = Kind::Added;
+        } else if (change.kind == ChangeKind::Delete) {
+            added.kind = Kind::Removed;
+        } else if (const std::optional<std::vector<int>> fields = ComparedFields(dataSet)) {
+            for (const int field : *fields)
+                added.read.push_back(dataSet.oldValue(id, field));
+        }
+        return;
+    }
+    if (change.kind == ChangeKind::Delete)
+        known->kind = known->kind == Kind::Added ? Kind::Gone : Kind::Removed;
+}
+
+void TRowsWritten::Failed(const DataSet& dataSet, const Change& change)
+{
+    if (FNewAtLast)
+        std::erase_if(FRows, [&](const Written& row) { return row.dataSet == &dataSet && row.id == change.row.id(); });
+    else if (Written* known = Find(dataSet, change.row.id()); known && FBefore)
+        *known = *FBefore;
+    FBefore.reset();
+    FNewAtLast = false;
+}
+
+bool TRowsWritten::Differ() const
+{
+    return std::ranges::any_of(FRows, [](const Written& row) {
+        switch (row.kind) {
+        case Kind::Added:
+        case Kind::Removed:
+            return true;
+        case Kind::Gone:
+            return false;
+        case Kind::Changed:
+            break;
+        }
+        const std::optional<std::vector<int>> fields = ComparedFields(*row.dataSet);
+        if (!fields || fields->size() != row.read.size() || !row.dataSet->isOpen())
+            return true;
+        for (std::size_t i = 0; i < fields->size(); ++i)
+            if (row.dataSet->value(row.id, (*fields)[i]) != row.read[i])
+                return true;
+        return false;
+    });
+}
+
 bool KeepsChanges(const DataSet& dataSet)
 {
     const DataSource& source = dataSet.source();

@@ -3,6 +3,7 @@
 #include "platform/data/data_set.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quenley {
@@ -37,6 +38,38 @@ private:
     static Rows RowsOf(const DataSet& dataSet);
 
     std::vector<std::pair<const DataSet*, Rows>> FTables;
+};
+
+/// The rows that data sets wrote as they were posted, in a transaction that has not ended, each with its values as
+/// they were read before the first of its writes: what the rows hold now differs from what is stored only where one was
+/// added, removed, or holds other values than those. A value typed, posted and typed back wrote twice and changed
+/// nothing.
+class TRowsWritten
+{
+public:
+    /// Before the data set writes the change.
+    void Note(const DataSet& dataSet, const Change& change);
+    /// The write just noted failed, and wrote nothing.
+    void Failed(const DataSet& dataSet, const Change& change);
+    /// The transaction that held the writes has ended, or the rows are read again.
+    void Forget() { FRows.clear(); }
+    bool Differ() const;
+
+private:
+    enum class Kind { Added, Changed, Removed, Gone };
+    struct Written
+    {
+        const DataSet* dataSet;
+        RowId id;
+        Kind kind;
+        std::vector<Value> read;
+    };
+    Written* Find(const DataSet& dataSet, RowId id);
+
+    std::vector<Written> FRows;
+    /// The entry as it stood before the last write noted, to be put back when that write fails.
+    std::optional<Written> FBefore;
+    bool FNewAtLast = false;
 };
 
 /// The data sets that a window or a data module opens, saves and closes together, in the order they were added.

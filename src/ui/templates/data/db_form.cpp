@@ -103,16 +103,17 @@ void TTemplateDBWindow::OpenDatasets()
             FSavepoint.emplace(IBTransaction);
         BeforeOpenDatasets();
         for (DataSet* dataSet : std::vector(DatasetList.Items())) {
-            // What a row's statement writes is unsaved until the window ends its transaction; an edit posted without
-            // a change writes nothing. A data set that writes through a function of its own is taken at its post.
-            // A statement that the server refuses wrote nothing, so it leaves the window as it found it.
-            const auto writtenBefore = std::make_shared<bool>(false);
+            // What a row's statement writes is unsaved until the window ends its transaction, while the row differs
+            // from what it was read as; an edit posted without a change writes nothing. A data set that writes through
+            // a function of its own is taken at its post. A statement that the server refuses wrote nothing, so it
+            // leaves the window as it found it.
             dataSet->beforeWrite.remove(this);
             dataSet->beforeWrite.add(
-                this, [this, writtenBefore](const Change&, Query&) { *writtenBefore = std::exchange(FWritten, true); });
+                this, [this, dataSet](const Change& change, Query&) { FRowsWritten.Note(*dataSet, change); });
             dataSet->writeFailed.remove(this);
-            dataSet->writeFailed.add(
-                this, [this, writtenBefore](const Change&, const std::exception&) { FWritten = *writtenBefore; });
+            dataSet->writeFailed.add(this, [this, dataSet](const Change& change, const std::exception&) {
+                FRowsWritten.Failed(*dataSet, change);
+            });
             for (Hook<>* written : {&dataSet->afterPost, &dataSet->afterRemove}) {
                 written->remove(this);
                 if (written == &dataSet->afterRemove || dataSet->source().write)
@@ -139,6 +140,9 @@ void TTemplateDBWindow::CloseDatasets(bool EndTrans)
         } else {
             ApplyOrCancel(false);
         }
+        // Read again, the rows can no longer be compared with what they were read as before.
+        FWritten = FWritten || FRowsWritten.Differ();
+        FRowsWritten.Forget();
         DatasetList.Close();
         FStatusBar->Step();
         AfterCloseDatasets();
@@ -172,6 +176,7 @@ void TTemplateDBWindow::ApplyOrCancel(bool save)
 void TTemplateDBWindow::EndTransaction(bool save)
 {
     FWritten = false;
+    FRowsWritten.Forget();
     const auto end = [save](Transaction& transaction) { save ? transaction.commit() : transaction.rollback(); };
     if (FWriteTransaction != &IBTransaction)
         end(*FWriteTransaction);
@@ -239,7 +244,7 @@ bool TTemplateDBWindow::CloseQuery()
 
 bool TTemplateDBWindow::HasUnsavedChanges() const
 {
-    return FWritten || std::ranges::any_of(DatasetList.Items(), &HoldsEdits) ||
+    return FWritten || FRowsWritten.Differ() || std::ranges::any_of(DatasetList.Items(), &HoldsEdits) ||
            std::ranges::any_of(findChildren<DataSet*>(), &HoldsEdits);
 }
 

@@ -67,8 +67,8 @@ protected:
 
     void AfterConstruction() override;
     bool CloseQuery() override;
-    /// A change or a new record waits in a data set, or a row was written or removed since the transaction last
-    /// ended.
+    /// A change or a new record waits in a data set, or a row written or removed since the transaction last ended
+    /// differs from what is stored.
     bool HasUnsavedChanges() const override;
     void DoClose(TCloseAction& action) override;
 
@@ -91,8 +91,10 @@ private:
     std::optional<Savepoint> FSavepoint;
     TWorkStatusBar* FStatusBar;
     bool FIsFresh = false;
-    /// A data set wrote or cached a row since the transaction or savepoint began.
+    /// A write outside the rows since the transaction or savepoint began, or rows written that differed from what
+    /// they were read as when they were read again.
     bool FWritten = false;
+    TRowsWritten FRowsWritten;
 };
 
 class TTemplateDBForm : public TTemplateDBWindow

@@ -72,6 +72,66 @@ TEST(LeaveTypes, StartWithEveryFlagOffAndKeepTheirDescription)
               QStringList{"Annual leave|0|1|0|0|Twenty days a year"});
 }
 
+// The list writes each row as it is posted, in a transaction that it commits when it closes with Save: closing asks
+// only while a row differs from what is stored, so that a name typed, posted and typed back again asks nothing.
+TEST(LeaveTypes, AskOnClosingOnlyWhileARowDiffersFromWhatIsStored)
+{
+    TestApp app;
+    for (const char* values : {"'ANN', 'Annual leave', 1", "'SCK', 'Sick leave', 0"})
+        app.database().execute(
+            QString("insert into HR_PLANNED_LEAVE (LEAVE_CODE, LEAVE_NAME, REQUIRES_APPROVAL) values (%1)")
+                .arg(values));
+    const auto stored = [&] {
+        return app.database().rows("select LEAVE_CODE || '|' || LEAVE_NAME || '|' || REQUIRES_APPROVAL from "
+                                   "HR_PLANNED_LEAVE order by 1");
+    };
+    const QStringList before = stored();
+    using Change = std::function<void(THRLeaveTypesFormEdit&, GridDriver&)>;
+    const auto rename = [](const char* name) {
+        return [name](THRLeaveTypesFormEdit&, GridDriver& grid) {
+            grid.select("LEAVE_CODE", "ANN");
+            grid.edit({{"LEAVE_NAME", name}});
+            grid.select("LEAVE_CODE", "SCK");
+        };
+    };
+    const auto then = [](Change first, Change second) {
+        return [=](THRLeaveTypesFormEdit& form, GridDriver& grid) {
+            first(form, grid);
+            second(form, grid);
+        };
+    };
+    const std::tuple<const char*, Change, bool> cases[] = {
+        {"a name typed, posted and typed back", then(rename("Holiday"), rename("Annual leave")), false},
+        {"a flag ticked and unticked, each posted",
+         [](THRLeaveTypesFormEdit&, GridDriver& grid) {
+             for (int click = 0; click < 2; ++click) {
+                 grid.clickCheckBox(grid.rowOf("LEAVE_CODE", "ANN"), "REQUIRES_APPROVAL");
+                 grid.post();
+             }
+         },
+         false},
+        {"a name typed and posted", rename("Holiday"), true},
+        {"a name typed twice", then(rename("Holiday"), rename("Vacation")), true},
+        {"a row added",
+         [](THRLeaveTypesFormEdit&, GridDriver& grid) {
+             grid.append({{"LEAVE_NAME", "Study"}});
+         },
+         true},
+    };
+    for (const auto& [name, change, asks] : cases) {
+        SCOPED_TRACE(name);
+        auto& form = app.open<THRLeaveTypesFormEdit>("acHRLeaveTypes");
+        GridDriver grid(form);
+        change(form, grid);
+        if (asks)
+            app.ui.expectMessage("Apply updates?", "No");
+        EXPECT_TRUE(form.Close());
+        app.ui.verify();
+        UiDriver::settle();
+        EXPECT_EQ(stored(), before);
+    }
+}
+
 // Every grid window drops the blank record that Enter began after the last one, not only that of job positions.
 TEST(LeaveTypes, DropABlankRecordThatEnterStarted)
 {

@@ -3,6 +3,7 @@
 #include "platform/grid/input/cell_editor.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/system/files.h"
+#include "platform/widgets/guard.h"
 #include "support/grid/grid_driver.h"
 #include "ui/templates/grid/bookmark_list.h"
 #include "ui/templates/grid/grid_form.h"
@@ -22,6 +23,8 @@ public:
     {
         NotesTest::Define(this->ibdsMain, false);
     }
+
+    using Template::EndTransOnRefresh;
 };
 
 /// A record window with no grid: editors of the main data set, and the record commands.
@@ -101,6 +104,52 @@ TEST_F(GridWindow, ApplyAndDiscardAreOfferedOnlyWhileSomethingWaits)
     ui.trigger(writing, "acApply");
     UiDriver::settle();
     EXPECT_FALSE(UiDriver::isEnabled(writing, "acApply"));
+}
+
+// A list that writes each row as it is posted asks only while what it wrote differs from what was read: a row changed
+// and changed back, or one that the server refused and the user then cancelled, leaves nothing to ask about. A Refresh
+// that keeps the transaction open reads the rows anew, and what was written before stays asked about.
+TEST_F(GridWindow, AListThatWritesAtPostAsksOnlyWhileWhatItWroteDiffers)
+{
+    using List = TNotesList<TTemplateDBGridForm>;
+    const auto author = [](const char* name) {
+        return [name](List& list) { list.ibdsMain.update(list.ibdsMain.currentId(), {{"AUTHOR", name}}); };
+    };
+    const std::tuple<const char*, std::function<void(List&)>, bool> cases[] = {
+        {"changed and changed back",
+         [&](List& list) {
+             author("you")(list);
+             author("me")(list);
+         },
+         false},
+        {"a new row refused, then cancelled",
+         [&](List& list) {
+             ui.expectError("CHECK constraint");
+             guard([&] { list.ibdsMain.append({{"NAME", "bad"}}); });
+             list.ibdsMain.cancel();
+         },
+         false},
+        {"changed", author("you"), true},
+        {"changed, then read again in the transaction that holds it",
+         [&](List& list) {
+             list.EndTransOnRefresh = false;
+             author("you")(list);
+             ui.trigger(list, "acRefresh");
+         },
+         true},
+    };
+    services.database().execute("insert into NOTES values ('A', 'me')");
+    for (const auto& [name, change, asks] : cases) {
+        SCOPED_TRACE(name);
+        TInstance<List> list;
+        ui.show(list);
+        change(list);
+        if (asks)
+            ui.expectMessage("Apply updates?", "No");
+        EXPECT_TRUE(list.Close());
+        ui.verify();
+        EXPECT_EQ(services.database().rows("select NAME || AUTHOR from NOTES"), QStringList{"Ame"});
+    }
 }
 
 TEST_F(GridWindow, ApplyInsideACallersTransactionCommitsNothingButOutlastsCancel)
