@@ -1,5 +1,7 @@
 #include "practice/people/employees/employee_frames.h"
 
+#include "ui/templates/data/data_set_list.h"
+
 #include <algorithm>
 
 namespace quenley {
@@ -56,9 +58,10 @@ void THREmployeesFrameEditTemplate::CloseDataSets(bool saveChanges)
 
 bool THREmployeesFrameEditTemplate::HasChanges() const
 {
-    // The blank record that a tab starts for an employee without one is no change until a value is set in it.
+    // The blank record that a tab starts for an employee without one is no change until a value is set in it; a
+    // value set and set back again is none either.
     return ActiveDataSets && std::ranges::any_of(DataSetList, [](const DataSet* dataSet) {
-               return dataSet->isOpen() && !dataSet->isReadOnly() && dataSet->hasChanges();
+               return dataSet->isOpen() && !dataSet->isReadOnly() && DiffersFromStored(*dataSet);
            });
 }
 

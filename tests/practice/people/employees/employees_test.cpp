@@ -511,7 +511,8 @@ TEST(Employees, APhotoIsStoredWithItsOwnFormatAndAnyOtherPictureIsRefused)
 
 // The tabs' rows are saved with the employee, so an edit made only in a tab is asked about as one on the first page:
 // closed without the question, the editor dropped the new position, office, leave or user details. The blank user
-// details that the editor starts for an employee who has none are nothing to ask about. Cancel keeps none of the edit.
+// details that the editor starts for an employee who has none are nothing to ask about, nor is a tab's value set and
+// set back again. Cancel keeps none of the edit.
 TEST(Employees, TheEditorAsksAboutAnEditMadeOnlyInATabAndCancelKeepsNoneOfIt)
 {
     struct Case
@@ -554,6 +555,17 @@ TEST(Employees, TheEditorAsksAboutAnEditMadeOnlyInATabAndCancelKeepsNoneOfIt)
             .toInt64();
     app.ui.expectDialog<THREmployeesFormEditEmployee>([&](THREmployeesFormEditEmployee& editor) {
         app.ui.click(editor, "User details");
+        EXPECT_TRUE(editor.close());
+    });
+    AuditApp->HREmployees().EditEmployee(untouched);
+    // Nor is an office ticked and unticked again: the tab holds what is stored.
+    app.ui.expectDialog<THREmployeesFormEditEmployee>([&](THREmployeesFormEditEmployee& editor) {
+        app.ui.click(editor, "Offices");
+        GridDriver offices(editor, "grOffices");
+        for (int click = 0; click < 2; ++click) {
+            offices.clickCheckBox(offices.rowOf("OFFICE_NAME", "Sofia branch"), "IN_OFFICE");
+            offices.post();
+        }
         EXPECT_TRUE(editor.close());
     });
     AuditApp->HREmployees().EditEmployee(untouched);
