@@ -8,6 +8,7 @@
 #include "platform/widgets/editors/line_editor.h"
 #include "platform/widgets/editors/lookup_editor.h"
 #include "platform/widgets/empty_text.h"
+#include "platform/widgets/layout/layout_view.h"
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 #include "platform/widgets/wrapped_rows.h"
@@ -569,6 +570,37 @@ TEST(LookChecks, AColumnTitledByItsFieldsNameIsFoundShownOrOffered)
         EXPECT_THAT(faults[0].toStdString(), HasSubstr(fault));
         EXPECT_THAT(faults[0].toStdString(), HasSubstr(name));
     }
+}
+
+// A form labels an editor by its field's label: a field given none shows its name, in capitals, also a one-word one
+// and on a check box of its own, and a label left empty beside an editor says nothing of it. A label given in
+// capitals ("VAT"), or marked required, is words of the program's own.
+TEST(LookChecks, AFormsLabelThatIsItsFieldsNameOrNothingIsFound)
+{
+    useTheProgramsLook();
+    DataSet client;
+    client.createTable({Field{"CODE", FieldType::String, 8}, Field{"NAME", "Name", FieldType::String, 40}.required(),
+                        Field{"VAT", "VAT", FieldType::String, 12}, Field{"LISTED", FieldType::Boolean},
+                        Field{"ACTIVE", "Active", FieldType::Boolean}, Field{"NOTE", "Note", FieldType::String, 40}});
+    client.load({{"CODE", "CM"}, {"NAME", "Calder Mills Ltd"}, {"VAT", "GB123"}, {"LISTED", true}});
+    QWidget window;
+    window.setWindowTitle("Client");
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new LayoutView(Column{"CODE", "NAME", "VAT", "LISTED", "ACTIVE"}.of(client)));
+    auto* note = new LineEditor(client.field("NOTE"));
+    auto* blank = new QLabel;
+    blank->setBuddy(note);
+    auto* row = new QHBoxLayout;
+    row->addWidget(blank);
+    row->addWidget(note);
+    layout->addLayout(row);
+    showAt(window, {500, 300});
+    std::vector<std::string> faults;
+    for (const QString& fault : lookFaults(window))
+        faults.push_back(fault.toStdString());
+    EXPECT_THAT(faults, ElementsAre(HasSubstr("\"CODE\" labels its editor with its field's name CODE"),
+                                    HasSubstr("\"LISTED\" labels its editor with its field's name LISTED"),
+                                    HasSubstr("\"\" labels its editor with nothing NOTE")));
 }
 
 TEST(LookChecks, AListWhoseColumnsEndShortOfItsEdgeIsFound)

@@ -100,6 +100,30 @@ bool showsAmpersands(const QLabel& label)
     return !label.buddy() && label.textFormat() != Qt::RichText && !Qt::mightBeRichText(label.text());
 }
 
+/// The editor that a label stands for, shown in the window, or null.
+const Editor* labelledEditor(const QLabel& label, const QWidget& window)
+{
+    QWidget* buddy = label.buddy();
+    return buddy && buddy->isVisibleTo(&window) ? Editor::of(buddy) : nullptr;
+}
+
+/// What the caption of an editor, on its label or on its own check box, tells the reader that it should not: nothing,
+/// where `mayBeEmpty` does not allow it, or the name of the editor's field, which was given no label. The layout marks
+/// a required field's label with " *"; a window's own label may end with a colon.
+QString editorCaptionFault(QString caption, const Editor& editor, bool mayBeEmpty)
+{
+    caption.remove(QRegularExpression("&(?!&)"));
+    caption = caption.trimmed();
+    if (caption.endsWith('*') || caption.endsWith(':'))
+        caption.chop(1);
+    caption = caption.trimmed();
+    if (caption.isEmpty())
+        return mayBeEmpty ? QString() : "labels its editor with nothing";
+    if (isFieldsOwnName(caption, editor.field()))
+        return "labels its editor with its field's name";
+    return {};
+}
+
 /// The texts of a picture drawn in a scene, such as a chart's legend and labels, that were shortened to fit and do not
 /// show whole as their tooltip either.
 QStringList cutShortTexts(const QGraphicsView& view)
@@ -493,8 +517,15 @@ QStringList lookFaults(QWidget& window)
             text = label->text();
             if (showsAmpersands(*label) && text.contains("&&"))
                 faults << describe(*widget, text) + " shows a doubled ampersand";
+            if (const Editor* editor = labelledEditor(*label, window); editor && !isRawCaption(text))
+                if (const QString fault = editorCaptionFault(text, *editor, false); !fault.isEmpty())
+                    faults << describe(*widget, text) + " " + fault + " " + editor->field().name();
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             text = button->text();
+            // A check box that is an editor captions itself, unless a label beside it does.
+            if (const Editor* editor = Editor::of(widget); editor && !isRawCaption(text))
+                if (const QString fault = editorCaptionFault(text, *editor, true); !fault.isEmpty())
+                    faults << describe(*widget, text) + " " + fault + " " + editor->field().name();
             // A window's own buttons keep the room from its frame that its layout's margins give; one against the
             // edge looks cut from a larger window.
             if (auto* push = qobject_cast<QPushButton*>(widget); push && window.isWindow() && !inQtsOwnDialog(*push)) {

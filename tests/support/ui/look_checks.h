@@ -20,9 +20,10 @@ QStringList commandFaults(const QAction& command);
 
 /// What an auditor would frown at in a window as it is shown: a visible caption that is an internal name (an object
 /// name such as "acItemEdit", a field name such as "ITEM_NAME", a doubled "&&" that shows as it stands, a label of a
-/// grid's title bands such as "Residual risk|Score"), a list of values that marks two of its values by one picture or
-/// one by About's, a time of day shown to the second, and a label
-/// or button narrower than its text, an editor narrower than the least it asks for to show its value, and a text of a
+/// grid's title bands such as "Residual risk|Score"), a form's label or an editor's own check box captioned by the name
+/// of a field given no label, one word too ("CODE"), or a label beside an editor that says nothing, a list of values
+/// that marks two of its values by one picture or one by About's, a time of day shown to the second, and a label or
+/// button narrower than its text, an editor narrower than the least it asks for to show its value, and a text of a
 /// drawn picture such as a chart shortened to fit without showing whole as its tooltip, a list that has rows but no
 /// room to show one, a list whose columns end well short of its right edge, a list or text box kept by its own maximum
 /// well below the room it is given, so that it floats in the middle of it, a cell of a tree that wraps its text in a
