@@ -65,6 +65,26 @@ TEST_F(ItemPages, TheGeneralPageCarriesTheCommonValuesAndDropsBitsOfNoPage)
     EXPECT_EQ(item.NamespaceID(), 0);
 }
 
+// The field takes whole hours, and an item may hold a part of one, as a package brings it: what the field shows
+// unchanged leaves the item's own estimate as it was.
+TEST_F(ItemPages, TheGeneralPageKeepsAnEstimateOfPartHoursUnlessTheFieldIsChanged)
+{
+    TBasicStepItem& item = itemWithCode(*method, "A2");
+    TInstance<TAuditMethodFrameStepItemGeneral> page;
+    app.ui.show(page);
+    for (const auto& [typed, stored] :
+         {std::pair<const char*, Decimal>{nullptr, Decimal("2.75")}, {"4", Decimal(4)}, {"", Decimal(0)}}) {
+        SCOPED_TRACE(typed ? typed : "untouched");
+        item.SetExpectedHours(Decimal("2.75"));
+        page.Load(item);
+        app.ui.type(page, "edName", "Engagement letter signed");
+        if (typed)
+            app.ui.type(page, "speTime", typed);
+        page.Save(item);
+        EXPECT_EQ(item.ExpectedHours(), stored);
+    }
+}
+
 TEST_F(ItemPages, TheGeneralPageReadsTheNamespacesForAnItemOnItsOwnAndGivesANewItemItsProvisionalID)
 {
     const qint64 id = itemWithCode(*method, "A2").ID();

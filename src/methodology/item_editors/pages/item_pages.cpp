@@ -35,7 +35,8 @@ void TAuditMethodFrameStepItemGeneral::Load(TBasicStepItem& item)
     edShif.setValue(item.Shif());
     edName.setValue(item.Name());
     chVisible.setValue(item.Visible());
-    speTime.setValue(item.ExpectedHours().toInt64());
+    FExpectedHours = item.ExpectedHours();
+    speTime.setValue(FExpectedHours.toInt64());
     rgOnNextAudit.setValue(item.CopyInNextAudit() ? 1 : 0);
     chTBD.setValue(item.TBD());
     chTBC.setValue(item.TBC());
@@ -67,7 +68,8 @@ void TAuditMethodFrameStepItemGeneral::Save(TBasicStepItem& item) const
     item.SetShif(edShif.text());
     item.SetName(edName.text());
     item.SetVisible(chVisible.value().toBool());
-    item.SetExpectedHours(Decimal(speTime.value().isNull() ? 0 : speTime.value().toInt64()));
+    const Decimal hours(speTime.value().isNull() ? 0 : speTime.value().toInt64());
+    item.SetExpectedHours(speTime.value() == Value(FExpectedHours.toInt64()) ? FExpectedHours : hours);
     item.SetCopyInNextAudit(rgOnNextAudit.value().toInt() == 1);
     item.SetTBD(chTBD.value().toBool());
     item.SetTBC(chTBC.value().toBool());

@@ -53,6 +53,8 @@ private:
     qint64 FID = -1;
     /// The pages that the item hides in an engagement, of those that are known.
     qint64 FHideParams = 0;
+    /// The item's estimate, which may hold a part of an hour that the field of whole hours does not show.
+    Decimal FExpectedHours;
     Action btMDGetID{this, "btMDGetID", tr("Get ID"), "key", [this] { seMDUID.setValue(FID); }};
 };
 
