@@ -68,6 +68,9 @@ const Sql kAddPositionLine{kAddLine, ForTable("SFPITEMS")};
 const Sql kAddIncomeLine{kAddLine, ForTable("ISITEMS")};
 const Sql kAddPositionAssertion{kAddAssertion, ForTable("SFPITEMS")};
 const Sql kAddIncomeAssertion{kAddAssertion, ForTable("ISITEMS")};
+// What an engagement's rule makes of the object, once all its rows are there.
+const Sql kEvaluate{"execute procedure UPDATE_AUDIT_OBJECT_ACTIVATION(:OBJECT_ID, :OBJECT_TYPE, :ROOT_ID)",
+                    BothModes()};
 
 struct TRuleFlag
 {
@@ -280,6 +283,9 @@ void TAuditStructActivator::LoadFromXMLNode(const TXMLBRMPActivator& node, TImpo
     rule.StoreChoices(kAddSector, node.SectorTypes(), ids.Sectors);
     rule.StoreLines(kAddPositionLine, kAddPositionAssertion, lines.StatementOfFPItems(), ids.SFPItems);
     rule.StoreLines(kAddIncomeLine, kAddIncomeAssertion, lines.IncomeStatementItems(), ids.ISItems);
+    // An engagement installed whole is evaluated whole once it is in.
+    if (FOwner.Store().AuditID() >= 0 && !import.KeepsIDs)
+        FOwner.Store().Execute(kEvaluate, KeyOf(FOwner));
 }
 
 } // namespace quenley

@@ -230,5 +230,45 @@ TEST_F(EngagementCopy, PassesAccessDownToWhatIsAddedOrMoved)
     EXPECT_EQ(levelsOfItems(), "N1|4 N2|2");
 }
 
+// What a package brings into an engagement's copy is active or not as its rules say for that engagement, as a rule
+// saved on a dependencies page is, without waiting for the engagement's kind, type or sector to change.
+TEST_F(Activation, APaperOrSectionImportedIntoAnEngagementFollowsItsRulesAtOnce)
+{
+    const qint64 banks = addListEntry("AUDIT_METHOD_SECTOR_TYPE", "SECTOR", "Banks");
+    addRule("OBJECTS", "A1", {{"ACTIVATED_ON_SECTOR_TYPE", 1}, {"ON_SECTOR_TYPE_DEFAULT_VISIBLE", 1}});
+    addRule("OBJ_SECTORS", "A1", {{"SECTOR_ID", banks}, {"SET_ACTIVE", 1}, {"SET_VISIBLE", 1}});
+    addRule("OBJECTS", "A2", {{"ACTIVE_IN_ORDER_TYPE", 1 << atInitial}});
+    insertRow(db, "AUDIT_ACTIVATOR_OBJECTS",
+              {{"OBJECT_ID", section("A.1").ID()},
+               {"OBJECT_TYPE", botStep},
+               {"STEP_ID", methodID},
+               {"ACTIVE_IN_ORDER_TYPE", 1 << atInitial}},
+              "OBJECT_ID");
+    const QString paper = folder.filePath("a1.brmp");
+    const QString part = folder.filePath("a.brms");
+    method->ExportItem(paper, item("A1"), false);
+    method->ExportStep(part, section("A"), false);
+    switchToEngagement({{"AUDIT_TYPE", atSubsequent}});
+    ASSERT_EQ(stateOf("A1") + " " + stateOf("A2"), "0|1 0|1");
+
+    const auto stateOfObject = [&](qint64 id, TBaseObjectType type) {
+        return db
+            .rows("select IS_ACTIVE, IS_VISIBLE from VIEW_ACTIVATABLE_OBJECTS where OBJECT_ID = :ID"
+                  " and OBJECT_TYPE = :TYPE and AUDIT_ID = :AUDIT_ID",
+                  {{"ID", id}, {"TYPE", int(type)}, {"AUDIT_ID", auditID}})
+            .join(' ');
+    };
+    const std::vector<TBasicStepItem*> added = method->ImportItemFromFile(paper, section("C"));
+    ASSERT_EQ(added.size(), 1U);
+    EXPECT_EQ(stateOfObject(added[0]->ID(), botDocument), "0|1");
+    TStepNode* const imported = method->ImportStepFromFile(part, section("C"));
+    ASSERT_NE(imported, nullptr);
+    QStringList states;
+    for (const TBasicStepItem& each : imported->Items())
+        states << each.Shif() + " " + stateOfObject(each.ID(), botDocument);
+    states << "A.1 " + stateOfObject(sectionWithCode(*imported, "A.1").ID(), botStep);
+    EXPECT_EQ(states, (QStringList{"A1 0|1", "A2 0|1", "A.1 0|1"}));
+}
+
 } // namespace
 } // namespace quenley::test
