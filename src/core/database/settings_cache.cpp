@@ -16,6 +16,9 @@ const std::vector<Macros> kProcedures{{{"procedure", "CORE_UPDATE_PROPERTIES_DAT
 const Sql kDocuments{"select PROPERTIES_CLASSNAME, PROPERTIES_DATA, coalesce(MODIFIEDON, CREATEDON) as LAST_UPDATE "
                      "from &view where PROPERTIES_APPLICATION = :APPLICATION",
                      kViews};
+const Sql kDocument{"select PROPERTIES_DATA, coalesce(MODIFIEDON, CREATEDON) as LAST_UPDATE from &view "
+                    "where PROPERTIES_APPLICATION = :APPLICATION and PROPERTIES_CLASSNAME = :NAME",
+                    kViews};
 const Sql kWriteDocument{"select LAST_UPDATE from &procedure(:APPLICATION, :NAME, :DATA)", kProcedures};
 const Sql kClearCommon{"delete from CORE_COMMON_PROPERTIES where PROPERTIES_APPLICATION = :APPLICATION"};
 const Sql kClearUser{"execute procedure CORE_CLEAR_PROPERTIES_DATA(:APPLICATION)"};
@@ -47,6 +50,17 @@ QByteArray TSettingsCache::Read(TSettingsScope scope, const QString& name)
     const auto rows =
         Local(scope, "select PROPERTIES_DATA from %1 where PROPERTIES_CLASSNAME = :NAME", {{"NAME", name}});
     return rows.empty() ? QByteArray() : rows.front()["PROPERTIES_DATA"].toBytes();
+}
+
+QByteArray TSettingsCache::Fetch(TSettingsScope scope, const QString& name)
+{
+    Transaction transaction(FConnection, Transaction::ReadOnly);
+    const std::optional<Record> row =
+        transaction.row(kDocument.variant(scope), {{"APPLICATION", kApplication}, {"NAME", name}});
+    if (!row || (*row)["PROPERTIES_DATA"].isEmpty())
+        return {};
+    Store(scope, name, (*row)["PROPERTIES_DATA"], (*row)["LAST_UPDATE"].toDateTime());
+    return (*row)["PROPERTIES_DATA"].toBytes();
 }
 
 void TSettingsCache::Write(TSettingsScope scope, const QString& name, const std::optional<QByteArray>& data)

@@ -20,6 +20,8 @@ public:
 
     /// Empty when there is no such document.
     QByteArray Read(TSettingsScope scope, const QString& name);
+    /// The server's copy, which then replaces the local one; empty when the server has none.
+    QByteArray Fetch(TSettingsScope scope, const QString& name);
     /// Does nothing when the same bytes are cached, or for a user's document when the login has no employee.
     void Write(TSettingsScope scope, const QString& name, const std::optional<QByteArray>& data);
 

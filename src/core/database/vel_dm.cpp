@@ -186,12 +186,25 @@ void TVelDM::StoreSettings()
 void TVelDM::LoadXMLAppStorage(TAppStorage& storage, const QString& name)
 {
     const QByteArray compressed = ReadCompressed(ssUser, name);
-    if (compressed.isEmpty())
+    if (compressed.isEmpty() || LoadDocument(storage, compressed))
         return;
+    // Damaged in the local file alone, the document is whole on the server; the defaults would replace it there at the
+    // next save. Damaged on the server too, the defaults stay, and the next save replaces it.
+    try {
+        const QByteArray stored = Cache().Fetch(ssUser, name.left(kLongestName));
+        if (!stored.isEmpty() && stored != compressed)
+            LoadDocument(storage, stored);
+    } catch (const Error&) {
+    }
+}
+
+bool TVelDM::LoadDocument(TAppStorage& storage, const QByteArray& compressed)
+{
     try {
         storage.LoadFromXml(gunzip(compressed));
+        return true;
     } catch (const Error&) {
-        // The defaults stay, and the next save replaces the damaged document.
+        return false;
     }
 }
 
@@ -204,7 +217,17 @@ void TVelDM::SaveXMLAppStorage(const TAppStorage& storage, const QString& name)
 QByteArray TVelDM::LoadAppSettings(const QString& name)
 {
     const QByteArray compressed = ReadCompressed(ssCommon, name);
-    return compressed.isEmpty() ? compressed : gunzip(compressed);
+    if (compressed.isEmpty())
+        return compressed;
+    try {
+        return gunzip(compressed);
+    } catch (const Error&) {
+        // As for the user's own: the server's copy may be whole.
+        const QByteArray stored = Cache().Fetch(ssCommon, name.left(kLongestName));
+        if (stored.isEmpty() || stored == compressed)
+            throw;
+        return gunzip(stored);
+    }
 }
 
 void TVelDM::SaveAppStorage(const QString& name, const std::optional<QByteArray>& document)

@@ -69,6 +69,8 @@ private:
     void CheckDatabase();
     void RefuseUnreadableSettings();
     QByteArray ReadCompressed(TSettingsScope scope, const QString& name);
+    /// False, and the storage as it was, for a document that cannot be read.
+    static bool LoadDocument(TAppStorage& storage, const QByteArray& compressed);
     TSettingsCache& Cache();
 
     std::unique_ptr<TSettingsCache> FCache;

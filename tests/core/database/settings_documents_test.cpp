@@ -148,6 +148,30 @@ TEST_F(SettingsDocuments, ADamagedOneGivesTheDefaults)
     EXPECT_EQ(LoadOwn("TForm"), "none");
 }
 
+/// A document damaged in the local file alone, the user's own or one that all share, is read from the server, whose
+/// copy is sound, and mended in the file: the user's defaults would be written over the server's copy at the next save,
+/// and a shared layout would be refused at every opening of its window.
+TEST_F(SettingsDocuments, ADocumentDamagedOnlyInTheLocalFileIsReadFromTheServer)
+{
+    SaveOwn("TForm", "mine");
+    VelDM->SaveAppStorage("Map", "layout");
+    VelDM->AppStorage.WriteString("Text", "preferences");
+    const QString file = VelDM->CacheFileName();
+    services.stop();
+    for (const char* table : {"CORE_PROPERTIES", "CORE_COMMON_PROPERTIES"})
+        SqliteDatabase(file).execute(QString("update %1 set PROPERTIES_DATA = x'1f8b0800'").arg(table));
+
+    services.start();
+
+    EXPECT_EQ(VelDM->AppStorage.ReadString("Text"), "preferences");
+    EXPECT_EQ(LoadOwn("TForm"), "mine");
+    EXPECT_EQ(VelDM->LoadAppSettings("Map"), "layout");
+    services.database().execute("delete from CORE_PROPERTIES");
+    services.database().execute("delete from CORE_COMMON_PROPERTIES");
+    EXPECT_EQ(LoadOwn("TForm"), "mine") << "the file was mended";
+    EXPECT_EQ(VelDM->LoadAppSettings("Map"), "layout") << "the file was mended";
+}
+
 /// The local file only mirrors the server: one that is damaged, from its first byte or inside, is set aside and made
 /// again from the server, and the logon goes on with every document.
 TEST_F(SettingsDocuments, ADamagedLocalFileIsSetAsideAndMadeAgainFromTheServer)
