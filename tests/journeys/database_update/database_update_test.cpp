@@ -119,7 +119,7 @@ TEST_F(DatabaseUpdateOnServer, PermissionsThatAnUpdateLeftUnrenewedAreRenewedAtT
 
     EXPECT_TRUE(logOn());
     EXPECT_TRUE(annaReads());
-    EXPECT_TRUE(logOn("ANNA")) << "asked again";
+    EXPECT_TRUE(logOn("ANNA")) << "told again once renewed";
 }
 
 TEST_F(DatabaseUpdate, AnOptionalUpdateCanBePutOffAndAFailingStatementSkipped)
