@@ -1,5 +1,7 @@
 #include "engagement/views/item_commands.h"
 
+#include "core/modules/file_plugins.h"
+
 #include "core/database/db_connection.h"
 #include "core/modules/engagement_attachments.h"
 #include "core/modules/engagement_parts.h"
@@ -142,8 +144,7 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                                   item->LoadFromFile(path);
                                   FChanged();
                               },
-                          // A locked engagement refuses the document that a file would bring, once it is chosen.
-                          .enabled = [this] { return FileEnabled() && !FFocused()->Method().Completed(); }}),
+                          .enabled = [this] { return FileEnabled() && MayTakeFile(); }}),
       // As the pop-up menu does, the toolbar demands the right to save the paper's file.
       acItemSaveToFile(
           owner, "acItemSaveToFile", tr("Save to file"), "save",
@@ -344,6 +345,20 @@ bool TItemCommands::FileEnabled() const
     // Until the file papers' feature registers their class, such a paper has no file to load or save.
     return item && CanEditAt(item->AccessLevel()) && item->ItemType() == sitFile &&
            !dynamic_cast<const TAuditDataItemUnknown*>(item);
+}
+
+bool TItemCommands::MayTakeFile() const
+{
+    // A locked engagement refuses the document that a file would bring, and so does a document that the methodology
+    // keeps read-only: each once the file is chosen.
+    IAuditDataItem* item = FFocused();
+    if (item->Method().Completed())
+        return false;
+    auto* document = dynamic_cast<IAuditDataFilePluginOwner*>(item);
+    if (!document)
+        return true;
+    item->CheckLoaded();
+    return !document->IsFileReadOnly();
 }
 
 TAuditAccessLevel TItemCommands::FocusedLevel() const

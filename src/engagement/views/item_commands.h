@@ -120,6 +120,8 @@ private:
     }
     /// A file paper that the user may change.
     bool FileEnabled() const;
+    /// Whether the focused paper may take its document from a file now.
+    bool MayTakeFile() const;
 
     IAuditDataMethod& FEngagement;
     TFocused FFocused;

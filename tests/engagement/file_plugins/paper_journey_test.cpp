@@ -204,14 +204,26 @@ QByteArray contactsWorkbook()
     return package.toBytes();
 }
 
-// A locked engagement's window offers to write a paper's document out, not to take one from disk.
-TEST_F(PaperJourney, ALockedEngagementsToolbarOffersTheDocumentOnlyToBeWrittenOut)
+// The window offers to write a paper's document out, not to take one from disk, where the server would refuse it:
+// on a locked engagement, and for a document that the methodology keeps read-only.
+TEST_F(PaperJourney, TheToolbarOffersADocumentOnlyToBeWrittenOutWhereItCannotBeReplaced)
 {
-    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
-    TAuditDataStepsForm& form = paperInWindow("A3");
-    UiDriver::settle();
-    EXPECT_FALSE(UiDriver::action(form, "acItemLoadFromFile").isEnabled());
-    EXPECT_TRUE(UiDriver::action(form, "acItemSaveToFile").isEnabled());
+    // The second change follows the first taken back.
+    for (const auto& [change, back] :
+         {std::pair{"update AS_IT_FILE_DETAILS set FILE_READONLY = 1 where AUDIT_ID = :A",
+                    "update AS_IT_FILE_DETAILS set FILE_READONLY = 0 where AUDIT_ID = :A"},
+          std::pair{"update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", ""}}) {
+        SCOPED_TRACE(change);
+        db.execute(change, {{"A", auditID}});
+        AuditApp->Audits().UnloadCurrent();
+        TAuditDataStepsForm& form = paperInWindow("A3");
+        UiDriver::settle();
+        EXPECT_FALSE(UiDriver::action(form, "acItemLoadFromFile").isEnabled());
+        EXPECT_TRUE(UiDriver::action(form, "acItemSaveToFile").isEnabled());
+        form.close();
+        if (*back)
+            db.execute(back, {{"A", auditID}});
+    }
 }
 
 // An edit in the program's window that outlasts its lock: a colleague took the letter over meanwhile and stored his
