@@ -7,20 +7,18 @@
 #include "methodology/model/item_kinds.h"
 #include "platform/reflect/enums.h"
 #include "platform/system/desktop.h"
+#include "platform/system/files.h"
 #include "platform/widgets/busy.h"
 #include "platform/xml/xml.h"
 #include "ui/settings/vel_properties.h"
 
 #include <QFileInfo>
-#include <QSettings>
 
 namespace quenley {
 namespace {
 
 const Sql kLinkDetails{"select LINK_URL, LINK_TYPE, ACTUAL_ACCESS_LEVEL, CAN_SAVE from VIEW_USER_LINK_DETAILS "
                        "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
-
-constexpr auto kShortcutKey = "InternetShortcut/URL";
 
 /// The link itself, also behind a reference.
 TAuditDataItemLink* LinkOf(IAuditDataItem& item)
@@ -93,13 +91,11 @@ void TAuditDataItemLink::DoView()
     OpenLink(FLinkType, FURL);
 }
 
+// An Internet shortcut's value is the rest of its line, as the programs that open shortcuts read it: an INI reader of
+// settings would quote an address holding a comma or a semicolon, and cut one at its semicolon.
 void TAuditDataItemLink::SaveToFile(const QString& fileName)
 {
-    QSettings shortcut(fileName, QSettings::IniFormat);
-    shortcut.setValue(kShortcutKey, GetURL());
-    shortcut.sync();
-    if (shortcut.status() != QSettings::NoError)
-        throw Error(tr("Cannot write %1.").arg(fileName));
+    replaceFile(fileName, ("[InternetShortcut]\r\nURL=" + GetURL() + "\r\n").toUtf8());
 }
 
 void TAuditDataItemLink::LoadFromFile(const QString& fileName)
@@ -107,7 +103,16 @@ void TAuditDataItemLink::LoadFromFile(const QString& fileName)
     if (!QFileInfo(fileName).isFile())
         return;
     CheckLoaded();
-    FURL = QSettings(fileName, QSettings::IniFormat).value(kShortcutKey).toString();
+    QString url;
+    bool inShortcut = false;
+    for (const QString& line : QString::fromUtf8(readFile(fileName)).split('\n')) {
+        const QString entry = line.trimmed();
+        if (entry.startsWith('['))
+            inShortcut = entry.compare("[InternetShortcut]", Qt::CaseInsensitive) == 0;
+        else if (inShortcut && entry.section('=', 0, 0).trimmed().compare("URL", Qt::CaseInsensitive) == 0)
+            url = entry.section('=', 1).trimmed();
+    }
+    FURL = url;
 }
 
 void TAuditDataItemLink::WriteXMLDetails(const xml::Element& node)

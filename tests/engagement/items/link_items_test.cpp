@@ -4,6 +4,7 @@
 #include "engagement/views/popup_menus.h"
 #include "methodology/item_editors/link_items/link_item.h"
 #include "platform/system/desktop.h"
+#include "platform/system/files.h"
 #include "platform/xml/xml.h"
 #include "ui/settings/vel_properties.h"
 
@@ -85,6 +86,29 @@ TEST_F(LinkPapers, EditingOpensTheLinkAndTheShortcutFileCarriesWhatTheEngagement
     EXPECT_EQ(link("B13").URL(), "https://other.example");
     EXPECT_EQ(db.rows("select LINK_URL from AS_IT_LINK_DETAILS where LINK_TYPE = 'iltShell'"),
               QStringList{"https://bank.example/statements"});
+}
+
+// A shortcut file is read by the programs that open shortcuts, which take the rest of the line: an address with a
+// semicolon or a comma is written and read whole, unquoted.
+TEST_F(LinkPapers, AShortcutFileHoldsTheWholeAddressAsTheProgramsThatOpenShortcutsReadIt)
+{
+    const QString address = "https://bank.example/statements;session=7?months=1,2,3";
+    const Value cash =
+        db.scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = 'B.1' and AUDIT_ID = :A", {{"A", auditID}});
+    add(cash, "sitLink", "B16", "iltShell", address);
+    services.restart("ANNA");
+    const QString shortcut = folder.filePath("statements.url");
+    link("B16").SaveToFile(shortcut);
+    EXPECT_EQ(QString::fromUtf8(readFile(shortcut)), "[InternetShortcut]\r\nURL=" + address + "\r\n");
+    xml::Document document;
+    link("B16").WriteXMLProperties(document.ensureRoot("StepItem"));
+    EXPECT_EQ(document.root().attribute("URL"), address) << "the same text as the engagement file's";
+
+    const QString other = writeFile("other.url", "[{000214A0-0000-0000-C000-000000000046}]\r\nProp3=19,11\r\n"
+                                                 "[InternetShortcut]\r\nIDList=\r\nURL=https://other.example/a;b,c\r\n"
+                                                 "IconIndex=0\r\n");
+    link("B16").LoadFromFile(other);
+    EXPECT_EQ(link("B16").URL(), "https://other.example/a;b,c");
 }
 
 // A locked engagement takes no data from a link's template, as it takes none from a section's links: the entry is
