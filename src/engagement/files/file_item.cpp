@@ -301,50 +301,22 @@ void TAuditDataItemFile::SaveToFile(const QString& fileName)
     ItemPlugin().SaveToFile(fileName);
 }
 
-QString TAuditDataItemFile::BackupFolder()
-{
-    QString clientCode;
-    if (HasEngagementPart<IAuditDataCommonDatasets>())
-        clientCode = FMethod.Part<IAuditDataCommonDatasets>().Contractor()["CONTRACTOR_CODE"].toString();
-    const QString engagement = safeFileName(QString::number(FMethod.AuditID()) + "_" + clientCode);
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .filePath("Quenley/Backup/" + engagement);
-}
-
-namespace {
-
-/// The first free name "<ID>_<name>_<time>_<n><extension>" in the folder.
-QString FreeBackupName(const QString& folder, qint64 itemID, const QString& name)
-{
-    const QFileInfo parts(name);
-    const QString extension = parts.suffix().isEmpty() ? QString() : "." + parts.suffix();
-    const QString stem = QDir(folder).filePath(QString::number(itemID) + "_" + parts.completeBaseName() + "_" +
-                                               QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"));
-    for (int n = 0;; ++n)
-        if (const QString candidate = stem + "_" + QString::number(n) + extension; !QFileInfo::exists(candidate))
-            return candidate;
-}
-
-} // namespace
-
 void TAuditDataItemFile::SaveBackupFile(const QString& fileName)
 {
     if (!QFileInfo(fileName).isFile())
         return;
-    const QString folder = makeFolder(BackupFolder());
-    const QString target = FreeBackupName(folder, FID, GetDefaultFileName());
+    const QString target = FreeBackupName(GetDefaultFileName());
     if (!QFile::copy(fileName, target))
         throw Error(tr("Cannot write the backup copy %1.").arg(QDir::toNativeSeparators(target)));
 }
 
 QString TAuditDataItemFile::KeepUnsavedCopy(const QString& fileName)
 {
-    const QString folder = makeFolder(BackupFolder());
-    const QString target = FreeBackupName(folder, FID, GetDefaultFileName());
+    const QString target = FreeBackupName(GetDefaultFileName());
     if (!QFile::copy(fileName, target))
         throw Error(tr("The document could not be stored, and no copy could be kept in %1. Keep %2 before you "
                        "close its program.")
-                        .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(fileName)));
+                        .arg(QDir::toNativeSeparators(QFileInfo(target).path()), QDir::toNativeSeparators(fileName)));
     return target;
 }
 

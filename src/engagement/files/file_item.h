@@ -56,8 +56,6 @@ public:
 
     QString FileExtension();
     QString FileFilter();
-    /// The folder of this paper's backups: "Quenley/Backup/<engagement>_<client code>" in the user's documents.
-    QString BackupFolder();
     /// The form with the paper's pages, read-only when the user may not change it now.
     void BuildInForm();
     /// The report chooser with the paper's report.

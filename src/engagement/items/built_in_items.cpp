@@ -1,6 +1,7 @@
 #include "engagement/items/built_in_items.h"
 
 #include "core/database/vel_dm.h"
+#include "core/errors/server_exceptions.h"
 #include "core/modules/engagement_archive.h"
 #include "core/modules/template_data.h"
 #include "core/services/vel_services.h"
@@ -9,6 +10,7 @@
 #include "engagement/model/output_text.h"
 #include "methodology/model/item_kinds.h"
 #include "methodology/office/office_serializers.h"
+#include "platform/data/errors.h"
 #include "platform/data/prefetched_rows.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
@@ -20,6 +22,7 @@
 #include "util/office/open_xml_tools.h"
 #include "util/procs/compression.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -129,6 +132,27 @@ void TAuditDataItemBuiltIn::DoSave()
     FHasOwnData = true;
 }
 
+void TAuditDataItemBuiltIn::StoreEdit()
+{
+    DoChange();
+    try {
+        Save();
+    } catch (const Abort&) {
+        throw;
+    } catch (const std::exception& error) {
+        const QString kept = FreeBackupName(safeFileName(Name()) + "." + DefaultExtension());
+        replaceFile(kept, FData && !FData->isEmpty() ? DecompressStream(*FData) : QByteArray());
+        // The server's refusal in the user's words, not its exception's name and the statement.
+        const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
+        const auto* plain = dynamic_cast<const Error*>(&error);
+        const QString reason = refusal ? TServerMessages::GetTranslatedMessage(*refusal)
+                               : plain ? plain->message()
+                                       : QString::fromUtf8(error.what());
+        throw Error(tr("The document could not be stored: %1\nYour edited document is kept as %2")
+                        .arg(reason, QDir::toNativeSeparators(kept)));
+    }
+}
+
 void TAuditDataItemBuiltIn::DoUnload()
 {
     FData.reset();
@@ -212,8 +236,7 @@ void TAuditDataItemDocument::DoEdit()
         throw Error(tr("The document is read-only."));
     LoadData();
     if (Editor().EditZStream(*FData, {}, {})) {
-        DoChange();
-        Save();
+        StoreEdit();
     }
 }
 
@@ -271,8 +294,7 @@ void TAuditDataItemSpreadsheet::DoEdit()
     QByteArray workbook = PreparedWorkbook();
     if (Editor().EditStream(workbook, "workbook.xlsx", {})) {
         FData = CompressStream(workbook);
-        DoChange();
-        Save();
+        StoreEdit();
     }
 }
 
@@ -300,8 +322,7 @@ void TAuditDataItemHTML::DoEdit()
     }
     LoadData();
     if (Editor().EditZStream(*FData, {}, {})) {
-        DoChange();
-        Save();
+        StoreEdit();
     }
 }
 

@@ -62,6 +62,9 @@ protected:
     void WriteXMLDetails(const xml::Element& node) override;
 
     virtual IVelEditor& Editor() const = 0;
+    /// Stores the document that the editor gave back. The editor has closed by then, so a store that is refused keeps
+    /// the document in the user's backup folder, and the message says where.
+    void StoreEdit();
     /// The compressed document as the editor gets it, and the stream it gives back.
     std::optional<QByteArray> FData;
     bool FReadOnly = false;

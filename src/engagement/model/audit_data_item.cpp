@@ -1,17 +1,24 @@
 #include "engagement/model/audit_data_item.h"
 
 #include "core/database/vel_dm.h"
+#include "core/modules/common_datasets.h"
 #include "core/modules/engagement_archive.h"
 #include "core/modules/engagement_manager.h"
 #include "core/services/core_dialogs.h"
 #include "core/services/vel_services.h"
 #include "engagement/model/item_classes.h"
 #include "methodology/model/item_kinds.h"
+#include "platform/data/data_set.h"
 #include "platform/data/prefetched_rows.h"
+#include "platform/system/files.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
+#include <QStandardPaths>
 
 namespace quenley {
 namespace {
@@ -425,6 +432,28 @@ void TAuditDataItem::View()
         throw Error(tr("You have no permission to perform this action."));
     DoView();
     Unload();
+}
+
+QString TAuditDataItem::BackupFolder()
+{
+    QString clientCode;
+    if (HasEngagementPart<IAuditDataCommonDatasets>())
+        clientCode = FMethod.Part<IAuditDataCommonDatasets>().Contractor()["CONTRACTOR_CODE"].toString();
+    const QString engagement = safeFileName(QString::number(FMethod.AuditID()) + "_" + clientCode);
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath("Quenley/Backup/" + engagement);
+}
+
+QString TAuditDataItem::FreeBackupName(const QString& name)
+{
+    const QString folder = makeFolder(BackupFolder());
+    const QFileInfo parts(name);
+    const QString extension = parts.suffix().isEmpty() ? QString() : "." + parts.suffix();
+    const QString stem = QDir(folder).filePath(QString::number(FID) + "_" + parts.completeBaseName() + "_" +
+                                               QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"));
+    for (int n = 0;; ++n)
+        if (const QString candidate = stem + "_" + QString::number(n) + extension; !QFileInfo::exists(candidate))
+            return candidate;
 }
 
 void TAuditDataItem::Save()

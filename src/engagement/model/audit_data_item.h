@@ -136,6 +136,11 @@ public:
     bool EditComment() override;
     /// Makes sure the paper has an attachment folder, and returns it.
     qint64 UpdateFolderID() override;
+    /// The folder of this paper's backups: "Quenley/Backup/<engagement>_<client code>" in the user's documents.
+    QString BackupFolder();
+    /// A free name for a copy of the paper's document, named `name`, in the backup folder, which it makes:
+    /// "<ID>_<name>_<time>_<n><extension>".
+    QString FreeBackupName(const QString& name);
 
     TAuditAccessLevel GetAccessPermissions() override { return AccessPermissions(); }
     /// Made on first request and kept while the paper lives, so that windows may hold its attachments.

@@ -14,6 +14,9 @@
 #include "ui/editors/office/spreadsheet_editor.h"
 #include "util/procs/compression.h"
 
+#include <QDirIterator>
+#include <QStandardPaths>
+
 namespace quenley::test {
 namespace {
 
@@ -135,6 +138,30 @@ TEST_F(BuiltInPapers, EditingTheThreeKindsStoresTheEngagementsOwnAndLeavesTheMet
     memo.WriteXMLProperties(document.ensureRoot("StepItem"));
     EXPECT_EQ(document.root().attribute("HasData"), "true");
     EXPECT_EQ(document.root().attribute("ReadOnly"), "false");
+}
+
+// The engagement is completed while Anna edits the memo: the server refuses her document, which the closed editor
+// no longer holds, so it is kept in her backup folder and the message says where.
+TEST_F(BuiltInPapers, ADocumentWhoseStoreIsRefusedIsKeptAndTheMessageSaysWhere)
+{
+    ui.expectDialog<TVelEditorsHTMLForm>([&](QWidget& form) {
+        ui.press(form, "Ctrl+End");
+        ui.typeKeys(form, " and risks");
+        db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+        ui.expectError("The document could not be stored: The audit is completed\nYour edited document is kept as");
+        ui.trigger(form, "acSave");
+    });
+    choose(paper("A", "A3"), "miItemEdit");
+    ui.verify();
+    EXPECT_EQ(db.scalar("select count(*) from AD_IT_HTML_DETAILS").toInt(), 0);
+    QStringList kept;
+    for (QDirIterator it(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup",
+                         QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        kept << it.next();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept[0].endsWith(".html")) << kept[0].toStdString();
+    EXPECT_THAT(QString::fromUtf8(readFile(kept[0])).toStdString(), testing::HasSubstr("Planning memo and risks"));
 }
 
 TEST_F(BuiltInPapers, CancelledEditsStoreNothingAndReadOnlyDocumentsRefuseOrOpenForViewing)
