@@ -7,12 +7,25 @@
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/layout/layout_view.h"
 #include "platform/widgets/messages.h"
-#include "util/procs/text_procs.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSettings>
 #include <QVBoxLayout>
 
 namespace quenley {
+
+namespace {
+
+/// The text as a JSON string, quotes included. The report service reads strict JSON: an apostrophe stays as it is and
+/// every control character is escaped, which the script escaping of the engagement file's viewer does not do.
+QString JsonString(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+} // namespace
 
 TVelExceptionsDialogSend::TVelExceptionsDialogSend(const QString& report) : QDialog(dialogParent())
 {
@@ -39,9 +52,10 @@ void TVelExceptionsDialogSend::Send()
         return;
     }
 
-    const QString json = QString(R"({"senderEmail":"%1","note":"%2","log":"%3"})")
-                             .arg(JsonEscape(edEmail.value().toString()), JsonEscape(meNote.value().toString()),
-                                  JsonEscape(meLog.value().toString()));
+    // The members in the service's order, which a JSON object of Qt's would sort.
+    const QString json = QString(R"({"senderEmail":%1,"note":%2,"log":%3})")
+                             .arg(JsonString(edEmail.value().toString()), JsonString(meNote.value().toString()),
+                                  JsonString(meLog.value().toString()));
     const HttpResponse response = [&] {
         const WaitCursor waiting;
         return sendHttp({.url = address + "/Report",

@@ -13,6 +13,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QProcess>
+
 namespace quenley {
 namespace {
 
@@ -215,6 +217,45 @@ TEST(SendDialog, StaysOpenUnlessTheServiceAnswers200)
 
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(service.requests().at(0).body, R"({"senderEmail":"","note":"","log":"log"})");
+}
+
+// What the details of an error hold: statements with their literals, names with apostrophes, stray control
+// characters from a file or the server. The service reads the report as strict JSON.
+TEST(SendDialog, SendsEveryDetailAsStrictJsonInTheServicesOrder)
+{
+    test::UiDriver ui;
+    test::HttpServer service;
+    service.serve("/v1/Report", test::ServedAnswer{});
+    QSettings().setValue(kExceptionReportAddress, service.url("/v1").toString());
+
+    const QStringList logs{"SQL: select 1 from T where NAME = 'O''Brien'", "Reviewer's comments",
+                           "a form feed \f and a bell \a", "back\\slash \"quoted\"\ttab\nnext line",
+                           QString::fromUtf8("Записвах \xf0\x9d\x84\x9e")};
+    for (const QString& log : logs) {
+        TVelExceptionsDialogSend dialog(log);
+        ui.show(dialog);
+        ui.type(dialog, "meNote", "it's");
+        ui.expectMessage("Exception report was sent.");
+        ui.trigger(dialog, "acSend");
+    }
+
+    // Python's reader, strict as the service's: no escaped apostrophe, no raw control character.
+    const auto read = [](const QByteArray& body) {
+        QProcess reader;
+        reader.start("/usr/bin/python3",
+                     {"-c", "import json, sys\n"
+                            "report = json.loads(sys.stdin.buffer.read().decode('utf-8'))\n"
+                            "assert list(report) == ['senderEmail', 'note', 'log'], list(report)\n"
+                            "sys.stdout.buffer.write((report['note'] + '|' + report['log']).encode('utf-8'))"});
+        reader.write(body);
+        reader.closeWriteChannel();
+        reader.waitForFinished();
+        EXPECT_EQ(reader.exitCode(), 0) << body.toStdString() << reader.readAllStandardError().toStdString();
+        return QString::fromUtf8(reader.readAllStandardOutput());
+    };
+    ASSERT_EQ(service.requests().size(), logs.size());
+    for (qsizetype i = 0; i < logs.size(); ++i)
+        EXPECT_EQ(read(service.requests().at(i).body), "it's|" + logs[i]);
 }
 
 } // namespace
