@@ -195,8 +195,9 @@ void TAuditDataFrameInfo::UpdateReadOnly()
     if (FInfo) {
         IAuditDataItem& item = FInfo->DataItem();
         level = item.AccessLevel();
-        // The same rule as the paper's effective access: once completed, only its completer or a controller.
-        editable = editable && CanEditAt(level) && !item.Checked() &&
+        // The same rule as the paper's effective access: once completed, only its completer or a controller. A
+        // locked engagement keeps every text: each opens to be read, not typed and then refused.
+        editable = editable && !item.Method().Completed() && CanEditAt(level) && !item.Checked() &&
                    (level == aalController || !item.Completed() || item.CompletedBy() == CurrentEmployeeID());
         leaderOnly = item.Method().IsTeamLeader();
     }

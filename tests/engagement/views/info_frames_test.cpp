@@ -264,16 +264,23 @@ TEST_F(InfoTexts, AMemberEditsTheInformationTabsFromTheEngagementWindow)
     TAuditDataStepsForm& locked = windowOnB11();
     services.ui.expectDialog<TAuditDataInfoForm>([&](TAuditDataInfoForm& window) {
         window.Frame().SelectTab(TText::itConclusion);
+        TAuditDataFrameMemo& findings = window.Frame().Memo(TText::itConclusion);
+        Action::updateAll();
+        EXPECT_FALSE(findings.acEdit.isVisible()) << "a locked engagement's texts are not offered to be typed";
+        EXPECT_TRUE(findings.acView.isVisible() && findings.acView.isEnabled());
         services.ui.expectDialog<TVelDialogEditText>([&](QWidget& dialog) {
-            services.ui.type(dialog, "meContent", "Changed after completion");
-            services.ui.trigger(dialog, "acSave");
+            EXPECT_EQ(UiDriver::text(dialog, "meContent"), "Confirmations are due.");
+            services.ui.trigger(dialog, "acClose");
         });
-        services.ui.expectError("The audit is completed");
-        services.ui.trigger(window.Frame().Memo(TText::itConclusion), "acEdit");
+        services.ui.trigger(findings, "acView");
         services.ui.trigger(window, "acClose");
     });
     services.ui.trigger(locked.Items(), "acItemInfo");
     EXPECT_EQ(storedConclusion(), "Confirmations are due.");
+    for (const char* login : {"LEADER", "REVIEWER", "MEMBER"}) {
+        services.restart(login);
+        EXPECT_EQ(memoStates(), "rrrrrrrrrrr") << login << ": a locked engagement's texts are only read";
+    }
 }
 
 TEST_F(InfoTexts, TheGeneralFrameWritesOnlyWhatChangedAndTheReviewMarkOnlyForAController)
