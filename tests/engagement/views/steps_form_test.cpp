@@ -2,7 +2,9 @@
 #include "engagement/views/item_commands.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
+#include "engagement/views/steps_frame.h"
 #include "engagement/views/steps_grid_form.h"
+#include "engagement/views/steps_tree_form.h"
 #include "engagement/views/steps_window.h"
 #include "platform/widgets/theme/theme.h"
 #include "ui/dialogs/edit_text_dialog.h"
@@ -376,6 +378,68 @@ TEST_F(StepsFormOnServer, AReaderOpensAPapersCommentOnlyToReadIt)
     services.ui.verify();
     EXPECT_EQ(db.scalar("select COMMENT from AD_AUDIT_STEP_ITEMS where ITEM_ID = :I", {{"I", itemID("A2")}}),
               "Look again");
+}
+
+// Each layout of the engagement's window comes back as its user left it, toggles and all, and a colleague's stays his
+// own: what one user sets is stored with his settings, not with the engagement's.
+TEST_F(StepsFormOnServer, EachLayoutComesBackAsItsUserLeftIt)
+{
+    member = services.addUser("MEMBER", {{"Audits", aclWrite}});
+    const qint64 colleague = services.addUser("COLLEAGUE", {{"Audits", aclWrite}});
+    auditID = addBareEngagement(db, methodID);
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    for (const qint64 employee : {member, colleague}) {
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                   {{"A", auditID}, {"E", employee}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+                   {{"ID", root}, {"A", auditID}, {"E", employee}});
+    }
+    // Word wrap, description and hidden papers of the tree-and-list; hidden and description of the single tree; the
+    // grid's wrapping of long lines.
+    const auto toggles = [&] {
+        QString states;
+        const auto add = [&states](const QAction& toggle) { states += toggle.isChecked() ? '1' : '0'; };
+        TAuditDataStepsForm& list = open();
+        add(list.acStepsWordWrap);
+        add(list.Description.acDescription);
+        add(list.Items().acHidden);
+        list.close();
+        engagement().EditAsTree();
+        auto* tree = TFormUtils::FindForm<TAuditDataStepsTreeForm>();
+        add(tree->Steps().acHidden);
+        add(tree->Steps().Description.acDescription);
+        tree->close();
+        engagement().EditAsGrid();
+        auto* grid = TFormUtils::FindForm<TAuditDataStepsGridForm>();
+        add(grid->acWordWrap);
+        grid->close();
+        return states;
+    };
+    services.restart("MEMBER");
+    const QString defaults = toggles();
+    EXPECT_EQ(defaults, "110011");
+    {
+        TAuditDataStepsForm& list = open();
+        for (QAction* toggle :
+             {static_cast<QAction*>(&list.acStepsWordWrap), static_cast<QAction*>(&list.Description.acDescription),
+              static_cast<QAction*>(&list.Items().acHidden)})
+            toggle->trigger();
+        list.close();
+        engagement().EditAsTree();
+        auto* tree = TFormUtils::FindForm<TAuditDataStepsTreeForm>();
+        tree->Steps().acHidden.trigger();
+        tree->Steps().Description.acDescription.trigger();
+        tree->close();
+        engagement().EditAsGrid();
+        auto* grid = TFormUtils::FindForm<TAuditDataStepsGridForm>();
+        grid->acWordWrap.trigger();
+        grid->close();
+    }
+    EXPECT_EQ(toggles(), "001100") << "as the member left them";
+    services.restart("MEMBER");
+    EXPECT_EQ(toggles(), "001100") << "and after she logs on again";
+    services.restart("COLLEAGUE");
+    EXPECT_EQ(toggles(), defaults) << "the colleague's are his own";
 }
 
 } // namespace
