@@ -5,7 +5,6 @@
 #include "engagement/model/access_rules.h"
 #include "engagement/views/memo_frame.h"
 #include "platform/widgets/help_context.h"
-#include "util/settings/app_storage.h"
 
 #include <QListWidget>
 #include <QSplitter>
@@ -103,6 +102,15 @@ TAuditDataFrameInfo::TAuditDataFrameInfo() : lcLayoutGroup_Root(new QListWidget)
         FPages->addWidget(memo);
     }
     lcLayoutGroup_Root->setCurrentRow(0);
+    // The tab the user last read comes back with his settings; one that the engagement hides leaves the first.
+    StoreValue(
+        "InfoIndex", [this] { return QString::number(CurrentTab()); },
+        [this](const QString& text) {
+            bool number = false;
+            const int index = text.toInt(&number);
+            if (number && index >= 0 && index < TextCount)
+                SelectTab(index);
+        });
     connect(lcLayoutGroup_Root, &QListWidget::currentRowChanged, this, [this](int index) {
         TabChanging(index);
         if (index >= 0)
@@ -146,6 +154,8 @@ void TAuditDataFrameInfo::SetInfo(TAuditDataInfo* info)
     if (!FInfo)
         return;
     ShowProjectTabs();
+    if (!TabShown(CurrentTab()))
+        SelectTab(0);
     FNotPermitted = !CanEditAt(FInfo->DataItem().AccessPermissions());
     TabChanging(CurrentTab());
     UpdateReadOnly();
@@ -182,7 +192,8 @@ void TAuditDataFrameInfo::Reload()
 
 void TAuditDataFrameInfo::TabChanging(int index)
 {
-    if (index >= 0 && index < TextCount)
+    // Unbound, a memo has nothing to read: it would stand loaded and empty once the texts are given.
+    if (FInfo && index >= 0 && index < TextCount)
         FMemos[index]->CheckLoaded();
 }
 
@@ -209,18 +220,6 @@ void TAuditDataFrameInfo::UpdateReadOnly()
             memoEditable = !frameReadOnly && editable && level == aalController;
         FMemos[index]->SetReadOnly(!memoEditable);
     }
-}
-
-void TAuditDataFrameInfo::LoadLayout(const TAppStorage& storage, const QString& path)
-{
-    const int index = storage.ReadInteger(path + "/InfoIndex", CurrentTab());
-    if (index >= 0 && index < TextCount && TabShown(index))
-        SelectTab(index);
-}
-
-void TAuditDataFrameInfo::SaveLayout(TAppStorage& storage, const QString& path) const
-{
-    storage.WriteInteger(path + "/InfoIndex", CurrentTab());
 }
 
 TAuditDataInfoForm::TAuditDataInfoForm(TAuditDataInfo& info)

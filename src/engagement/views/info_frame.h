@@ -14,7 +14,6 @@ class QStackedWidget;
 namespace quenley {
 
 class IAuditDataItem;
-class TAppStorage;
 class TAuditDataFrameMemo;
 class TAuditDataInfo;
 
@@ -55,9 +54,6 @@ public:
 
     /// Reads the texts again from the store.
     void Reload();
-    /// The selected tab, under `path` + "/InfoIndex".
-    void LoadLayout(const TAppStorage& storage, const QString& path);
-    void SaveLayout(TAppStorage& storage, const QString& path) const;
 
     TAuditDataFrameMemo& Memo(TText text) const { return *FMemos[text]; }
     /// The tabs run down the left side, a text's caption each.

@@ -283,6 +283,43 @@ TEST_F(InfoTexts, AMemberEditsTheInformationTabsFromTheEngagementWindow)
     }
 }
 
+// The information window opens on the tab its user last read, with that tab's text read; a colleague's window keeps
+// its own tab, and a project, which hides the tab, opens on the first.
+TEST_F(InfoTexts, TheWindowOpensOnTheTabItsUserLastRead)
+{
+    Connection asColleague(db.options("COLLEAGUE"));
+    asColleague.defaultTransaction().execute(
+        SqlText::dynamic("update or insert into VIEW_DOC_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) values (:I, :A, "
+                         "'Ask for the lease') matching (ITEM_ID, AUDIT_ID)"),
+        {{"I", itemID("B11")}, {"A", auditID}});
+    asColleague.defaultTransaction().commit();
+    const auto openOn = [&](int pick = -1) {
+        int shown = -1;
+        services.ui.expectDialog<TAuditDataInfoForm>([&](TAuditDataInfoForm& window) {
+            shown = window.Frame().CurrentTab();
+            if (shown >= 0 && shown < TAuditDataFrameInfo::TextCount) {
+                EXPECT_TRUE(window.Frame().Memo(TText(shown)).Loaded()) << "the tab shown has its text";
+            }
+            if (shown == TText::itNote) {
+                EXPECT_EQ(window.Frame().Memo(TText::itNote).Contents(), "Ask for the lease");
+            }
+            if (pick >= 0)
+                window.Frame().SelectTab(pick);
+            services.ui.trigger(window, "acClose");
+        });
+        services.ui.trigger(windowOnB11().Items(), "acItemInfo");
+        return shown;
+    };
+    services.restart("MEMBER");
+    EXPECT_EQ(openOn(TText::itNote), TText::itControllerComment) << "nothing stored yet: the first tab";
+    EXPECT_EQ(openOn(TText::itPrevAuditQuestions), TText::itNote);
+    services.restart("COLLEAGUE");
+    EXPECT_EQ(openOn(), TText::itControllerComment) << "the member's tab is hers";
+    services.restart("MEMBER");
+    db.execute("update AUDIT_AUDITS set ENGAGEMENT_TYPE = 1 where AUDIT_ID = :A", {{"A", auditID}});
+    EXPECT_EQ(openOn(), TText::itControllerComment) << "a project has no issues from the previous audit";
+}
+
 TEST_F(InfoTexts, TheGeneralFrameWritesOnlyWhatChangedAndTheReviewMarkOnlyForAController)
 {
     services.restart("MEMBER");
