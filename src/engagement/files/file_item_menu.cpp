@@ -2,6 +2,7 @@
 
 #include "engagement/files/file_item.h"
 #include "engagement/model/reference_item.h"
+#include "engagement/views/item_commands.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/widgets/messages.h"
@@ -42,10 +43,7 @@ TFileItemMenu<Base>::TFileItemMenu(IAuditDataItem& item) : Base(item)
                 FileOf(item).LoadFromFile(path);
             return !path.isEmpty();
         },
-        // A locked engagement refuses the document that a file would bring, once the file is chosen.
-        [&item] {
-            return CanEditAt(item.AccessLevel()) && !item.Method().Completed() && !FileOf(item).KeptReadOnly();
-        });
+        [&item] { return TItemReviewRules::CanChangeContent(item) && !FileOf(item).KeptReadOnly(); });
     Action& save = this->AddEntry(
         "miItemSaveToFile", Tr("Save to file"), "save", TMenuTag::View,
         [&item] {

@@ -40,6 +40,11 @@ namespace quenley {
 
 bool TItemReviewRules::CanComplete(IAuditDataItem& item)
 {
+    return CanChangeContent(item);
+}
+
+bool TItemReviewRules::CanChangeContent(IAuditDataItem& item)
+{
     // Beside the stored level, the marks as the server reads them, which is the rule of the paper's effective access.
     return CanEditAt(item.AccessLevel()) && !SignedOffFor(item.AccessLevel(), item.Marks(), CurrentEmployeeID()) &&
            !item.Method().Completed();
@@ -133,18 +138,20 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                  {.hint = tr("Preview"),
                   .run = [this] { FFocused()->View(); },
                   .enabled = [this] { return CanViewAt(FocusedLevel()) && FFocused()->HasContent(); }}),
-      acItemLoadFromFile(owner, "acItemLoadFromFile", tr("Load from file"), "load",
-                         {.hint = tr("Load from file"),
-                          .run =
-                              [this] {
-                                  auto* item = dynamic_cast<TAuditDataItem*>(FFocused());
-                                  const QString path = item ? askOpenFile({.title = tr("Load from file")}) : QString();
-                                  if (path.isEmpty())
-                                      return;
-                                  item->LoadFromFile(path);
-                                  FChanged();
-                              },
-                          .enabled = [this] { return FileEnabled() && MayTakeFile(); }}),
+      acItemLoadFromFile(
+          owner, "acItemLoadFromFile", tr("Load from file"), "load",
+          {.hint = tr("Load from file"),
+           .run =
+               [this] {
+                   auto* item = dynamic_cast<TAuditDataItem*>(FFocused());
+                   const QString path = item ? askOpenFile({.title = tr("Load from file")}) : QString();
+                   if (path.isEmpty())
+                       return;
+                   item->LoadFromFile(path);
+                   FChanged();
+               },
+           .enabled =
+               [this] { return FileEnabled() && MayTakeFile() && TItemReviewRules::CanChangeContent(*FFocused()); }}),
       // As the pop-up menu does, the toolbar demands the right to save the paper's file.
       acItemSaveToFile(
           owner, "acItemSaveToFile", tr("Save to file"), "save",

@@ -29,6 +29,9 @@ struct TItemReviewRules
     /// reviewed it, and one that a colleague completed is that colleague's to take back, or a controller's. The server
     /// refuses the mark otherwise.
     static bool CanComplete(IAuditDataItem& item);
+    /// Replacing the paper's content, as "Load from file" does: the server's rule for a paper's content, which is
+    /// completion's: at least Full access, not signed off for him, on an engagement not locked.
+    static bool CanChangeContent(IAuditDataItem& item);
     /// "Checked": a controller, the manager or the partner with at least Full access to the paper, while it lacks the
     /// mark that this user would set.
     static bool CanCheck(const IAuditDataItem& item, IAuditDataMethod& engagement);

@@ -8,7 +8,9 @@
 #include "engagement/files/file_item_menu.h"
 #include "engagement/model/reference_item.h"
 #include "engagement/views/files_frame.h"
+#include "engagement/views/item_commands.h"
 #include "engagement/views/popup_menus.h"
+#include "engagement/views/steps_window.h"
 #include "files_fixture.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/system/files.h"
@@ -23,6 +25,7 @@
 #include "util/procs/compression.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QStandardPaths>
 #include <QTabWidget>
 
@@ -213,6 +216,31 @@ TEST_F(FilePapers, LoadsAndSavesThroughItsMenuByteForByteUnderASafeName)
     ui.expectFile(target);
     choose("miItemSaveToFile");
     EXPECT_EQ(readBack(target), "The bank's reply");
+}
+
+// "Load from file" replaces the paper's document: the toolbar of the engagement window and the paper's menu offer it
+// only where the server stores it, not on a paper a colleague completed nor on a locked engagement, where the file
+// was chosen and then refused.
+TEST_F(FilePapers, LoadFromFileIsOfferedOnlyWhereTheDocumentMayBeReplaced)
+{
+    RegisterEngagementViews();
+    const auto offered = [&](const QString& login) {
+        services.restart(login);
+        TAuditDataFrameItems& items = focusPaper(stepsWindow(engagement()), "B.1", "B13");
+        Action::updateAll();
+        QMenu& menu = *b13().PopupMenu();
+        Action& entry = dynamic_cast<Action&>(UiDriver::action(menu, "miItemLoadFromFile"));
+        entry.update();
+        return QString("%1%2").arg(items.Commands.acItemLoadFromFile.isEnabled()).arg(entry.isEnabled());
+    };
+    EXPECT_EQ(offered("ANNA"), "11");
+    services.restart("BEN");
+    b13().DoComplete(true, QDateTime::currentDateTime());
+    EXPECT_EQ(offered("ANNA"), "00") << "completed by Ben: his, or a controller's";
+    EXPECT_EQ(offered("BEN"), "11");
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    EXPECT_EQ(offered("BEN"), "00") << "a locked engagement keeps its documents";
+    EXPECT_EQ(storedDocument(), "As sent");
 }
 
 TEST_F(FilePapers, TheReportHasThePaperWithItsSignerFilesTextsFindingsRisksAndErrors)
