@@ -1,9 +1,11 @@
 #include "engagement/views/steps_grid_form.h"
 
 #include "core/database/vel_dm.h"
+#include "core/rights/element_access.h"
 #include "engagement/common/data_set_helper.h"
 #include "engagement/model/audit_data_step.h"
 #include "engagement/views/access_look.h"
+#include "engagement/views/item_commands.h"
 #include "engagement/views/item_kind_choices.h"
 #include "engagement/views/item_number.h"
 #include "engagement/views/popup_menus.h"
@@ -25,7 +27,8 @@ namespace {
 
 #define QUENLEY_GRID_COLUMNS                                                                                           \
     "S.IS_ITEM, S.ITEM_NO, S.ITEM_SHIF, S.ITEM_NAME, S.ITEM_DESC, S.ITEM_TYPE, S.ITEM_ACTIVE, S.ITEM_VISIBLE, "        \
-    "S.COMPLETED, S.COMPLETED_ON, S.COMPLETED_BY, S.CHECKED, S.CHECKED_ON, S.CHECKED_BY, S.ACTUAL_ACCESS_LEVEL, "      \
+    "S.COMPLETED, S.COMPLETED_ON, S.COMPLETED_BY, S.CHECKED, S.CHECKED_ON, S.CHECKED_BY, S.CHECKED_BY_MANAGER, "       \
+    "S.CHECKED_BY_PARTNER, S.ACTUAL_ACCESS_LEVEL, "                                                                    \
     "S.CAN_SAVE, S.HAS_COMMENT, S.FOLDER_ID, S.DOCUMENT_NUMBER, S.NAMESPACE_ID, S.INACTIVE_COUNT, S.INVISIBLE_COUNT, " \
     "S.ITEM_TBD, S.ITEM_TBC, S.HAS_ATTACHMENTS "
 
@@ -75,6 +78,19 @@ TAuditAccessLevel RowAccess(const Row& row)
     return StoredAccessLevel(row["ACTUAL_ACCESS_LEVEL"].toInt());
 }
 
+/// Whether the paper's working state, its number among it, stands signed off for the user, as the server judges it:
+/// a review mark, or a colleague's completion below a controller.
+bool SignedOffRow(const Row& row)
+{
+    TReviewMarks marks;
+    marks.Completed = {.Set = row["COMPLETED"].toBool(),
+                       .By = row["COMPLETED_BY"].isNull() ? -1 : row["COMPLETED_BY"].toInt64()};
+    marks.Checked.Set = row["CHECKED"].toBool();
+    marks.CheckedByManager.Set = row["CHECKED_BY_MANAGER"].toBool();
+    marks.CheckedByPartner.Set = row["CHECKED_BY_PARTNER"].toBool();
+    return SignedOffFor(RowAccess(row), marks, CurrentEmployeeID());
+}
+
 Value AttentionNote(const Row& row)
 {
     QStringList notes;
@@ -96,9 +112,10 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
       mtItems(ibtItems, VelDM->cnVel.defaultTransaction()),
       lbAccess(new QLabel),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh", [this] { ReloadItems(); }),
-      acAutoEdit(
-          this, "acAutoEdit", tr("Auto edit"), "edit",
-          {.run = [this] { SetupEditing(); }, .visible = [this] { return FMethod.CanEditMethod(); }, .toggle = true}),
+      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit",
+                 {.run = [this] { SetupEditing(); },
+                  .visible = [this] { return TItemReviewRules::CanEditStructure(FMethod); },
+                  .toggle = true}),
       acWordWrap(this, "acWordWrap", tr("Wrap long lines"), "word-wrap",
                  {.run = [this] { ApplyWordWrap(); }, .toggle = true, .on = true}),
       acCollapseAll(this, "acCollapseAll", tr("Collapse all"), "collapse-all",
@@ -140,6 +157,8 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
          Field{"COMPLETED_ON", tr("Completed on"), FieldType::DateTime}.readOnly(),
          Field{"COMPLETED_BY", tr("Completed by")}.readOnly().lookup(mtEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME"),
          flag("CHECKED", tr("Checked")),
+         flag("CHECKED_BY_MANAGER", tr("Checked by manager")),
+         flag("CHECKED_BY_PARTNER", tr("Checked by partner")),
          Field{"CHECKED_ON", tr("Checked on"), FieldType::DateTime}.readOnly(),
          Field{"CHECKED_BY", tr("Checked by")}.readOnly().lookup(mtEmployees, "EMPLOYEE_ID", "EMPLOYEE_NAME"),
          Field{"ACTUAL_ACCESS_LEVEL", FieldType::Integer}.readOnly(),
@@ -228,10 +247,13 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
             if (FEditProps)
                 return cell.is("ITEM_VISIBLE") || cell.is("ITEM_ACTIVE") ||
                        (IsItemRow(cell.row) && (cell.is("ITEM_TBD") || cell.is("ITEM_TBC")));
-            if (!FMethod.CanEditMethod() || !acAutoEdit.isChecked())
+            if (!TItemReviewRules::CanEditStructure(FMethod) || !acAutoEdit.isChecked())
                 return false;
-            // A section has no document number of its own.
-            return !cell.is("DOCUMENT_NUMBER") || IsItemRow(cell.row);
+            // As the server has it: the code, name and description need full access to the row's section or paper,
+            // and a paper's number is its working state, which its sign-off keeps. A section has no number.
+            if (!CanEditAt(RowAccess(cell.row)))
+                return false;
+            return !cell.is("DOCUMENT_NUMBER") || (IsItemRow(cell.row) && !SignedOffRow(cell.row));
         })
         .onActivate([this] { OpenCell(); })
         .onCurrentChanged([this] {
@@ -412,7 +434,7 @@ void TAuditDataStepsGridForm::SetupEditing()
     if (FEditProps)
         return;
     // Without the right to change the methodology the grid only shows; the database refuses the writes as well.
-    const bool editable = FMethod.CanEditMethod();
+    const bool editable = TItemReviewRules::CanEditStructure(FMethod);
     mtItems.setReadOnly(!editable);
     dgItems.setOption(&GridOptions::operations,
                       editable && acAutoEdit.isChecked() ? GridOperations(GridOperation::Update) : GridOperations());

@@ -285,6 +285,92 @@ TEST_F(StepsGridOnServer, ARowsSaveKeepsWhatAColleagueChangedMeanwhileInItsOther
     EXPECT_EQ(db.rows(stored, a2), QStringList{"Signed engagement letter|Signed by both|0|" + flipped});
 }
 
+// The grid offers to edit in place only what the server stores: a paper's or a section's code, name and description
+// where the member has full access to it, and a paper's number where it is not signed off for him; nothing of a
+// locked engagement, whose Auto edit is not offered.
+TEST_F(StepsGridOnServer, EditsInPlaceOnlyWhatTheServerStores)
+{
+    const std::map<QString, TACLType> restructures{
+        {"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}};
+    const qint64 chief = services.addUser("CHIEF", restructures);
+    const qint64 edna = services.addUser("EDNA", restructures);
+    auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", chief}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    for (const qint64 employee : {chief, edna})
+        db.execute("update or insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
+                   {{"A", auditID}, {"E", employee}});
+    db.execute("execute procedure UPDATE_AUDIT_TEAM(:A)", {{"A", auditID}});
+    {
+        // Edna reads section A and everything in it, and has full access elsewhere.
+        Connection asLeader(db.options("CHIEF"));
+        for (const auto& [section, level] : {std::pair{root, 3}, std::pair{Value(sectionID("A")), 2}})
+            asLeader.defaultTransaction().execute(
+                SqlText::dynamic("execute procedure SET_ACL_STEP(:ID, :A, :E, :LEVEL, 1, 1)"),
+                {{"ID", section}, {"A", auditID}, {"E", edna}, {"LEVEL", level}});
+        asLeader.defaultTransaction().commit();
+    }
+    // "code:column" for each cell the grid offers to edit, of those asked.
+    const auto editable = [](TAuditDataStepsGridForm& form, const QStringList& codes) {
+        QStringList cells;
+        for (const QString& code : codes)
+            for (const char* column : {"ITEM_NAME", "DOCUMENT_NUMBER"})
+                if (form.Grid().canEdit(form.Items().find("ITEM_SHIF", code).id(), *form.Grid().columns().find(column)))
+                    cells << code + ':' + column;
+        return cells;
+    };
+    const QStringList codes{"A", "A2", "C", "C1"};
+    // The same cells as the server takes them from her, each written alone and taken back.
+    const auto stored = [&](const QStringList& asked) {
+        QStringList cells;
+        Connection asEdna(db.options("EDNA"));
+        for (const QString& code : asked) {
+            const bool paper = code.size() > 1 && code[1].isDigit();
+            const Value id = paper ? Value(itemID(code)) : Value(sectionID(code));
+            for (const char* column : {"ITEM_NAME", "DOCUMENT_NUMBER"}) {
+                if (!paper && QString(column) == "DOCUMENT_NUMBER")
+                    continue;
+                Transaction write(asEdna);
+                const std::string error = errorOf([&] {
+                    write.execute(SqlText::dynamic("execute procedure UPDATE_AS_AUDIT_GRID_ITEMS(:A, :ID, :PAPER, "
+                                                   "null, 'Renamed', null, 'N-1', :CHANGED)"),
+                                  {{"A", auditID},
+                                   {"ID", id},
+                                   {"PAPER", paper ? 1 : 0},
+                                   {"CHANGED", QString(",%1,").arg(column)}});
+                });
+                write.rollback();
+                if (error == "no error")
+                    cells << code + ':' + column;
+            }
+        }
+        return cells;
+    };
+
+    services.restart("EDNA");
+    TAuditDataStepsGridForm* form = &open();
+    services.ui.trigger(*form, "acAutoEdit");
+    EXPECT_EQ(editable(*form, codes), QStringList({"C:ITEM_NAME", "C1:ITEM_NAME", "C1:DOCUMENT_NUMBER"}))
+        << "what she only reads is not hers to rename or number";
+    EXPECT_EQ(stored(codes), editable(*form, codes));
+    services.ui.trigger(*form, "acClose");
+
+    services.restart("CHIEF");
+    paper("C", "C1").DoCheck(true, QDateTime::currentDateTime());
+    services.restart("EDNA");
+    form = &open();
+    services.ui.trigger(*form, "acAutoEdit");
+    EXPECT_EQ(editable(*form, {"C1"}), QStringList({"C1:ITEM_NAME"})) << "a checked paper keeps its number";
+    EXPECT_EQ(stored({"C1"}), editable(*form, {"C1"}));
+    services.ui.trigger(*form, "acClose");
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
+    services.restart("CHIEF");
+    form = &open();
+    Action::updateAll();
+    EXPECT_FALSE(UiDriver::action(*form, "acAutoEdit").isVisible()) << "a locked engagement is not edited";
+    EXPECT_TRUE(editable(*form, codes).isEmpty());
+}
+
 // The settings' Save stores the team's levels and the flags together. A team leader who may not change the
 // engagement's methodology runs none of its procedures, so the server refuses his flags: the member's level that he set
 // in the same mode is then not stored either, and the mode stays with both until Cancel. One who may, stores both.
