@@ -388,7 +388,8 @@ void TAuditDataItem::CheckNamespace()
 void TAuditDataItem::DefaultOpenAction()
 {
     CheckLoaded();
-    if (AccessLevel() > aalRead && !Completed() && !Checked() && !OpensOnlyForViewing())
+    // A locked engagement keeps its papers as they are: they open to be read, not edited and refused at the store.
+    if (AccessLevel() > aalRead && !Completed() && !Checked() && !OpensOnlyForViewing() && !FMethod.Completed())
         Edit();
     else if (AccessLevel() < aalRead)
         throw Error(tr("You have no permission to perform this action."));

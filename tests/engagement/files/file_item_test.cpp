@@ -148,6 +148,15 @@ TEST_F(FilePapers, AReadOnlyDocumentOpensForReadingWhereOthersOpenForEditing)
     audits().UnloadCurrent();
     b13().DefaultOpenAction();
     EXPECT_EQ(EditingPlugin::views, 1) << "a read-only document is viewed, not refused";
+    // A locked engagement keeps its documents: the paper opens to be read, not edited and then refused at its store.
+    db.execute("update AS_IT_FILE_DETAILS set FILE_READONLY = 0 where ITEM_ID = :I", {{"I", fileID}});
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
+    audits().UnloadCurrent();
+    const QString before = storedDocument();
+    EditingPlugin::typed = "Written after the lock";
+    b13().DefaultOpenAction();
+    EXPECT_EQ(EditingPlugin::views, 2);
+    EXPECT_EQ(storedDocument(), before);
 }
 
 // A document that the methodology keeps read-only is not replaced from disk either: the menu does not offer it, the
