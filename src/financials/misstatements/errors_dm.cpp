@@ -315,6 +315,16 @@ void TAuditDataErrorsDM::SetInfoErrorText(const QString& text)
     mtInfoError.post();
 }
 
+void TAuditDataErrorsDM::ReloadInfoError()
+{
+    if (!mtInfoError.isOpen() || mtInfoError.isEditing())
+        return;
+    mtInfoError.close();
+    if (!ReadTransaction.isActive())
+        ReadTransaction.start();
+    mtInfoError.open();
+}
+
 bool TAuditDataErrorsDM::InfoErrorFixed() const
 {
     return mtInfoError.isOpen() && !mtInfoError.isEmpty() && mtInfoError["INFOERROR_FIXED"].toBool();

@@ -37,6 +37,8 @@ public:
     /// Both write at once; a read-only module does nothing. An empty text is stored as none.
     void SetInfoErrorFixed(bool fixed);
     void SetInfoErrorText(const QString& text);
+    /// Reads the informational error again as it is stored, unless an edit of it is pending.
+    void ReloadInfoError();
     bool InfoErrorFixed() const;
     QString InfoErrorText() const;
 

@@ -98,7 +98,11 @@ TAuditDataFrameErrors::TAuditDataFrameErrors(TAuditDataErrors& errors)
 {
     setHelpContext(*this, 201103);
     fraInfoError->setObjectName("fraInfoError");
-    fraInfoError->LoadBeforeEdit = false;
+    // Each view or edit starts from the text stored now: one that a colleague wrote since is not typed over unseen.
+    fraInfoError->OnUnloadMemo = [this](TAuditDataFrameMemo&) {
+        if (FErrors)
+            FDM.ReloadInfoError();
+    };
     fraInfoError->OnLoadMemo = [this](TAuditDataFrameMemo& memo) {
         memo.SetContents(FErrors ? FDM.InfoErrorText() : QString());
     };

@@ -13,6 +13,7 @@
 #include "services/reports/reports_module.h"
 #include "support/database/landing_write.h"
 #include "support/grid/grid_driver.h"
+#include "ui/dialogs/edit_text_dialog.h"
 #include "ui/settings/vel_properties.h"
 
 #include <QBuffer>
@@ -350,6 +351,31 @@ TEST_F(ErrorsFrame, AOneColumnTrialBalanceShowsOnlyTheAdjustmentOfTheClosingBala
 
 // Once a reviewer has checked the paper its informational error is read-only for the member too: a text given to it,
 // as a template's merge field gives one, changes nothing and nothing is stored.
+// The difference in disclosure opens to be edited as it is stored now: one that Ben wrote since Anna's window read the
+// paper is what her edit starts from, not typed over with her older copy and taken away.
+TEST_F(ErrorsFrame, TheInformationalErrorOpensAsAColleagueLastStoredIt)
+{
+    TInstance<TAuditDataErrorsForm> window(errorsOfB11());
+    ui.show(window);
+    TAuditDataFrameMemo& memo = window.fraErrors.InfoErrorMemo();
+    ASSERT_FALSE(memo.ReadOnly());
+    {
+        Connection asBen(db.options("BEN"));
+        asBen.defaultTransaction().execute(
+            SqlText::dynamic("execute procedure ADD_AD_DOCUMENT_INFOERRORS(:I, :A, 'The lease is not disclosed', 0)"),
+            {{"I", paperID}, {"A", auditID}});
+        asBen.defaultTransaction().commit();
+    }
+    ui.expectDialog<TVelDialogEditText>([&](TVelDialogEditText& dialog) {
+        EXPECT_EQ(dialog.Text(), "The lease is not disclosed");
+        ui.type(dialog, "meContent", "The lease is not disclosed; nor is the guarantee.");
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(memo, "acEdit");
+    EXPECT_EQ(db.rows("select INFOERROR from AD_DOCUMENT_INFOERRORS where AUDIT_ID = :A", {{"A", auditID}}),
+              QStringList{"The lease is not disclosed; nor is the guarantee."});
+}
+
 TEST_F(ErrorsFrame, ACheckedPapersInformationalErrorTakesNoText)
 {
     errorsOfB11().SetInfoErrorText("Before the review");
