@@ -399,6 +399,11 @@ void TAuditDataItem::DefaultOpenAction()
 
 void TAuditDataItem::Edit()
 {
+    // A locked engagement keeps its papers: Edit shows the paper to be read, as the kinds' own forms open then.
+    if (FMethod.Completed()) {
+        View();
+        return;
+    }
     if (!ConfirmEdit())
         return;
     DoEdit();

@@ -156,6 +156,8 @@ TEST_F(FilePapers, AReadOnlyDocumentOpensForReadingWhereOthersOpenForEditing)
     EditingPlugin::typed = "Written after the lock";
     b13().DefaultOpenAction();
     EXPECT_EQ(EditingPlugin::views, 2);
+    choose("miItemEdit");
+    EXPECT_EQ(EditingPlugin::views, 3) << "so does its Edit";
     EXPECT_EQ(storedDocument(), before);
 }
 
