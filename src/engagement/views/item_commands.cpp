@@ -78,9 +78,10 @@ bool TItemReviewRules::CanEditStructure(IAuditDataMethod& engagement)
     return engagement.CanEditMethod() && !engagement.Completed();
 }
 
-bool TItemReviewRules::CanCreateTask()
+bool TItemReviewRules::CanCreateTask(IAuditDataMethod& engagement)
 {
-    return HasEngagementPart<IAuditDataProjectPlan>() && VelServices->GetUser().GetACL("PMTasks") != aclNone;
+    return HasEngagementPart<IAuditDataProjectPlan>() && VelServices->GetUser().GetACL("PMTasks") != aclNone &&
+           !engagement.Completed();
 }
 
 bool MethodEdit(IAuditDataItem& item)
@@ -119,7 +120,9 @@ bool CanSendByEmail(IAuditDataItem& item)
 
 void NewTask(IAuditDataMethod& engagement, const std::vector<qint64>& itemIDs, const std::vector<qint64>& stepIDs)
 {
-    if (!TItemReviewRules::CanCreateTask())
+    // Before the task is typed: its link to the paper or section would be refused once it is stored.
+    engagement.CheckEditCompleted();
+    if (!TItemReviewRules::CanCreateTask(engagement))
         throw Error(TItemCommands::tr("You have no permission to perform this action."));
     engagement.Part<IAuditDataProjectPlan>().NewTask(itemIDs, stepIDs, false);
 }
@@ -186,7 +189,7 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                      .enabled =
                          [this] {
                              return (FFocused() || (FFocusedSection && FFocusedSection())) &&
-                                    TItemReviewRules::CanCreateTask();
+                                    TItemReviewRules::CanCreateTask(FEngagement);
                          },
                      .visible = [] { return HasEngagementPart<IAuditDataProjectPlan>(); }}),
       acItemErrors(owner, "acItemErrors", tr("Adjustments"), "adjustment",

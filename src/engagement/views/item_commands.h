@@ -40,8 +40,9 @@ struct TItemReviewRules
     static bool CanUncheck(const IAuditDataItem& item, IAuditDataMethod& engagement);
     /// "Edit structure": the engagement's methodology may be changed, and it is not completed.
     static bool CanEditStructure(IAuditDataMethod& engagement);
-    /// "New task": the right to the practice's tasks, where the engagement has a project plan.
-    static bool CanCreateTask();
+    /// "New task": the right to the practice's tasks, where the engagement has a project plan, and the engagement is
+    /// open: the task is linked to its paper or section, which a locked engagement refuses.
+    static bool CanCreateTask(IAuditDataMethod& engagement);
 };
 
 /// Opens the engagement's copy of the paper in its kind's editor; false when nothing was stored. Refuses a completed

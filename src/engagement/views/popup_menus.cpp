@@ -153,7 +153,8 @@ TAuditDataItemPopupMenu::TAuditDataItemPopupMenu(IAuditDataItem& item) : FItem(i
             NewTask(FItem.Method(), {FItem.ID()}, {});
             return true;
         },
-        [] { return TItemReviewRules::CanCreateTask(); }, [] { return HasEngagementPart<IAuditDataProjectPlan>(); });
+        [this] { return TItemReviewRules::CanCreateTask(FItem.Method()); },
+        [] { return HasEngagementPart<IAuditDataProjectPlan>(); });
     addSeparator();
     AddPartEntry<IAuditDataErrors>("miItemAdjustments", tr("Adjustments"), "adjustment", TMenuTag::Adjustments,
                                    hpAdjustments, true, [](IAuditDataErrors& errors) { errors.Edit(); });
@@ -307,7 +308,8 @@ TAuditDataStepPopupMenu::TAuditDataStepPopupMenu(TAuditDataStep& step) : FStep(s
             NewTask(FStep.Method(), {}, {FStep.ID()});
             return true;
         },
-        [] { return TItemReviewRules::CanCreateTask(); }, [] { return HasEngagementPart<IAuditDataProjectPlan>(); });
+        [this] { return TItemReviewRules::CanCreateTask(FStep.Method()); },
+        [] { return HasEngagementPart<IAuditDataProjectPlan>(); });
     const auto templateData = [this] { return CanSaveToFolder(); };
     // Taking the links' data in changes the engagement, which a locked one refuses.
     const auto takeTemplateData = [this] { return CanSaveToFolder() && !FStep.Method().Completed(); };

@@ -388,6 +388,45 @@ TEST_F(Permissions, TheToolbarsDemandTheRightsThatTheMenusDemand)
     EXPECT_EQ(CountingPlan::tasks, 1);
 }
 
+// A task made from a paper or a section is linked to it, which a locked engagement refuses: the task was stored and
+// then refused its link. So neither the toolbar nor the menus offer it there, and the command refuses it before it
+// opens the task.
+TEST_F(Permissions, NoTaskIsMadeFromALockedEngagementsPapersOrSections)
+{
+    RegisterEngagementPart<IAuditDataProjectPlan, CountingPlan>();
+    CountingPlan::tasks = 0;
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
+    services.restart("LEADER");
+    TAuditDataStepsForm& form = window();
+    form.Sections().setCurrentItem(section(form, "B.1"));
+    ASSERT_TRUE(form.Items().GetItem());
+    Action::updateAll();
+    EXPECT_FALSE(form.Items().Commands.acItemNewTask.isEnabled());
+    for (QMenu* menu : {form.Items().GetItem()->PopupMenu(), EngagementFixture::section("B.1").PopupMenu()}) {
+        ASSERT_TRUE(menu);
+        for (QAction* entry : menu->actions())
+            if (auto* action = qobject_cast<Action*>(entry))
+                action->update();
+        for (const char* name : {"miItemCreateTask", "miSectionCreateTask"})
+            if (QAction* entry = menu->findChild<QAction*>(name)) {
+                EXPECT_FALSE(entry->isEnabled()) << name;
+            }
+    }
+    EXPECT_THAT(errorOf([&] { NewTask(engagement(), {1}, {}); }), HasSubstr("The audit is completed"));
+    EXPECT_EQ(CountingPlan::tasks, 0);
+
+    // The server refuses the link of a task of his own to the locked engagement's paper.
+    Connection asLeader(db.options("LEADER"));
+    Transaction write(asLeader);
+    const Value task = write.scalar(SqlText::dynamic("insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS) "
+                                                     "values ('Count the stock', 1) returning TASK_ID"));
+    EXPECT_THAT(errorOf([&] {
+                    write.execute(SqlText::dynamic("execute procedure LINK_PM_TASK_TO_AUDIT_ITEM(:T, :I, :A)"),
+                                  {{"T", task}, {"I", form.Items().GetItem()->ID()}, {"A", auditID}});
+                }),
+                HasSubstr("AuditIsCompleted"));
+}
+
 // "Save to file" on the toolbar demands the right to save, as the menu does.
 TEST_F(Permissions, TheToolbarSavesAPapersFileOnlyWithTheRightToSave)
 {
