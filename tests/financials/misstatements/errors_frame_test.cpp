@@ -351,6 +351,36 @@ TEST_F(ErrorsFrame, AOneColumnTrialBalanceShowsOnlyTheAdjustmentOfTheClosingBala
 
 // Once a reviewer has checked the paper its informational error is read-only for the member too: a text given to it,
 // as a template's merge field gives one, changes nothing and nothing is stored.
+// Ben only reads the engagement: his window shows B11's entries and their details and changes nothing, and the
+// server refuses him what the window does not offer.
+TEST_F(ErrorsFrame, AMemberWhoOnlyReadsThePaperIsOfferedNoChangeAndTheServerTakesNone)
+{
+    addAdjustment(0, false, 10);
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", ben}});
+    services.restart("BEN");
+    TInstance<TAuditDataErrorsForm> window(errorsOfB11());
+    ui.show(window);
+    UiDriver::settle();
+    for (const char* action : {"acAddAdjustment", "acEditAdjustment", "acDeleteAdjustment", "acFixInfo"})
+        EXPECT_FALSE(UiDriver::isEnabled(window.fraErrors, action)) << action;
+    EXPECT_TRUE(UiDriver::isEnabled(window.fraErrors, "acAdjustmentDetails"));
+    EXPECT_TRUE(window.fraErrors.InfoErrorMemo().ReadOnly());
+    EXPECT_TRUE(errorsOfB11().DM().mtSFPErrors.isReadOnly());
+
+    Connection asBen(db.options("BEN"));
+    for (const char* statement :
+         {"execute procedure ADD_AD_DOCUMENT_INFOERRORS(:I, :A, 'Not disclosed', 0)",
+          "execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 0, 'Mine', null, null, 0, null)"}) {
+        Transaction write(asBen);
+        EXPECT_THAT(errorOf([&] {
+                        write.execute(SqlText::dynamic(statement), {{"I", paperID}, {"A", auditID}});
+                    }),
+                    HasSubstr("ERRNOPERMISSIONS"))
+            << statement;
+    }
+}
+
 // The difference in disclosure opens to be edited as it is stored now: one that Ben wrote since Anna's window read the
 // paper is what her edit starts from, not typed over with her older copy and taken away.
 TEST_F(ErrorsFrame, TheInformationalErrorOpensAsAColleagueLastStoredIt)
