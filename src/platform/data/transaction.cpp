@@ -81,6 +81,11 @@ bool Transaction::hasWrites() const
     return m_handle && m_handle->writes > 0;
 }
 
+qint64 Transaction::writeCount() const
+{
+    return m_handle ? m_handle->writes : 0;
+}
+
 void Transaction::start()
 {
     ensureStarted();

@@ -63,6 +63,8 @@ public:
     /// Active with a statement run since it began that may have written: an insert, an update, a delete or a
     /// procedure, not a select. A rollback to a savepoint forgets those after it.
     bool hasWrites() const;
+    /// How many such statements ran since it began, for telling those of a caller from others.
+    qint64 writeCount() const;
     /// start() does nothing when active; the three ends do nothing when inactive.
     /// Inside a SaveScope a commit is left to the outermost scope.
     void start();

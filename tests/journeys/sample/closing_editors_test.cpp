@@ -411,10 +411,19 @@ TEST_F(ClosingEditors, AskOnlyWhenSomethingChanged)
                  ui.check(window, "WORKFLOW_OBSOLATE");
                  ui.check(window, "WORKFLOW_OBSOLATE", false);
              }},
-            {"its description typed and typed back", [&](TTemplateSavingWindow& window) {
+            {"its description typed and typed back",
+             [&](TTemplateSavingWindow& window) {
                  const QString description = UiDriver::text(window, "WORKFLOW_DESCRIPTION");
                  ui.type(window, "WORKFLOW_DESCRIPTION", "For every client we take on.");
                  ui.type(window, "WORKFLOW_DESCRIPTION", description);
+             }},
+            // The tasks' rows are written as each is posted, in the transaction that Save commits.
+            {"a task's title typed and typed back, each posted", [&](TTemplateSavingWindow& window) {
+                 GridDriver tasks(dynamic_cast<TPMWorkflowsEditForm&>(window).tlTasks);
+                 tasks.click(0, "TASK_TITLE");
+                 const QString title = tasks.current("TASK_TITLE");
+                 tasks.edit({{"TASK_TITLE", "Meet them"}});
+                 tasks.edit({{"TASK_TITLE", title}});
              }}}});
 
     // The tour runs the dialog's commands before it closes it: those declined leave nothing to ask about either. Saved,

@@ -50,6 +50,31 @@ void TTemplatePDBWindow::ForgetNotedChange()
     if (FDataModule)
         std::ranges::copy(FDataModule->DatasetList.Items(), std::back_inserter(dataSets));
     FRowsAsLoaded.Take(dataSets);
+    FRowsWritten.Forget();
+    FRowWrites = 0;
+    if (FDataModule)
+        FollowRowWrites();
+}
+
+// The rows that the module's data sets write as they are posted are its update transaction's writes as well; only
+// those of them that differ from what was read, and any other write, leave something to save.
+void TTemplatePDBWindow::FollowRowWrites()
+{
+    Transaction* const update = &FDataModule->UpdateTransaction;
+    for (DataSet* dataSet : FDataModule->DatasetList.Items()) {
+        dataSet->beforeWrite.remove(this);
+        dataSet->writeFailed.remove(this);
+        if (dataSet->writeTransaction() != update)
+            continue;
+        dataSet->beforeWrite.add(this, [this, dataSet](const Change& change, Query&) {
+            FRowsWritten.Note(*dataSet, change);
+            ++FRowWrites;
+        });
+        dataSet->writeFailed.add(this, [this, dataSet](const Change& change, const std::exception&) {
+            FRowsWritten.Failed(*dataSet, change);
+            --FRowWrites;
+        });
+    }
 }
 
 bool TTemplatePDBWindow::HasUnsavedChanges() const
@@ -60,8 +85,8 @@ bool TTemplatePDBWindow::HasUnsavedChanges() const
     if (FChangeNoted || std::ranges::any_of(FTrackedDataSets, waits) ||
         std::ranges::any_of(FTrackedTransactions, &Transaction::hasWrites))
         return true;
-    return FDataModule &&
-           (std::ranges::any_of(FDataModule->DatasetList.Items(), waits) || FDataModule->UpdateTransaction.hasWrites());
+    return FDataModule && (std::ranges::any_of(FDataModule->DatasetList.Items(), waits) ||
+                           FDataModule->UpdateTransaction.writeCount() > FRowWrites || FRowsWritten.Differ());
 }
 
 void TTemplatePDBWindow::AfterConstruction()

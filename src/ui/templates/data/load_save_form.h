@@ -27,7 +27,8 @@ protected:
     using TTemplateSavingWindow::TTemplateSavingWindow;
 
     /// The steps then load, save and unload that module, and closing asks only while its data sets hold a change or a
-    /// new record, or its update transaction holds a write. Call it in the constructor.
+    /// new record, a row they wrote as it was posted differs from what was read, or its update transaction holds
+    /// another write. Call it in the constructor.
     void UseDataModule(TTemplateDBDataModuleUT& dataModule) { FDataModule = &dataModule; }
     /// What else the window saves, so that closing asks only while something of it waits: data sets whose changes or
     /// new records it writes, and transactions that it writes in as the user works and commits when it saves. A table
@@ -56,6 +57,11 @@ private:
     std::vector<const DataSet*> FTrackedDataSets;
     std::vector<const Transaction*> FTrackedTransactions;
     TRowsAsLoaded FRowsAsLoaded;
+    /// What the data module's rows wrote as they were posted, and how many statements that took.
+    TRowsWritten FRowsWritten;
+    qint64 FRowWrites = 0;
+
+    void FollowRowWrites();
 };
 
 class TTemplatePDBForm : public TTemplatePDBWindow

@@ -244,6 +244,14 @@ TEST_F(LoadSaveWindow, AsksOnClosingOnlyWhileSomethingWaits)
     ui.expectDialog<TNoteDialog>([](TNoteDialog& dialog) { dialog.close(); });
     TInstance<TNoteDialog>().ShowModal();
     ui.verify();
+    // A statement of its own in the module's transaction is asked about as the rows are.
+    ui.expectDialog<TNoteDialog>([&](TNoteDialog& dialog) {
+        dialog.DM.UpdateTransaction.execute(SqlText::dynamic("update NOTES set AUTHOR = 'it' where NAME = 'A'"));
+        ui.expectMessage("Apply updates?", "No");
+        dialog.close();
+    });
+    TInstance<TNoteDialog>().ShowModal();
+    ui.verify();
     ui.expectDialog<TNoteDialog>([&](TNoteDialog& dialog) {
         ui.type(dialog, "AUTHOR", "you");
         ui.expectMessage("Apply updates?", "Yes");
