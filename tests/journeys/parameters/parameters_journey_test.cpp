@@ -3,12 +3,14 @@
 #include "core/modules/engagement_manager.h"
 #include "engagement/model/archive_settings.h"
 #include "financials/indicators/indicators_form.h"
+#include "financials/materiality/materiality.h"
 #include "financials/materiality/materiality_form.h"
 #include "platform/data/connection.h"
 #include "platform/data/statement_hook.h"
 #include "platform/data/transaction.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/theme/theme.h"
+#include "services/reports/report_template_item.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/database/landing_write.h"
@@ -18,6 +20,7 @@
 #include "ui/settings/vel_properties.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -543,6 +546,59 @@ TEST_F(ParametersJourney, AnIndicatorInAlertIsColouredAndABrokenFormulaNamesItsL
     EXPECT_EQ(GridDriver(broken.dgInitialIndicators).rows({"FORMULA_CODE", "CURRENT_RESULT"}),
               QStringList({"F1|0.00", "F2|0.00", "F3|0.00"}));
     EXPECT_FALSE(broken.dgFinalIndicators.dataSet()->isOpen());
+}
+
+// The shipped reports print the figures of the window's grids, with four decimals: the full one both sets over the
+// three periods, the one-set reports the current period beside the one before, each also to be embedded without its
+// frame. A row in alert carries its message, and a heading without a source its name alone.
+TEST_F(ParametersJourney, TheIndicatorsReportsPrintTheGridsFiguresWithTheAlertsAndTheHeadings)
+{
+    db.execute("delete from AS_AUDIT_FINANCIAL_INDICATORS where AUDIT_ID = :A", {{"A", firm.engagement}});
+    const auto indicator = [&](const char* code, const char* name, const char* source, const char* message) {
+        db.execute("insert into AS_AUDIT_FINANCIAL_INDICATORS (AUDIT_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_TYPE, "
+                   "FORMULA_EXPRESSION, FORMULA_SOURCE, ALERT_VALUE, ALERT_WHEN_ABOVE, ALERT_MESSAGE) "
+                   "values (:A, :C, :N, 'PascalScript', 1, :S, 1000, 1, :M)",
+                   {{"A", firm.engagement}, {"C", code}, {"N", name}, {"S", source}, {"M", message}});
+    };
+    indicator("F0", "Turnover ratios", "", "");
+    db.execute(
+        "update AS_AUDIT_FINANCIAL_INDICATORS set FORMULA_SOURCE = null where FORMULA_CODE = 'F0' and AUDIT_ID = :A",
+        {{"A", firm.engagement}});
+    indicator("F1", "Turnover per cent", "TBCBCr['4000'] / 100", "Turnover above a thousand");
+    indicator("F2", "Cash per cent", "TBCBDr['1100'] / 100", "");
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window =
+        app.open<TAuditDataGlobalParametersFinancialIndicatorsForm>("acAuditGlobalParametersFinancialIndicators");
+    ASSERT_EQ(GridDriver(window.dgInitialIndicators).rows({"FORMULA_CODE", "CURRENT_RESULT"}),
+              QStringList({"F0|", "F1|10,000.01", "F2|100.10"}));
+
+    auto& parameters = static_cast<TAuditDataGlobalParameters&>(
+        AuditApp->Audits().OpenAudit(firm.engagement).Part<IAuditDataGlobalParameters>());
+    const std::unique_ptr<TReportTemplate> report = parameters.FinancialIndicators().GetReportTemplate();
+    QMap<QString, QString> printed;
+    for (TReportTemplateItem* item : report->LoadItems()) {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        item->SaveToStream(pdf);
+        printed[item->Name()] = pdfText(pdf.data()).simplified();
+    }
+    const QString full = "Financial indicators", initial = "Initial financial indicators",
+                  final = "Final financial indicators";
+    EXPECT_EQ(printed.keys(), (QStringList{final, final + " (embed)", full, initial, initial + " (embed)"}));
+    for (const auto& [name, text] : printed.asKeyValueRange()) {
+        SCOPED_TRACE(name.toStdString());
+        const std::string shown = text.toStdString();
+        EXPECT_THAT(shown, HasSubstr("Turnover per cent"));
+        EXPECT_THAT(shown, HasSubstr("0.00 % Turnover above a thousand Cash per cent"))
+            << "the row in alert followed by its message, and only that row";
+        EXPECT_THAT(shown, HasSubstr("Percent Turnover ratios Turnover per cent")) << "a heading prints no values";
+        EXPECT_THAT(shown, HasSubstr("Period -1"));
+        EXPECT_EQ(text.contains("Period -2"), name == full) << "the one-set reports compare two periods";
+        EXPECT_EQ(text.contains("Calder Mills"), !name.endsWith("(embed)")) << "only an embedded one has no frame";
+    }
+    EXPECT_THAT(printed[initial].toStdString(), HasSubstr("10,000.0100"));
+    EXPECT_THAT(printed[initial].toStdString(), HasSubstr("100.1000"));
 }
 
 /// A member whom the leader denied the engagement's root may not read its statements: the financial indicators, which
