@@ -1408,6 +1408,61 @@ TEST_F(ProjectPlanOfflineReturn, AReturnThatTheServerRefusesChangesNothingAndSto
 // Making the plan is offered only to whom the server lets make it: the team leader or the manager (or any member of a
 // small team) of an open engagement. The partner, who reads the plan, is told that there is none yet, and on a
 // completed engagement nobody is offered the dialog whose "Create" the server would refuse.
+// Each task starts and is due on its own milestone of the engagement moved by its offset in days, an empty offset
+// counting none; the milestone "None", or a milestone whose date the engagement leaves empty, gives no date.
+TEST_F(ProjectPlan, EachTaskIsDatedFromItsMilestonesByItsOffsets)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_START_DATE = '2026-01-05', AUDIT_PLANNED_FIELDWORK_END = '2026-02-28', "
+               "AUDIT_PRELIMINARY_REPORT_DATE = null, AUDIT_PLANNED_END_DATE = '2026-03-31' where AUDIT_ID = :A",
+               {{"A", auditID}});
+    struct Dated
+    {
+        const char* title;
+        int startMilestone;
+        Value startOffset;
+        int dueMilestone;
+        Value dueOffset;
+        const char* dates; // "start|due"
+    };
+    const Dated cases[] = {
+        {"Start and planned end", 1, 2, 5, Value(), "2026-01-07|2026-03-31"},
+        {"Fieldwork start and none", 2, -3, 0, 4, "2026-02-07|-"},
+        {"Fieldwork end and no report", 3, -1, 4, 7, "2026-02-27|-"},
+        {"No report and fieldwork end", 4, 0, 3, Value(), "-|2026-02-28"},
+        {"Planned end twice", 5, Value(), 5, 10, "2026-03-31|2026-04-10"},
+        {"Start twice", 1, -5, 1, Value(), "2025-12-31|2026-01-05"},
+        {"None and fieldwork start", 0, 5, 2, 1, "-|2026-02-11"},
+    };
+    int number = 10;
+    for (const Dated& task : cases)
+        db.execute(
+            "insert into AS_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO, TASK_TITLE, SET_START_DATE_MILESTONE, "
+            "START_DATE_OFFSET, SET_DUE_DATE_MILESTONE, END_DATE_OFFSET) "
+            "values (gen_id(GEN_AUDIT_SCHEDULER_TASKS_ID, 1), :A, :N, :T, :SM, :SO, :DM, :DO)",
+            {{"A", auditID},
+             {"N", number++},
+             {"T", task.title},
+             {"SM", task.startMilestone},
+             {"SO", task.startOffset},
+             {"DM", task.dueMilestone},
+             {"DO", task.dueOffset}});
+    services.restart("ANNA");
+    ui.expectMessage("Create the engagement plan?", "Yes");
+    ui.expectDialog<TAuditDataProjectPlanCreatePlanForm>(
+        [&](TAuditDataProjectPlanCreatePlanForm& dialog) { ui.trigger(dialog, "acCreate"); });
+    plan().Edit();
+    ui.verify();
+    for (const Dated& task : cases)
+        EXPECT_EQ(db.scalar("select coalesce(cast(T.START_DATE as varchar(10)), '-') || '|' || "
+                            "coalesce(cast(T.DUE_DATE as varchar(10)), '-') from PM_TASKS T "
+                            "join AD_AUDIT_SCHEDULE_TASK S on S.TASK_ID = T.TASK_ID "
+                            "where S.AUDIT_ID = :A and T.TASK_TITLE = :T",
+                            {{"A", auditID}, {"T", task.title}})
+                      .toString(),
+                  QString(task.dates))
+            << task.title;
+}
+
 TEST_F(ProjectPlan, MakingThePlanIsOfferedOnlyToWhoMayMakeIt)
 {
     services.restart("CARL");
