@@ -472,7 +472,7 @@ end
 -- A task's own links to a section or a paper of an engagement: by one who may change the task (its creator or its
 -- assignee) and is on the team of the open engagement, or by its team leader or manager. Another member is refused a
 -- task that is not there as he is refused one that is not his, so that the answer tells him nothing of which tasks
--- there are; the leader and the manager are told that it is gone.
+-- there are; the leader and the manager are told that it is gone, or to try again where a colleague's save of it hid it.
 @macro task_link_check(TASK_ID, AUDIT_ID)
     execute procedure CHECK_IS_AUDIT_EDITABLE(${AUDIT_ID});
     execute procedure CHECK_IS_TEAM_MEMBER_OF(${AUDIT_ID});
@@ -480,7 +480,7 @@ end
     begin
         if (USER_MAY_CHANGE_PM_TASK(${TASK_ID}) = 0) then
             execute procedure CHECK_IS_TL_OR_MANAGER_OF(${AUDIT_ID}, 0, 0);
-        when exception ERRROWGONE do
+        when exception ERRROWGONE, exception ERRCHANGEDBYANOTHERUSER do
         begin
             execute procedure CHECK_IS_TL_OR_MANAGER_OF(${AUDIT_ID}, 0, 0);
             exception;

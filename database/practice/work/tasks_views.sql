@@ -107,8 +107,9 @@ PM_TASK_VISIBLE_BY(${TASK_ID}, @permission_once('PMTasks'), @permission_once('PM
 
 -- 1 when the current employee created the task or is assigned it, as it stands now: one whose transaction reads the
 -- database as it was when it started, and who was assigned the task then but is no longer, is not its assignee. A task
--- named but not found, deleted meanwhile, is refused as gone (ERRROWGONE): the caller is told no denial that the task's
--- row did not give.
+-- named but not found, deleted meanwhile, is refused as gone (ERRROWGONE), and one missed as a colleague's save of it
+-- is taken back as a change at the same moment: the caller is told no denial that the task's row did not give, and no
+-- task gone that is still there.
 @rights none
 create function USER_MAY_CHANGE_PM_TASK (TASK_ID DOM_ID) returns smallint
 as
@@ -126,7 +127,7 @@ begin
             select 1, T.CREATOR_ID, T.ASSIGNEE_ID from PM_TASKS T where T.TASK_ID = :TASK_ID
             into :FOUND, :CREATOR, :ASSIGNEE;
     if (FOUND = 0) then
-        exception ERRROWGONE;
+        @row_gone_unless_there(PM_TASKS, TASK_ID = :TASK_ID)
     return iif(CURRENT_EMPLOYEE_ID() in (CREATOR, ASSIGNEE), 1, 0);
 end
 
