@@ -11,7 +11,7 @@ namespace quenley {
 namespace {
 
 /// The paper whose identifier the parameter holds, kept in the cache of the paper that asks; none for a parameter
-/// that is not a positive number and for an invoker that is no paper.
+/// that is not a positive number, for an invoker that is no paper and for a paper denied to the user.
 TScriptObjectPtr PaperByUID(const QString& name, IScriptObject* invoker, const QVariant& params)
 {
     if (params.isNull() || !params.isValid())
@@ -34,7 +34,8 @@ TScriptObjectPtr PaperByUID(const QString& name, IScriptObject* invoker, const Q
         return nullptr;
     std::unique_ptr<IAuditDataItem> found = engagement->GetItemByUID(uid, false);
     auto* item = dynamic_cast<TAuditDataItem*>(found.get());
-    if (!item)
+    // A template prints only what its reader may see, as the engagement file does.
+    if (!item || item->AccessLevel() <= aalDenied)
         return nullptr;
     found.release();
     TScriptObjectPtr object(static_cast<IScriptObject*>(item));

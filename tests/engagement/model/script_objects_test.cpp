@@ -9,7 +9,7 @@ namespace {
 class ScriptObjectsOfPapers : public EngagementFixture
 {
 protected:
-    ScriptObjectsOfPapers()
+    explicit ScriptObjectsOfPapers(TestServices::Place place = TestServices::Embedded) : EngagementFixture(place)
     {
         auditID = addBareEngagement(db, methodID);
         RegisterItemScriptProc("Audit.Documents.Checklist", "Audit.Checklist", "Checklist");
@@ -61,6 +61,32 @@ TEST_F(ScriptObjectsOfPapers, DocumentIsThePaperThatAsksAndNothingForAnEngagemen
     EXPECT_EQ(get(&engagement(), "Document", {}), nullptr);
     EXPECT_EQ(get(&asking, "Audit.CommonDatasets", {}), nullptr) << "a paper has no common data of its own";
     EXPECT_EQ(ScriptObjects().Items().at("Audit.CommonDatasets").TemplateType, "Audit.Common");
+}
+
+class ScriptObjectsOnServer : public ScriptObjectsOfPapers
+{
+protected:
+    ScriptObjectsOnServer() : ScriptObjectsOfPapers(TestServices::Server) {}
+};
+
+TEST_F(ScriptObjectsOnServer, APaperDeniedToTheMemberIsNotHandedToHisTemplates)
+{
+    const qint64 member = services.addUser("MEMBER", {{"Audits", aclWrite}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:AUDIT_ID, :E)",
+               {{"AUDIT_ID", auditID}, {"E", member}});
+    const auto grant = [&](const QString& procedure, const QString& of, int level) {
+        db.execute("execute procedure " + procedure + "(:ID, :AUDIT_ID, :E, :LEVEL, 0, 1)",
+                   {{"ID", db.scalar(of, {{"A", auditID}})}, {"AUDIT_ID", auditID}, {"E", member}, {"LEVEL", level}});
+    };
+    grant("SET_ACL_STEP", "select STEP_ID from VIEW_AS_AUDIT_STEPS where PARENT_ID is null and AUDIT_ID = :A", aalRead);
+    grant("SET_ACL_STEP_ITEM", "select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'C1' and AUDIT_ID = :A",
+          aalDenied);
+
+    services.restart("MEMBER");
+    TAuditDataItem& asking = paper("B.1", "B11");
+    ASSERT_GT(asking.AccessLevel(), aalDenied);
+    EXPECT_EQ(get(&asking, "Audit.Documents.Checklist", uid), nullptr)
+        << "a template of a paper he may read reaches no paper he may not";
 }
 
 } // namespace
