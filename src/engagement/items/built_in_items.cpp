@@ -120,16 +120,25 @@ void TAuditDataItemBuiltIn::LoadData()
         read.scalar(kData.with(MacrosOf(FKind.View)), {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
     if (!data.isNull())
         FData = data.toBytes();
+    FStoredData = FData;
 }
 
 void TAuditDataItemBuiltIn::DoSave()
 {
     if (!FData)
         return;
+    // An edit stores over nothing that a colleague stored while it was open: his version stays. The paper keeps no
+    // lock, so the store compares what is stored now with what the edit began from.
+    if (FStoredData) {
+        Query row = Work().query(kData.with(MacrosOf(FKind.View)), {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
+        if (row.next() && (row.isNull(0) ? QByteArray() : row[0].toBytes()) != *FStoredData)
+            throw Error(tr("Another user stored the document while you edited it, and his version stays."));
+    }
     Work().execute(kStore.with(MacrosOf(FKind.View)),
                    {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}, {"DATA", *FData}});
     FHasData = true;
     FHasOwnData = true;
+    FStoredData = FData;
 }
 
 void TAuditDataItemBuiltIn::StoreEdit()
@@ -156,6 +165,7 @@ void TAuditDataItemBuiltIn::StoreEdit()
 void TAuditDataItemBuiltIn::DoUnload()
 {
     FData.reset();
+    FStoredData.reset();
 }
 
 void TAuditDataItemBuiltIn::WriteXMLDetails(const xml::Element& node)
@@ -207,6 +217,7 @@ void TAuditDataItemBuiltIn::LoadFromFile(const QString& fileName)
     {
         const WaitCursor wait;
         FData = CompressStream(readFile(source));
+        FStoredData.reset();
     }
     if (!FReadOnly)
         Save();

@@ -67,6 +67,9 @@ protected:
     void StoreEdit();
     /// The compressed document as the editor gets it, and the stream it gives back.
     std::optional<QByteArray> FData;
+    /// The document as it was stored when it was last read, empty for none: an edit's store finds out by it whether
+    /// a colleague has stored the document since.
+    std::optional<QByteArray> FStoredData;
     bool FReadOnly = false;
 
 private:

@@ -164,6 +164,44 @@ TEST_F(BuiltInPapers, ADocumentWhoseStoreIsRefusedIsKeptAndTheMessageSaysWhere)
     EXPECT_THAT(QString::fromUtf8(readFile(kept[0])).toStdString(), testing::HasSubstr("Planning memo and risks"));
 }
 
+// Anna and Ben edit the memo at the same moment from two computers, and Ben saves first: Anna's save keeps his
+// version, tells her so and keeps hers in her backup folder. Her next edit, which begins from his, is stored.
+TEST_F(BuiltInPapers, AnEditDoesNotStoreOverWhatAColleagueStoredWhileItWasOpen)
+{
+    Connection asBen(db.options("BEN"));
+    ui.expectDialog<TVelEditorsHTMLForm>([&](QWidget& form) {
+        ui.press(form, "Ctrl+End");
+        ui.typeKeys(form, " and risks");
+        asBen.defaultTransaction().execute(
+            Sql{"update or insert into VIEW_USER_HTML_DETAILS (ITEM_ID, AUDIT_ID, HTML_DATA) values (:I, :A, :D) "
+                "matching (ITEM_ID, AUDIT_ID)"},
+            {{"I", htmlID}, {"A", auditID}, {"D", CompressStream("<p>Ben's memo</p>")}});
+        asBen.defaultTransaction().commit();
+        ui.expectError("The document could not be stored: Another user stored the document while you edited it, and "
+                       "his version stays.\nYour edited document is kept as");
+        ui.trigger(form, "acSave");
+    });
+    choose(paper("A", "A3"), "miItemEdit");
+    ui.verify();
+    EXPECT_EQ(QString::fromUtf8(own("HTML", htmlID)), "<p>Ben's memo</p>");
+    QStringList kept;
+    for (QDirIterator it(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup",
+                         QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        kept << it.next();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_THAT(QString::fromUtf8(readFile(kept[0])).toStdString(), testing::HasSubstr("Planning memo and risks"));
+
+    ui.expectDialog<TVelEditorsHTMLForm>([&](QWidget& form) {
+        ui.press(form, "Ctrl+End");
+        ui.typeKeys(form, " reviewed");
+        ui.trigger(form, "acSave");
+    });
+    choose(paper("A", "A3"), "miItemEdit");
+    ui.verify();
+    EXPECT_THAT(QString::fromUtf8(own("HTML", htmlID)).toStdString(), testing::HasSubstr("Ben's memo reviewed"));
+}
+
 TEST_F(BuiltInPapers, CancelledEditsStoreNothingAndReadOnlyDocumentsRefuseOrOpenForViewing)
 {
     ui.expectDialog<TVelEditorsHTMLForm>([&](QWidget& form) {
