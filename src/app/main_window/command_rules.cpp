@@ -123,12 +123,16 @@ void ApplyPermissionRules(TMainCommands& commands, Ribbon& ribbon)
     commands.Enable({"acNomOrganisations"}, Granted("Organisation"));
     commands.Enable({"acNomCustomers", "acNomCRMActivityTypes", "acNomCRMMarketTypes", "acNomCRMSectorsOfEconomy",
                      "acNomCRMOwnershipTypes", "acNomCRMProducts", "acNomCRMPricelists", "acNomUnits",
-                     "acNomCRMOfficeTypes"},
+                     "acNomCRMOfficeTypes", "acCRMQuotes", "acCRMOrders"},
                     Granted("Contractors"));
     commands.Offer({"acTimesheetReportAllRecords", "acTimesheetReportRecords", "acTimesheetAllRecords",
                     "acTimesheetCurrentDaySheet", "acTimesheetSelectedDaySheet", "acTimesheetActivities"},
                    Granted("Timesheet"));
     commands.Offer({"acAReportAuditsList"}, Granted("Audits"));
+    // The windows of these read what the server lets only those with the permission read: without it they could show
+    // nothing but its refusal.
+    commands.Enable({"acCommonReportsFindings"}, Granted("Audits"));
+    commands.Enable({"acNomPMResources"}, Granted("PMTasks"));
     commands.Enable({"acAllAudits"}, Granted("Audits") || Granted("AuditEdit"));
     commands.Offer({"acWMEventsEdit"}, Granted("PMEvents"));
     commands.Offer({"acWMTasksShowEdit"}, Granted("PMTasks"));

@@ -4,6 +4,7 @@
 #include "core/modules/contractors.h"
 #include "core/modules/engagement_manager.h"
 #include "core/rights/acl.h"
+#include "core/rights/acl_dm.h"
 #include "engagement/lifecycle/user_audits_form.h"
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
@@ -51,6 +52,7 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
 #include <set>
 
 namespace quenley::test {
@@ -671,14 +673,74 @@ TEST_P(Tour, TheInvoiceOfATimeRecordOfTheSample)
         << "nothing is invoiced";
 }
 
+/// The assistant of the sample firm as she is, with every permission taken away, with every permission for reading
+/// only, and on her engagement once it is completed.
+struct AssistantCase
+{
+    const char* name;
+    /// Her level of every permission code, or none to keep the sample's levels.
+    std::optional<TACLType> everyCode;
+    bool completed;
+    QStringList offeredFirmWide;
+    QStringList offeredOnTheEngagement;
+    QStringList notOffered;
+};
+
+void PrintTo(const AssistantCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const AssistantCase kAssistantCases[] = {
+    {"AsTheSampleHasHer",
+     {},
+     false,
+     {"acNomCustomers", "acTimesheetAllRecords", "acChooseAudit"},
+     {"acWorkOnAudit", "acAuditRiskRegister", "acReportNotes"},
+     {"acRAStrategicPlans", "acAuditEditCurrent", "acAEditMethod"}},
+    // The windows that check for themselves what she may see are hers to open.
+    {"WithNoPermissionAtAll",
+     aclNone,
+     false,
+     {"acNomTags", "acPMWorkflowsEdit", "acNomRiskCategories", "acServiceUserDetails"},
+     {},
+     {"acCommonReportsFindings", "acCRMQuotes", "acCRMOrders", "acNomPMResources", "acNomCustomers", "acChooseAudit"}},
+    {"ReadingOnly",
+     aclRead,
+     false,
+     {"acNomCustomers", "acTimesheetAllRecords", "acChooseAudit", "acRAStrategicPlans", "acHREmployees"},
+     {"acWorkOnAudit", "acAuditRiskRegister", "acReportNotes"},
+     {}},
+    {"OnHerCompletedEngagement",
+     {},
+     true,
+     {"acChooseAudit"},
+     {"acWorkOnAudit", "acAuditRiskRegister", "acReportNotes"},
+     {"acAEditMethod", "acAuditEditCurrent"}},
+};
+
+struct TourOnServer : testing::TestWithParam<AssistantCase>
+{
+};
+
 /// The assistant of the sample firm, who may do least of its staff, on the firm's server: each command that the main
 /// window offers her, before and after she chooses her engagement, opens what it opens without an error, so that
 /// nothing is offered to her that the server then refuses; and an editor that a window her permission lets her only
 /// read opens for her offers her no Save.
-TEST(TourOnServer, EveryCommandOfferedToTheAssistantOpensWithoutAnError)
+TEST_P(TourOnServer, EveryCommandOfferedToTheAssistantOpensWithoutAnError)
 {
+    const AssistantCase& c = GetParam();
     TestApp app(TestApp::Server);
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf, SampleScope::WholeYear);
+    if (c.everyCode) {
+        QMap<QString, TACLType> levels;
+        for (const QString& code : app.database().rows("select ACL_SHIF from ACL"))
+            levels.insert(code, *c.everyCode);
+        TVelACLDM(VelDM->cnVel).SaveLevels(firm.staff.assistant, levels);
+    }
+    if (c.completed)
+        app.database().execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A",
+                               {{"A", firm.engagement}});
     app.restart("NAIR");
     QStringList warnings;
     // The editors that a window she may only read opens for her, which offer her a Save.
@@ -748,14 +810,23 @@ TEST(TourOnServer, EveryCommandOfferedToTheAssistantOpensWithoutAnError)
         return offered;
     };
     const QStringList firmWide = tryEach({});
-    EXPECT_THAT(firmWide, testing::IsSupersetOf({"acNomCustomers", "acTimesheetAllRecords", "acChooseAudit"}));
-    EXPECT_THAT(firmWide, testing::Not(testing::Contains("acRAStrategicPlans"))) << "planning is not hers";
+    EXPECT_THAT(firmWide, testing::IsSupersetOf(c.offeredFirmWide));
 
-    AuditApp->Audits().OpenAudit(firm.engagement);
-    UiDriver::settle();
-    EXPECT_THAT(tryEach(firmWide), testing::IsSupersetOf({"acWorkOnAudit", "acAuditRiskRegister", "acReportNotes"}));
+    QStringList onTheEngagement;
+    // Without the engagements' permission she has none to open.
+    if (c.everyCode != aclNone) {
+        AuditApp->Audits().OpenAudit(firm.engagement);
+        UiDriver::settle();
+        onTheEngagement = tryEach(firmWide);
+        EXPECT_THAT(onTheEngagement, testing::IsSupersetOf(c.offeredOnTheEngagement));
+    }
+    for (const QString& name : c.notOffered)
+        EXPECT_THAT(firmWide + onTheEngagement, testing::Not(testing::Contains(name)));
     EXPECT_THAT(writable, testing::IsEmpty()) << "offered a Save that the server refuses her";
 }
+
+INSTANTIATE_TEST_SUITE_P(Assistant, TourOnServer, testing::ValuesIn(kAssistantCases),
+                         [](const testing::TestParamInfo<AssistantCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Palettes, Tour, testing::Values("Default", "Dark"),
                          [](const auto& palette) { return palette.param; });
