@@ -57,7 +57,8 @@ TFileItemMenu<Base>::TFileItemMenu(IAuditDataItem& item) : Base(item)
                 FileOf(item).SaveToFile(path);
             return false;
         },
-        [&item] { return CanViewAt(item.AccessLevel()) && item.ACL().CanSave; });
+        // Offered as Preview is; one without the right to save is told so when he chooses it.
+        [&item] { return CanViewAt(item.AccessLevel()); });
     // Right after Preview.
     for (Action* entry : {&save, &load, &form}) {
         this->removeAction(entry);

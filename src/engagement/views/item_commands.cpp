@@ -155,7 +155,8 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                },
            .enabled =
                [this] { return FileEnabled() && MayTakeFile() && TItemReviewRules::CanChangeContent(*FFocused()); }}),
-      // As the pop-up menu does, the toolbar demands the right to save the paper's file.
+      // Offered at the level of Load from file, also where a locked or signed-off paper keeps its document; as the
+      // pop-up menu does, it tells one without the right to save the paper's file that he may not.
       acItemSaveToFile(
           owner, "acItemSaveToFile", tr("Save to file"), "save",
           {.hint = tr("Save to file"),
@@ -171,7 +172,7 @@ TItemCommands::TItemCommands(QObject* owner, IAuditDataMethod& engagement, TFocu
                    if (!path.isEmpty())
                        item->SaveToFile(path);
                },
-           .enabled = [this] { return FileEnabled() && FFocused()->ACL().CanSave; }}),
+           .enabled = [this] { return FileEnabled(); }}),
       acItemSendByEmail(owner, "acItemSendByEmail", tr("Send by E-Mail"), "mail-send",
                         {.hint = tr("Send by E-Mail"),
                          .run = [this] { dynamic_cast<TAuditDataItem&>(*FFocused()).SendByEmail(); },

@@ -216,6 +216,36 @@ TEST_F(FilePapers, ALockedEngagementsPaperOffersItsDocumentOnlyToBeWrittenOut)
     EXPECT_TRUE(offered("miItemSaveToFile"));
 }
 
+// The menu offers "Save to file" to whoever may read the paper, as it offers Preview; one without the right to save
+// is told so when he chooses it, and nothing is written.
+TEST_F(FilePapers, TheMenuOffersSaveToFileToAReaderAndTellsOneWithoutTheRightToSave)
+{
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    const auto offered = [this](const char* entry) {
+        auto& action = dynamic_cast<Action&>(UiDriver::action(*b13().PopupMenu(), entry));
+        action.update();
+        return action.isEnabled();
+    };
+    const QString target = folder.filePath("out.txt");
+    for (const int canSave : {0, 1}) {
+        SCOPED_TRACE(canSave);
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, :S, 1)",
+                   {{"ID", root}, {"A", auditID}, {"E", anna}, {"S", canSave}});
+        services.restart("ANNA");
+        EXPECT_TRUE(offered("miItemSaveToFile"));
+        EXPECT_FALSE(offered("miItemLoadFromFile"));
+        if (canSave) {
+            ui.expectFile(target);
+        } else {
+            ui.expectError("You have no permission to perform this action.");
+        }
+        choose("miItemSaveToFile");
+        ui.verify();
+        EXPECT_EQ(QFile::exists(target), canSave == 1);
+    }
+    EXPECT_EQ(readBack(target), "As sent");
+}
+
 TEST_F(FilePapers, LoadsAndSavesThroughItsMenuByteForByteUnderASafeName)
 {
     services.restart("ANNA");

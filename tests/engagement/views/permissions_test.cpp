@@ -13,6 +13,7 @@
 #include "ui/templates/base/form_utils.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QMenu>
@@ -427,7 +428,8 @@ TEST_F(Permissions, NoTaskIsMadeFromALockedEngagementsPapersOrSections)
                 HasSubstr("AuditIsCompleted"));
 }
 
-// "Save to file" on the toolbar demands the right to save, as the menu does.
+// "Save to file" on the toolbar is offered at the level of "Load from file", and demands the right to save, as the
+// menu does: one without it is told so and nothing is written.
 TEST_F(Permissions, TheToolbarSavesAPapersFileOnlyWithTheRightToSave)
 {
     RegisterAuditDataItemClass<TextFilePaper>(sitFile);
@@ -451,14 +453,25 @@ TEST_F(Permissions, TheToolbarSavesAPapersFileOnlyWithTheRightToSave)
         return form.Items().Commands;
     };
 
+    QTemporaryDir folder;
     services.restart("MEMBER");
-    EXPECT_FALSE(b13(window()).acItemSaveToFile.isEnabled()) << "full access, but no right to save";
+    {
+        TAuditDataStepsForm& form = window();
+        ASSERT_TRUE(b13(form).acItemSaveToFile.isEnabled()) << "full access, without the right to save";
+        services.ui.expectError("You have no permission to perform this action.");
+        services.ui.trigger(form.Items(), "acItemSaveToFile");
+        services.ui.verify();
+        EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    }
+
+    runAs("LEADER", "execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)", {{"ID", sectionID("B.1")}});
+    services.restart("MEMBER");
+    EXPECT_FALSE(b13(window()).acItemSaveToFile.isEnabled()) << "reading only, as Load from file";
 
     runAs("LEADER", "execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", sectionID("B.1")}});
     services.restart("MEMBER");
     TAuditDataStepsForm& form = window();
     ASSERT_TRUE(b13(form).acItemSaveToFile.isEnabled());
-    QTemporaryDir folder;
     services.ui.expectFile(folder.filePath("b13.txt"));
     services.ui.trigger(form.Items(), "acItemSaveToFile");
     QFile saved(folder.filePath("b13.txt"));
