@@ -104,6 +104,8 @@ create procedure ADD_AUDIT (AUDIT_ID DOM_ID, @audit_row_arguments(), INCLUDES_SU
 as
 begin
     execute procedure CHECK_CAN_MANAGE_AUDITS;
+    -- A new engagement is open: only its completion locks it, by those who run it.
+    AUDIT_FINISHED = null;
     insert into AUDIT_AUDITS (AUDIT_ID, @audit_row_columns(), INCLUDES_SUBSIDIARIES, SMALL_TEAM, FINAL_REPORT_NUMBER)
     values (:AUDIT_ID, @audit_row_values(), coalesce(:INCLUDES_SUBSIDIARIES, 0), coalesce(:SMALL_TEAM, 0),
         :FINAL_REPORT_NUMBER);

@@ -371,6 +371,21 @@ TEST_F(LifecycleRights, ThoseWhoRunAnEngagementOrManageThemAllStillDo)
     EXPECT_EQ(db.scalar("select count(*) from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", planned}}), 0);
 }
 
+/// A new engagement is open, whatever its creator sends: only its completion locks it, by those who run it.
+TEST_F(LifecycleRights, ANewEngagementIsOpenWhateverLockItsCreatorSends)
+{
+    // The engagement's row as the dialog writes it, the lock date among its columns (the fifteenth).
+    QStringList values(40, "null");
+    values[2] = "'Locked at birth'";
+    values[12] = ":C";
+    values[14] = "current_date";
+    const QString add = "execute procedure ADD_AUDIT(null, " + values.join(", ") + ")";
+    EXPECT_EQ(runAs("MANAGER", add, {{"C", client}}), "no error");
+    EXPECT_EQ(db.rows("select iif(AUDIT_FINISHED is null, 'open', 'locked') from AUDIT_AUDITS "
+                      "where AUDIT_NAME = 'Locked at birth'"),
+              QStringList({"open"}));
+}
+
 /// The window offers a command where the server lets it run. Neither NAIR nor READER, who do not run "Ours", is offered
 /// its Delete: B11 in it is the administrator's completion, which the deletion would take along.
 TEST_F(LifecycleRights, AllEngagementsOffersWhatTheServerAllows)
