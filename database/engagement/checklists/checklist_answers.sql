@@ -157,6 +157,13 @@ where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;
         where L.ITEM_ID = :ITEM_ID and L.AUDIT_ID = :AUDIT_ID), -1));
 @end
 
+-- A reference shows what the paper it names holds, so a line refers only to a paper that the member may read now; one
+-- he may not read is answered as one that is not there.
+@macro check_reads_referenced_paper()
+    if (USER_IS_DATABASE_ADMIN() = 0 and USER_ITEM_LEVEL_NOW(AUDIT_ID, STEPITEM_ID) < 2) then
+        exception ERRREFERENCEGONE;
+@end
+
 -- Takes a line's (LINES) reference to a paper (REFS) away, for whoever may change the engagement's approach while it
 -- is open, and its paper.
 @macro line_reference_remover(PROCEDURE, REFS, LINES)
@@ -246,6 +253,7 @@ create procedure ADD_AS_IT_CHECKLIST_REFERENCE (ITEM_ID DOM_ID, AUDIT_ID DOM_ID,
 as
 begin
     @check_can_change_line_references(AS_IT_CHECKLIST_ITEMS)
+    @check_reads_referenced_paper()
     if (not exists (select 1 from AS_IT_CHKLIST_REF_ITEMS
         where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and STEPITEM_ID = :STEPITEM_ID)) then
         insert into AS_IT_CHKLIST_REF_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_READONLY, ITEM_ACTIVATION_ON)

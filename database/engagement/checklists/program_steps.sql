@@ -107,6 +107,7 @@ create procedure ADD_AS_IT_PROGRAM_REFERENCE (ITEM_ID DOM_ID, AUDIT_ID DOM_ID, S
 as
 begin
     @check_can_change_line_references(AS_IT_PROGRAM_ITEMS)
+    @check_reads_referenced_paper()
     if (not exists (select 1 from AS_IT_PROGRAM_REF_ITEMS
         where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID and STEPITEM_ID = :STEPITEM_ID)) then
         insert into AS_IT_PROGRAM_REF_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_READONLY)

@@ -22,6 +22,7 @@ TEST_F(RightsSweepOnServer, ACompletedLineKeepsWhatWasPreparedForAllButItsComple
                     {"C1", paper(engagement, "C1")},
                     {"B11", paper(engagement, "B11")},
                     {"A2", paper(engagement, "A2")},
+                    {"B12", paper(engagement, "B12")},
                     {"Q", question},
                     {"Q2", questionsOf(engagement, "C1").back()},
                     {"P", procedure}};
@@ -308,6 +309,7 @@ TEST_F(RightsSweepOnServer, AReviewedLinesReferencesAndObjectivesStayAsTheyWereR
                     {"C1", paper(engagement, "C1")},
                     {"B11", paper(engagement, "B11")},
                     {"A2", paper(engagement, "A2")},
+                    {"B12", paper(engagement, "B12")},
                     {"Q", question},
                     {"Q2", questionsOf(engagement, "C1").back()},
                     {"P", procedure}};
@@ -347,7 +349,7 @@ TEST_F(RightsSweepOnServer, AReviewedLinesReferencesAndObjectivesStayAsTheyWereR
          "update TM_IT_CHKLIST_REF_ITEMS set ITEM_ACTIVATION_ON = 'ciaNo' where AUDIT_ID = :A and ITEM_ID = :Q"},
         {"its reference deleted by the structure editor",
          "delete from TM_IT_CHKLIST_REF_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q"},
-        {"a reference of the procedure added", "execute procedure ADD_AS_IT_PROGRAM_REFERENCE(:P, :A, :A2)"},
+        {"a reference of the procedure added", "execute procedure ADD_AS_IT_PROGRAM_REFERENCE(:P, :A, :B12)"},
         {"its reference removed", "execute procedure REMOVE_AS_IT_PROGRAM_REFERENCE(:P, :A, :C1)"},
         {"its objective unlinked", "delete from TM_IT_PROGRAM_ITEM_TARGETS where AUDIT_ID = :A and ITEM_ID = :P"},
         {"the objective it serves deleted",

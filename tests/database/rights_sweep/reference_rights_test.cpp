@@ -47,6 +47,7 @@ TEST_F(RightsSweepOnServer, ALinesReferencesChangeOnlyForAMemberWhoMayEditTheMet
     const QString removeQuestionsReference = "execute procedure REMOVE_AS_IT_CHECKLIST_REF(:I, :A, :P)";
     const QString removeProceduresReference = "execute procedure REMOVE_AS_IT_PROGRAM_REFERENCE(:I, :A, :P)";
     const QString addQuestionsReference = "execute procedure ADD_AS_IT_CHECKLIST_REFERENCE(:I, :A, :P, 'ciaBoth')";
+    const QString addProceduresReference = "execute procedure ADD_AS_IT_PROGRAM_REFERENCE(:I, :A, :P)";
     const qint64 b11 = paper(engagement, "B11").toInt64();
     const std::vector<qint64> c1 = questionsOf(engagement, "C1"), programB11 = proceduresOf(engagement, "B11");
     ASSERT_GE(c1.size(), 2u);
@@ -82,6 +83,13 @@ TEST_F(RightsSweepOnServer, ALinesReferencesChangeOnlyForAMemberWhoMayEditTheMet
         {"of a program he only reads", removeProceduresReference, engagement, readOnlyProcedure, letter, [] {},
          "ERRNOPERMISSIONS"},
         {"a new one of his own open engagement", addQuestionsReference, engagement, c1[0], b11, [] {}, "no error"},
+        // A reference shows the paper it names: one he may not read is answered as one that is not there.
+        {"a new one to a paper of a section he is denied", addQuestionsReference, engagement, c1[1],
+         paper(engagement, "A1").toInt64(), [] {}, "ERRREFERENCEGONE"},
+        {"a procedure's new one to a paper of a section he is denied", addProceduresReference, engagement,
+         programB11[1], paper(engagement, "A1").toInt64(), [] {}, "ERRREFERENCEGONE"},
+        {"a new one to a paper that is not there", addQuestionsReference, engagement, c1[1], 1999999999, [] {},
+         "ERRREFERENCEGONE"},
         {"of an engagement he is not on", removeQuestionsReference, other, otherQuestion, paper(other, "A2").toInt64(),
          [] {}, "ERRNOTATEAMMEMBER"},
         {"of his engagement once completed", removeQuestionsReference, engagement, c1[1], letter,
