@@ -563,18 +563,21 @@ and not exists (select 1 from VIEW_ACTIVATABLE_STEP_ITEMS IA
 @user_steps_view(VIEW_USER_AUDIT_CHILD_STEPS_ACT, P, @child_step(), @step_activation(), @item_activation())
 
 -- Every paper of the engagements of the current employee's teams, with its working state and the employee's access. A
--- paper's score is its content: only who may read the paper sees it.
+-- paper's number, score, whether it has a comment and how many files it holds are its content: only who may read the
+-- paper sees them.
 @rights Audits read
 create view VIEW_USER_AUDIT_STEP_ITEMS_NC as
 select I.ITEM_ID, I.AUDIT_ID, I.STEP_ID, I.ITEM_NO, I.ITEM_TYPE, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I.ITEM_VISIBLE,
     I.ITEM_ACTIVE, I.ITEM_TBD, I.ITEM_TBC, I.ITEM_HIDE_PARAMS, I.NAMESPACE_ID, I.ITEM_UID, I.ITEM_EXPECTED_DURATION,
     I.VISIBLE_FOR_CLIENT,
     @review_mark_columns(D),
-    iif(D.COMMENT is null, 0, 1) as HAS_COMMENT, D.DOCUMENT_NUMBER,
+    iif(coalesce(L.ACTUAL_ACCESS_LEVEL, 1) > 1 and D.COMMENT is not null, 1, 0) as HAS_COMMENT,
+    iif(coalesce(L.ACTUAL_ACCESS_LEVEL, 1) > 1, D.DOCUMENT_NUMBER, null) as DOCUMENT_NUMBER,
     iif(coalesce(L.ACTUAL_ACCESS_LEVEL, 1) > 1, coalesce(Q.QUESTIONNAIRE_SCORE, D.DOCUMENT_SCORE, 0), null)
         as DOCUMENT_SCORE,
     D.FOLDER_ID,
-    (select count(*) from AD_ATTACHMENT_FILES F where F.FOLDER_ID = D.FOLDER_ID) as ATTACHMENTS_COUNT,
+    iif(coalesce(L.ACTUAL_ACCESS_LEVEL, 1) > 1,
+        (select count(*) from AD_ATTACHMENT_FILES F where F.FOLDER_ID = D.FOLDER_ID), 0) as ATTACHMENTS_COUNT,
     coalesce(L.ACCESS_LEVEL, 0) as ACCESS_LEVEL, coalesce(L.ACTUAL_ACCESS_LEVEL, 1) as ACTUAL_ACCESS_LEVEL,
     coalesce(L.CAN_SAVE, 0) as CAN_SAVE,
     iif(A.AUDIT_ID is null, 1, A.IS_ACTIVE) as ACT_IS_ACTIVE, iif(A.AUDIT_ID is null, 1, A.IS_VISIBLE) as ACT_IS_VISIBLE

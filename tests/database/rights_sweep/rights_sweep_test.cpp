@@ -736,6 +736,26 @@ TEST_F(RightsSweepOnServer, APaperWithoutAccessGivesItsMemberNoContent)
     }
 }
 
+/// The list of an engagement's papers, which every tree reads, shows a paper that its member may not read in its place
+/// and with its marks, but not its number, its score, whether it has a comment, or how many files it holds. MEMBER is
+/// denied section A, and so the letter A2, which has a comment and a file.
+TEST_F(RightsSweepOnServer, ThePapersListTellsNothingOfWhatAPaperHoldsToWhoMayNotReadIt)
+{
+    db.execute("update AD_AUDIT_STEP_ITEMS set DOCUMENT_NUMBER = 'A2-7' where ITEM_ID = :I and AUDIT_ID = :A",
+               {{"I", letter}, {"A", engagement}});
+    const auto listed = [&] {
+        return scalarAs("MEMBER",
+                        "select HAS_COMMENT || '|' || coalesce(DOCUMENT_NUMBER, '-') || '|' || ATTACHMENTS_COUNT || "
+                        "'|' || coalesce(DOCUMENT_SCORE, '-') || '|' || COMPLETED "
+                        "from VIEW_USER_AUDIT_STEP_ITEMS_NC where ITEM_ID = :I and AUDIT_ID = :A",
+                        {{"I", letter}, {"A", engagement}});
+    };
+    EXPECT_EQ(listed(), "0|-|0|-|1");
+    db.execute("execute procedure SET_ACL_STEP_ITEM(:I, :A, :E, 2, 0)",
+               {{"I", letter}, {"A", engagement}, {"E", employeeOf("MEMBER")}});
+    EXPECT_EQ(listed(), "1|A2-7|1|0|1");
+}
+
 /// OKAFOR's tasks that are not public, with their activities of every kind and their files, under a login that works
 /// with tasks and logins that do not: engagement members who read its papers or are denied them (the private task
 /// stands in its plan), and a newcomer. Those without the tasks' right meet the public task and the template's files
