@@ -171,8 +171,9 @@ end
 -- of a paper that the engagement has and the member may not read now, which he may be let read again, is named as the
 -- copy's row (TABLE_NAME and its key, by the server's values), so that the copy sends it again; one of a paper gone
 -- goes no more. The paper is ITEM_ID, or with LINES (AS_IT_CHECKLIST_ITEMS or AS_IT_PROGRAM_ITEMS) the paper of that
--- line. A member denied the whole engagement, who reads none of its papers, is told nothing of which of them it has:
--- his rows are named whether the paper or line is there or not, and those of one gone go no more once he is let in.
+-- line. A member denied any paper of the engagement, a section or the whole of it, is told nothing of which papers it
+-- has that he may not read: his rows are named whether the paper or line is there or not, and those of one gone go
+-- no more once he may read every paper.
 -- Without a paper, a row is named only for such a member, whom the views that keep to who may read the engagement
 -- show none of its rows (the change of a risk, a trial balance's row, the materiality), by up to three key columns.
 @rights Audits
@@ -197,6 +198,10 @@ begin
         into :PAPER_ID;
     if (ITEM_ID is not null and USER_ITEM_LEVEL_NOW(AUDIT_ID, coalesce(PAPER_ID, -1)) < 2
         and (exists (select 1 from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = :AUDIT_ID and I.ITEM_ID = :PAPER_ID)
+            or exists (select 1 from AS_AUDIT_STEP_ITEMS I
+                left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID
+                    and L.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID()
+                where I.AUDIT_ID = :AUDIT_ID and coalesce(L.ACTUAL_ACCESS_LEVEL, 1) < 2)
             or USER_AUDIT_LEVEL(AUDIT_ID) < 2)) then
         execute procedure OFFLINE_MERGE_SKIPPED(OBJECT, TABLE_NAME, KEY1,
             OFFLINE_MERGE_COPY_KEY(TABLE_NAME, KEY1, VALUE1), KEY2, OFFLINE_MERGE_COPY_KEY(TABLE_NAME, KEY2, VALUE2));

@@ -70,43 +70,58 @@ TEST_F(OfflineReturnRightsOnServer, AReturnSkippedInManyViewsGoesOnAndCountsEach
     work.rollback();
 }
 
-/// DENIED, denied the whole engagement, merges a return of his own package and has the merge's code leave out rows of
-/// papers and questions: the receipt names those of a paper or question that the engagement has and those of keys that
-/// it has not alike, so that his merge tells him nothing of which keys it holds.
-TEST_F(OfflineReturnRightsOnServer, ADeniedMembersOwnMergeTellsHimNothingOfWhichPapersExist)
+/// A member merges a return of his own package and has the merge's code leave out rows of papers and questions. DENIED
+/// is denied the whole engagement and MEMBER its section A: the receipt names the rows of a paper or question of A
+/// that the engagement has and those of keys that it has not alike, so that a merge tells neither of them which keys
+/// it holds. NAIR reads all of it; her receipt names neither, as a row of a paper gone goes no more.
+TEST_F(OfflineReturnRightsOnServer, AMembersOwnMergeTellsHimNothingOfWhichPapersHeMayNotReadExist)
 {
-    GivePackage(db, employeeOf("DENIED"), 7, engagement);
     const qint64 missing = 990000001;
     const Params on{{"A", engagement},
                     {"P", paper(engagement, "A1")},
                     {"Q", questionsOf(engagement, "A1").front()},
                     {"M", missing}};
-    Connection denied(db.options("DENIED"));
-    Transaction& merge = denied.defaultTransaction();
-    merge.start();
-    ASSERT_EQ(
-        merge.scalar(SqlText::dynamic("select MAY_CHANGE from OFFLINE_MERGE_START(:A, 'r1', 7, null)"), on).toInt(), 1);
-    for (const char* call : {"('AD_AUDIT_STEP_ITEMS', 'AD_AUDIT_STEP_ITEMS', 'ITEM_ID', :P, null, null, :P)",
-                             "('AD_AUDIT_STEP_ITEMS', 'AD_AUDIT_STEP_ITEMS', 'ITEM_ID', :M, null, null, :M)",
-                             "('AD_ATTACHMENT_FILES', 'AD_IT_CHECKLIST_FILES', 'ITEM_ID', :Q, null, null, :Q, "
-                             "'AS_IT_CHECKLIST_ITEMS')",
-                             "('AD_ATTACHMENT_FILES', 'AD_IT_CHECKLIST_FILES', 'ITEM_ID', :M, null, null, :M, "
-                             "'AS_IT_CHECKLIST_ITEMS')"})
-        merge.execute(SqlText::dynamic(QString("execute procedure OFFLINE_MERGE_NOT_APPLIED%1").arg(call)), on);
-    merge.execute(SqlText::dynamic("execute procedure OFFLINE_MERGE_FINISH(:A, 'r1')"), on);
-    QStringList named;
-    for (const Value& row : merge.column(
-             SqlText::dynamic("select TABLE_NAME || ' ' || VALUE1 from OFFLINE_MERGE_LEFT_ROWS(:A, 'r1', 7)"), on))
-        named << row.toString();
-    named.sort();
     const auto name = [&](const char* table, const char* key) {
         return QString("%1 %2").arg(table, on[key].toString());
     };
-    QStringList expected{name("AD_AUDIT_STEP_ITEMS", "M"), name("AD_AUDIT_STEP_ITEMS", "P"),
-                         name("AD_IT_CHECKLIST_FILES", "M"), name("AD_IT_CHECKLIST_FILES", "Q")};
-    expected.sort();
-    EXPECT_EQ(named, expected);
-    merge.rollback();
+    QStringList all{name("AD_AUDIT_STEP_ITEMS", "M"), name("AD_AUDIT_STEP_ITEMS", "P"),
+                    name("AD_IT_CHECKLIST_FILES", "M"), name("AD_IT_CHECKLIST_FILES", "Q")};
+    all.sort();
+    const struct
+    {
+        const char* login;
+        int package;
+        QStringList named;
+    } members[] = {{"DENIED", 7, all}, {"MEMBER", 8, all}, {"NAIR", 9, {}}};
+    for (const auto& [login, package, expected] : members) {
+        SCOPED_TRACE(login);
+        GivePackage(db, employeeOf(login), package, engagement);
+        Params params = on;
+        params.set("D", package);
+        Connection connection(db.options(login));
+        Transaction& merge = connection.defaultTransaction();
+        merge.start();
+        ASSERT_EQ(
+            merge.scalar(SqlText::dynamic("select MAY_CHANGE from OFFLINE_MERGE_START(:A, 'r1', :D, null)"), params)
+                .toInt(),
+            1);
+        for (const char* call : {"('AD_AUDIT_STEP_ITEMS', 'AD_AUDIT_STEP_ITEMS', 'ITEM_ID', :P, null, null, :P)",
+                                 "('AD_AUDIT_STEP_ITEMS', 'AD_AUDIT_STEP_ITEMS', 'ITEM_ID', :M, null, null, :M)",
+                                 "('AD_ATTACHMENT_FILES', 'AD_IT_CHECKLIST_FILES', 'ITEM_ID', :Q, null, null, :Q, "
+                                 "'AS_IT_CHECKLIST_ITEMS')",
+                                 "('AD_ATTACHMENT_FILES', 'AD_IT_CHECKLIST_FILES', 'ITEM_ID', :M, null, null, :M, "
+                                 "'AS_IT_CHECKLIST_ITEMS')"})
+            merge.execute(SqlText::dynamic(QString("execute procedure OFFLINE_MERGE_NOT_APPLIED%1").arg(call)), params);
+        merge.execute(SqlText::dynamic("execute procedure OFFLINE_MERGE_FINISH(:A, 'r1')"), params);
+        QStringList named;
+        for (const Value& row : merge.column(
+                 SqlText::dynamic("select TABLE_NAME || ' ' || VALUE1 from OFFLINE_MERGE_LEFT_ROWS(:A, 'r1', :D)"),
+                 params))
+            named << row.toString();
+        named.sort();
+        EXPECT_EQ(named, expected);
+        merge.rollback();
+    }
 }
 
 } // namespace

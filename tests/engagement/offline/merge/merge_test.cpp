@@ -1060,9 +1060,9 @@ TEST_F(OfflineMerge, AQuestionsFileThatTheMemberMayNotReadNowComesAgainOnceSheMa
 }
 
 // Anna signs the confirmations of four file papers on her copy. Meanwhile on the server a colleague deletes one of
-// them, and Anna loses one to another colleague and may only read a third: only the fourth takes her document, and
-// the other three are counted as not applied rather than lost without a word. Once she may write the two again, her
-// next return brings their documents.
+// them, and Anna is denied one and may only read a third: only the fourth takes her document, and the other three are
+// counted as not applied rather than lost without a word. Once she may write the two again, her next return brings
+// their documents.
 TEST_F(OfflineMerge, AFilePapersDocumentThatTheServerNoLongerLetsTheMemberWriteIsCountedAndComesAgainOnceItDoes)
 {
     RegisterWorkingPaperChanges();
@@ -1106,12 +1106,15 @@ TEST_F(OfflineMerge, AFilePapersDocumentThatTheServerNoLongerLetsTheMemberWriteI
     ASSERT_EQ(summary.Engagements.size(), 1u);
     EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Contents of working papers", 3}}));
 
-    // Given her access back, the copy sends again what she could not read or write; what is gone goes no more.
+    // Given her access back, the copy sends again what she could not read or write, and the document of the paper
+    // that is gone, which her merge answered alike while she was denied a paper: counted once more, it goes no more.
     for (const qint64 paper : {kDenied, kReadOnly})
         db.execute("execute procedure SET_ACL_STEP_ITEM(:I, :A, :E, 3)", {{"I", paper}, {"A", auditID}, {"E", anna}});
     prepare();
-    EXPECT_EQ(merge().Text(), "");
+    EXPECT_EQ(merge().Engagements.at(0).NotApplied, (std::map<QString, qint64>{{"Contents of working papers", 1}}));
     EXPECT_EQ(documents(), (QStringList{"Signed", "<none>", "Signed", "Signed"}));
+    prepare();
+    EXPECT_EQ(merge().Text(), "");
 }
 
 // Anna, a controller of A1, completes and checks its question Q1 on her copy, while Ben, a controller of A1 too,
