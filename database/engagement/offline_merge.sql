@@ -166,6 +166,25 @@ begin
         suspend;
 end
 
+-- 1 when the caller may not read some paper of the engagement: a section of it, or the whole. A merge of his answers a
+-- row of a paper, a question, a procedure or a tickmark that he may not read as it answers one that the engagement
+-- lacks, and names both for the copy to send again, so that it tells him nothing of which of those keys it holds.
+@rights none
+create function USER_DENIED_SOME_PAPER (AUDIT_ID DOM_ID) returns smallint
+as
+begin
+    return iif(USER_AUDIT_LEVEL(AUDIT_ID) < 2 or exists (select 1 from AS_AUDIT_STEP_ITEMS I
+        left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID
+            and L.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID()
+        where I.AUDIT_ID = :AUDIT_ID and coalesce(L.ACTUAL_ACCESS_LEVEL, 1) < 2), 1, 0);
+end
+
+-- Whether a merge answers a row of the paper PAPER_ID (null where the row's question or procedure is not there) as one
+-- that the member may not read, naming it whether it is there or not (USER_DENIED_SOME_PAPER).
+@macro named_as_unreadable(AUDIT_ID, PAPER_ID)
+(USER_ITEM_LEVEL_NOW(${AUDIT_ID}, coalesce(${PAPER_ID}, -1)) < 2 and USER_DENIED_SOME_PAPER(${AUDIT_ID}) = 1)
+@end
+
 -- The same for a row that the merge's own code leaves out, such as the change of one that a colleague deleted on the
 -- server meanwhile. It only counts: the login's own summary and receipt are all it touches, and only in a merge. A row
 -- of a paper that the engagement has and the member may not read now, which he may be let read again, is named as the
@@ -198,11 +217,7 @@ begin
         into :PAPER_ID;
     if (ITEM_ID is not null and USER_ITEM_LEVEL_NOW(AUDIT_ID, coalesce(PAPER_ID, -1)) < 2
         and (exists (select 1 from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = :AUDIT_ID and I.ITEM_ID = :PAPER_ID)
-            or exists (select 1 from AS_AUDIT_STEP_ITEMS I
-                left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID
-                    and L.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID()
-                where I.AUDIT_ID = :AUDIT_ID and coalesce(L.ACTUAL_ACCESS_LEVEL, 1) < 2)
-            or USER_AUDIT_LEVEL(AUDIT_ID) < 2)) then
+            or USER_DENIED_SOME_PAPER(AUDIT_ID) = 1)) then
         execute procedure OFFLINE_MERGE_SKIPPED(OBJECT, TABLE_NAME, KEY1,
             OFFLINE_MERGE_COPY_KEY(TABLE_NAME, KEY1, VALUE1), KEY2, OFFLINE_MERGE_COPY_KEY(TABLE_NAME, KEY2, VALUE2));
     else if (ITEM_ID is null and TABLE_NAME is not null and USER_AUDIT_LEVEL(AUDIT_ID) < 2) then
@@ -696,12 +711,16 @@ declare P smallint;
 @end
 
 -- The returned marks of a row (OBJECT, of the copy's TABLE) of the paper PAPER are counted as not applied, and passed
--- over, where the paper is gone or the member may no longer write it, and sent again in the latter case; or apart where
--- a colleague changed on the server what they sign since the package was taken (OFFLINE_MERGE_START).
+-- over, where the paper is gone or the member may no longer write it, and sent again in the latter case, and in the
+-- former too for a member who may not read some paper of the engagement (USER_DENIED_SOME_PAPER); or apart where a
+-- colleague changed on the server what they sign since the package was taken (OFFLINE_MERGE_START).
 @macro returned_marks_kept_off(PAPER, OBJECT, TABLE)
     if (${PAPER} is null) then
     begin
-        execute procedure OFFLINE_MERGE_SKIPPED('${OBJECT}');
+        if (@named_as_unreadable(new.AUDIT_ID, ${PAPER})) then
+            execute procedure OFFLINE_MERGE_SKIPPED('${OBJECT}', @paper_row(${TABLE}), @mark_columns());
+        else
+            execute procedure OFFLINE_MERGE_SKIPPED('${OBJECT}');
         exit;
     end
     if (OFFLINE_MAY_WRITE_PAPER(new.AUDIT_ID, ${PAPER}) = 0) then
@@ -1030,12 +1049,22 @@ begin
     where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID
     into :SERVER_SYMBOLS, :SERVER_TEXT;
     -- A deletion that an earlier return of the package made comes again with every later one.
+    if (SERVER_SYMBOLS is null and IS_DELETE = 1 and OFFLINE_MERGE_PACKAGE(AUDIT_ID) is not null
+        and exists (select 1 from OFFLINE_MERGE_BROUGHT_BEFORE(:AUDIT_ID, 'D:AD_TICKMARKS', :MAPPED) B
+                    where B.BROUGHT = 1)) then
+        exit;
+    -- To a member who may not read some paper of the engagement, one that he may not read and one that is not there
+    -- are alike: named, for the copy to send again.
+    if (USER_DENIED_SOME_PAPER(AUDIT_ID) = 1 and not exists (select 1 from AD_TICKMARKS T
+        where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID and @tickmark_is_readable(T.TICKMARK_ID, T.AUDIT_ID)))
+    then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('AD_TICKMARKS', 'AD_TICKMARKS', 'TICKMARK_ID', TICKMARK_ID);
+        exit;
+    end
     if (SERVER_SYMBOLS is null) then
     begin
-        if (IS_DELETE = 0 or OFFLINE_MERGE_PACKAGE(AUDIT_ID) is null
-            or not exists (select 1 from OFFLINE_MERGE_BROUGHT_BEFORE(:AUDIT_ID, 'D:AD_TICKMARKS', :MAPPED) B
-                           where B.BROUGHT = 1)) then
-            execute procedure OFFLINE_MERGE_SKIPPED('AD_TICKMARKS');
+        execute procedure OFFLINE_MERGE_SKIPPED('AD_TICKMARKS');
         exit;
     end
     if (IS_DELETE = 1) then
@@ -1070,15 +1099,19 @@ declare BROUGHT smallint = 0;
 begin
     -- Off the team a return is refused before any key is looked at, so that it does not tell which the server has; a
     -- member denied the whole engagement has his links, made or taken off, skipped before any key is looked at too,
-    -- and named, for he may be let in again.
+    -- and named, for he may be let in again. So has one who may not read some paper of it a link to a paper or of a
+    -- tickmark that he may not read, whether it is there or not.
     execute procedure CHECK_IS_TEAM_MEMBER_OF(AUDIT_ID);
-    if (USER_IS_DENIED_AUDIT(AUDIT_ID) = 1) then
+    select P.NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', :TICKMARK_ID) P into :MAPPED;
+    if (USER_IS_DENIED_AUDIT(AUDIT_ID) = 1 or USER_DENIED_SOME_PAPER(AUDIT_ID) = 1
+        and (USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) < 2 or not exists (select 1 from AD_TICKMARKS T
+            where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID
+                and @tickmark_is_readable(T.TICKMARK_ID, T.AUDIT_ID)))) then
     begin
         execute procedure OFFLINE_MERGE_SKIPPED('AD_TICKMARKS_ITEMS', 'AD_TICKMARKS_ITEMS', 'TICKMARK_ID', TICKMARK_ID,
             'ITEM_ID', ITEM_ID);
         exit;
     end
-    select P.NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', :TICKMARK_ID) P into :MAPPED;
     if (not exists (select 1 from AD_TICKMARKS T where T.TICKMARK_ID = :MAPPED and T.AUDIT_ID = :AUDIT_ID)
         or not exists (select 1 from AS_AUDIT_STEP_ITEMS I where I.ITEM_ID = :ITEM_ID and I.AUDIT_ID = :AUDIT_ID)) then
     begin

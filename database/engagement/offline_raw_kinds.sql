@@ -10,7 +10,8 @@
 -- The writing trigger of such a view of a paper's own row, PAPER being the paper's key as new names it; COLUMNS is
 -- the statement that stores new. A row of a paper that the member may not change now is skipped as
 -- OFFLINE_MERGE_SKIPPED does with the arguments SKIP, which name the copy's row, so that it goes again with the next
--- return.
+-- return; so is a row of a question or procedure that the engagement lacks, for a member who may not read some paper
+-- of it (USER_DENIED_SOME_PAPER).
 @macro paper_sync_writer(TRIGGER, VIEW, PAPER, SKIP, COLUMNS)
 create trigger ${TRIGGER} for ${VIEW} before insert or update or delete position 100
 as
@@ -19,10 +20,17 @@ begin
     if (deleting) then
         exit;
     PAPER_ID = ${PAPER};
-    if (updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)
-        or PAPER_ID is null) then
+    if (updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)) then
     begin
         execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
+        exit;
+    end
+    if (PAPER_ID is null) then
+    begin
+        if (@named_as_unreadable(new.AUDIT_ID, PAPER_ID)) then
+            execute procedure OFFLINE_MERGE_SKIPPED ${SKIP};
+        else
+            execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
         exit;
     end
     if (USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, PAPER_ID) = 0) then
@@ -232,6 +240,12 @@ begin
     if (deleting) then
         exit;
     select STEPITEM_ID from ${STRUCTURE} where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID into :PAPER_ID;
+    if (@named_as_unreadable(new.AUDIT_ID, PAPER_ID)) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('AD_ATTACHMENT_FILES', 'AD_ATTACHMENT_FILES', 'FILE_ID',
+            iif(inserting, new.FILE_ID, OFFLINE_MERGE_COPY_KEY('AD_ATTACHMENT_FILES', 'FILE_ID', new.FILE_ID)));
+        exit;
+    end
     if (PAPER_ID is null or not exists (select 1 from ${WORKING} where ITEM_ID = new.ITEM_ID
         and AUDIT_ID = new.AUDIT_ID and FOLDER_ID = new.FOLDER_ID)) then
     begin

@@ -124,5 +124,67 @@ TEST_F(OfflineReturnRightsOnServer, AMembersOwnMergeTellsHimNothingOfWhichPapers
     }
 }
 
+/// The views and procedures through which a merge writes the rows of questions and tickmarks answer DENIED, denied the
+/// whole engagement, and MEMBER, denied its section A, alike for a question, paper or tickmark of A and for a key that
+/// the engagement has not: each row skipped, counted under the same part and named for the copy to send again.
+/// Answered otherwise, a return made up by hand on the copy would tell them which keys the engagement holds.
+TEST_F(OfflineReturnRightsOnServer, AMergeAnswersRowsOfWhatTheMemberMayNotReadAsRowsOfKeysNotThere)
+{
+    const Value tickmark = db.scalar("select TICKMARK_ID from AD_TICKMARKS where AUDIT_ID = :A", {{"A", engagement}});
+    const Value question = questionsOf(engagement, "A1").front();
+    const Value missing = 990000001;
+    const struct
+    {
+        const char* statement; ///< K is the key tried, one of ours or one not there
+        Value ours;
+    } rows[] = {
+        {"insert into VIEW_USER_AD_IT_CHECKLIST_IT_S (ITEM_ID, AUDIT_ID, ITEM_VALUE, ITEM_NOTE) values (:K, :A, 1, 'n')",
+         question},
+        {"insert into VIEW_USER_AD_IT_CHKLIST_MARKS_S (ITEM_ID, AUDIT_ID, COMPLETED) values (:K, :A, 1)", question},
+        {"insert into VIEW_USER_AD_ATT_FILES_CI_S (ITEM_ID, AUDIT_ID, FILE_ID, FOLDER_ID, FILE_NAME) "
+         "values (:K, :A, 5, 6, 'f')",
+         question},
+        {"execute procedure OFFLINE_MERGE_TICKMARK(:K, :A, 'v', 'changed', 0)", tickmark},
+        {"execute procedure OFFLINE_MERGE_TICKMARK(:K, :A, 'v', null, 1)", tickmark},
+        {"execute procedure OFFLINE_MERGE_TICKMARK_LINK(:K, :A, :B11, 0)", tickmark},
+        {"execute procedure OFFLINE_MERGE_TICKMARK_LINK(:T, :A, :K, 1)", paper(engagement, "A1")},
+    };
+    // What one merge of the row as the login tells him: what was counted, and the rows named, the key tried as "K".
+    const auto merged = [&](const char* login, int package, const char* statement, const Value& key) {
+        Connection connection(db.options(login));
+        Transaction& merge = connection.defaultTransaction();
+        merge.start();
+        const Params on{
+            {"A", engagement}, {"D", package}, {"K", key}, {"T", tickmark}, {"B11", paper(engagement, "B11")}};
+        merge.execute(SqlText::dynamic("select MAY_CHANGE from OFFLINE_MERGE_START(:A, 'r1', :D, null)"), on);
+        merge.execute(SqlText::dynamic(statement), on);
+        QStringList told{merge
+                             .scalar(SqlText::dynamic("select rdb$get_context('USER_TRANSACTION', 'SKIPPED') "
+                                                      "from RDB$DATABASE"))
+                             .toString()};
+        merge.execute(SqlText::dynamic("execute procedure OFFLINE_MERGE_FINISH(:A, 'r1')"), on);
+        for (const Value& row :
+             merge.column(SqlText::dynamic("select TABLE_NAME || ' ' || iif(VALUE1 = :K, 'K', VALUE1) || ' ' || "
+                                           "coalesce(iif(VALUE2 = :K, 'K', VALUE2), '') "
+                                           "from OFFLINE_MERGE_LEFT_ROWS(:A, 'r1', :D)"),
+                          on))
+            told << row.toString().trimmed();
+        merge.rollback();
+        return told;
+    };
+    GivePackage(db, employeeOf("DENIED"), 7, engagement);
+    GivePackage(db, employeeOf("MEMBER"), 8, engagement);
+    for (const auto& [login, package] : {std::pair{"DENIED", 7}, std::pair{"MEMBER", 8}})
+        for (const auto& row : rows) {
+            SCOPED_TRACE(QString("%1: %2").arg(login, row.statement).toStdString());
+            const QStringList told = merged(login, package, row.statement, row.ours);
+            EXPECT_EQ(told.size(), 2) << told.join(" / ").toStdString();
+            EXPECT_EQ(merged(login, package, row.statement, missing), told);
+        }
+    // NAIR reads all of it: the row of a question that is not there goes no more.
+    GivePackage(db, employeeOf("NAIR"), 9, engagement);
+    EXPECT_EQ(merged("NAIR", 9, rows[0].statement, missing), QStringList({"VIEW_USER_AD_IT_CHECKLIST_IT_S;"}));
+}
+
 } // namespace
 } // namespace quenley::test
