@@ -450,7 +450,8 @@ bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& app
     const auto broughtBefore = [&] { return write.scalar(kBroughtBefore, named).toInt() == 1; };
     bool there = present();
     if (!there && broughtBefore()) {
-        CountNotApplied(write, kind.Counted);
+        // Gone on the server, or kept by the views from a member denied the engagement, for whom it is named.
+        CountNotApplied(write, kind.Counted, {QString::fromLatin1(kind.Object), kind.Key}, row);
         return false;
     }
     const Value* changed = row.find(QString::fromLatin1(kChangedColumns));

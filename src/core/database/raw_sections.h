@@ -310,7 +310,8 @@ struct TRowWithoutKey
     SqlText Change = {};
 };
 /// Applies such a row with `apply`, unless the server lacks it and an earlier return of the same package brought it,
-/// for then a colleague deleted it meanwhile: it is not made again but counted. Where the server has one that an
+/// for then a colleague deleted it meanwhile: it is not made again but counted, and named as CountNotApplied names a
+/// row of a member denied the engagement, whose views show him none of them. Where the server has one that an
 /// earlier return brought and the row names the columns that the copy changed, the kind's `Change` writes only those,
 /// so that a colleague's change of the row since stays, and nothing where it names none. A row that the server has
 /// afterwards is recorded as brought by this return. False for a row not applied.

@@ -316,7 +316,7 @@ void TAuditDataProjectPlan::ImportOfflineDataFromRawFileUpdated(Transaction& wri
                  {"PM_TASK_ID"}, {"AS_AUDIT_SCHEDULE_TASK", {"TASK_ID", "AUDIT_ID"}});
     // A paper's link has nothing but its key to change.
     ApplyChanges(write, kUpdateSection, SectionOf(base, kSections, "-u"), audit, "VIEW_USER_AD_AUDIT_SCH_TST_S", {},
-                 {});
+                 {kTables[kSections].Table, kTables[kSections].Keys});
 }
 
 void TAuditDataProjectPlan::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)

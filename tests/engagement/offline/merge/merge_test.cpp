@@ -2616,6 +2616,61 @@ TEST_F(OfflineMerge, ADeletionThatTheViewsKeptFromADeniedMemberComesOnceSheIsLet
     EXPECT_EQ(db.rows("select count(*) from AUDIT_RISK_REGISTER where RISK_ID = 990741"), QStringList{"0"});
 }
 
+// Anna, who leads the engagement, reaches further with a task of its plan: from section B.1, as it came, and from B.2,
+// a link that her first return brought. She changes both while she is denied the engagement on the server, whose plan
+// then shows her none of its rows: the merge leaves both out and names them, so that her next return tells them as
+// still waiting, and once she is let in again her next return brings them.
+TEST_F(OfflineMerge, APlanLinksChangesThatTheViewsKeptFromADeniedMemberComeOnceSheIsLetIn)
+{
+    RegisterProjectPlan();
+    const Params keys{{"A", auditID}, {"E", anna}, {"B1", sectionID("B.1")}, {"B2", sectionID("B.2")}};
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        side.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A", keys);
+        side.execute(
+            "execute block (A bigint = :A, E bigint = :E, S bigint = :B1) as begin "
+            "update or insert into AD_AUDIT_PLAN (AUDIT_ID, PLAN_CREATED) values (:A, 1) matching (AUDIT_ID); "
+            "insert into PM_TASKS (TASK_ID, TASK_TITLE, TASK_STATUS, CREATOR_ID) values (990761, 'Count', 0, :E); "
+            "insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (990761, :A, 1); "
+            "insert into AD_AUDIT_SCHEDULE_TASK_STEP (STEP_ID, AUDIT_ID, TASK_ID, IMPACT_ON_CHILDREN) "
+            "values (:S, :A, 990761, 0); end",
+            keys);
+    });
+    copy->execute("insert into AD_AUDIT_SCHEDULE_TASK_STEP (STEP_ID, AUDIT_ID, TASK_ID, IMPACT_ON_CHILDREN) "
+                  "values (:B2, :A, 990761, 0)",
+                  keys);
+    prepare();
+    ASSERT_EQ(merge().Text(), "");
+    const auto reach = [&] {
+        return db.rows("select S.STEP_SHIF, L.IMPACT_ON_CHILDREN from AD_AUDIT_SCHEDULE_TASK_STEP L "
+                       "join AS_AUDIT_STEPS S on S.STEP_ID = L.STEP_ID and S.AUDIT_ID = L.AUDIT_ID "
+                       "where L.AUDIT_ID = :A and L.TASK_ID = 990761 order by 1",
+                       keys);
+    };
+    ASSERT_EQ(reach(), (QStringList{"B.1|0", "B.2|0"}));
+
+    copy->execute(
+        "update AD_AUDIT_SCHEDULE_TASK_STEP set IMPACT_ON_CHILDREN = 2 where STEP_ID = :B1 and TASK_ID = 990761", keys);
+    copy->execute(
+        "update AD_AUDIT_SCHEDULE_TASK_STEP set IMPACT_ON_CHILDREN = 1 where STEP_ID = :B2 and TASK_ID = 990761", keys);
+    setAnnasEngagementAccess(1);
+    prepare();
+    TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Project plan", 2}}))
+        << summary.Text().toStdString();
+    EXPECT_EQ(reach(), (QStringList{"B.1|0", "B.2|0"}));
+    // Named, they are told at the next return as still waiting, not as new.
+    prepare();
+    summary = merge();
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    EXPECT_EQ(summary.Engagements[0].StillWaiting, (std::map<QString, qint64>{{"Project plan", 2}}));
+    setAnnasEngagementAccess(3);
+    prepare();
+    summary = merge();
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    EXPECT_EQ(reach(), (QStringList{"B.1|2", "B.2|1"}));
+}
+
 // Rows that Anna made on her copy, which the first return brought under keys that the server drew: an account, a row
 // of the trial balance on it, a risk and a finding. She changes each on the copy while she may only read the
 // engagement on the server, so the next return leaves them out; the one after, her access back, brings them.
