@@ -71,6 +71,10 @@ const Sql kOfflineDecisionUpdate{
 const Sql kOfflinePercentUpdate{"update VIEW_USER_AD_MATER_INDIC_S set " RAW_SET_CHANGED(
     "MATERIALITY_PERCENT") " where FORMULA_ID = :FORMULA_ID and AUDIT_ID = :AUDIT_ID"};
 
+const Sql kOfflineDecisionDelete{"delete from VIEW_USER_AD_MATERIALITY_S where AUDIT_ID = :AUDIT_ID"};
+const Sql kOfflinePercentDelete{
+    "delete from VIEW_USER_AD_MATER_INDIC_S where FORMULA_ID = :FORMULA_ID and AUDIT_ID = :AUDIT_ID"};
+
 // The server's decision and percent of the benchmark :FORMULA_ID as the member sees them.
 const Sql kDecisionPresent{"select count(*) from VIEW_USER_AD_MATERIALITY_S where AUDIT_ID = :AUDIT_ID"};
 const Sql kPercentPresent{
@@ -81,36 +85,53 @@ struct TOfflineSection
     const Sql& Rows;
     const Sql& Insert;
     const Sql& Update;
+    const Sql& Delete;
     const char* Suffix;
     const char* View;
-    /// The rows' table, the columns beside the engagement that name a row, and the count of the server's row.
+    /// The rows' table, the columns beside the engagement that name a row, the columns of its primary key, by which
+    /// the copy's log names a deleted one, and the count of the server's row.
     const char* Table;
     QStringList Key;
+    QStringList LoggedKey;
     const Sql& Present;
 };
 const TOfflineSection kOfflineSections[] = {{kOfflineDecision,
                                              kApplyDecision,
                                              kOfflineDecisionUpdate,
+                                             kOfflineDecisionDelete,
                                              "",
                                              "VIEW_USER_AD_MATERIALITY_S",
                                              "AD_AUDIT_MATERIALITY",
+                                             {"AUDIT_ID"},
                                              {"AUDIT_ID"},
                                              kDecisionPresent},
                                             {kOfflinePercents,
                                              kApplyPercent,
                                              kOfflinePercentUpdate,
+                                             kOfflinePercentDelete,
                                              "-indicators",
                                              "VIEW_USER_AD_MATER_INDIC_S",
                                              "AD_AUDIT_MATERIALITY_INDICATORS",
                                              {"FORMULA_ID"},
+                                             {"AUDIT_ID", "FORMULA_ID"},
                                              kPercentPresent}};
 
-/// On an offline copy, the decision and the percents that it made and changed, for its return.
+TRowWithoutKey ReturnedRowOf(const TOfflineSection& section)
+{
+    return {.Object = section.Table,
+            .Key = section.Key,
+            .Present = section.Present,
+            .Counted = QString::fromLatin1(section.View),
+            .Change = section.Update};
+}
+
+/// On an offline copy, the decision and the percents that it made, changed and deleted, for its return.
 void ExportOfflineMateriality(Transaction& read, qint64 auditID, const QString& base)
 {
     for (const TOfflineSection& section : kOfflineSections) {
         WriteRawSection(read, section.Rows.variant(0), {{"AUDIT_ID", auditID}}, base + section.Suffix + "-i");
         WriteRawSection(read, section.Rows.variant(1), {{"AUDIT_ID", auditID}}, base + section.Suffix + "-u");
+        WriteDeletedKeysSection(read, section.Table, section.LoggedKey, auditID, base + section.Suffix + "-d");
     }
 }
 
@@ -123,11 +144,7 @@ void ImportOfflineMateriality(Transaction& write, qint64 auditID, const QString&
 {
     for (const TOfflineSection& section : kOfflineSections) {
         Query insert(write, section.Insert);
-        const TRowWithoutKey kind{.Object = section.Table,
-                                  .Key = section.Key,
-                                  .Present = section.Present,
-                                  .Counted = QString::fromLatin1(section.View),
-                                  .Change = section.Update};
+        const TRowWithoutKey kind = ReturnedRowOf(section);
         for (Record row : ReadRawSection(base + section.Suffix + (made ? "-i" : "-u"))) {
             row.set("AUDIT_ID", auditID);
             if (!made)
@@ -136,6 +153,20 @@ void ImportOfflineMateriality(Transaction& write, qint64 auditID, const QString&
             else
                 ApplyReturnedRow(write, kind, insert, row);
         }
+    }
+}
+
+/// The same for what the copy deleted: a decision or a percent that came with the engagement, or that an earlier return
+/// brought, is deleted on the server; one that the copy made and deleted again between two returns never reached it,
+/// and the server's of the same engagement or benchmark is a colleague's. The views skip, and count, what the member
+/// may no longer change, and one that the server no longer shows him is counted.
+void ImportDeletedOfflineMateriality(Transaction& write, qint64 auditID, const QString& base)
+{
+    for (const TOfflineSection& section : kOfflineSections) {
+        Query remove(write, section.Delete);
+        const TRowWithoutKey kind = ReturnedRowOf(section);
+        for (const Record& row : ReadDeletedRowsSection(write, base + section.Suffix + "-d", {}, kind, auditID))
+            DeleteReturnedRow(remove, row, kind);
     }
 }
 
@@ -340,7 +371,8 @@ void RegisterGlobalParameters()
          }),
          .ImportUpdated = TRawFileFamily::ByEngagementKey([](Transaction& write, qint64 auditID, const QString& base) {
              ImportOfflineMateriality(write, auditID, base, false);
-         })});
+         }),
+         .ImportDeleted = TRawFileFamily::ByEngagementKey(ImportDeletedOfflineMateriality)});
     const auto parameters = [](IScriptObject* invoker) -> TAuditDataGlobalParameters* {
         auto* engagement = dynamic_cast<IAuditDataMethod*>(invoker);
         return engagement ? &static_cast<TAuditDataGlobalParameters&>(engagement->Part<IAuditDataGlobalParameters>())

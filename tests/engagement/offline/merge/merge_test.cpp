@@ -2402,6 +2402,44 @@ TEST_F(OfflineMerge, ADecisionMadeOnBothSidesIsTheCopysAtItsFirstReturnAndAColle
     EXPECT_EQ(held(), (QStringList{"1|Ben's later", "1|Anna's", "1200|Ben's later"}));
 }
 
+// The engagement's materiality and a benchmark's percent came with it; Anna deletes both on her copy. While she may
+// only read the engagement on the server her return leaves both deletions out, counted and named; once she may change
+// it again, her next return deletes them.
+TEST_F(OfflineMerge, AMaterialityDecisionAndAPercentDeletedOnTheCopyAreDeletedByItsReturn)
+{
+    const Params keys{{"A", auditID}};
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        side.execute("insert into AS_AUDIT_MATERIALITY_INDICATORS (FORMULA_ID, AUDIT_ID, FORMULA_CODE, FORMULA_NAME, "
+                     "FORMULA_SOURCE, FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP) "
+                     "values (990790, :A, 'M9', 'Assets', '1', 1, 2)",
+                     keys);
+        side.execute("insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON) "
+                     "values (:A, 1200, 'Stable')",
+                     keys);
+        side.execute("insert into AD_AUDIT_MATERIALITY_INDICATORS (FORMULA_ID, AUDIT_ID, MATERIALITY_PERCENT) "
+                     "values (990790, :A, 1.5)",
+                     keys);
+    });
+    copy->execute("delete from AD_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A", keys);
+    copy->execute("delete from AD_AUDIT_MATERIALITY where AUDIT_ID = :A", keys);
+    const auto held = [&] {
+        return db.rows("select USED_MATERIALITY from AD_AUDIT_MATERIALITY where AUDIT_ID = :A", keys) +
+               db.rows("select MATERIALITY_PERCENT from AD_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A", keys);
+    };
+    setAnnasEngagementAccess(2);
+    prepare();
+    TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Materiality", 2}}))
+        << summary.Text().toStdString();
+    EXPECT_EQ(held(), (QStringList{"1200", "1.5"}));
+    setAnnasEngagementAccess(3);
+    prepare();
+    summary = merge();
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    EXPECT_EQ(held(), QStringList());
+}
+
 // Anna's comment on B11 is left out while she may only read B.1. Her access back, she returns without new work, which
 // brings it; that receipt is lost, Ben changes the comment, and her next return, which carries the comment again,
 // names the one before among its earlier returns, so the server applies nothing of it over Ben's.
