@@ -1,4 +1,5 @@
 #include "platform/archive/archive.h"
+#include "platform/data/value_format.h"
 #include "platform/system/files.h"
 #include "support/error_text.h"
 #include "support/ui/ui_driver.h"
@@ -174,6 +175,36 @@ TEST_F(OfflineCopies, ACopyListedWithoutANumberOfItsOwnIsNotOfferedAtTheLogon)
     for (int index = 0; index < copies.count(); ++index)
         offered.push_back(copies.itemText(index).toStdString());
     EXPECT_THAT(offered, testing::ElementsAre("Online database", testing::HasSubstr("Stocktaking")));
+}
+
+// A copy stays for further work once the server took its return, and is offered as returned; one whose engagements
+// the server took nothing of, as they are completed there, is offered as such.
+TEST_F(OfflineCopies, TheLogonTellsACopyThatTheServerTookAndOneItTakesNoMoreOf)
+{
+    makeFolder(folder.filePath("Offline/firm/7"));
+    makeFolder(folder.filePath("Offline/firm/8"));
+    makeFolder(folder.filePath("Offline/firm/9"));
+    replaceFile(folder.filePath("Offline/firm/offline.xml"),
+                R"(<Items><Item ID="7" Date="2024/03/05 14:07:09" Name="Stocktaking"/>)"
+                R"(<Item ID="8" Date="2024/03/06 09:00:00" Name="Year end"/>)"
+                R"(<Item ID="9" Date="2024/03/07 09:00:00" Name="Interim"/></Items>)");
+    replaceFile(folder.filePath("Offline/firm/7/engagements.merged.xml"),
+                R"(<Items><Item ID="2000001" ReturnID="r1"/></Items>)");
+    replaceFile(folder.filePath("Offline/firm/8/engagements.merged.xml"),
+                R"(<Items><Item ID="2000002" ReturnID="r1"/></Items>)");
+    replaceFile(folder.filePath("Offline/firm/8/engagements.completed.xml"), R"(<Items><Item ID="2000002"/></Items>)");
+    TFDLogonDialog logon(*list);
+    ui.show(logon);
+    const auto& copies = ui.find<QComboBox>(logon, "icbOffline");
+    std::vector<std::string> offered;
+    for (int index = 1; index < copies.count(); ++index)
+        offered.push_back(copies.itemText(index).toStdString());
+    const std::string today = formatValue(QDate::currentDate()).toStdString();
+    EXPECT_THAT(offered,
+                testing::ElementsAre(testing::EndsWith("Stocktaking (returned on " + today + ")"),
+                                     testing::EndsWith("Year end (returned on " + today +
+                                                       "; completed on the server, which takes no more of its work)"),
+                                     testing::EndsWith("Interim")));
 }
 
 } // namespace

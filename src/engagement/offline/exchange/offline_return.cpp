@@ -72,9 +72,8 @@ const QString kStillWaiting = "WAITING:";
 
 const QString kReturnListFile = "return.xml";
 const QString kEngagementListFile = "engagements.return.xml";
-// The merge's receipts: an Item (ID, ReturnID) for each engagement of a return that the server has taken and
-// committed, by which the copy learns how far its next return of the engagement need not go again.
-const QString kMergedListFile = "engagements.merged.xml";
+// The merge's receipts (kMergedListFile): an Item (ID, ReturnID) for each engagement of a return that the server has
+// taken and committed, by which the copy learns how far its next return of the engagement need not go again.
 // On an Item of the return's list: the engagement's earlier returns that this one carries again (",ID,ID,").
 const QString kEarlierReturnsAttribute = "EarlierReturns";
 // The longest key of a return (CORE_OFFLINE_PREPARED_RETURNS.RETURN_ID).
@@ -201,6 +200,44 @@ void MakeFolder(const QString& folder)
         throw Error(TAuditDataOfflineReturn::tr("The folder %1 cannot be made.").arg(folder));
 }
 
+/// A list of receipts or notes in a package's folder as stored, or begun anew where it cannot be read.
+xml::Document LoadReceipts(const QString& fileName)
+{
+    try {
+        const xml::Document stored = LoadOrNew(fileName);
+        stored.ensureRoot("Items");
+        return stored;
+    } catch (const Error&) {
+        return xml::Document();
+    }
+}
+
+/// Notes beside the receipts that the engagement took nothing of the return, as it is completed on the server
+/// (`completed`), or that a return was taken after all, so that the logon offers the copy as one whose work is taken
+/// no more only while that holds. A note that cannot be read is begun anew.
+void NoteCompleted(const QString& packageFolder, qint64 auditID, bool completed)
+{
+    const QString fileName = packageFolder + kCompletedListFile;
+    if (!completed && !QFile::exists(fileName))
+        return;
+    const xml::Document notes = LoadReceipts(fileName);
+    const xml::Element root = notes.ensureRoot("Items");
+    bool noted = false;
+    for (const xml::Element& item : root.children("Item")) {
+        if (item.attribute("ID") != QString::number(auditID))
+            continue;
+        if (completed)
+            return;
+        item.remove();
+        noted = true;
+    }
+    if (completed)
+        root.appendChild("Item").setAttribute("ID", QString::number(auditID));
+    else if (!noted)
+        return;
+    notes.save(fileName);
+}
+
 /// Notes in the package's folder that the server took and committed the engagement's part of the return, naming the
 /// copy's rows whose changes it left out (a Left element each), which the copy sends again. Receipts that cannot be
 /// read are begun anew, for this runs after the commit, and an error would hold back the package's later engagements
@@ -210,16 +247,9 @@ void NoteMerged(const QString& packageFolder, qint64 auditID, const QString& ret
                 const std::vector<Record>& left = {})
 {
     const QString fileName = packageFolder + kMergedListFile;
-    const xml::Document receipts = [&] {
-        try {
-            const xml::Document stored = LoadOrNew(fileName);
-            stored.ensureRoot("Items");
-            return stored;
-        } catch (const Error&) {
-            return xml::Document();
-        }
-    }();
+    const xml::Document receipts = LoadReceipts(fileName);
     const xml::Element root = receipts.ensureRoot("Items");
+    NoteCompleted(packageFolder, auditID, false);
     for (const xml::Element& item : root.children("Item"))
         if (item.attribute("ID") == QString::number(auditID) && item.attribute("ReturnID") == returnID)
             return;
@@ -691,6 +721,8 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
             // have kept from being written.
             if (applied)
                 NoteMerged(folder, id, returnID, left);
+            else if (engagement.Locked)
+                NoteCompleted(folder, id, true);
             item->Element().remove();
             list.save(listFile);
             progress.CompleteStepLeaf();

@@ -93,8 +93,18 @@ void TFDLogonDialog::FillOfflineCopies(TDatabaseItem* database)
         // A copy listed without a number of its own, by an import that took one, would be opened as the online
         // database: it is offered only for deletion, in the offline copies' window.
         for (const TXMLOfflineDataItem& copy : database->OfflineItems().Items()) {
-            if (copy.ID() > 0)
-                choices.push_back({copy.ID(), tr("Date: %1 %2").arg(formatValue(copy.Date().date()), copy.Name())});
+            if (copy.ID() <= 0)
+                continue;
+            QString caption = tr("Date: %1 %2").arg(formatValue(copy.Date().date()), copy.Name());
+            // A copy stays for further work and returns, but the user is told which one the server took already, and
+            // one whose engagements take its work no more.
+            if (const auto returns = OfflineCopyReturns(database->BaseOfflineFolder() + QString::number(copy.ID()))) {
+                caption = returns->Completed
+                              ? tr("%1 (returned on %2; completed on the server, which takes no more of its work)")
+                                    .arg(caption, formatValue(returns->LastMerged))
+                              : tr("%1 (returned on %2)").arg(caption, formatValue(returns->LastMerged));
+            }
+            choices.push_back({copy.ID(), caption});
         }
     }
     icbOffline.setChoices(std::move(choices));

@@ -1,7 +1,13 @@
 #include "util/databases/offline/offline_data_list.h"
 
 #include "platform/reflect/day_count.h"
+#include "util/procs/file_procs.h"
 #include "util/procs/invariant_values.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <set>
 
 namespace quenley {
 
@@ -28,6 +34,30 @@ TXMLOfflineDataList LoadOfflineDataList(const QString& fileName)
 TXMLOfflineDataList NewOfflineDataList()
 {
     return OfflineDataListOf({});
+}
+
+std::optional<TOfflineCopyReturns> OfflineCopyReturns(const QString& copyFolder)
+{
+    std::set<QString> answered, completed;
+    QDate last;
+    const auto read = [&](const char* name, std::set<QString>& engagements) {
+        const QFileInfo file(IncludeTrailingDelimiter(copyFolder) + name);
+        if (!file.exists())
+            return;
+        for (const xml::Element& item : xml::Document::fromFile(file.filePath()).ensureRoot("Items").children("Item"))
+            engagements.insert(item.attribute("ID"));
+        last = std::max(last, file.lastModified().date());
+    };
+    try {
+        read(kMergedListFile, answered);
+        read(kCompletedListFile, completed);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    if (answered.empty() && completed.empty())
+        return std::nullopt;
+    answered.insert(completed.begin(), completed.end());
+    return TOfflineCopyReturns{.LastMerged = last, .Completed = answered == completed};
 }
 
 } // namespace quenley

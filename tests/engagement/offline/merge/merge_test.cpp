@@ -9,6 +9,7 @@
 #include "financials/trial_balance/trial_balance.h"
 #include "platform/data/errors.h"
 #include "platform/system/files.h"
+#include "util/databases/offline/offline_data_list.h"
 
 #include "methodology/xml/offline_engagements.h"
 #include "util/databases/offline/offline_data_list.h"
@@ -570,7 +571,8 @@ TEST_F(OfflineMerge, ATickmarksLinkThatTheCopyMadeAndRemovedAgainLeavesAColleagu
     EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Links of tickmarks", 1}}));
 }
 
-// The engagement was locked on the server while the laptop was away.
+// The engagement was locked on the server while the laptop was away. The copy is told so at the logon, until it is
+// unlocked and a return is taken again.
 TEST_F(OfflineMerge, ACompletedEngagementTakesNothingAndTheSummarySaysWhat)
 {
     workOffline();
@@ -584,6 +586,17 @@ TEST_F(OfflineMerge, ACompletedEngagementTakesNothingAndTheSummarySaysWhat)
     EXPECT_GE(summary.Engagements[0].NotApplied.at("Working papers"), 10);
     EXPECT_THAT(summary.Text().toStdString(), HasSubstr("takes no changes any more"));
     EXPECT_FALSE(QFile::exists(listFile()));
+    const QString copyFolder = offline.filePath(QString::number(kPackage));
+    const auto completed = [&] {
+        const std::optional<TOfflineCopyReturns> returns = OfflineCopyReturns(copyFolder);
+        return returns ? QString(returns->Completed ? "completed" : "returned") : QString("never returned");
+    };
+    EXPECT_EQ(completed(), "completed");
+
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = null where AUDIT_ID = :A", {{"A", auditID}});
+    prepare();
+    ASSERT_FALSE(merge().Engagements.at(0).Locked);
+    EXPECT_EQ(completed(), "returned");
 }
 
 // Anna may not change B.1's papers any more: what she returns of them is skipped and told, the rest merged; and a
