@@ -118,7 +118,8 @@ end
 -- Deleting an engagement takes along all the work in it. One who neither runs it (its team leader, manager or partner)
 -- nor manages engagements deletes it only while it holds no work that is signed off for him, as he could delete none of
 -- that work paper by paper: a section, paper, question or procedure that bears a review mark, or that another member
--- completed where he is below its controller.
+-- completed where he is below its controller; nor a section or paper that he may not change, as he only reads it or is
+-- denied it.
 @rights none
 create procedure CHECK_MAY_DELETE_AUDIT (AUDIT_ID DOM_ID)
 as
@@ -130,6 +131,14 @@ begin
     if (exists (select 1 from AUDIT_AUDITS A where A.AUDIT_ID = :AUDIT_ID
         and :EMPLOYEE_ID in (A.AUDIT_TEAM_LEADER, A.AUDIT_MANAGER, A.AUDIT_PARTNER))) then
         exit;
+    if (ACCESS_UNCHECKED() = 0 and (exists (select 1 from AS_AUDIT_STEPS S
+            left join AS_ACL_STEPS L on L.STEP_ID = S.STEP_ID and L.AUDIT_ID = S.AUDIT_ID and L.EMPLOYEE_ID = :EMPLOYEE_ID
+            where S.AUDIT_ID = :AUDIT_ID and coalesce(L.ACTUAL_ACCESS_LEVEL, 1) < 3)
+        or exists (select 1 from AS_AUDIT_STEP_ITEMS I
+            left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_ID
+                and L.EMPLOYEE_ID = :EMPLOYEE_ID
+            where I.AUDIT_ID = :AUDIT_ID and coalesce(L.ACTUAL_ACCESS_LEVEL, 1) < 3))) then
+        exception ERRNOPERMISSIONS;
     if (exists (select 1 from AD_AUDIT_STEPS D where D.AUDIT_ID = :AUDIT_ID
             and @signed_off_for_caller(D, USER_STEP_LEVEL(D.AUDIT_ID, D.STEP_ID)))
         or exists (select 1 from AD_AUDIT_STEP_ITEMS D where D.AUDIT_ID = :AUDIT_ID

@@ -448,6 +448,9 @@ TEST_F(LifecycleRights, AllEngagementsOpensWithTheClientsOfTheEngagementsForWhoS
 TEST_F(LifecycleRights, TheServerRefusesThroughTheWindowWhatTheWindowStillOffers)
 {
     db.execute("update AD_AUDIT_STEP_ITEMS set COMPLETED = 0 where AUDIT_ID = :A", {{"A", ours}});
+    // She may change all of it, and so delete it.
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 1)",
+               {{"S", section("A").ID()}, {"A", ours}, {"E", nair}});
     services.restart("NAIR");
     AuditApp->Audits().Load();
     AuditApp->Audits().ChooseAudit(false);
@@ -460,7 +463,7 @@ TEST_F(LifecycleRights, TheServerRefusesThroughTheWindowWhatTheWindowStillOffers
     EXPECT_EQ(listed, QStringList({"Ours"}));
     choice->Close();
 
-    EXPECT_EQ(offered(ours), QStringList({"acDeleteAudit", "acCompleteAudit"}));
+    EXPECT_EQ(offered(ours), QStringList({"acDeleteAudit", "acCopyAudit", "acCompleteAudit"}));
     EXPECT_EQ(offered(closed), QStringList({"acCopyAudit"}));
     UiDriver& ui = services.ui;
     auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
@@ -498,8 +501,9 @@ TEST_F(LifecycleRights, TheServerRefusesThroughTheWindowWhatTheWindowStillOffers
 
 /// Deleting an engagement takes all the work in it along. NAIR, who works on it at full access but does not run it, is
 /// refused one that holds work signed off for her, and the window does not offer it her: B11, which the leader
-/// completed, a paper or a section that bears a review mark. With none left the window offers it and she deletes it
-/// there; its leader and the manager of all engagements delete it in spite of them.
+/// completed, a paper or a section that bears a review mark; and so she is while she is denied its section A, and
+/// READER, who only reads it. With none left and A hers to change, the window offers it and she deletes it there; its
+/// leader and the manager of all engagements delete it in spite of them.
 TEST_F(LifecycleRights, AMemberWhoDoesNotRunAnEngagementDeletesNoneThatHoldsWorkSignedOffForHer)
 {
     const Params B11{{"A", ours}, {"I", item("B11").ID()}};
@@ -549,12 +553,20 @@ TEST_F(LifecycleRights, AMemberWhoDoesNotRunAnEngagementDeletesNoneThatHoldsWork
     }
 
     db.execute("update AD_AUDIT_STEPS set CHECKED = 0 where AUDIT_ID = :A and STEP_ID = :S", B);
+    // Nor while it holds a section or paper that the member may not change: NAIR is denied A, READER only reads it.
+    refused("a section that she is denied");
+    EXPECT_EQ(mayDelete("READER"), 0);
+    EXPECT_THAT(runAs("READER", "execute procedure DELETE_AUDIT(:A)", {{"A", ours}}), HasSubstr("ERRNOPERMISSIONS"));
     auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
     ASSERT_TRUE(form);
-    EXPECT_EQ(mayDelete("NAIR"), 1);
-    EXPECT_EQ(mayDelete("READER"), 1);
     services.ui.trigger(*form, "acRefresh");
-    ASSERT_EQ(offered(ours), QStringList({"acDeleteAudit", "acCompleteAudit"}));
+    EXPECT_EQ(offered(ours), QStringList({"acCompleteAudit"}));
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 1)",
+               {{"S", section("A").ID()}, {"A", ours}, {"E", nair}});
+    EXPECT_EQ(mayDelete("NAIR"), 1);
+    services.ui.trigger(*form, "acRefresh");
+    // Reading all of it now, she may copy it too.
+    ASSERT_EQ(offered(ours), QStringList({"acDeleteAudit", "acCopyAudit", "acCompleteAudit"}));
     deleteConfirmed(services.ui, *form);
     EXPECT_EQ(rowsOf(ours), QStringList());
 }
