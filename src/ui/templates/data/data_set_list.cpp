@@ -5,36 +5,6 @@
 
 namespace quenley {
 
-bool DiffersFromStored(const DataSet& dataSet)
-{
-    if (!dataSet.isOpen())
-        return false;
-    std::vector<int> compared;
-    for (int field = 0; field < dataSet.fieldCount(); ++field) {
-        const Field& described = dataSet.field(field);
-        if (described.isCalculated())
-            continue;
-        // Binary data read from the database stay there until asked for.
-        if (described.type() == FieldType::Blob && !dataSet.source().select.isEmpty())
-            return dataSet.hasChanges();
-        compared.push_back(field);
-    }
-    const auto differs = [&](RowId id) {
-        return std::ranges::any_of(compared,
-                                   [&](int field) { return dataSet.value(id, field) != dataSet.oldValue(id, field); });
-    };
-    bool currentChanged = false;
-    for (const Change& change : dataSet.changes()) {
-        if (change.kind != ChangeKind::Update || differs(change.row.id()))
-            return true;
-        currentChanged = currentChanged || change.row.id() == dataSet.currentId();
-    }
-    // A row being edited is edited in place, and its old values are those it was read with, posted since or not.
-    if (dataSet.state() == DataSet::State::Insert)
-        return dataSet.isModified();
-    return dataSet.isModified() && !currentChanged && differs(dataSet.currentId());
-}
-
 namespace {
 
 /// The fields whose values a row is compared by, or none when the data set keeps binary data of the database unread.
@@ -53,6 +23,30 @@ std::optional<std::vector<int>> ComparedFields(const DataSet& dataSet)
 }
 
 } // namespace
+
+bool DiffersFromStored(const DataSet& dataSet)
+{
+    if (!dataSet.isOpen())
+        return false;
+    // Binary data read from the database stay there until asked for.
+    const std::optional<std::vector<int>> compared = ComparedFields(dataSet);
+    if (!compared)
+        return dataSet.hasChanges();
+    const auto differs = [&](RowId id) {
+        return std::ranges::any_of(*compared,
+                                   [&](int field) { return dataSet.value(id, field) != dataSet.oldValue(id, field); });
+    };
+    bool currentChanged = false;
+    for (const Change& change : dataSet.changes()) {
+        if (change.kind != ChangeKind::Update || differs(change.row.id()))
+            return true;
+        currentChanged = currentChanged || change.row.id() == dataSet.currentId();
+    }
+    // A row being edited is edited in place, and its old values are those it was read with, posted since or not.
+    if (dataSet.state() == DataSet::State::Insert)
+        return dataSet.isModified();
+    return dataSet.isModified() && !currentChanged && differs(dataSet.currentId());
+}
 
 TRowsWritten::Written* TRowsWritten::Find(const DataSet& dataSet, RowId id)
 {
