@@ -111,10 +111,7 @@ protected:
                                  .toBytes()));
     }
 
-    QStringList backups()
-    {
-        return filesBelow(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup");
-    }
+    QStringList backups() { return userBackups(); }
 
     /// The lock of the paper, held by another client of the database under that login.
     void lockAs(const QString& login)
@@ -458,7 +455,7 @@ TEST_F(FilePapers, AnAbandonedLockIsTakenOverAndAFailedSaveKeepsTheEditedFileAnd
     EXPECT_EQ(storedDocument(), "As sent");
     const QStringList kept = backups();
     ASSERT_EQ(kept.size(), 1);
-    const QString root = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup/";
+    const QString root = userBackupFolder() + "/";
     EXPECT_EQ(readBack(root + kept[0]), "Hours of work");
     EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0) << "Ben's old lock was taken, then released";
 }
@@ -484,8 +481,7 @@ TEST_F(FilePapers, AnEditThatOutlastsItsLockKeepsTheVersionOfTheColleagueWhoTook
         db.execute("delete from CORE_LOCKED_OBJECTS");
         db.execute("update AS_IT_FILE_DETAILS set FILE_DATA = :D where ITEM_ID = :I",
                    {{"D", CompressStream("As sent")}, {"I", fileID}});
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup")
-            .removeRecursively();
+        QDir(userBackupFolder()).removeRecursively();
         services.restart("ANNA");
         EditingPlugin::meanwhile = [&] {
             db.execute("update CORE_LOCKED_OBJECTS set LOCK_UPDATED = dateadd(minute, -181, current_timestamp)");
@@ -510,9 +506,7 @@ TEST_F(FilePapers, AnEditThatOutlastsItsLockKeepsTheVersionOfTheColleagueWhoTook
         // Kept where it was refused, else the backup of the stored edit.
         const QStringList kept = backups();
         ASSERT_EQ(kept.size(), 1);
-        EXPECT_EQ(readBack(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup/" +
-                           kept[0]),
-                  "Anna's edit");
+        EXPECT_EQ(readBack(userBackupFolder() + "/" + kept[0]), "Anna's edit");
         EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), each.locks) << "the taker's lock is his";
     }
 }
@@ -533,9 +527,7 @@ TEST_F(FilePapers, ADocumentEditedWhileAColleagueDeletesThePaperIsToldGoneAndKep
     EXPECT_EQ(db.scalar("select count(*) from AS_IT_FILE_DETAILS where ITEM_ID = :I", {{"I", fileID}}), 0);
     const QStringList kept = backups();
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(
-        readBack(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup/" + kept[0]),
-        "Written after the delete");
+    EXPECT_EQ(readBack(userBackupFolder() + "/" + kept[0]), "Written after the delete");
     EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
 }
 

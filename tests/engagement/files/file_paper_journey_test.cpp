@@ -3,6 +3,7 @@
 #include "files_fixture.h"
 #include "platform/system/desktop.h"
 #include "platform/system/files.h"
+#include "support/folder_listing.h"
 #include "ui/editors/text/text_forms.h"
 #include "ui/settings/vel_properties.h"
 #include "util/procs/compression.h"
@@ -82,12 +83,7 @@ TEST_F(FilePaperJourney, AEditsWhileBIsOfferedToReadThenASavesWithABackupAndNoLo
     chooseEdit();
     EXPECT_EQ(stored(), "Confirmed");
     EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
-    int backups = 0;
-    for (QDirIterator it(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup",
-                         QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext(); it.next())
-        ++backups;
-    EXPECT_EQ(backups, 1);
+    EXPECT_EQ(userBackups().size(), 1);
 }
 
 TEST_F(FilePaperJourney, WhenStoringFailsTheEditedFileIsKeptAndTheMessageSaysWhere)
@@ -105,10 +101,8 @@ TEST_F(FilePaperJourney, WhenStoringFailsTheEditedFileIsKeptAndTheMessageSaysWhe
     chooseEdit();
     EXPECT_EQ(stored(), "Draft");
     QStringList kept;
-    for (QDirIterator it(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup",
-                         QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();)
-        kept << QString::fromUtf8(readFile(it.next()));
+    for (const QString& backup : userBackups())
+        kept << QString::fromUtf8(readFile(userBackupFolder() + "/" + backup));
     EXPECT_EQ(kept, QStringList{"Two hours of work"});
     EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "engagement/files/attachments.h"
 #include "engagement/model/engagement_fixture.h"
+#include "support/folder_listing.h"
 #include "ui/editors/vel_editors.h"
 #include "ui/viewers/vel_viewer.h"
 
@@ -39,11 +40,7 @@ protected:
 
     /// The papers' backups are the user's and stay in her documents; the process's later tests start without them, as
     /// they would alone.
-    ~FilesFixture() override
-    {
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup")
-            .removeRecursively();
-    }
+    ~FilesFixture() override { QDir(userBackupFolder()).removeRecursively(); }
 
     TAuditDataItem& b11() { return paper("B.1", "B11"); }
     TAuditDataAttachments& filesOfB11() { return dynamic_cast<TAuditDataAttachments&>(b11().GetFileAttachments()); }

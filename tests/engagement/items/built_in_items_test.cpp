@@ -9,6 +9,7 @@
 #include "platform/office/text_document.h"
 #include "platform/office/workbook.h"
 #include "platform/system/files.h"
+#include "support/folder_listing.h"
 #include "ui/editors/html/html_editor.h"
 #include "ui/editors/office/rich_text_editor.h"
 #include "ui/editors/office/spreadsheet_editor.h"
@@ -154,14 +155,11 @@ TEST_F(BuiltInPapers, ADocumentWhoseStoreIsRefusedIsKeptAndTheMessageSaysWhere)
     choose(paper("A", "A3"), "miItemEdit");
     ui.verify();
     EXPECT_EQ(db.scalar("select count(*) from AD_IT_HTML_DETAILS").toInt(), 0);
-    QStringList kept;
-    for (QDirIterator it(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup",
-                         QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();)
-        kept << it.next();
+    const QStringList kept = userBackups();
     ASSERT_EQ(kept.size(), 1);
     EXPECT_TRUE(kept[0].endsWith(".html")) << kept[0].toStdString();
-    EXPECT_THAT(QString::fromUtf8(readFile(kept[0])).toStdString(), testing::HasSubstr("Planning memo and risks"));
+    EXPECT_THAT(QString::fromUtf8(readFile(userBackupFolder() + "/" + kept[0])).toStdString(),
+                testing::HasSubstr("Planning memo and risks"));
 }
 
 // Anna and Ben edit the memo at the same moment from two computers, and Ben saves first: Anna's save keeps his
@@ -184,13 +182,10 @@ TEST_F(BuiltInPapers, AnEditDoesNotStoreOverWhatAColleagueStoredWhileItWasOpen)
     choose(paper("A", "A3"), "miItemEdit");
     ui.verify();
     EXPECT_EQ(QString::fromUtf8(own("HTML", htmlID)), "<p>Ben's memo</p>");
-    QStringList kept;
-    for (QDirIterator it(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Quenley/Backup",
-                         QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();)
-        kept << it.next();
+    const QStringList kept = userBackups();
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_THAT(QString::fromUtf8(readFile(kept[0])).toStdString(), testing::HasSubstr("Planning memo and risks"));
+    EXPECT_THAT(QString::fromUtf8(readFile(userBackupFolder() + "/" + kept[0])).toStdString(),
+                testing::HasSubstr("Planning memo and risks"));
 
     ui.expectDialog<TVelEditorsHTMLForm>([&](QWidget& form) {
         ui.press(form, "Ctrl+End");
