@@ -598,7 +598,6 @@ TEST_F(OfflineJourney, OnTheCopyTheFirmsWindowsWhoseChangesNoReturnCarriesAreGre
                                    "acCRMProductCharacteristics",
                                    "acCRMQuotes",
                                    "acCRMOrders",
-                                   "acNomPMResources",
                                    "acAuditEditOrganisation",
                                    "acAuditAuditees",
                                    "acAuditTimesheet"};
@@ -614,7 +613,8 @@ TEST_F(OfflineJourney, OnTheCopyTheFirmsWindowsWhoseChangesNoReturnCarriesAreGre
                                           "acSPlanYearPlans",
                                           "acRARisks",
                                           "acMessagingNewMessage",
-                                          "acMessagingShowQueue"};
+                                          "acMessagingShowQueue",
+                                          "acNomPMResources"};
     const QStringList engagementsWork{"acWorkOnAudit",
                                       "acAuditPlan",
                                       "acAuditRiskRegister",
