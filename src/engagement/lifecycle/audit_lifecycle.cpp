@@ -28,6 +28,7 @@
 #include "ui/templates/base/form_utils.h"
 
 #include <QTabBar>
+#include <optional>
 
 namespace quenley {
 
@@ -93,6 +94,17 @@ TWindowPlace PlaceIfCurrent(qint64 auditID)
     return {engagement->EditLayout(), tabs && engagement->EditForm() ? tabs->indexOf(engagement->EditForm()) : -1};
 }
 
+/// Lets the engagement go before a change of it runs: its window closed, asking about what is unsaved, and its data
+/// unloaded. Where it stood, to open it there again after a refusal; none when the user kept the window open.
+std::optional<TWindowPlace> LetGoIfCurrent(qint64 auditID)
+{
+    const TWindowPlace place = PlaceIfCurrent(auditID);
+    if (!CloseWindowIfCurrent(auditID))
+        return std::nullopt;
+    UnloadIfCurrent(auditID);
+    return place;
+}
+
 /// After a change that the database refused, the current engagement is read again and its window, which the change
 /// closed, opens again in its layout and in its place among the tabs, behind the window that the user was in.
 void ReloadIfCurrent(qint64 auditID, TWindowPlace place)
@@ -120,10 +132,10 @@ void ReloadIfCurrent(qint64 auditID, TWindowPlace place)
 /// the window open.
 bool RunOnEngagement(qint64 auditID, const std::function<void(Transaction&)>& change)
 {
-    const TWindowPlace place = PlaceIfCurrent(auditID);
-    if (!CloseWindowIfCurrent(auditID))
+    const std::optional<TWindowPlace> letGo = LetGoIfCurrent(auditID);
+    if (!letGo)
         return false;
-    UnloadIfCurrent(auditID);
+    const TWindowPlace place = *letGo;
     try {
         const WaitCursor waiting;
         Transaction transaction(VelDM->cnVel);
@@ -193,10 +205,10 @@ bool TAuditLifecycle::CompleteAudit(qint64 auditID)
     for (;;) {
         if (dialog.ShowModal() != mrOk)
             return false;
-        const TWindowPlace place = PlaceIfCurrent(auditID);
-        if (!CloseWindowIfCurrent(auditID))
+        const std::optional<TWindowPlace> letGo = LetGoIfCurrent(auditID);
+        if (!letGo)
             return false;
-        UnloadIfCurrent(auditID);
+        const TWindowPlace place = *letGo;
         try {
             const WaitCursor waiting;
             Transaction transaction(VelDM->cnVel);
