@@ -103,6 +103,14 @@ protected:
     /// As the user does it: from the paper's menu.
     void choose(const QString& entry) { UiDriver::action(*b13().PopupMenu(), entry).trigger(); }
 
+    /// Whether the paper's menu offers the entry, as it is about to pop up.
+    bool offered(const char* entry)
+    {
+        auto& action = dynamic_cast<Action&>(UiDriver::action(*b13().PopupMenu(), entry));
+        action.update();
+        return action.isEnabled();
+    }
+
     QString storedDocument()
     {
         return QString::fromUtf8(
@@ -164,12 +172,6 @@ TEST_F(FilePapers, ADocumentTheMethodologyKeepsReadOnlyIsNotReplacedFromDisk)
 {
     db.execute("update AS_IT_FILE_DETAILS set FILE_READONLY = 1 where ITEM_ID = :I", {{"I", fileID}});
     services.restart("ANNA");
-    // The entries as the menu is about to pop up.
-    const auto offered = [this](const char* entry) {
-        auto& action = dynamic_cast<Action&>(UiDriver::action(*b13().PopupMenu(), entry));
-        action.update();
-        return action.isEnabled();
-    };
     EXPECT_FALSE(offered("miItemLoadFromFile"));
     EXPECT_TRUE(offered("miItemSaveToFile"));
     const QString replacement = writeFile("reply.txt", "The bank's reply");
@@ -204,11 +206,6 @@ TEST_F(FilePapers, ALockedEngagementsPaperOffersItsDocumentOnlyToBeWrittenOut)
 {
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
     services.restart("ANNA");
-    const auto offered = [this](const char* entry) {
-        auto& action = dynamic_cast<Action&>(UiDriver::action(*b13().PopupMenu(), entry));
-        action.update();
-        return action.isEnabled();
-    };
     EXPECT_FALSE(offered("miItemLoadFromFile"));
     EXPECT_TRUE(offered("miItemSaveToFile"));
 }
@@ -218,11 +215,6 @@ TEST_F(FilePapers, ALockedEngagementsPaperOffersItsDocumentOnlyToBeWrittenOut)
 TEST_F(FilePapers, TheMenuOffersSaveToFileToAReaderAndTellsOneWithoutTheRightToSave)
 {
     const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    const auto offered = [this](const char* entry) {
-        auto& action = dynamic_cast<Action&>(UiDriver::action(*b13().PopupMenu(), entry));
-        action.update();
-        return action.isEnabled();
-    };
     const QString target = folder.filePath("out.txt");
     for (const int canSave : {0, 1}) {
         SCOPED_TRACE(canSave);
