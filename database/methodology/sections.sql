@@ -300,6 +300,10 @@ begin
     -- whether the engagement has it.
     {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);}
     select PARENT_ID from VIEW_AUDIT_STEPS where STEP_ID = :STEP_ID @and_audit(:AUDIT_ID) into :OLD_PARENT_ID;
+    -- A section that a colleague deleted meanwhile is refused as gone: passing over it would tell the editor that it
+    -- moved, and show it where nothing is stored.
+    {method: if (row_count = 0) then
+        exception ERRROWGONE;}
     if (OLD_PARENT_ID is not distinct from PARENT_ID {method: or OLD_PARENT_ID is null or PARENT_ID is null}) then
         exit;
     {audit: execute procedure CHECK_CAN_UPDATE_STRUCTURE_OF(AUDIT_ID);

@@ -213,5 +213,44 @@ TEST_F(StructureEditing, TheKeysOfTheTreeAndOfTheListRunTheirCommands)
     EXPECT_EQ(sectionWithCode(form.Method(), "C").Items().Count(), 0);
 }
 
+/// A section or a paper that a colleague deleted while the editor showed it is not moved: the drop is refused as gone,
+/// and the tree and the list stand as they did, in the editor and in the database.
+TEST_F(StructureEditing, AMoveOfWhatAColleagueDeletedMeanwhileIsRefusedAndLeavesTheTreeAsItWas)
+{
+    addSampleMethodology();
+    TAuditStructStepsForm& form = openEditor("Financial statement audit");
+    TestDatabase& db = app.database();
+    GridDriver sections(form, "vst");
+    // The server's refusal by its name, which the user reads as the same message as the model's own.
+    const QString goneAtServer = "ERRROWGONE", gone = "deleted by another user";
+    const QString before = outlineOf(form.Method());
+    EXPECT_EQ(before, "A(A.1(:A11):A1 A2) B(B.1(:B11 B12) B.2(:B21 B22)) C(:C1)");
+
+    TStepNode& completion = sectionWithCode(form.Method(), "C");
+    db.execute("delete from AUDIT_STEPS where STEP_ID = :ID", {{"ID", completion.ID()}});
+    const int from = sections.rowOf("Name", "C Completion");
+    sections.click(from);
+    app.ui.expectError(goneAtServer);
+    sections.dragRow(from, sections, sections.rowOf("Name", "A Acceptance and planning"), DropPosition::On,
+                     Qt::ShiftModifier);
+    app.ui.verify();
+    EXPECT_EQ(completion.Parent(), &form.Method());
+    EXPECT_EQ(outlineOf(form.Method()), before);
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_STEP_LINKS where ID_FROM = :ID", {{"ID", completion.ID()}}), 0);
+
+    TStepNode& planning = sectionWithCode(form.Method(), "A");
+    focus(form, planning);
+    db.execute("delete from AUDIT_STEP_ITEMS where ITEM_ID = :ID", {{"ID", itemWithCode(planning, "A2").ID()}});
+    GridDriver items(form, "ilv");
+    items.click(1);
+    app.ui.expectError(gone);
+    items.dragRow(1, sections, sections.rowOf("Name", "B Fieldwork"), DropPosition::On, Qt::ShiftModifier);
+    app.ui.verify();
+    EXPECT_EQ(outlineOf(form.Method()), before);
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_STEP_ITEMS where STEP_ID = :ID",
+                        {{"ID", sectionWithCode(form.Method(), "B").ID()}}),
+              0);
+}
+
 } // namespace
 } // namespace quenley::test

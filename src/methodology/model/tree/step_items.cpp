@@ -82,7 +82,8 @@ void TStepItems::MoveTo(TBasicStepItem& item, TStepItems& destination, int posit
                             [this, &item, &destination, oldPosition] { List(destination.Take(item), oldPosition); });
     SaveOrder();
     if (&destination != this) {
-        store.Execute(kMoveItem, {{"ITEM_ID", item.ID()}, {"STEP_ID", item.StepID()}});
+        // A paper that a colleague deleted meanwhile is refused as gone, rather than shown where nothing is stored.
+        store.ExecuteOnRow(kMoveItem, {{"ITEM_ID", item.ID()}, {"STEP_ID", item.StepID()}});
         destination.SaveOrder();
     }
 }
