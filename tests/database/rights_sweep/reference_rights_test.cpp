@@ -121,9 +121,12 @@ TEST_F(RightsSweepOnServer, ALinesReferencesChangeOnlyForAMemberWhoMayEditTheMet
 /// A methodology's reference lists are the firm's: changed only under "Methods" at write. OKAFOR, the manager, reads
 /// the methodologies; MEMBER works on engagements and edits their approach, and does not read the library. Neither
 /// writes a row of the sample methodology's lists, nor runs a procedure that takes its section, though both may change
-/// their engagement's copy of them.
+/// their engagement's copy of them. Nor does either add, change or remove a parameter of the methodology.
 TEST_F(RightsSweepOnServer, WhoDoesNotWriteTheMethodologiesChangesNoneOfTheirLists)
 {
+    db.execute("insert into AUDIT_PARAMETERS (STEP_ID, PARAMETER_NAME, PARAMETER_TYPE, PARAMETER_VALUE, "
+               "PARAMETER_VARIABLE) values (:M, 'Sample size', 'ptInteger', '25', 0)",
+               {{"M", method}});
     SweepTarget target;
     target.rows = {{"STEP_ID", {method}}, {"METHOD_ID", {method}}};
     target.onlyListed = true;
@@ -145,6 +148,8 @@ TEST_F(RightsSweepOnServer, WhoDoesNotWriteTheMethodologiesChangesNoneOfTheirLis
         // an engagement by whoever makes one.
         const QStringList open = unexpected(result, {"* select", "TM_*", "COPY_METHOD"});
         EXPECT_THAT(open, testing::IsEmpty()) << describe(result, open).toStdString();
+        for (const char* change : {"AUDIT_PARAMETERS insert", "AUDIT_PARAMETERS update", "AUDIT_PARAMETERS delete"})
+            EXPECT_TRUE(result.contains(change)) << change << " was not tried";
     }
 }
 
