@@ -2,6 +2,7 @@
 #include "methodology/model/hide_params.h"
 #include "methodology/model/root/parameters.h"
 #include "platform/data/errors.h"
+#include "platform/data/value_format.h"
 
 #include <QPointer>
 
@@ -442,6 +443,65 @@ TEST_P(SectionTree, StoresParametersOfEveryType)
 }
 
 using Methodologies = MethodFixture;
+
+// A parameter's stored text is read as its type says, whatever wrote it: a text that does not parse gives the type's
+// empty value, a number of hexadecimal digits is read as the eight bytes of a double, a leading zero added to an odd
+// count, and a letter that is no digit stops the reading with a message.
+TEST_F(Methodologies, ReadTheStoredTextOfAParameterAsItsTypeSays)
+{
+    const struct
+    {
+        const char* type;
+        const char* stored;
+        Value read;
+        QString shown;
+    } cases[] = {
+        {"ptInteger", "5", qint64(5), "5"},
+        {"ptInteger", "12 apples", qint64(0), "0"},
+        {"ptInteger", "99999999999999999999", qint64(0), "0"},
+        {"ptBoolean", "1", true, "yes"},
+        {"ptBoolean", "TRUE", true, "yes"},
+        {"ptBoolean", "maybe", false, "no"},
+        {"ptBoolean", "0", false, "no"},
+        {"ptFloat", "000000000000F03F", 1.0, ""},
+        {"ptFloat", "00000000000F03F", 1.0, ""},
+        {"ptFloat", "0000000000F03F", 0.0, ""},
+        {"ptFloat", "000000000000F03F1234", 1.0, ""},
+        {"ptFloat", "", 0.0, ""},
+        {"ptCurrency", "123400", Decimal("12.34"), ""},
+        {"ptCurrency", "twelve", Decimal("0"), ""},
+        {"ptString", "as it is ", QString("as it is "), "as it is "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 \"%2\"").arg(c.type, c.stored).toStdString());
+        db.execute("delete from AUDIT_PARAMETERS");
+        db.execute("insert into AUDIT_PARAMETERS (STEP_ID, PARAMETER_NAME, PARAMETER_TYPE, PARAMETER_VALUE) values "
+                   "(:M, 'P', :T, :V)",
+                   {{"M", methodID}, {"T", c.type}, {"V", c.stored}});
+        method = reopened();
+        TAuditParameters& read = method->Parameters();
+        ASSERT_EQ(read.Count(), 1);
+        EXPECT_EQ(read.Item(0).Value, c.read);
+        EXPECT_GT(read.Item(0).ID(), 0);
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(read.Item(0).StringValue(), c.shown);
+        }
+    }
+
+    // The date of a stored moment is shown without its time, which it keeps.
+    db.execute("delete from AUDIT_PARAMETERS");
+    method->Parameters().Clear();
+    const QDateTime evening(QDate(2025, 12, 31), QTime(18, 45));
+    method->Parameters().New("Due", evening, ptDate);
+    method->Parameters().New("Broken", 0.0, ptFloat);
+    method->Save();
+    method = reopened();
+    EXPECT_EQ(method->Parameters().Parameter("Due").Value, evening);
+    EXPECT_EQ(method->Parameters().Parameter("Due").StringValue(), formatValue(evening.date()));
+    db.execute("update AUDIT_PARAMETERS set PARAMETER_VALUE = '00000000000GF03F' where PARAMETER_NAME = 'Broken'");
+    EXPECT_THAT(errorOf([&] { method->Parameters().Load(); }),
+                HasSubstr("\"00000000000GF03F\" is not a valid value of a parameter."));
+}
 
 // The description typed for a methodology that a colleague deleted meanwhile is refused, not said to be stored.
 TEST_F(Methodologies, ADescriptionSavedAfterAColleagueDeletedTheMethodologyIsRefused)
