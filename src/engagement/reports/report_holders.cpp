@@ -93,7 +93,7 @@ void TAuditReportBase::Show()
 
 void TAuditReportBase::SaveToAuditArchive(IAuditDataArchiveSettings& /*settings*/)
 {
-    CheckLoaded();
+    Load();
 }
 
 void TAuditReportBase::SaveReportPDF(IAuditDataArchiveSettings& settings, TReportTemplate& report,

@@ -68,6 +68,8 @@ public:
     void Load() final;
     void CheckLoaded() final;
     void ReleaseReportForm() final { FReportForm = nullptr; }
+    /// Reads the data again, loaded or not: a window of the report may have read them long before the run, and the
+    /// engagement file shows what is stored now.
     void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
 
 protected:

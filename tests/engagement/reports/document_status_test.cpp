@@ -191,6 +191,24 @@ TEST_F(DocumentStatus, TheEngagementFileHoldsEachReportAsAPdf)
     }
 }
 
+// A window of the report read its papers before two of them were checked; the engagement file written after that has
+// them, as it would have without the window.
+TEST_F(DocumentStatus, TheEngagementFileReadsAReportAgainThoughAWindowOfItReadItBefore)
+{
+    reports().Show(TAuditReport::CheckedDocuments);
+    mark("B11", "CHECKED");
+    mark("C1", "CHECKED");
+    QTemporaryDir folder;
+    TAuditDataArchiveSettings archive;
+    archive.SetDestFolder(folder.path());
+    reports().SaveToAuditArchive(archive);
+    QFile file(folder.filePath("items/reports/R_CheckedDocuments.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_THAT(pdfText(file.readAll()).simplified().toStdString(),
+                testing::AllOf(HasSubstr("A11 Control environment"), HasSubstr("B11 Cash audit program"),
+                               HasSubstr("C1 Completion review")));
+}
+
 // The lists of the papers still waiting call their key the item's in a template's list of fields, the others plainly.
 TEST_F(DocumentStatus, EachReportCaptionsThePapersKeyForTheTemplates)
 {

@@ -1,3 +1,4 @@
+#include "engagement/model/archive_settings.h"
 #include "engagement/reports/audit_report_template.h"
 #include "engagement/reports/report_holders.h"
 #include "engagement_reports_fixture.h"
@@ -96,6 +97,10 @@ TEST_F(EngagementReports, AReportLoadsOnFirstUseKeepsOneWindowAndFreesItsDataOnc
     EXPECT_EQ(report->frees, 2) << "the window's Unload and the outer one free the data once";
     EXPECT_FALSE(report->Loaded());
     EXPECT_EQ(Report(engagement(), 42).StepID(), 42);
+
+    report->Show();
+    report->SaveToAuditArchive(*std::make_unique<TAuditDataArchiveSettings>());
+    EXPECT_EQ(report->loads, 4) << "the engagement file reads again what the window read";
 }
 
 TEST_F(EngagementReports, ReportDataLoadsOnceForEditingAndWriting)
