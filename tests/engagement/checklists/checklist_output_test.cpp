@@ -1,6 +1,7 @@
 #include "core/modules/template_data.h"
 #include "engagement/checklists/checklist_fixture.h"
 #include "engagement/checklists/checklists.h"
+#include "engagement/checklists/printed_report.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/files/attachments.h"
 #include "engagement/model/archive_settings.h"
@@ -178,6 +179,18 @@ TEST_F(ChecklistOutput, ThePapersDiscussedMarksReachItsReportAsTrueOrFalse)
             for (const char* mark : kDiscussedMarks)
                 marks << item.GetDataSet()[mark].toString();
     EXPECT_EQ(marks.join(' '), "true false true");
+}
+
+// Below its questions the print has what the paper itself holds: its texts under the captions of the information
+// window, its comment, its informational error and its findings; and what it does not hold, it leaves out.
+TEST_F(ChecklistOutput, ThePrintEndsWithThePapersTextsCommentInformationalErrorAndFindings)
+{
+    makeEngagement();
+    const QString bare = printed();
+    for (const char* caption : kPapersOwnDataCaptions)
+        EXPECT_THAT(bare.toStdString(), Not(HasSubstr(caption)));
+    WritePapersOwnData(db, checklistID, auditID);
+    EXPECT_THAT(printed().toStdString(), HasSubstr(kPapersOwnDataPrinted));
 }
 
 TEST_F(ChecklistOutput, TheEngagementFileGetsTheReportAndTheQuestionsFiles)

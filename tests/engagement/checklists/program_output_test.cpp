@@ -1,3 +1,4 @@
+#include "engagement/checklists/printed_report.h"
 #include "engagement/checklists/program_fixture.h"
 #include "engagement/common/audit_data_common_dm.h"
 #include "engagement/files/attachments.h"
@@ -94,6 +95,16 @@ TEST_F(ProgramOutput, EachPrintShowsTheLatestNotesAndLeavesOutWhatIsNotEffective
     const std::string second = printed();
     EXPECT_THAT(second, HasSubstr("Recounted at two"));
     EXPECT_THAT(second, Not(HasSubstr("Counted at noon")));
+}
+
+// Below its procedures the print has what the paper itself holds, and leaves out what it does not hold.
+TEST_F(ProgramOutput, ThePrintEndsWithThePapersTextsCommentInformationalErrorAndFindings)
+{
+    const std::string bare = printed();
+    for (const char* caption : kPapersOwnDataCaptions)
+        EXPECT_THAT(bare, Not(HasSubstr(caption)));
+    WritePapersOwnData(db, programID, auditID);
+    EXPECT_THAT(printed(), HasSubstr(kPapersOwnDataPrinted));
 }
 
 TEST_F(ProgramOutput, TheReportsStepsAreTheWholeProgramThoughThePrintShowsOnlyWhatIsEffective)
