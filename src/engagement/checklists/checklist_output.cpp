@@ -72,7 +72,7 @@ void TAuditDataItemChecklist::WriteQuestionXML(TAuditDataItemChecklistItems& que
         const xml::Element references = element.appendChild("RefItems");
         for (int i = 0; i < question.ReferenceCount(); ++i) {
             auto& reference = static_cast<TAuditDataItemChecklistRefItem&>(question.Reference(i));
-            if (!reference.Enabled() || !reference.IsActive())
+            if (!reference.Written())
                 continue;
             reference.WriteXML(references);
             references.children("RefItem").last().setAttribute("ActivationOn",
@@ -113,7 +113,7 @@ void TAuditDataItemChecklist::SaveQuestionArchive(TAuditDataItemChecklistItems& 
     if (auto* run = dynamic_cast<TAuditDataArchiveSettings*>(&settings)) {
         for (int i = 0; i < question.ReferenceCount(); ++i) {
             TAuditDataTreeRefItem& reference = question.Reference(i);
-            if (reference.Enabled() && reference.IsActive())
+            if (reference.Written())
                 reference.SaveToAuditArchive(*run, {});
         }
     }

@@ -53,6 +53,9 @@ public:
     TAuditDataTreeRefItem(TAuditDataTreeElement& owner, qint64 itemID, QString itemType);
 
     TAuditDataTreeElement& Owner() const { return FOwner; }
+    /// Whether the line's page in the engagement file and its XML name the paper: when the reference is switched on,
+    /// effective, and the paper one that the member may read, as the reports and the file's tree leave out the others.
+    bool Written() const { return Enabled() && IsActive() && AccessLevel() > aalDenied; }
     /// Takes the reference's row: its position, read-only flag and the paper's columns as the member sees them.
     virtual void Read(const Query& row);
 

@@ -104,27 +104,50 @@ TEST_F(EngagementFileOnServer, AMemberWritesOnlyWhatHeMayReadAndNeedsFullAccessA
     EXPECT_FALSE(QFileInfo::exists(other));
 }
 
-// A question of a paper she reads that refers to a paper of a section she is denied leaves that paper out too: no page
-// of it, and none of its findings, adjustments or files, as the section's own list leaves it out.
+// A question of a paper she reads, or a procedure, that refers to a paper of a section she is denied leaves that paper
+// out too: no page of it, and none of its findings, adjustments or files, as the section's own list leaves it out; the
+// line's page does not name it, and names the papers she may read.
 TEST_F(EngagementFileOnServer, AReferenceToADeniedPaperWritesNoPageOfIt)
 {
     TestDatabase& db = app.database();
     const Params on{{"A", firm.engagement}};
-    const QString b11 =
-        db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B11'", on).toString();
-    for (const QString& question :
-         db.rows("select Q.ITEM_ID from AS_IT_CHECKLIST_ITEMS Q join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = "
-                 "Q.STEPITEM_ID and I.AUDIT_ID = Q.AUDIT_ID where Q.AUDIT_ID = :A and I.ITEM_SHIF = 'C1' and "
-                 "Q.PARENT_ID is not null",
-                 on))
-        db.execute("insert into AS_IT_CHKLIST_REF_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO) "
-                   "values (:Q, :A, :P, 0)",
-                   Params(on).set("Q", question).set("P", b11));
+    const auto paper = [&](const char* code) {
+        return db
+            .scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :S",
+                    Params(on).set("S", code))
+            .toString();
+    };
+    const QString b11 = paper("B11");
+    for (const auto& [lines, refs, kind] : {std::tuple{"AS_IT_CHECKLIST_ITEMS", "AS_IT_CHKLIST_REF_ITEMS", "C1"},
+                                            {"AS_IT_PROGRAM_ITEMS", "AS_IT_PROGRAM_REF_ITEMS", "B21"}}) {
+        const QStringList found = db.rows(QString("select ITEM_ID from %1 where AUDIT_ID = :A and STEPITEM_ID = :P and "
+                                                  "PARENT_ID is not null")
+                                              .arg(lines),
+                                          Params(on).set("P", paper(kind)));
+        ASSERT_FALSE(found.isEmpty()) << kind;
+        // Lines whose references their pages show.
+        db.execute(
+            QString("update %1 set ITEM_REF_TYPE = 'irtElements' where AUDIT_ID = :A and STEPITEM_ID = :P").arg(lines),
+            Params(on).set("P", paper(kind)));
+        for (const QString& line : found)
+            db.execute(
+                QString("insert into %1 (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO) values (:Q, :A, :P, 9)").arg(refs),
+                Params(on).set("Q", line).set("P", b11));
+    }
     giveAssistant("B.1", 1);
     asAssistant();
     const WrittenFile file = write({});
     EXPECT_FALSE(file.has("items/Item_" + b11 + ".html"));
     EXPECT_THAT(file.listedFiles().join(' ').toStdString(), Not(HasSubstr("Item_" + b11.toStdString())));
+    for (const char* kind : {"C1", "B21"}) {
+        const std::string page = file.read("items/Item_" + paper(kind) + ".html").toStdString();
+        ASSERT_THAT(page, HasSubstr("</html>")) << kind;
+        EXPECT_THAT(page, Not(HasSubstr("Cash audit program"))) << kind;
+        EXPECT_THAT(page, Not(HasSubstr("Item_" + b11.toStdString()))) << kind;
+    }
+    EXPECT_THAT(file.read("items/Item_" + paper("C1") + ".html").toStdString(),
+                HasSubstr("C2 Letter of representation"))
+        << "a paper she reads is named";
 }
 
 // The manager writes the file, the assistant answers a question of an open checklist and notes it, and the manager

@@ -68,7 +68,7 @@ void TAuditDataItemProgram::WriteProcedureXML(TAuditDataItemProgramItems& proced
         const xml::Element references = element.appendChild("RefItems");
         for (int i = 0; i < procedure.ReferenceCount(); ++i) {
             TAuditDataTreeRefItem& reference = procedure.Reference(i);
-            if (reference.Enabled() && reference.IsActive())
+            if (reference.Written())
                 reference.WriteXML(references);
         }
     }
@@ -111,7 +111,7 @@ void TAuditDataItemProgram::SaveProcedureToArchive(TAuditDataItemProgramItems& p
     if (auto* run = dynamic_cast<TAuditDataArchiveSettings*>(&settings)) {
         for (int i = 0; i < procedure.ReferenceCount(); ++i) {
             TAuditDataTreeRefItem& reference = procedure.Reference(i);
-            if (reference.Enabled() && reference.IsActive())
+            if (reference.Written())
                 reference.SaveToAuditArchive(*run, {});
         }
     }
