@@ -37,25 +37,28 @@ end
 -- CHANGED_COLUMNS, where given, holds each column that the window changed between commas (",ERROR_NOTE,"), and only
 -- those are written: the others are read from the error, held until the write, so that what a colleague stored
 -- meanwhile stays. Without it every column is written. An error that is gone, deleted by a colleague meanwhile, is
--- refused as gone (ERRROWGONE).
+-- refused as gone (ERRROWGONE). An error stays with the paper that found it: one named with another paper is refused
+-- as such where the caller may read the paper it is on, and as gone where he may not, so that a member denied a paper
+-- learns nothing of which errors it has.
 @rights Audits
 create procedure ${UPDATE} (@line_error_arguments(${LINE_ID}), CHANGED_COLUMNS varchar(1000) = null)
 as
-declare STORED_ITEM DOM_ID;
 begin
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
-    -- An error stays with the paper that found it.
-    select E.ITEM_ID, @line_error_kept(${LINE_ID}), @line_error_kept(ERROR_FIXED), @line_error_kept(ERROR_VALUE),
+    select @line_error_kept(${LINE_ID}), @line_error_kept(ERROR_FIXED), @line_error_kept(ERROR_VALUE),
         @line_error_kept(ERROR_NOTE), @line_error_kept(ERROR_FIN_RESULT), @line_error_kept(ERROR_TAX_RESULT),
         @line_error_kept(EXTRAPOLATED_VALUE)
-    from ${TABLE} E where E.ERROR_ID = :ERROR_ID and E.AUDIT_ID = :AUDIT_ID
+    from ${TABLE} E where E.ERROR_ID = :ERROR_ID and E.AUDIT_ID = :AUDIT_ID and E.ITEM_ID = :ITEM_ID
     with lock
-    into :STORED_ITEM, :${LINE_ID}, :ERROR_FIXED, :ERROR_VALUE, :ERROR_NOTE, :ERROR_FIN_RESULT, :ERROR_TAX_RESULT,
+    into :${LINE_ID}, :ERROR_FIXED, :ERROR_VALUE, :ERROR_NOTE, :ERROR_FIN_RESULT, :ERROR_TAX_RESULT,
         :EXTRAPOLATED_VALUE;
     if (row_count = 0) then
-        @row_gone_unless_there(${TABLE}, ERROR_ID = :ERROR_ID and AUDIT_ID = :AUDIT_ID)
-    if (ITEM_ID is distinct from STORED_ITEM) then
-        exception ERRINCORRECTOPERATION;
+    begin
+        if (exists (select 1 from ${TABLE} E where E.ERROR_ID = :ERROR_ID and E.AUDIT_ID = :AUDIT_ID
+            and E.ITEM_ID is distinct from :ITEM_ID and USER_ITEM_LEVEL_NOW(E.AUDIT_ID, E.ITEM_ID) > 1)) then
+            exception ERRINCORRECTOPERATION;
+        @row_gone_unless_there(${TABLE}, ERROR_ID = :ERROR_ID and AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)
+    end
     if (${LINE_ID} is not null and not exists (select 1 from ${LINES}
         where ITEM_ID = :${LINE_ID} and AUDIT_ID = :AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;

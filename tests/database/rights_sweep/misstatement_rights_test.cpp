@@ -112,5 +112,47 @@ TEST_F(MisstatementRightsOnServer, TheServerDrawsTheKeysOfErrorsSoThatNoMemberTa
     }
 }
 
+// An error that MEMBER names with a paper of his own is answered, when it is one of the letter A2 that he is denied, as
+// a key that no row has: the answer told him which keys the denied paper's errors have. NAIR, who may read A2, is still
+// told that an error stays with its paper.
+TEST_F(MisstatementRightsOnServer, AnErrorOfAPaperThatTheMemberIsDeniedIsAnsweredAsNone)
+{
+    const qint64 income =
+        db.scalar("select first 1 ITEM_ID from AS_AUDIT_ACCOUNT_ISITEMS where AUDIT_ID = :A order by ITEM_ID",
+                  {{"A", engagement}})
+            .toInt64();
+    struct Kind
+    {
+        const char* table;
+        const char* column;
+        const char* update;
+        qint64 line;
+    };
+    for (const Kind& kind :
+         {Kind{"AD_ACCOUNTITEM_ERRORS", "ACCOUNTITEM_ID", "UPDATE_AD_ACCOUNTITEM_ERRORS", line},
+          Kind{"AD_INCOMESTATEMENT_ERRORS", "ACCOUNTISITEM_ID", "UPDATE_AD_INCOMESTATEMENT_ERR", income}}) {
+        SCOPED_TRACE(kind.table);
+        const Value hidden = db.scalar(QString("insert into %1 (ITEM_ID, %2, AUDIT_ID, ERROR_VALUE, ERROR_NOTE) "
+                                               "values (:I, :L, :A, 77, 'Fee accrued') returning ERROR_ID")
+                                           .arg(kind.table, kind.column),
+                                       {{"I", letter}, {"L", kind.line}, {"A", engagement}});
+        const Value none = db.scalar("select max(ERROR_ID) + 1000 from " + QString(kind.table));
+        for (const char* changed : {"null", "',ERROR_NOTE,'"}) {
+            SCOPED_TRACE(changed);
+            const QString update = QString("execute procedure %1(:E, :I, :L, :A, 0, 5, 'Mine', null, null, 0, %2)")
+                                       .arg(kind.update, changed);
+            const auto answer = [&](const char* login, const Value& error) {
+                return runAs(login, update,
+                             {{"E", error}, {"I", paper(engagement, "C1")}, {"L", kind.line}, {"A", engagement}});
+            };
+            EXPECT_THAT(answer("MEMBER", none), HasSubstr("ERRROWGONE"));
+            EXPECT_EQ(answer("MEMBER", hidden), answer("MEMBER", none));
+            EXPECT_THAT(answer("NAIR", hidden), HasSubstr("ERRINCORRECTOPERATION"));
+        }
+        EXPECT_EQ(db.rows(QString("select ERROR_NOTE from %1 where ERROR_ID = :E").arg(kind.table), {{"E", hidden}}),
+                  QStringList{"Fee accrued"});
+    }
+}
+
 } // namespace
 } // namespace quenley::test
