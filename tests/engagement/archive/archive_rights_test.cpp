@@ -5,6 +5,8 @@
 #include "support/folder_listing.h"
 #include "support/office/office_samples.h"
 
+#include <QDirIterator>
+
 namespace quenley::test {
 namespace {
 
@@ -148,6 +150,55 @@ TEST_F(EngagementFileOnServer, AReferenceToADeniedPaperWritesNoPageOfIt)
     EXPECT_THAT(file.read("items/Item_" + paper("C1") + ".html").toStdString(),
                 HasSubstr("C2 Letter of representation"))
         << "a paper she reads is named";
+}
+
+// What a paper that a member may not read holds (its texts, issues, informational error and findings) is nowhere in the
+// file he writes: in no page, list, script or report. A paper he reads keeps its own.
+TEST_F(EngagementFileOnServer, NothingADeniedPaperHoldsIsAnywhereInTheFile)
+{
+    TestDatabase& db = app.database();
+    const auto paper = [&](const char* code) {
+        return db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :S",
+                         {{"A", firm.engagement}, {"S", code}});
+    };
+    for (const auto& [code, mark] : {std::pair{"B11", "DENIED"}, {"C1", "SHOWN"}}) {
+        const Params on{{"I", paper(code)}, {"A", firm.engagement}, {"T", QString(mark) + "-TEXT"}};
+        for (const auto& [table, column] : {std::pair{"AD_DOCUMENT_CONCLUSIONS", "DOCUMENT_CONCLUSION"},
+                                            {"AD_DOCUMENT_NOTES", "DOCUMENT_NOTE"},
+                                            {"AD_DOCUMENT_INFOERRORS", "INFOERROR"}})
+            db.execute(QString("update or insert into %1 (ITEM_ID, AUDIT_ID, %2) values (:I, :A, :T) "
+                               "matching (ITEM_ID, AUDIT_ID)")
+                           .arg(table, column),
+                       on);
+        db.execute(
+            "update or insert into AD_DOCUMENT_TEAM_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS) values (:I, :A, :T) "
+            "matching (ITEM_ID, AUDIT_ID)",
+            on);
+        db.execute(
+            "insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE, "
+            "ASCERTAINMENT, ASCERTAINMENT_RISK_LEVEL, FINDING_STATE) values (:I, :A, 'F', :T, :T, 3, 6)",
+            on);
+    }
+    giveAssistant("B.1", 1);
+    asAssistant();
+    const WrittenFile file = write({});
+
+    QStringList shown, leaked;
+    for (QDirIterator it(target, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        const QByteArray bytes = readFile(path);
+        const QString text = path.endsWith(".pdf") ? pdfText(bytes) : QString::fromUtf8(bytes);
+        const QString name = QDir(target).relativeFilePath(path);
+        if (text.contains("DENIED-TEXT"))
+            leaked << name;
+        if (text.contains("SHOWN-TEXT"))
+            shown << name;
+    }
+    EXPECT_EQ(leaked, QStringList());
+    EXPECT_THAT(shown.join(' ').toStdString(),
+                HasSubstr("items/Item_" + paper("C1").toString().toStdString() + ".html"));
+    for (const char* report : {"R_Ascertainments.pdf", "R_Q0.pdf", "R_I1.pdf", "R_I2.pdf", "R_Errors.pdf"})
+        EXPECT_THAT(shown.join(' ').toStdString(), HasSubstr(report));
 }
 
 // The manager writes the file, the assistant answers a question of an open checklist and notes it, and the manager
