@@ -63,6 +63,7 @@ TEST_F(ChecklistOutput, TheXMLLeavesOutWhatTheAnswersSwitchOff)
 
     EXPECT_EQ(item.child("Score").text(), "2");
     EXPECT_EQ(item.evaluate("string(Conclusions/Conclusion[@ID='0'])"), "Low");
+    EXPECT_THAT(printed().toStdString(), HasSubstr("Score 2 Conclusion Low (0)"));
     const xml::Element root = item.child("Item");
     ASSERT_FALSE(root.isNull());
     EXPECT_EQ(root.attribute("InfoCaption"), "true");
@@ -96,6 +97,8 @@ TEST_F(ChecklistOutput, WithoutConclusionsTheScoreStandsAlone)
     const xml::Element item = writeXML().root();
     EXPECT_EQ(item.child("Score").text(), "0");
     EXPECT_TRUE(item.child("Conclusions").isNull());
+    EXPECT_THAT(printed().toStdString(), testing::AllOf(HasSubstr("Score 0"), Not(HasSubstr("Conclusion"))))
+        << "no conclusion to print, and no caption of one";
 }
 
 TEST_F(ChecklistOutput, EachPrintReadsTheAnswersAgain)
