@@ -557,5 +557,69 @@ TEST_F(StoredDataSet, AQueryStreamsToAFileWhoseRowsServeAsParameters)
     EXPECT_EQ(storedLines().mid(2), storedLines().mid(0, 2));
 }
 
+// A table file holds what the server gave, value for value: every kind of column at its edges, an empty text and an
+// empty file apart from none at all, and blobs both read whole and streamed from the file.
+TEST_F(StoredDataSet, EveryKindOfColumnComesBackFromATableFileAsItWasStored)
+{
+    const char* const columns =
+        "ID integer, S smallint, B bigint, N numeric(18, 4), P numeric(9, 2), D double precision,"
+        " F float, DT date, T time, TS timestamp, C char(5), V varchar(40), BL boolean,"
+        " M blob sub_type text, X blob";
+    database.execute(QString("create table KINDS (%1)").arg(columns));
+    database.execute(QString("create table KINDS_COPY (%1)").arg(columns));
+    database.execute("insert into KINDS values (1, -32768, -9223372036854775808, -922337203685477.5807, 9999999.99,"
+                     " 0.1, 3.5, '0001-01-01', '23:59:59.999', '2025-12-31 09:30:00.123', 'ab', 'Čaj ☕ \"x\"', true,"
+                     " 'line one' || ascii_char(13) || ascii_char(10) || 'line two', x'00FF0010')");
+    database.execute("insert into KINDS values (2, 32767, 9223372036854775807, 922337203685477.5807, -0.01, -1e300,"
+                     " -0.0, '9999-12-31', '00:00:00.001', '1899-12-30 00:00:00', '', '', false, '', x'')");
+    database.execute("insert into KINDS (ID) values (3)");
+    const QString sameRow = "select count(*) from KINDS K join KINDS_COPY C on C.ID = K.ID where"
+                            " C.S is not distinct from K.S and C.B is not distinct from K.B and C.N is not distinct"
+                            " from K.N and C.P is not distinct from K.P and C.D is not distinct from K.D and C.F is not"
+                            " distinct from K.F and C.DT is not distinct from K.DT and C.T is not distinct from K.T and"
+                            " C.TS is not distinct from K.TS and C.C is not distinct from K.C and C.V is not distinct"
+                            " from K.V and C.BL is not distinct from K.BL and C.M is not distinct from K.M and C.X is"
+                            " not distinct from K.X";
+    const char* const copy =
+        "insert into KINDS_COPY values (:ID, :S, :B, :N, :P, :D, :F, :DT, :T, :TS, :C, :V, :BL, :M,"
+        " :X)";
+
+    for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "blobs streamed" : "blobs read whole");
+        database.execute("delete from KINDS_COPY");
+        QBuffer file;
+        file.open(QIODevice::ReadWrite);
+        Query rows = transaction.query(sql("select * from KINDS order by ID"));
+        ASSERT_EQ(writeTableFile(rows, file), 3);
+        file.seek(0);
+        QBuffer blobs(&file.buffer());
+        blobs.open(QIODevice::ReadOnly);
+        Transaction write(connection);
+        write.start();
+        Query statement(write, sql(copy));
+        for (TableFileReader reader(file, streamed); reader.next();) {
+            // A streamed blob's parameter takes the stream in place of the row's null.
+            Record row;
+            std::vector<std::unique_ptr<QIODevice>> contents;
+            for (const auto& [name, value] : reader.record()) {
+                if (reader.blobAt(name) < 0) {
+                    row.set(name, value);
+                    continue;
+                }
+                contents.push_back(TableFileReader::blob(blobs, reader.blobAt(name)));
+                statement.setStream(name, *contents.back());
+            }
+            statement.execute(row);
+        }
+        write.commit();
+        EXPECT_EQ(database.scalar(sameRow).toInt(), 3);
+        EXPECT_EQ(
+            database.rows("select ID || ':' || iif(C is null, 'null', '[' || C || ']') || iif(M is null, ' null', "
+                          "' [' || M || ']') || iif(X is null, ' null', ' ' || octet_length(X)) from KINDS_COPY "
+                          "order by ID"),
+            (QStringList{"1:[ab   ] [line one\r\nline two] 4", "2:[     ] [] 0", "3:null null null"}));
+    }
+}
+
 } // namespace
 } // namespace quenley::test
