@@ -57,6 +57,20 @@ bool isStoredAsBytes(FieldType type)
     return isText(type) || type == FieldType::Unknown;
 }
 
+/// A date or a time that no day has is damage, which would otherwise read as none or as another moment.
+Value checkedCell(qint64 cell, const ColumnInfo& column)
+{
+    const bool moment = column.type == FieldType::Date || column.type == FieldType::DateTime;
+    const bool timeOfDay = column.type == FieldType::Time || column.type == FieldType::DateTime;
+    if (timeOfDay &&
+        (cell % kMillisecondsPerDay < 0 || (column.type == FieldType::Time && cell >= kMillisecondsPerDay)))
+        failReading();
+    Value value = decodeCell(cell, column.type, column.scale);
+    if ((moment || timeOfDay) && value.isNull())
+        failReading();
+    return value;
+}
+
 /// Writes what it is given as pieces of a blob; finish() ends the blob.
 class BlobPieces : public QIODevice
 {
@@ -328,7 +342,7 @@ bool TableFileReader::next()
         } else if (present) {
             qint64 cell = 0;
             m_stream >> cell;
-            value = decodeCell(cell, column.type, column.scale);
+            value = checkedCell(cell, column);
         }
         m_record.set(column.name, std::move(value));
     }

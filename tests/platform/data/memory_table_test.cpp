@@ -294,5 +294,50 @@ TEST_F(MemoryTable, ReadsHandWrittenXmlByColumnName)
     EXPECT_FALSE(table.hasField("OTHER"));
 }
 
+/// A hand-written binary table of one column and one row that holds `cell`, as the format lays it out.
+QByteArray OneCellTable(const char* type, qint64 cell)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_6_0);
+    stream << quint32(0x51544231) << qint32(1) << QByteArray("AT") << QByteArray(type) << 0 << 0;
+    stream << quint8('R') << true << cell << quint8('E');
+    return bytes;
+}
+
+// A date or a time that no day has, as a damaged file brings it, is refused with the file rather than read as none or
+// as another moment.
+TEST(TableFile, RefusesACellThatNoDateOrTimeHas)
+{
+    const auto read = [](const QByteArray& bytes) {
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        DataSet table;
+        readTableFile(table, buffer);
+        return table.rowAt(0)["AT"];
+    };
+    constexpr qint64 day = 86'400'000;
+    const qint64 newYear = QDate(2026, 1, 1).toJulianDay();
+    EXPECT_EQ(read(OneCellTable("date", newYear)), Value(QDate(2026, 1, 1)));
+    EXPECT_EQ(read(OneCellTable("time", day - 1)), Value(QTime(23, 59, 59, 999)));
+    EXPECT_EQ(read(OneCellTable("datetime", newYear * day + 1)), Value(QDate(2026, 1, 1), QTime(0, 0, 0, 1)));
+
+    const struct
+    {
+        const char* type;
+        qint64 cell;
+    } damaged[] = {
+        {"time", -1},
+        {"time", day},
+        {"date", qint64(1) << 40},
+        {"date", std::numeric_limits<qint64>::min()},
+        {"datetime", -1},
+        {"datetime", std::numeric_limits<qint64>::min()},
+    };
+    for (const auto& [type, cell] : damaged)
+        EXPECT_THROW(read(OneCellTable(type, cell)), DataError) << type << " " << cell;
+}
+
 } // namespace
 } // namespace quenley
