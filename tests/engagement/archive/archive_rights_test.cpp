@@ -108,7 +108,7 @@ TEST_F(EngagementFileOnServer, AMemberWritesOnlyWhatHeMayReadAndNeedsFullAccessA
 
 // A question of a paper she reads, or a procedure, that refers to a paper of a section she is denied leaves that paper
 // out too: no page of it, and none of its findings, adjustments or files, as the section's own list leaves it out; the
-// line's page does not name it, and names the papers she may read.
+// line's page and its paper's report do not name it, and the page names the papers she may read.
 TEST_F(EngagementFileOnServer, AReferenceToADeniedPaperWritesNoPageOfIt)
 {
     TestDatabase& db = app.database();
@@ -146,6 +146,9 @@ TEST_F(EngagementFileOnServer, AReferenceToADeniedPaperWritesNoPageOfIt)
         ASSERT_THAT(page, HasSubstr("</html>")) << kind;
         EXPECT_THAT(page, Not(HasSubstr("Cash audit program"))) << kind;
         EXPECT_THAT(page, Not(HasSubstr("Item_" + b11.toStdString()))) << kind;
+        const QString printed = pdfText(readFile(target + "/items/files/Item_" + paper(kind) + ".pdf"));
+        EXPECT_THAT(printed.toStdString(), HasSubstr(kind)) << "the paper's report is there";
+        EXPECT_THAT(printed.toStdString(), Not(HasSubstr("Cash audit program"))) << kind;
     }
     EXPECT_THAT(file.read("items/Item_" + paper("C1") + ".html").toStdString(),
                 HasSubstr("C2 Letter of representation"))
