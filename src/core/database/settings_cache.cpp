@@ -91,7 +91,9 @@ void TSettingsCache::ClearUser(bool ofAllApplications)
 }
 
 /// Each row is compared by its own time stamp: the newest cached one may be our own save, which says nothing about
-/// what others have saved before it.
+/// what others have saved before it. The file is made the server's mirror: a document that a colleague stored empty,
+/// or that a Clear on another computer deleted, leaves it too, or it would be served as current ever after, and the
+/// user's own would be stored again over his Clear when this run ends.
 void TSettingsCache::SyncSettingsCacheTable(TSettingsScope scope)
 {
     QHash<QString, qint64> cachedAt;
@@ -99,14 +101,21 @@ void TSettingsCache::SyncSettingsCacheTable(TSettingsScope scope)
         cachedAt.insert(row["PROPERTIES_CLASSNAME"].toString(), row["LAST_UPDATE"].toInt64());
 
     Transaction transaction(FConnection, Transaction::ReadOnly);
+    QStringList gone;
     for (const Query& row : transaction.query(kDocuments.variant(scope), {{"APPLICATION", kApplication}})) {
         const QString name = row["PROPERTIES_CLASSNAME"].toString();
         const QDateTime lastUpdate = row["LAST_UPDATE"].toDateTime();
-        if (cachedAt.value(name, -1) == Milliseconds(lastUpdate))
+        const qint64 cached = cachedAt.take(name);
+        if (cached == Milliseconds(lastUpdate))
             continue;
         if (const Value data = row["PROPERTIES_DATA"]; !data.isEmpty())
             Store(scope, name, data, lastUpdate);
+        else
+            gone << name;
     }
+    gone << cachedAt.keys();
+    for (const QString& name : gone)
+        Local(scope, "delete from %1 where PROPERTIES_CLASSNAME = :NAME", {{"NAME", name}});
 }
 
 void TSettingsCache::Store(TSettingsScope scope, const QString& name, const Value& data, const QDateTime& lastUpdate)

@@ -67,6 +67,43 @@ TEST_F(SettingsDocuments, AChangeByOthersIsFetchedEvenWhenOurOwnSaveCameLater)
     EXPECT_EQ(VelDM->LoadAppSettings("Foreign"), "");
 }
 
+// What a colleague cleared, an administrator's Clear on another computer, and what the user cleared there himself are
+// gone from this computer's file at its next logon too: served from it, the old documents came back as current, and
+// the user's own, stored again as this run ended, undid his Clear.
+TEST_F(SettingsDocuments, OnesClearedOrDeletedElsewhereAreGoneAtTheNextLogon)
+{
+    const struct
+    {
+        const char* how;
+        const char* statement;
+        QString map, captions, own;
+    } cases[] = {
+        {"a shared one stored empty by a colleague",
+         "update CORE_COMMON_PROPERTIES set PROPERTIES_DATA = null where PROPERTIES_CLASSNAME = 'Map'", "", "kept",
+         "mine"},
+        {"the shared ones cleared elsewhere", "delete from CORE_COMMON_PROPERTIES", "", "", "mine"},
+        {"his own cleared on another computer", "delete from CORE_PROPERTIES", "layout", "kept", "none"},
+    };
+    for (const auto& [how, statement, map, captions, own] : cases) {
+        SCOPED_TRACE(how);
+        VelDM->SaveAppStorage("Map", "layout");
+        VelDM->SaveAppStorage("Captions", "kept");
+        SaveOwn("TForm", "mine");
+        VelDM->AppStorage.WriteString("Text", "mine");
+        services.stop();
+        services.database().execute(statement);
+
+        services.start();
+
+        EXPECT_EQ(QString(VelDM->LoadAppSettings("Map")), map);
+        EXPECT_EQ(QString(VelDM->LoadAppSettings("Captions")), captions);
+        EXPECT_EQ(LoadOwn("TForm"), own);
+        EXPECT_EQ(VelDM->AppStorage.ReadString("Text", "none"), own);
+        services.restart();
+        EXPECT_EQ(VelDM->AppStorage.ReadString("Text", "none"), own) << "his Clear stays done";
+    }
+}
+
 TEST_F(SettingsDocuments, UnchangedOnesAreNotFetchedAgain)
 {
     VelDM->SaveAppStorage("Map", "server");
