@@ -673,12 +673,14 @@ TEST_P(Tour, TheInvoiceOfATimeRecordOfTheSample)
         << "nothing is invoiced";
 }
 
-/// The assistant of the sample firm as she is, with every permission taken away, with every permission for reading
-/// only, and on her engagement once it is completed.
-struct AssistantCase
+/// One of the sample firm's staff: the assistant as she is, with every permission taken away, with every permission for
+/// reading only, and on her engagement once it is completed; the manager and the partner as they are; and the
+/// database's administrator, who holds every permission.
+struct StaffCase
 {
     const char* name;
-    /// Her level of every permission code, or none to keep the sample's levels.
+    const char* login;
+    /// The assistant's level of every permission code, or none to keep the sample's levels.
     std::optional<TACLType> everyCode;
     bool completed;
     QStringList offeredFirmWide;
@@ -686,13 +688,14 @@ struct AssistantCase
     QStringList notOffered;
 };
 
-void PrintTo(const AssistantCase& c, std::ostream* out)
+void PrintTo(const StaffCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-const AssistantCase kAssistantCases[] = {
+const StaffCase kStaffCases[] = {
     {"AsTheSampleHasHer",
+     "NAIR",
      {},
      false,
      {"acNomCustomers", "acTimesheetAllRecords", "acChooseAudit"},
@@ -700,36 +703,62 @@ const AssistantCase kAssistantCases[] = {
      {"acRAStrategicPlans", "acAuditEditCurrent", "acAEditMethod"}},
     // The windows that check for themselves what she may see are hers to open.
     {"WithNoPermissionAtAll",
+     "NAIR",
      aclNone,
      false,
      {"acNomTags", "acPMWorkflowsEdit", "acNomRiskCategories", "acServiceUserDetails"},
      {},
      {"acCommonReportsFindings", "acCRMQuotes", "acCRMOrders", "acNomPMResources", "acNomCustomers", "acChooseAudit"}},
     {"ReadingOnly",
+     "NAIR",
      aclRead,
      false,
      {"acNomCustomers", "acTimesheetAllRecords", "acChooseAudit", "acRAStrategicPlans", "acHREmployees"},
      {"acWorkOnAudit", "acAuditRiskRegister", "acReportNotes"},
      {}},
     {"OnHerCompletedEngagement",
+     "NAIR",
      {},
      true,
      {"acChooseAudit"},
      {"acWorkOnAudit", "acAuditRiskRegister", "acReportNotes"},
      {"acAEditMethod", "acAuditEditCurrent"}},
+    // The manager leads the engagement's team, and so restructures its methodology; he does not plan the firm's year.
+    {"TheManager",
+     "OKAFOR",
+     {},
+     false,
+     {"acAllAudits", "acNomCustomers", "acCRMQuotes", "acCommonReportsFindings"},
+     {"acAuditEditCurrent", "acAEditMethod", "acCreateAuditArchive", "acRDTrialBalance"},
+     {"acRAStrategicPlans", "acSPlanYearPlans", "acExportOfflineData"}},
+    // The partner plans the year and bills it, and is on the team without leading it.
+    {"ThePartner",
+     "HARLOW",
+     {},
+     false,
+     {"acRAStrategicPlans", "acSPlanYearPlans", "acTimesheetReportAllRecords", "acNomTags"},
+     {"acAuditEditCurrent", "acCreateAuditArchive", "acAuditRiskRegister"},
+     {"acAEditMethod", "acExportOfflineData"}},
+    {"TheAdministrator",
+     "SYSDBA",
+     {},
+     false,
+     {"acExportOfflineData", "acImportOfflineData", "acHREmployees", "acRAStrategicPlans", "acNomOrganisations"},
+     {"acAEditMethod", "acAuditEditCurrent", "acCreateAuditArchive"},
+     {}},
 };
 
-struct TourOnServer : testing::TestWithParam<AssistantCase>
+struct TourOnServer : testing::TestWithParam<StaffCase>
 {
 };
 
-/// The assistant of the sample firm, who may do least of its staff, on the firm's server: each command that the main
-/// window offers her, before and after she chooses her engagement, opens what it opens without an error, so that
-/// nothing is offered to her that the server then refuses; and an editor that a window her permission lets her only
-/// read opens for her offers her no Save.
-TEST_P(TourOnServer, EveryCommandOfferedToTheAssistantOpensWithoutAnError)
+/// One of the staff of the sample firm on the firm's server, from the assistant, who may do least, to the
+/// administrator: each command that the main window offers, before and after the engagement is chosen, opens what it
+/// opens without an error, so that nothing is offered that the server then refuses; and an editor that a window the
+/// permission lets one only read opens offers no Save.
+TEST_P(TourOnServer, EveryCommandOfferedToTheStaffOpensWithoutAnError)
 {
-    const AssistantCase& c = GetParam();
+    const StaffCase& c = GetParam();
     TestApp app(TestApp::Server);
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf, SampleScope::WholeYear);
     if (c.everyCode) {
@@ -741,7 +770,7 @@ TEST_P(TourOnServer, EveryCommandOfferedToTheAssistantOpensWithoutAnError)
     if (c.completed)
         app.database().execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A",
                                {{"A", firm.engagement}});
-    app.restart("NAIR");
+    app.restart(c.login);
     QStringList warnings;
     // The editors that a window she may only read opens for her, which offer her a Save.
     QStringList writable;
@@ -825,8 +854,8 @@ TEST_P(TourOnServer, EveryCommandOfferedToTheAssistantOpensWithoutAnError)
     EXPECT_THAT(writable, testing::IsEmpty()) << "offered a Save that the server refuses her";
 }
 
-INSTANTIATE_TEST_SUITE_P(Assistant, TourOnServer, testing::ValuesIn(kAssistantCases),
-                         [](const testing::TestParamInfo<AssistantCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Staff, TourOnServer, testing::ValuesIn(kStaffCases),
+                         [](const testing::TestParamInfo<StaffCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Palettes, Tour, testing::Values("Default", "Dark"),
                          [](const auto& palette) { return palette.param; });
