@@ -1,0 +1,54 @@
+#include "app/sample/sample_firm.h"
+#include "core/database/vel_dm.h"
+#include "core/modules/engagement_manager.h"
+#include "support/app/test_app.h"
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+/// The sample firm on its server, its manager at work on its engagement, and the partner at her own computer.
+struct ColleaguesChanges : testing::Test
+{
+    ColleaguesChanges()
+    {
+        app.restart("OKAFOR");
+        AuditApp->Audits().OpenAudit(firm.engagement);
+        UiDriver::settle();
+    }
+
+    QAction& command(const QString& name) { return UiDriver::action(app.mainWindow(), name); }
+
+    /// Waits until the change has reached the window, as the server's events bring it.
+    bool shows(const std::function<bool()>& condition) { return UiDriver::waitUntil(condition); }
+
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    Connection partner{db.options("HARLOW")};
+};
+
+// What colleagues change of the engagement the manager works on, at their computers, reaches his main window by
+// itself: the commands of the team's leader, and those that a completed engagement no longer offers.
+TEST_F(ColleaguesChanges, TheActiveEngagementsCommandsFollowWhatColleaguesChange)
+{
+    ASSERT_TRUE(command("acAuditEditCurrent").isEnabled());
+    ASSERT_TRUE(command("acAEditMethod").isEnabled());
+
+    // The administrator gives the team's lead to the partner, and with it the restructuring of its methodology.
+    db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :P where AUDIT_ID = :A",
+               {{"P", firm.staff.partner}, {"A", firm.engagement}});
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 0 where AUDIT_ID = :A and EMPLOYEE_ID = :M",
+               {{"A", firm.engagement}, {"M", firm.staff.manager}});
+    EXPECT_TRUE(shows([&] { return !command("acAEditMethod").isEnabled(); })) << "Edit the method";
+    EXPECT_TRUE(command("acAuditEditCurrent").isEnabled());
+
+    Transaction(partner, Transaction::AutoCommit)
+        .execute(SqlText::dynamic("execute procedure COMPLETE_AUDIT(:A, 1, 0, 0)"), {{"A", firm.engagement}});
+    EXPECT_TRUE(shows([&] { return !command("acAuditEditCurrent").isEnabled(); })) << "Edit engagement";
+    EXPECT_TRUE(command("acWorkOnAudit").isEnabled()) << "it opens to be read";
+}
+
+} // namespace
+} // namespace quenley::test
