@@ -166,6 +166,38 @@ TEST_F(ServerErrors, AListReadBeforeTheServerWentIsReadAgainOnceItIsBack)
     EXPECT_EQ(grid.rows({"CURRENCY_CODE"}), (QStringList{"EUR", "USD"}));
 }
 
+// Rows typed in a list before the server went away, and saved as it is gone or once it is back, stay in the window
+// through the question, and the next Save stores them: it asked to reconnect again at every Save, connected as it
+// was, until the window was closed and the rows with it.
+TEST_F(ServerErrors, RowsTypedBeforeTheServerWentAreKeptAndStoredOnceItIsBack)
+{
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "saved once it is back" : "saved while it is gone");
+        auto& currencies = app.open<TNomCurrencyFormEdit>("acNomCurrencies");
+        test::GridDriver grid(currencies);
+        const QString code = back ? "USD" : "EUR";
+        grid.append({{"CURRENCY_CODE", code}, {"CURRENCY_NAME", code + " money"}});
+        if (back)
+            app.server().restart();
+        else
+            app.server().stop();
+        ui.expectDialog([&](QWidget& question) {
+            EXPECT_EQ(dynamic_cast<QMessageBox&>(question).text(),
+                      "Server connection is lost. Do you want to reconnect?");
+            if (!back)
+                app.server().start();
+            ui.click(question, "Yes");
+        });
+        ui.trigger(currencies, "acSave");
+        ui.settle();
+        ASSERT_THAT(grid.rows({"CURRENCY_CODE"}), testing::Contains(code)) << "kept in the window";
+        ui.trigger(currencies, "acSave");
+        ui.settle();
+    }
+    EXPECT_EQ(app.database().rows("select CURRENCY_CODE, CURRENCY_NAME from NOM_CURRENCY order by 1"),
+              QStringList({"EUR|EUR money", "USD|USD money"}));
+}
+
 TEST_F(ServerErrors, WithTheServerGoneTheUserCanStillLeave)
 {
     app.server().stop();

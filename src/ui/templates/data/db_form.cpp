@@ -131,6 +131,16 @@ void TTemplateDBWindow::CloseDatasets(bool EndTrans)
     const bool save = IsSaving();
     Work(std::ssize(DatasetList.Items()) + 1, [&] {
         if (save) {
+            // The connection went while the window's transaction was open, and the server undid it; until it ends,
+            // every Save is refused with the loss again, and asks to reconnect again, so that the edits could only be
+            // dropped. When all the window wrote in it are its data sets' rows, which its rollback makes pending again,
+            // nothing is lost with it: it ends, and the rows are written again on the new connection.
+            if (!FWritten) {
+                if (FWriteTransaction != &IBTransaction && FWriteTransaction->hasLostItsConnection())
+                    FWriteTransaction->rollback();
+                if (FOwnTransaction && IBTransaction.hasLostItsConnection())
+                    IBTransaction.rollback();
+            }
             // Committed before the data sets close, so that a commit that fails loses no edits.
             const bool commits = EndTrans && (FOwnTransaction || FWriteTransaction != &IBTransaction);
             FocusingOnError([&] {
