@@ -22,8 +22,13 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace quenley {
 namespace {
+
+/// The flags that properties mode edits in the grid, in place of the marks.
+constexpr std::array kPropertyColumns{"ITEM_VISIBLE", "ITEM_ACTIVE", "ITEM_TBD", "ITEM_TBC"};
 
 #define QUENLEY_GRID_COLUMNS                                                                                           \
     "S.IS_ITEM, S.ITEM_NO, S.ITEM_SHIF, S.ITEM_NAME, S.ITEM_DESC, S.ITEM_TYPE, S.ITEM_ACTIVE, S.ITEM_VISIBLE, "        \
@@ -407,12 +412,28 @@ void TAuditDataStepsGridForm::LeaveEditPropMode(bool save)
 
 void TAuditDataStepsGridForm::ShowPropertyColumns(bool shown)
 {
-    for (const char* flag : {"ITEM_VISIBLE", "ITEM_ACTIVE", "ITEM_TBD", "ITEM_TBC"}) {
+    for (const char* flag : kPropertyColumns)
         mtItems.field(flag).readOnly(!shown);
+    ShowPropertyColumnsOnly(shown);
+}
+
+void TAuditDataStepsGridForm::ShowPropertyColumnsOnly(bool shown)
+{
+    for (const char* flag : kPropertyColumns)
         dgItems.column(flag).hidden(!shown);
-    }
     for (const char* state : {"HAS_COMMENT", "HAS_ATTACHMENTS", "ItemDone", "ItemCheck", "Attention"})
         dgItems.column(state).hidden(shown);
+}
+
+void TAuditDataStepsGridForm::DoSaveFormSettings()
+{
+    // Properties mode shows the flags in place of the marks for its own work: the columns are stored as they stand
+    // outside it, also when the window closes in the mode, so that its next opening shows the marks.
+    if (!FEditProps)
+        return TTemplateForm::DoSaveFormSettings();
+    ShowPropertyColumnsOnly(false);
+    const auto back = qScopeGuard([this] { ShowPropertyColumnsOnly(true); });
+    TTemplateForm::DoSaveFormSettings();
 }
 
 void TAuditDataStepsGridForm::RefreshSettingsTarget()

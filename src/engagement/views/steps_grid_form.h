@@ -54,6 +54,7 @@ protected:
     Layout BuildLayout() override;
     /// In properties mode with changes pending, asks whether to save them.
     bool CloseQuery() override;
+    void DoSaveFormSettings() override;
 
 private:
     bool HasPropertyChanges() const;
@@ -65,6 +66,7 @@ private:
     void ApplyWordWrap();
     void ReleaseCaches();
     void ShowPropertyColumns(bool shown);
+    void ShowPropertyColumnsOnly(bool shown);
     void RefreshSettingsTarget();
     Params SelectParams() const;
 

@@ -160,6 +160,32 @@ TEST_F(StepsGridForm, PropertiesModeListsHiddenRowsAndStoresTheirFlagsOnlyOnSave
     EXPECT_FALSE(form.Grid().column("ITEM_VISIBLE").isVisible());
 }
 
+// What the user sets of the columns comes back; what properties mode shows and hides for its own work does not, even
+// when the window closes in the mode.
+TEST_F(StepsGridForm, ColumnsComeBackAsTheUserLeftThemAndNotAsPropertiesModeShowsThem)
+{
+    auditID = addBareEngagement(db, methodID);
+    const auto shown = [](TAuditDataStepsGridForm& form) {
+        QStringList names;
+        for (const char* name : {"HAS_COMMENT", "ItemDone", "Attention", "ITEM_VISIBLE", "ITEM_TBD"})
+            if (form.Grid().column(name).isVisible())
+                names << name;
+        return names;
+    };
+    {
+        TAuditDataStepsGridForm& form = open();
+        form.Grid().column("ITEM_SHIF").exactWidth(150);
+        services.ui.trigger(form, "acEditPropertiesMode");
+        ASSERT_TRUE(form.Grid().column("ITEM_VISIBLE").isVisible());
+        form.close();
+    }
+    TAuditDataStepsGridForm& again = open();
+    EXPECT_EQ(again.Grid().column("ITEM_SHIF").spec().exactWidth, 150);
+    EXPECT_EQ(shown(again), QStringList({"HAS_COMMENT", "ItemDone", "Attention"}));
+    services.ui.trigger(again, "acEditPropertiesMode");
+    EXPECT_EQ(shown(again), QStringList({"ITEM_VISIBLE", "ITEM_TBD"}));
+}
+
 /// On the server under ordinary logins, where the levels hold.
 class StepsGridOnServer : public StepsGridForm
 {
