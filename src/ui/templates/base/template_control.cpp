@@ -9,10 +9,75 @@
 #include "ui/templates/customisation/customize_modules.h"
 #include "util/grid/grid_persistence.h"
 
+#include <QBitArray>
+#include <QDataStream>
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quenley {
+namespace {
+
+/// Whether a header's stored state is one that it wrote, for as many sections as it has, that hides none of them. The
+/// header takes whatever it is given: a damaged position of a section crashes it, a damaged count of sections makes it
+/// reserve room for billions, and a damaged or foreign bit hides a column that the window shows, with no command to
+/// show it again. Its layout, as QHeaderView writes it: a marker and a version; the orientation, the sort indicator's
+/// order, section and visibility; the visual and logical positions (none while no section has moved); the hidden
+/// sections and their sizes; the length and the count of sections; seven flags and counts of its behaviour; the
+/// default and least sizes of a section, the alignment and the resize mode; then each section's size, count and resize
+/// mode.
+bool IsSoundHeaderState(const QByteArray& state, const QHeaderView& header)
+{
+    constexpr int kLargest = 1 << 15;
+    const auto isSize = [](qint32 size) { return size >= 0 && size <= kLargest; };
+    QDataStream in(state);
+    in.setVersion(QDataStream::Qt_5_0);
+    qint32 marker = 0, version = 0, orientation = 0, sortOrder = 0, sortSection = 0;
+    bool sortShown = false;
+    in >> marker >> version >> orientation >> sortOrder >> sortSection >> sortShown;
+    if (in.status() != QDataStream::Ok || marker != 0xff || version != 0 || orientation != int(header.orientation()))
+        return false;
+    const int count = header.count();
+    QList<qint32> visual, logical;
+    in >> visual >> logical;
+    const auto isPlacement = [count](QList<qint32> positions) {
+        if (positions.isEmpty())
+            return true;
+        std::ranges::sort(positions);
+        return positions.size() == count && positions.front() == 0 && positions.back() == count - 1 &&
+               std::ranges::adjacent_find(positions) == positions.end();
+    };
+    QBitArray hidden;
+    QHash<qint32, qint32> hiddenSizes;
+    qint32 length = 0, sectionCount = 0;
+    in >> hidden >> hiddenSizes >> length >> sectionCount;
+    if (in.status() != QDataStream::Ok || !isPlacement(visual) || !isPlacement(logical) || hidden.count(true) > 0 ||
+        !hiddenSizes.isEmpty() || sectionCount != count || sortSection < -1 || sortSection >= count)
+        return false;
+    bool movable = false, clickable = false, highlight = false, stretchLast = false, cascading = false;
+    qint32 stretchSections = 0, contentsSections = 0, defaultSize = 0, minimumSize = 0, alignment = 0, mode = 0;
+    in >> movable >> clickable >> highlight >> stretchLast >> cascading >> stretchSections >> contentsSections >>
+        defaultSize >> minimumSize >> alignment >> mode;
+    quint32 items = 0;
+    in >> items;
+    // The least size is -1 until one is set.
+    if (in.status() != QDataStream::Ok || items != quint32(count) || !isSize(defaultSize) || !isSize(minimumSize + 1))
+        return false;
+    qint64 total = 0;
+    for (quint32 item = 0; item < items; ++item) {
+        qint32 size = 0, spanned = 0, resizeMode = 0;
+        in >> size >> spanned >> resizeMode;
+        if (!isSize(size) || spanned != 1 || resizeMode < QHeaderView::Interactive ||
+            resizeMode > QHeaderView::ResizeToContents)
+            return false;
+        total += size;
+    }
+    // What follows the sections, later versions of the header have extended; it changes no section.
+    return in.status() == QDataStream::Ok && total == length;
+}
+
+} // namespace
 
 TTemplateControl::TTemplateControl(const TEquipment& equipment) : FStored(equipment.Stored)
 {
@@ -181,7 +246,11 @@ void TTemplateControl::StoreColumns(QTreeView& tree)
     StoreValue(
         tree.objectName() + "_Columns" + QString::number(tree.header()->count()),
         [&tree] { return QString::fromLatin1(tree.header()->saveState().toBase64()); },
-        [&tree](const QString& text) { tree.header()->restoreState(QByteArray::fromBase64(text.toLatin1())); });
+        [&tree](const QString& text) {
+            const QByteArray state = QByteArray::fromBase64(text.toLatin1());
+            if (IsSoundHeaderState(state, *tree.header()))
+                tree.header()->restoreState(state);
+        });
 }
 
 void TTemplateControl::ShowCustomisationForm()

@@ -95,7 +95,7 @@ protected:
     void StoreValue(const QString& name, std::function<QString()> read, std::function<void(const QString&)> write);
     void StoreChecked(QAction& toggle);
     /// Keeps the widths and the order of a tree's columns as the user left them. A state stored while the tree had
-    /// another number of columns is not restored.
+    /// another number of columns is not restored, nor one that is damaged or hides a column.
     void StoreColumns(QTreeView& tree);
 
     /// Null in the templates without one.

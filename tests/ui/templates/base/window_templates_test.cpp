@@ -1,3 +1,4 @@
+#include "core/database/vel_dm.h"
 #include "core/services/process_state.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/ribbon/ribbon.h"
@@ -5,6 +6,9 @@
 #include "support/services/test_services.h"
 #include "ui/templates/base/form_utils.h"
 #include "ui/templates/base/template_frame.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
 
 namespace quenley {
 namespace {
@@ -52,6 +56,38 @@ protected:
 
 class TSpecialListForm : public TListForm
 {
+};
+
+/// A tree whose columns' widths and order come back.
+class TColumnsForm : public TTemplateSDIForm
+{
+public:
+    TColumnsForm() : TTemplateSDIForm({.Caption = "Columns"})
+    {
+        tvColumns.setObjectName("tvColumns");
+        tvColumns.setHeaderLabels({"Name", "Type", "No"});
+        tvColumns.header()->setStretchLastSection(false);
+        tvColumns.header()->resizeSection(1, 80);
+    }
+
+    /// Each column in the order shown, as "name:width", and "hidden" for one out of sight.
+    QString Columns() const
+    {
+        QStringList columns;
+        const QHeaderView& header = *tvColumns.header();
+        for (int visual = 0; visual < header.count(); ++visual) {
+            const int logical = header.logicalIndex(visual);
+            columns << tvColumns.headerItem()->text(logical) + ':' +
+                           (header.isSectionHidden(logical) ? "hidden" : QString::number(header.sectionSize(logical)));
+        }
+        return columns.join(' ');
+    }
+
+    QTreeWidget tvColumns;
+
+protected:
+    Layout BuildLayout() override { return Column{Item{tvColumns}}; }
+    void DoCreate() override { StoreColumns(tvColumns); }
 };
 
 /// A list whose rows the server refuses as it reads them once the window stands.
@@ -210,6 +246,44 @@ TEST_F(WindowTemplates, SettingsAreKeptForEachClassAndCanBeReset)
     again.ResetSettings();
     EXPECT_EQ(again.size(), builtIn);
     EXPECT_FALSE(again.acDetails.isChecked());
+}
+
+TEST_F(WindowTemplates, ATreesColumnsComeBackUnlessWhatIsStoredIsDamagedOrHidesOne)
+{
+    QString builtIn;
+    QByteArray stored;
+    {
+        TInstance<TColumnsForm> form;
+        builtIn = form.Columns();
+        form.tvColumns.header()->resizeSection(1, 140);
+        form.tvColumns.header()->moveSection(2, 0);
+        stored = form.tvColumns.header()->saveState();
+        form.Close();
+    }
+    EXPECT_EQ(TInstance<TColumnsForm>().Columns(), "No:100 Name:100 Type:140");
+
+    // The sections' positions follow a marker, a version, the orientation, the sort indicator and their count.
+    QByteArray misplaced = stored;
+    misplaced[29] = char(0xff);
+    QTreeWidget foreign;
+    foreign.setColumnCount(3);
+    foreign.header()->hideSection(0);
+    const struct
+    {
+        const char* damage;
+        QByteArray state;
+    } cases[] = {
+        {"a position out of range", misplaced},
+        {"a hidden name", foreign.header()->saveState()},
+        {"no header's state at all", "nonsense"},
+    };
+    for (const auto& [damage, state] : cases) {
+        TAppStorage document;
+        VelDM->LoadXMLAppStorage(document, "TColumnsForm");
+        document.WriteString("TColumnsForm/tvColumns_Columns3", QString::fromLatin1(state.toBase64()));
+        VelDM->SaveXMLAppStorage(document, "TColumnsForm");
+        EXPECT_EQ(TInstance<TColumnsForm>().Columns(), builtIn) << damage;
+    }
 }
 
 TEST_F(WindowTemplates, AWindowThatFailsToBeMadeLeavesNothingBehind)
