@@ -135,7 +135,8 @@ left join AS_ACL_STEP_ITEMS L on L.ITEM_ID = I.ITEM_ID and L.AUDIT_ID = I.AUDIT_
 @end
 
 -- The references (REFS, as R) of the lines of a paper (LINES), each with the reference's own columns (COLUMNS) and the
--- paper that it names as the member sees that paper, for the members who may read the paper of the line.
+-- paper that it names as the member sees that paper, for the members who may read the paper of the line, and only where
+-- they may read the paper named too.
 @macro line_refs_view(VIEW, REFS, LINES, COLUMNS)
 @rights Audits read
 create view ${VIEW} as
@@ -144,7 +145,7 @@ select R.ITEM_ID, R.AUDIT_ID, R.STEPITEM_ID, ${COLUMNS},
 from ${REFS} R
 join VIEW_USER_AUDIT_STEP_ITEMS_NC S on S.ITEM_ID = R.STEPITEM_ID and S.AUDIT_ID = R.AUDIT_ID
 join ${LINES} Q on Q.ITEM_ID = R.ITEM_ID and Q.AUDIT_ID = R.AUDIT_ID
-where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;
+where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1 and USER_ITEM_LEVEL(R.AUDIT_ID, R.STEPITEM_ID) > 1;
 @end
 
 -- The checks before a change of the references of a line (ITEM_ID) of LINES: the engagement is open, the member may
@@ -223,7 +224,8 @@ where USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;
 @paper_access_view(VIEW_USER_CHECKLIST_DETAILS, AS_IT_CHECKLIST_DETAILS, C, C.CHECKLIST_ITEM, C.IS_HTML)
 
 -- The references of the questions, each with the paper that it names as the member sees that paper, for the members
--- who may read the checklist.
+-- who may read the checklist. A reference to a paper that the member may not read is not his to see, as in the sections'
+-- tree and the printed checklist: it does not name the paper to him.
 @line_refs_view(VIEW_USER_IT_CHECKLIST_REFS_NC, AS_IT_CHKLIST_REF_ITEMS, AS_IT_CHECKLIST_ITEMS,
     R.ITEM_NO, R.ITEM_ACTIVATION_ON as ITEM_ACTIVATED_ON, R.ITEM_READONLY)
 
@@ -237,7 +239,8 @@ select Q.STEPITEM_ID as CHECKLIST_ID, R.ITEM_ID, R.AUDIT_ID, R.STEPITEM_ID, R.IT
 from AS_IT_CHECKLIST_ITEMS Q
 join AS_IT_CHKLIST_REF_ITEMS R on R.ITEM_ID = Q.ITEM_ID and R.AUDIT_ID = Q.AUDIT_ID
 left join VIEW_USER_AUDIT_STEP_ITEMS_NC S on S.ITEM_ID = R.STEPITEM_ID and S.AUDIT_ID = R.AUDIT_ID
-where S.ITEM_ID is not null and USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1;
+where S.ITEM_ID is not null and USER_ITEM_LEVEL(Q.AUDIT_ID, Q.STEPITEM_ID) > 1
+    and USER_ITEM_LEVEL(R.AUDIT_ID, R.STEPITEM_ID) > 1;
 
 -- A question's attachment folder, made under a lock of its working row when it has none.
 @rights all

@@ -521,9 +521,11 @@ TEST_F(ChecklistWindowOnServer, TheReferencesMenusAddAndRemoveAQuestionsReferenc
     const qint64 structurer = services.addUser("STRUCTURER", {{"Audits", aclWrite}, {"AuditMethods", aclWrite}});
     db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
                {{"A", auditID}, {"E", structurer}});
-    leaderKeepsToReading(
-        db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'A1' and AUDIT_ID = :A", {{"A", auditID}}),
-        structurer);
+    // He reads the paper that the remaining reference names too, which is listed to him only so.
+    for (const char* paper : {"A1", "B12"})
+        leaderKeepsToReading(db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = :P and AUDIT_ID = :A",
+                                       {{"P", paper}, {"A", auditID}}),
+                             structurer);
     services.restart("STRUCTURER");
     TInstance<TAuditDataItemsChecklistForm> reading(checklist(), false);
     ui.show(reading);
@@ -652,6 +654,40 @@ TEST_F(ChecklistWindowOnServer, ALevelSetForAReferenceLeavesWhoMayOpenThePaperAs
     ui.trigger(window, "acPSave");
     EXPECT_EQ(readerOnLetter(), before);
     window.close();
+}
+
+// A question's references name only the papers that the member may read, as the sections' tree and the printed
+// checklist do: a paper that he is denied is not listed to him, while a colleague who may read it sees it there.
+TEST_F(ChecklistWindowOnServer, AQuestionsReferencesNameNoPaperThatTheMemberIsDenied)
+{
+    const Value cash = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B12' and AUDIT_ID = :A",
+                                 {{"A", auditID}});
+    Connection asLeader(db.options("LEADER"));
+    asLeader.defaultTransaction().execute(
+        SqlText::dynamic("execute procedure ADD_AS_IT_CHECKLIST_REFERENCE(:Q, :AUDIT_ID, :S, 'ciaNo')"),
+        {{"Q", fees}, {"AUDIT_ID", auditID}, {"S", cash}});
+    asLeader.defaultTransaction().execute(
+        SqlText::dynamic("execute procedure SET_ACL_STEP_ITEM(:ID, :AUDIT_ID, :E, 1, 0)"),
+        {{"ID", cash},
+         {"AUDIT_ID", auditID},
+         {"E", db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'MEMBER'")}});
+    asLeader.defaultTransaction().commit();
+    // As the paper reads all its references, and as a question reads its own again.
+    const auto references = [&](const QString& login) {
+        services.restart(login);
+        QStringList read;
+        for (int i = 0; i < find(fees).ReferenceCount(); ++i)
+            read << find(fees).Reference(i).ShifName();
+        TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+        ui.show(window);
+        GridDriver(window.tlQuestions).click(rowOf(window, "2. Fees agreed?"));
+        const QStringList names = GridDriver(window.fraIQItems).rows({"Name"});
+        window.close();
+        EXPECT_EQ(read, names) << login.toStdString();
+        return names;
+    };
+    EXPECT_EQ(references("MEMBER"), QStringList{"A2 Engagement letter"});
+    EXPECT_EQ(references("COLLEAGUE"), (QStringList{"A2 Engagement letter", "B12 Cash lead schedule"}));
 }
 
 } // namespace
