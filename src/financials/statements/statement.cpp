@@ -209,6 +209,9 @@ QString TAuditReportDataStatement::GetXMLData()
 
 void TAuditReportDataStatement::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
 {
+    // An open window, or a script that asked before, may have read the statement long before the run: the file shows
+    // what is stored now.
+    DM().Refresh();
     const QString items = settings.DestFolder() + "items/";
     QDir().mkpath(items + "statements");
     const QString base = FKind.BaseName;

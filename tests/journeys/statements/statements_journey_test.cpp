@@ -757,6 +757,26 @@ TEST_F(StatementsJourney, AReturnFromOfflineWritesOnlyTheRowsTheCopyCreatedChang
     EXPECT_THAT(storedFinal(), ElementsAre("A1|10|9"));
 }
 
+// The income statement's window read the sales before a colleague stored more of them; the engagement file written
+// while the window stays open has the stored sales, and so does the window once the file is written.
+TEST_F(StatementsJourney, TheEngagementFileHasTheStatementAsStoredThoughItsWindowReadItBefore)
+{
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& income = app.open<TAuditReportDataStatementForm>("acRDIncomeStatement");
+    EXPECT_THAT(GridDriver(income.dgInitial).rows({"ITEM_SHIF", "CURRENT_VALUE"}), ElementsAre("R|-250", "K|0", "O|0"));
+    store("START", "4000", 0, 300000);
+    QTemporaryDir folder;
+    TAuditDataArchiveSettings settings;
+    settings.SetDestFolder(folder.path());
+    settings.SetCreateHTMLFiles(false);
+    AuditApp->Audits().CurrentAudit()->Part<IAuditReportDataItems>().SaveToAuditArchive(settings);
+    EXPECT_EQ(RunTool("xmllint", {"--xpath", "string(/IncomeStatement/Initial/Row[@Shif='R']/@Current)",
+                                  folder.filePath("items/RD_IncomeStatement.xml")})
+                  .trimmed(),
+              "-300");
+    EXPECT_THAT(GridDriver(income.dgInitial).rows({"ITEM_SHIF", "CURRENT_VALUE"}), ElementsAre("R|-300", "K|0", "O|0"));
+}
+
 TEST_F(StatementsJourney, TheEngagementFileGetsEachStatementAsAPageAnIndependentReaderOpensAndAsAPdf)
 {
     OpenEngagement(app, "Calder Mills Ltd");
