@@ -10,6 +10,8 @@
 #include "core/rights/acl_dm.h"
 #include "core/services/vel_services.h"
 #include "engagement/checklists/checklist_form.h"
+#include "engagement/findings/finding_edit_form.h"
+#include "engagement/findings/findings_frame.h"
 #include "engagement/findings_register/findings_register_form.h"
 #include "engagement/lifecycle/all_audits_form.h"
 #include "engagement/offline/package/offline_package.h"
@@ -917,6 +919,82 @@ TEST_F(OfflineJourney, AnUntouchedCopyReturnsNothing)
     }
     EXPECT_GT(files, 20);
     EXPECT_EQ(carried, QStringList{});
+}
+
+// An internal audit of an audited entity, with the auditees it covers and the engagement before it, goes to the laptop
+// without them, for the firm's plan does not travel: the copy opens it all the same, and a finding raised against a
+// process and an auditee there is changed in its editor. The return brings the change and leaves the server's entity,
+// auditees, previous engagement and the finding's process and auditee as they were.
+TEST_F(OfflineJourney, AnAuditedEntitysEngagementComesBackWithItsEntityAndTheFindingsProcessAndAuditee)
+{
+    const Params engagement{{"A", firm.engagement}};
+    const Value universe = db.scalar("insert into NOM_AUDIT_UNIVERSE (UNIVERSE_CODE, UNIVERSE_NAME) "
+                                     "values ('HF', 'Harlow & Finch') returning UNIVERSE_ID");
+    const Value entity = db.scalar("insert into NOM_AUDITED_ENTITIES (ENTITY_CODE, ENTITY_NAME, UNIVERSE_ID) "
+                                   "values ('BIL', 'Billing and fees', :U) returning ENTITY_ID",
+                                   {{"U", universe}});
+    const Value structure = db.scalar("insert into NOM_AUDITEE_STRUCTURES (STRUCTURE_CODE, STRUCTURE_NAME) "
+                                      "values ('HF', 'Offices') returning STRUCTURE_ID");
+    const Value auditee = db.scalar("insert into NOM_AUDITEES (AUDITEE_CODE, AUDITEE_NAME, STRUCTURE_ID) "
+                                    "values ('LDS', 'Head office', :S) returning AUDITEE_ID",
+                                    {{"S", structure}});
+    const Value processes = db.scalar("insert into NOM_AUDITEE_PROCESSES (PROCESSES_CODE, PROCESSES_NAME) "
+                                      "values ('HF', 'Processes') returning PROCESSES_ID");
+    const Value process = db.scalar("insert into NOM_AUDITEE_PROCESS_ITEMS (PROCESS_CODE, PROCESS_NAME, PROCESSES_ID) "
+                                    "values ('P3', 'Billing and collection', :P) returning PROCESS_ID",
+                                    {{"P", processes}});
+    db.execute("update AUDIT_AUDITS set AUDITED_ENTITY_ID = :E, AUDITEE_STRUCTURE_ID = :S, AUDITEE_PROCESSES_ID = :P, "
+               "AUDIT_PREVIOUS_ID = :I where AUDIT_ID = :A",
+               {{"E", entity}, {"S", structure}, {"P", processes}, {"I", interim}, {"A", firm.engagement}});
+    db.execute("insert into AUDIT_AUDITEES (AUDIT_ID, AUDITEE_ID) values (:A, :U)",
+               {{"A", firm.engagement}, {"U", auditee}});
+    db.execute("insert into AD_DOCUMENT_ASCERTAINMENTS (AUDIT_ID, ITEM_ID, ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE, "
+               "PROCESS_ID, AUDITEE_STRUCTURE_ID) values (:A, :P, 'F9', 'Late invoices', :R, :U)",
+               {{"A", firm.engagement}, {"P", paper}, {"R", process}, {"U", auditee}});
+    const char* const held = "select A.AUDITED_ENTITY_ID || '|' || A.AUDITEE_STRUCTURE_ID || '|' || "
+                             "A.AUDITEE_PROCESSES_ID || '|' || A.AUDIT_PREVIOUS_ID || '|' || "
+                             "(select list(U.AUDITEE_ID) from AUDIT_AUDITEES U where U.AUDIT_ID = A.AUDIT_ID) "
+                             "from AUDIT_AUDITS A where A.AUDIT_ID = :A";
+    const QStringList before = db.rows(held, engagement);
+    const char* const finding = "select ASCERTAINMENT_TITLE || '|' || PROCESS_ID || '|' || AUDITEE_STRUCTURE_ID "
+                                "from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A and ASCERTAINMENT_CODE = 'F9'";
+
+    app.restart("HARLOW");
+    WorkOffline(app, "HARLOW", {0, 1}, "Billing audit");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    {
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        EXPECT_EQ(read.scalar(SqlText::dynamic("select coalesce(AUDITED_ENTITY_ID, 0) + coalesce(AUDITEE_STRUCTURE_ID, "
+                                               "0) + coalesce(AUDIT_PREVIOUS_ID, 0) from AUDIT_AUDITS "
+                                               "where AUDIT_ID = :A"),
+                              engagement)
+                      .toInt(),
+                  0);
+    }
+    auto& steps = OpenEngagement(app, "Calder Mills Ltd");
+    ui.expectDialog<TAuditDataAscertainmentsForm>([&](TAuditDataAscertainmentsForm& window) {
+        GridDriver(window.fraAscertainments.dgAscertainments).select("ASCERTAINMENT_CODE", "F9");
+        ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
+            ui.type(dialog, "ASCERTAINMENT_TITLE", "Late invoices in December");
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(window.fraAscertainments, "acEdit");
+        ui.trigger(window, "acCloseFindings");
+    });
+    ui.trigger(FocusPaper(steps, "C", "C1"), "acItemAscertainments");
+    PrepareReturn(app, {0, 1});
+
+    app.offlineCopy = 0;
+    app.restart("HARLOW", [&] {
+        ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
+        ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
+            ui.expectMessage("Return selected offline data?", "Yes");
+            ui.trigger(window, "acReturn");
+        });
+    });
+    EXPECT_EQ(db.rows(held, engagement), before);
+    EXPECT_EQ(db.rows(finding, engagement),
+              QStringList{"Late invoices in December|" + process.toString() + "|" + auditee.toString()});
 }
 
 // She returns both engagements, with a note on each one's engagement letter. The later one is merged first, and
