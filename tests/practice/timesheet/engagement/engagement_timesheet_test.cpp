@@ -1,3 +1,4 @@
+#include "engagement/common/audit_data_common_dm.h"
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/views/popup_menus.h"
 #include "methodology/model/item_kinds.h"
@@ -7,13 +8,16 @@
 #include "practice/timesheet/records_editor.h"
 #include "practice/timesheet/timesheet.h"
 #include "practice/timesheet/timesheet_edit_form.h"
+#include "services/reports/reports_module.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
+#include "support/report/printed_pdf.h"
 #include "support/ui/ui_driver.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -59,6 +63,7 @@ protected:
     }
 
     UiDriver& ui = services.ui;
+    QTemporaryDir folder;
     qint64 anna = -1, client = -1;
 };
 
@@ -267,6 +272,30 @@ TEST_F(EngagementTimesheet, TheEngagementsWindowOffersThePapersKindBesideItsName
     ASSERT_GE(offered.size(), 3);
     EXPECT_EQ(offered.mid(0, 3).join("|").toStdString(), "Document|Document type (hidden)|Date");
     window.close();
+}
+
+// The printout shows the records as the window does: the paper, the times, the duration in hours and minutes and the
+// activity by its name, not the minutes and the keys that the records store.
+TEST_F(EngagementTimesheet, ThePrintoutShowsTheRecordsAsTheWindowDoes)
+{
+    RegisterReports();
+    RegisterEngagementCommonData();
+    engagement().Part<IAuditDataMethodTimesheet>().Edit();
+    TAuditDataMethodsTimesheet& window = *UiDriver::windows<TAuditDataMethodsTimesheet>().at(0);
+    GridDriver grid(window, "dgMainGrid");
+    grid.append({{"RECORD_DATE", QDate(2026, 3, 2).toString(Qt::ISODate)},
+                 {"START_TIME", "9.00"},
+                 {"END_TIME", "10.35"},
+                 {"ACTIVITY_ID", "Audit work"},
+                 {"WORK_DESCRIPTION", "Cut-off tested"}});
+    ui.trigger(window, "acSave");
+    ASSERT_EQ(stored(), QStringList("<null>|95|<null>|Cut-off tested"));
+
+    engagement().Part<IAuditDataMethodTimesheet>().Edit();
+    TAuditDataMethodsTimesheet& again = *UiDriver::windows<TAuditDataMethodsTimesheet>().at(0);
+    const QString text = PrintedToPdf(ui, again, "acPrint", folder.filePath("timesheet.pdf"));
+    EXPECT_THAT(text.toStdString(), testing::HasSubstr("1:35 Audit work Cut-off tested"));
+    again.close();
 }
 
 // Time spent is never below nothing: a duration typed with a minus sign is refused where it is typed, in the
