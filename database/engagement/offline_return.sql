@@ -62,6 +62,59 @@ begin
     select LOG_TABLES_ID, FIELD_NAME, NEW_VALUE from IBE$LOG_FIELDS;
 end
 
+-- 1 where the copy's logged deletion LOG_ID went with a paper or a section that the copy deleted (the old ITEM_ID or
+-- STEP_ID of the deleted row names one, in the same engagement), or with a row that went so, which it named by that
+-- row's own key, as a finding's details name their finding, up to DEPTH such steps. The engagement's copy of its
+-- methodology does not come back, so neither does the deletion of a paper or a section: the server keeps the paper,
+-- and with it what the copy deleted only because the paper went, its findings, misstatements, adjustments and links.
+-- Read from the prepared log, as its owner.
+@rights none
+create function OFFLINE_WENT_WITH_PAPER (LOG_ID DOM_ID, DEPTH smallint = 3) returns smallint
+as
+declare AUDIT_ID varchar(255);
+declare FIELD_NAME DOM_OBJECT_NAME;
+declare OLD_VALUE varchar(255);
+declare PARENT_ID DOM_ID;
+begin
+    select F.OLD_VALUE from IBE$LOG_FIELDS F where F.LOG_TABLES_ID = :LOG_ID and F.FIELD_NAME = 'AUDIT_ID'
+    into :AUDIT_ID;
+    if (AUDIT_ID is null) then
+        select K.FIELD_VALUE from GTT_OFFLINE_CHANGE_KEY K where K.ID = :LOG_ID and K.FIELD_NAME = 'AUDIT_ID'
+        into :AUDIT_ID;
+    for select F.FIELD_NAME, F.OLD_VALUE from IBE$LOG_FIELDS F
+        where F.LOG_TABLES_ID = :LOG_ID and F.OLD_VALUE is not null and F.FIELD_NAME <> 'AUDIT_ID'
+        into :FIELD_NAME, :OLD_VALUE
+    do
+    begin
+        if (FIELD_NAME in ('ITEM_ID', 'STEP_ID')) then
+        begin
+            if (exists (select 1 from GTT_OFFLINE_CHANGE_KEY K
+                join GTT_OFFLINE_CHANGE_TBL T on T.ID = K.ID and T.OPERATION = 'D'
+                    and T.TABLE_NAME = iif(:FIELD_NAME = 'ITEM_ID', 'AS_AUDIT_STEP_ITEMS', 'AS_AUDIT_STEPS')
+                join GTT_OFFLINE_CHANGE_KEY A on A.ID = K.ID and A.FIELD_NAME = 'AUDIT_ID'
+                    and A.FIELD_VALUE is not distinct from :AUDIT_ID
+                where K.FIELD_NAME = :FIELD_NAME and K.FIELD_VALUE = :OLD_VALUE)) then
+                return 1;
+        end
+        else if (DEPTH > 0
+            and not exists (select 1 from GTT_OFFLINE_CHANGE_KEY O where O.ID = :LOG_ID and O.FIELD_NAME = :FIELD_NAME))
+        then
+        begin
+            -- A deleted row whose key, beside the engagement's, is this column alone: the row that this one belonged to.
+            for select K.ID from GTT_OFFLINE_CHANGE_KEY K
+                join GTT_OFFLINE_CHANGE_TBL T on T.ID = K.ID and T.OPERATION = 'D'
+                where K.FIELD_NAME = :FIELD_NAME and K.FIELD_VALUE = :OLD_VALUE and K.ID <> :LOG_ID
+                    and not exists (select 1 from GTT_OFFLINE_CHANGE_KEY O where O.ID = K.ID
+                        and O.FIELD_NAME not in (:FIELD_NAME, 'AUDIT_ID'))
+                into :PARENT_ID
+            do
+                if (OFFLINE_WENT_WITH_PAPER(PARENT_ID, DEPTH - 1) = 1) then
+                    return 1;
+        end
+    end
+    return 0;
+end
+
 -- The returns that this offline copy prepared, each engagement of one with how far into the copy's change log it went
 -- (LOG_ID, the newest change that the prepared log held), and whether the server took it (ACCEPTED, from the
 -- receipt that the merge leaves in the package's folder once it has committed). An engagement's next return carries

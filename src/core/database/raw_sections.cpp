@@ -18,10 +18,13 @@
 namespace quenley {
 namespace {
 
-// Insertions and deletions of a table in the change log, in the order they happened, with up to three key values, and
-// whether a return that the server took carried them already (RETURNED of the prepared log).
+// Insertions and deletions of a table in the change log, in the order they happened, with up to three key values,
+// whether a return that the server took carried them already (RETURNED of the prepared log), and whether a deletion
+// went with a paper or a section that the copy deleted (OFFLINE_WENT_WITH_PAPER).
 const Sql kLoggedKeys{"/* owner */ select T.ID, T.OPERATION, K1.KEY_VALUE as KEY1, K2.KEY_VALUE as KEY2, "
-                      "K3.KEY_VALUE as KEY3, coalesce(G.RETURNED, 0) as RETURNED from IBE$LOG_TABLES T "
+                      "K3.KEY_VALUE as KEY3, coalesce(G.RETURNED, 0) as RETURNED, "
+                      "iif(T.OPERATION = 'D', OFFLINE_WENT_WITH_PAPER(T.ID), 0) as WENT_WITH_PAPER "
+                      "from IBE$LOG_TABLES T "
                       "left join IBE$LOG_KEYS K1 on K1.LOG_TABLES_ID = T.ID and K1.KEY_FIELD = :KEY1 "
                       "left join IBE$LOG_KEYS K2 on K2.LOG_TABLES_ID = T.ID and K2.KEY_FIELD = :KEY2 "
                       "left join IBE$LOG_KEYS K3 on K3.LOG_TABLES_ID = T.ID and K3.KEY_FIELD = :KEY3 "
@@ -184,6 +187,7 @@ void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStr
     {
         QChar First, Last;
         bool LastReturned = false;
+        bool LastWentWithPaper = false;
     };
     // By key values in log order, so that the file lists them in the order they were first touched.
     std::vector<QStringList> order;
@@ -205,6 +209,7 @@ void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStr
             order.push_back(key);
         entry->second.Last = operation;
         entry->second.LastReturned = log["RETURNED"].toInt() == 1;
+        entry->second.LastWentWithPaper = log["WENT_WITH_PAPER"].toInt() == 1;
     }
 
     std::vector<ColumnInfo> columns;
@@ -220,6 +225,10 @@ void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStr
         // a row that a colleague made since under the same name.
         const History& history = histories.at(key);
         if (history.Last != 'D' || history.LastReturned)
+            continue;
+        // The deletion of the paper or section that it went with stays on the copy, as the methodology does: sent
+        // alone, it would take from the server's paper what the server keeps of it.
+        if (history.LastWentWithPaper)
             continue;
         std::vector<Value> row;
         for (const QString& value : key)

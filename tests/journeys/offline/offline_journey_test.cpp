@@ -997,6 +997,82 @@ TEST_F(OfflineJourney, AnAuditedEntitysEngagementComesBackWithItsEntityAndTheFin
               QStringList{"Late invoices in December|" + process.toString() + "|" + auditee.toString()});
 }
 
+// The engagement's copy of its methodology stays on the laptop, and so does a paper deleted there: the server keeps
+// the paper, and with it what went with it on the copy, its findings with their details and a tickmark's link to it.
+// A finding deleted on the copy by itself, from a paper that stays, is deleted by the return.
+TEST_F(OfflineJourney, APaperTheCopyNoLongerHasKeepsItsFindingsAndLinksOnTheServer)
+{
+    // Two papers that nothing refers to and nobody signed off: the first goes on the copy, the other stays.
+    const QStringList papers = db.rows(
+        "select first 2 I.ITEM_ID from AS_AUDIT_STEP_ITEMS I where I.AUDIT_ID = :A and I.ITEM_SHIF <> 'C1' "
+        "and I.ITEM_TYPE not in ('sitChecklist', 'sitProgram') and not exists (select 1 from AS_IT_CHKLIST_REF_ITEMS "
+        "R where R.AUDIT_ID = I.AUDIT_ID and R.STEPITEM_ID = I.ITEM_ID) and not exists (select 1 from "
+        "AS_IT_PROGRAM_REF_ITEMS R where R.AUDIT_ID = I.AUDIT_ID and R.STEPITEM_ID = I.ITEM_ID) and not exists "
+        "(select 1 from AD_AUDIT_STEP_ITEMS D where D.AUDIT_ID = I.AUDIT_ID and D.ITEM_ID = I.ITEM_ID "
+        "and (D.COMPLETED = 1 or D.CHECKED = 1)) order by I.ITEM_SHIF",
+        {{"A", firm.engagement}});
+    ASSERT_EQ(papers.size(), 2);
+    const Params gone{{"A", firm.engagement}, {"P", papers[0].toLongLong()}};
+    const Params stays{{"A", firm.engagement}, {"P", papers[1].toLongLong()}};
+    db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) "
+               "values ('✓', 'Agreed', 'Agreed')");
+    {
+        Connection asPartner(db.options("HARLOW"));
+        Transaction write(asPartner);
+        const Value tickmark = write.scalar(
+            SqlText::dynamic("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :C, :A, '✓', 'Agreed')"),
+            {{"A", firm.engagement}, {"C", paper}});
+        write.execute(SqlText::dynamic("insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) "
+                                       "values (:T, :A, :P)"),
+                      Params(gone).set("T", tickmark));
+        for (const auto& [on, code] : {std::pair{gone, "F-1"}, {stays, "F-2"}}) {
+            const Value finding = write.scalar(
+                SqlText::dynamic("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(:P, :A, :CODE, 'Unsigned', "
+                                 "'x', 0, null, 0, null, 0, null, 0, null, 0, null, null, 2, 0, null, null, null, "
+                                 "null, null, null, null, null, null)"),
+                Params(on).set("CODE", code));
+            write.scalar(SqlText::dynamic("select NEW_DATA_ID from ADD_AD_DOC_ASCRT_DATA(:F, :A, 'Not signed', null, "
+                                          "null, null)"),
+                         {{"F", finding}, {"A", firm.engagement}});
+        }
+        write.commit();
+    }
+    const char* const held = "select (select list(F.ASCERTAINMENT_CODE || ':' || (select count(*) from "
+                             "AD_DOCUMENT_ASCERTAINMENTS_DATA D where D.ASCERTAINMENT_ID = F.ASCERTAINMENT_ID)) "
+                             "from AD_DOCUMENT_ASCERTAINMENTS F where F.AUDIT_ID = A.AUDIT_ID and F.ITEM_ID = :P), "
+                             "(select count(*) from AD_TICKMARKS_ITEMS L where L.AUDIT_ID = A.AUDIT_ID "
+                             "and L.ITEM_ID = :P) from AUDIT_AUDITS A where A.AUDIT_ID = :A";
+    ASSERT_EQ(db.rows(held, gone), QStringList{"F-1:1|1"});
+    ASSERT_EQ(db.rows(held, stays), QStringList{"F-2:1|0"});
+
+    app.restart("HARLOW");
+    // The annual audit alone, the second of her two engagements.
+    WorkOffline(app, "HARLOW", {1}, "Letters");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    ASSERT_EQ(AuditApp->Audits().OpenAudit(firm.engagement).AuditID(), firm.engagement);
+    {
+        Transaction write(VelDM->cnVel);
+        write.execute(SqlText::dynamic("/* owner */ delete from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and "
+                                       "ITEM_ID = :P"),
+                      gone);
+        write.execute(SqlText::dynamic("execute procedure DELETE_AD_DOC_ASCERTAINMENT((select ASCERTAINMENT_ID from "
+                                       "AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A and ITEM_ID = :P), :A)"),
+                      stays);
+        write.commit();
+    }
+    PrepareReturn(app, {0});
+    app.offlineCopy = 0;
+    app.restart("HARLOW", [&] {
+        ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
+        ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
+            ui.expectMessage("Return selected offline data?", "Yes");
+            ui.trigger(window, "acReturn");
+        });
+    });
+    EXPECT_EQ(db.rows(held, gone), QStringList{"F-1:1|1"});
+    EXPECT_EQ(db.rows(held, stays), QStringList{"<null>|0"});
+}
+
 // She returns both engagements, with a note on each one's engagement letter. The later one is merged first, and
 // leaves her note out, for the manager checked that letter meanwhile; then a damaged file of the other ends the merge.
 // The first stays merged and has left the package's list, so what it left out is told now or never: it is told.
