@@ -584,7 +584,7 @@ void TDescriptionPanel::Show(const QString& text)
 
 void TDescriptionPanel::PlaceBelow(QWidget& frame, QToolBar& toolbar, QWidget& list)
 {
-    auto* splBottom = new QSplitter(Qt::Vertical);
+    splBottom = new QSplitter(Qt::Vertical);
     splBottom->setObjectName("splBottom");
     splBottom->addWidget(&list);
     splBottom->addWidget(gbDescription);
@@ -598,6 +598,24 @@ void TDescriptionPanel::PlaceBelow(QWidget& frame, QToolBar& toolbar, QWidget& l
     layout->setSpacing(0);
     layout->addWidget(&toolbar);
     layout->addWidget(splBottom);
+}
+
+QString TDescriptionPanel::StoredHeight() const
+{
+    const int shown = splBottom ? splBottom->sizes().value(1) : 0;
+    return shown > 0 ? QString::number(shown) : FHeight > 0 ? QString::number(FHeight) : QString();
+}
+
+void TDescriptionPanel::RestoreHeight(const QString& stored)
+{
+    constexpr int kHighest = 4000;
+    bool isNumber = false;
+    const int height = stored.toInt(&isNumber);
+    if (!splBottom || !isNumber || height < gbDescription->minimumSizeHint().height() || height > kHighest)
+        return;
+    FHeight = height;
+    // The list takes the rest of the room, as it does from the panel's first height.
+    splBottom->setSizes({400, height});
 }
 
 QList<qint64> NodePath(QTreeWidgetItem* node, int role)

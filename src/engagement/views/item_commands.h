@@ -12,6 +12,7 @@
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
+class QSplitter;
 class QToolBar;
 class QTreeWidgetItem;
 class QWidget;
@@ -211,10 +212,18 @@ public:
     void PlaceBelow(QWidget& frame, QToolBar& toolbar, QWidget& list);
     /// Out of sight for a while, whatever the command says; after that, as the command says.
     void GiveWay(bool on);
+    /// The height of the panel placed below a list, as the user dragged it, to be stored: while it is out of sight,
+    /// the height it had, or the one restored. A height that the panel cannot take is passed over.
+    QString StoredHeight() const;
+    void RestoreHeight(const QString& stored);
 
     QGroupBox* gbDescription;
     QPlainTextEdit* meDescription;
     Action acDescription;
+
+private:
+    QSplitter* splBottom = nullptr;
+    int FHeight = 0;
 };
 
 /// The IDs kept under `role` in the node and its parents, from the top down.

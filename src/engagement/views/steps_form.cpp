@@ -101,6 +101,9 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
     StoreChecked(acStepsWordWrap);
     StoreChecked(Description.acDescription);
     StoreColumns(fraItems->Tree());
+    StoreValue(
+        "fraItems_DetailsHeight", [this] { return fraItems->Description.StoredHeight(); },
+        [this](const QString& text) { fraItems->Description.RestoreHeight(text); });
     // The papers' panel keeps its own two toggles under its name.
     for (auto [name, toggle] : {std::pair{"fraItems_ShowHidden", &fraItems->acHidden},
                                 std::pair{"fraItems_ShowDescription", &fraItems->Description.acDescription}})

@@ -54,6 +54,9 @@ TAuditDataStepsTreeForm::TAuditDataStepsTreeForm(IAuditDataMethod& method)
                     toggle->trigger();
             });
     StoreColumns(fraSteps->Tree());
+    StoreValue(
+        "fraSteps_DetailsHeight", [this] { return fraSteps->Description.StoredHeight(); },
+        [this](const QString& text) { fraSteps->Description.RestoreHeight(text); });
     const WaitCursor wait;
     setWindowTitle(FMethod.Caption());
     fraSteps->SetRootStep(true);

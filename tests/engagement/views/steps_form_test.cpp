@@ -11,8 +11,10 @@
 #include "ui/templates/base/form_utils.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -440,6 +442,74 @@ TEST_F(StepsFormOnServer, EachLayoutComesBackAsItsUserLeftIt)
     EXPECT_EQ(toggles(), "001100") << "and after she logs on again";
     services.restart("COLLEAGUE");
     EXPECT_EQ(toggles(), defaults) << "the colleague's are his own";
+}
+
+// What the member drags comes back for her, in both layouts that list sections as a tree: the width of the papers' type
+// column, the room between the sections and the papers, and the height of the description below the papers; the
+// colleague's are his own.
+TEST_F(StepsFormOnServer, WhatTheUserDragsComesBackForHerAndNotForAColleague)
+{
+    member = services.addUser("MEMBER", {{"Audits", aclWrite}});
+    const qint64 colleague = services.addUser("COLLEAGUE", {{"Audits", aclWrite}});
+    auditID = addBareEngagement(db, methodID);
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    for (const qint64 employee : {member, colleague}) {
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                   {{"A", auditID}, {"E", employee}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+                   {{"ID", root}, {"A", auditID}, {"E", employee}});
+    }
+    const auto shown = [this](QWidget& window) {
+        services.ui.show(window);
+        window.resize(1200, 700);
+        services.ui.settle();
+    };
+    const auto splitter = [](QWidget& window, const QString& name) -> QSplitter& {
+        for (QSplitter* found : window.findChildren<QSplitter*>())
+            if (found->objectName() == name)
+                return *found;
+        throw Error("No splitter " + name);
+    };
+    // "list type|sections' room|papers' description tree type|tree description", each as the window shows it; `drag`
+    // moves each by some pixels first.
+    const auto layouts = [&](int drag) {
+        TAuditDataStepsForm& list = open();
+        shown(list);
+        QHeaderView& papers = *list.Items().Tree().header();
+        QSplitter& room = splitter(list, "cxSplitter1");
+        QSplitter& below = splitter(list, "splBottom");
+        if (drag) {
+            papers.resizeSection(TAuditDataFrameItems::colType,
+                                 papers.sectionSize(TAuditDataFrameItems::colType) + drag);
+            for (QSplitter* moved : {&room, &below})
+                moved->setSizes({moved->sizes()[0] + drag, moved->sizes()[1] - drag});
+        }
+        QStringList sizes{QString::number(papers.sectionSize(TAuditDataFrameItems::colType)),
+                          QString::number(room.sizes()[0]), QString::number(below.sizes()[1])};
+        list.close();
+        engagement().EditAsTree();
+        auto* tree = TFormUtils::FindForm<TAuditDataStepsTreeForm>();
+        shown(*tree);
+        QHeaderView& steps = *tree->Steps().Tree().header();
+        QSplitter& description = splitter(*tree, "splBottom");
+        if (drag) {
+            steps.resizeSection(TAuditDataStepsFrame::colType, steps.sectionSize(TAuditDataStepsFrame::colType) + drag);
+            description.setSizes({description.sizes()[0] + drag, description.sizes()[1] - drag});
+        }
+        sizes << QString::number(steps.sectionSize(TAuditDataStepsFrame::colType))
+              << QString::number(description.sizes()[1]);
+        tree->close();
+        return sizes.join('|');
+    };
+    services.restart("MEMBER");
+    const QString defaults = layouts(0);
+    const QString dragged = layouts(-20);
+    ASSERT_NE(dragged, defaults);
+    EXPECT_EQ(layouts(0), dragged) << "as the member left them";
+    services.restart("MEMBER");
+    EXPECT_EQ(layouts(0), dragged) << "and after she logs on again";
+    services.restart("COLLEAGUE");
+    EXPECT_EQ(layouts(0), defaults) << "the colleague's are his own";
 }
 
 } // namespace
