@@ -295,18 +295,22 @@ end
 create procedure UPDATE_STEP_PARENT ({audit: AUDIT_ID DOM_ID,} STEP_ID DOM_ID, PARENT_ID DOM_ID)
 as
 declare OLD_PARENT_ID DOM_ID;
+declare FOUND integer;
 begin
     -- One off the engagement's team is refused before the section is looked for, so that the answer does not tell him
     -- whether the engagement has it.
     {audit: execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);}
     select PARENT_ID from VIEW_AUDIT_STEPS where STEP_ID = :STEP_ID @and_audit(:AUDIT_ID) into :OLD_PARENT_ID;
+    FOUND = row_count;
     -- A section that a colleague deleted meanwhile is refused as gone: passing over it would tell the editor that it
-    -- moved, and show it where nothing is stored.
-    {method: if (row_count = 0) then
+    -- moved, and show it where nothing is stored. In an engagement's copy only one who may change it learns so.
+    {method: if (FOUND = 0) then
         exception ERRROWGONE;}
     if (OLD_PARENT_ID is not distinct from PARENT_ID {method: or OLD_PARENT_ID is null or PARENT_ID is null}) then
         exit;
     {audit: execute procedure CHECK_CAN_UPDATE_STRUCTURE_OF(AUDIT_ID);
+    if (FOUND = 0) then
+        exception ERRROWGONE;
     if (USER_STEP_LEVEL_NOW(AUDIT_ID, STEP_ID) < 3 or USER_STEP_LEVEL_NOW(AUDIT_ID, OLD_PARENT_ID) < 3) then
         exception ERRNOPERMISSIONS;
     execute procedure CHECK_CAN_ADD_TO_STEP(AUDIT_ID, PARENT_ID);

@@ -1212,17 +1212,21 @@ TEST_F(RightsSweepOnServer, WorkSignedOffGoesIntoNoInactiveSectionBelowTheTeamLe
     EXPECT_EQ(db.scalar(where, on).toString(), "B11@ZI C1@C C3@ZI");
 }
 
-// A section's save that says the section was stored and finds no row is refused as gone, but only to one who may
-// change the engagement's copy: one who is not on the team learns nothing of the key.
+// A section's save that says the section was stored and finds no row is refused as gone, and so is a move of a section
+// that has no row, but only to one who may change the engagement's copy: one who is not on the team learns nothing of
+// the key.
 TEST_F(RightsSweepOnServer, ASavedSectionThatIsGoneIsRefusedAsGoneOnlyToWhoMayChangeTheCopy)
 {
     letEditTheApproach({"MEMBER"});
     const Params on{{"A", engagement}, {"C", section(engagement, "C")}};
-    const char* const save = "execute procedure UPDATE_AS_STEP_MD(:A, 99999999, 'X', 'X', -1, :C, 1, 1, null, null, "
-                             "null, null, null, 1)";
-    EXPECT_THAT(runAs("MEMBER", save, on), testing::HasSubstr("ERRROWGONE"));
-    EXPECT_THAT(runAs("OUTSIDER", save, on), testing::HasSubstr("ERRNOTATEAMMEMBER"));
-    EXPECT_THAT(runAs("NAIR", save, on), testing::HasSubstr("no permission for EXECUTE"));
+    for (const char* const statement :
+         {"execute procedure UPDATE_AS_STEP_MD(:A, 99999999, 'X', 'X', -1, :C, 1, 1, null, null, null, null, null, 1)",
+          "execute procedure UPDATE_AS_STEP_PARENT(:A, 99999999, :C)"}) {
+        SCOPED_TRACE(statement);
+        EXPECT_THAT(runAs("MEMBER", statement, on), testing::HasSubstr("ERRROWGONE"));
+        EXPECT_THAT(runAs("OUTSIDER", statement, on), testing::HasSubstr("ERRNOTATEAMMEMBER"));
+        EXPECT_THAT(runAs("NAIR", statement, on), testing::HasSubstr("no permission for EXECUTE"));
+    }
     EXPECT_EQ(db.scalar("select count(*) from AS_AUDIT_STEPS where STEP_ID = 99999999"), 0);
 }
 

@@ -79,5 +79,40 @@ TEST_F(EngagementCopy, ImportFilesMirrorsAFolderTree)
     EXPECT_EQ(june.content, QByteArray("1;2\r\n\0x", 7));
 }
 
+// As in the methodology, a section or a paper of the copy that a colleague deleted meanwhile is not moved.
+TEST_F(EngagementCopy, AMoveOfWhatAColleagueDeletedMeanwhileIsRefusedAndLeavesTheCopyAsItWas)
+{
+    const qint64 auditID = addBareEngagement(db, methodID);
+    app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
+        const QString before = outlineOf(form.Method());
+        GridDriver sections(form, "vst");
+        TStepNode& completion = sectionWithCode(form.Method(), "C");
+        db.execute("delete from AS_AUDIT_STEPS where STEP_ID = :ID and AUDIT_ID = :A",
+                   {{"ID", completion.ID()}, {"A", auditID}});
+        const int from = sections.rowOf("Name", "C Completion");
+        sections.click(from);
+        app.ui.expectError("ERRROWGONE");
+        sections.dragRow(from, sections, sections.rowOf("Name", "A Acceptance and planning"), DropPosition::On,
+                         Qt::ShiftModifier);
+        app.ui.verify();
+        EXPECT_EQ(outlineOf(form.Method()), before);
+
+        TStepNode& planning = sectionWithCode(form.Method(), "A");
+        focus(form, planning);
+        db.execute("delete from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ID and AUDIT_ID = :A",
+                   {{"ID", itemWithCode(planning, "A2").ID()}, {"A", auditID}});
+        GridDriver items(form, "ilv");
+        items.click(1);
+        app.ui.expectError("deleted by another user");
+        items.dragRow(1, sections, sections.rowOf("Name", "B Fieldwork"), DropPosition::On, Qt::ShiftModifier);
+        app.ui.verify();
+        EXPECT_EQ(outlineOf(form.Method()), before);
+        app.ui.trigger(form, "acClose");
+    });
+    AuditApp->Get<IMethodLibrary>().EditAuditMethod(auditID);
+    EXPECT_EQ(outlineOf(*TAuditStructMethods::GetEngagementMethod(auditID)),
+              "A(A.1(:A11):A1) B(B.1(:B11 B12) B.2(:B21 B22))");
+}
+
 } // namespace
 } // namespace quenley::test
