@@ -12,6 +12,7 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "ui/editors/html/html_edit.h"
+#include "ui/editors/html/html_frame.h"
 #include "ui/templates/base/form_utils.h"
 #include "ui/templates/base/template_form.h"
 
@@ -159,6 +160,45 @@ TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsT
     EXPECT_EQ(db.rows("select STEP_VISIBLE || ' ' || STEP_ACTIVE from AS_AUDIT_STEPS where STEP_ID = :S",
                       {{"S", sectionOf("B.1")}}),
               QStringList{"0 0"});
+}
+
+/// The approach's description belongs to its root: a member who only reads the root finds it read-only, so that what
+/// he would type is not refused as the window closes. With full access at the root he writes it.
+TEST(ApproachAccessJourney, TheDescriptionIsWrittenOnlyByAMemberWithFullAccessAtTheRoot)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    const Value root =
+        db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", firm.engagement}});
+    const char* const stored = "select coalesce(METHOD_DESCRIPTION, '') from AS_AUDIT_STEPS where STEP_ID = :S and "
+                               "AUDIT_ID = :A";
+    const Params on{{"S", root}, {"A", firm.engagement}};
+    const QString before = db.scalar(stored, on).toString();
+
+    app.restart("OKAFOR");
+    for (const int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        db.execute("update or insert into AS_ACL_STEPS (STEP_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE) "
+                   "values (:S, :A, :E, :L, 0) matching (STEP_ID, AUDIT_ID, EMPLOYEE_ID)",
+                   Params(on).set("E", firm.staff.manager).set("L", level));
+        OpenEngagement(app, "Calder Mills Ltd");
+        app.ui.expectMessage("Edit engagement's method?", "Yes");
+        app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
+            app.ui.click(form, "Description");
+            auto& description = UiDriver::find<TVelEditorsHTMLFrame>(form, "fraDescription");
+            EXPECT_EQ(description.Editor.isReadOnly(), level < 3);
+            description.Editor.setFocus();
+            app.ui.typeKeys(form, "Our approach");
+            app.ui.trigger(form, "acClose");
+        });
+        app.trigger("acAEditMethod");
+        const QString now = db.scalar(stored, on).toString();
+        if (level < 3)
+            EXPECT_EQ(now, before);
+        else
+            EXPECT_THAT(now.toStdString(), testing::HasSubstr("Our approach"));
+    }
 }
 
 /// A selection is carried whole, so it moves only if the member may move every paper in it. The manager may change

@@ -238,7 +238,8 @@ bool TAuditStructStepsForm::MayAddTo(const TStepNode* step)
 
 bool TAuditStructStepsForm::MayDescribe() const
 {
-    return FMethod.Store().IsEngagement() || MayChange(&FMethod);
+    // The description is the root's, in an engagement's copy too, where the server asks full access at the root.
+    return MayChange(&FMethod);
 }
 
 bool TAuditStructStepsForm::MaySetShown(const TStepNode* step) const
