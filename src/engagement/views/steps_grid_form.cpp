@@ -289,6 +289,10 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
             };
         });
     StoreChecked(acWordWrap);
+    // What the user searched for among this engagement's rows comes back with it, and with no other.
+    StoreValue(
+        QString::number(FMethod.AuditID()) + "-Search", [this] { return dgItems.searchText(); },
+        [this](const QString& text) { dgItems.setSearchText(text); });
     LoadEngagement();
 }
 

@@ -186,6 +186,24 @@ TEST_F(StepsGridForm, ColumnsComeBackAsTheUserLeftThemAndNotAsPropertiesModeShow
     EXPECT_EQ(shown(again), QStringList({"ITEM_VISIBLE", "ITEM_TBD"}));
 }
 
+// The search over the rows comes back with its engagement, and not with another.
+TEST_F(StepsGridForm, TheSearchComesBackWithItsEngagement)
+{
+    auditID = addBareEngagement(db, methodID);
+    const qint64 first = auditID;
+    open().Grid().setSearchText("B12");
+    TFormUtils::FindForm<TAuditDataStepsGridForm>()->close();
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataStepsGridForm& other = open();
+    EXPECT_EQ(other.Grid().searchText(), "");
+    other.close();
+
+    auditID = first;
+    TAuditDataStepsGridForm& again = open();
+    EXPECT_EQ(again.Grid().searchText(), "B12");
+    EXPECT_EQ(GridDriver(again.Grid()).rows({"ITEM_SHIF"}), (QStringList{"FA", "  B", "    B.1", "      B12"}));
+}
+
 /// On the server under ordinary logins, where the levels hold.
 class StepsGridOnServer : public StepsGridForm
 {
