@@ -34,7 +34,12 @@ private:
     };
     using TPieces = std::vector<TPiece>;
 
-    TPieces ExpandSections(const QString& text, TMustacheValues values) const;
+    struct TTemplate;
+
+    /// Fills the part [from, to) of the template; sections nested `depth` deep stand around it.
+    QString Parse(const TTemplate& source, qsizetype from, qsizetype to, TMustacheValues values, int depth) const;
+    TPieces ExpandSections(const TTemplate& source, qsizetype from, qsizetype to, TMustacheValues values,
+                           int depth) const;
     QString FillPlaceholders(const QString& text, TMustacheValues values) const;
 
     std::optional<TMustacheObjectList> FOwnList;

@@ -76,6 +76,35 @@ TEST_F(Templates, AValueIsFilledInOnceAndIntoHtmlAsText)
               "{{#Other}}A &amp; &lt;b&gt;B&lt;/b&gt; &quot;C&quot;;{{User.FullName}};Ana &lt;Petrova&gt;{{/Other}}");
 }
 
+// Braces that a template leaves open, sections nested without end and sections that would repeat without end: the
+// template is filled as far as it makes sense, or refused with a message, and the program goes on.
+TEST_F(Templates, HostileBracesLeaveTheTextAsItStandsOrAreRefused)
+{
+    const QString section = "{{#Tasks}}{{Tasks.NAME}};{{/Tasks}}";
+    for (const QString& unclosed :
+         {QString("{{#a}} "), QString("{{#a}}x}}"), QString("{{#"), QString("{{/a}}{{#b}}")}) {
+        const QString stray = unclosed.repeated(3000);
+        EXPECT_EQ(parser->Parse(stray + section), stray + "Plan;Count;") << qPrintable(unclosed);
+    }
+
+    QString nested;
+    for (int level = 0; level < 50000; ++level)
+        nested += QString("{{#a%1}}").arg(level);
+    nested += "{{Tasks.NAME}}";
+    for (int level = 49999; level >= 0; --level)
+        nested += QString("{{/a%1}}").arg(level);
+    QString filled = nested;
+    EXPECT_EQ(parser->Parse(nested), filled.replace("{{Tasks.NAME}}", "Count"));
+
+    // Thirty sections over the two rows, one inside the other, would fill two to the thirtieth power bodies.
+    QString repeated = QString("row ").repeated(250);
+    for (int level = 0; level < 30; ++level) {
+        parser->List().AddObject("Tasks", QString("T%1").arg(level), tasks);
+        repeated = QString("{{#T%1}}%2{{/T%1}}").arg(level).arg(repeated);
+    }
+    EXPECT_THROW(parser->Parse(repeated), Error);
+}
+
 TEST_F(Templates, NamesAreUniqueAndThereMayBeNoUser)
 {
     EXPECT_THROW(parser->List().AddObject("Again", "Tasks", std::make_unique<TUser>()), Error);
