@@ -5,6 +5,7 @@
 #include "platform/script/engine.h"
 #include "platform/system/code_pages.h"
 #include "platform/system/error.h"
+#include "util/procs/mik_code_page.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -39,7 +40,7 @@ public:
         if (const auto marked = QStringDecoder::encodingForData(m_file.peek(4)))
             m_marked.emplace(*marked);
         else
-            m_strict.emplace(Specification.CodePage);
+            m_strict.emplace(Specification.CodePage == kMikCodePage ? 1251 : Specification.CodePage);
         m_delimiter = Specification.FieldDelimiter.isEmpty() ? QChar() : Specification.FieldDelimiter.front();
         m_qualifier = Specification.TextQualifier.isEmpty() ? QChar() : Specification.TextQualifier.front();
         // The first piece is read now, so that a file in another code page is refused before any row is taken.
@@ -101,7 +102,7 @@ private:
                 if (m_first && !m_text.isEmpty() && m_text.front() == QChar::ByteOrderMark)
                     m_text.remove(0, 1);
             } else {
-                m_strict->decode(bytes, m_text, m_atEnd);
+                m_strict->decode(m_spec.CodePage == kMikCodePage ? MIKToWindows1251(bytes) : bytes, m_text, m_atEnd);
             }
         } catch (const Error& Fault) {
             throw Error(tr("Cannot read \"%1\". %2").arg(m_fileName, Fault.message()));

@@ -38,6 +38,10 @@ struct TImportMapping
     bool operator==(const TImportMapping&) const = default;
 };
 
+/// The Bulgarian DOS code page MIK, which has no number of its own: its text is read as code page 1251 once its
+/// letters have been moved to their places there.
+inline constexpr int kMikCodePage = 65100;
+
 /// Everything that one run of the import wizard needs besides its target and, if the user picks another, the file.
 /// Stored as the XML document that `write` makes.
 struct TImportSpecification
@@ -50,6 +54,7 @@ struct TImportSpecification
     QString SheetName;
     int SheetIndex = 0;
 
+    /// A code page by its usual number (65001 for UTF-8), or kMikCodePage.
     int CodePage = 65001;
     bool Fixed = false;
     QString FieldDelimiter = ";";

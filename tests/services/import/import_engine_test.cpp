@@ -115,6 +115,14 @@ TEST_F(ImportEngine, ReadsTextInItsCodePageAndRefusesTheWrongOne)
     spec.CodePage = kUtf8CodePage;
     EXPECT_THAT(test::errorOf([&] { run(spec, path); }), HasSubstr("not in the code page 65001: line 1"));
     EXPECT_TRUE(target.isEmpty());
+
+    // The same file as a Bulgarian DOS program wrote it: its letters stand 64 places lower, and the numero sign at D5.
+    QByteArray mik = encodeText(u"601;Материали № 5;1 200,50;(7,25)\n602;Услуги;-3;0\n", 1251);
+    for (char& byte : mik)
+        byte = uchar(byte) >= 0xC0 ? char(uchar(byte) - 0x40) : uchar(byte) == 0xB9 ? char(0xD5) : byte;
+    spec.CodePage = kMikCodePage;
+    EXPECT_EQ(run(spec, file("mik.csv", mik)).Appended, 2);
+    EXPECT_EQ(rows(), (QStringList{"601|Материали № 5|1200.50|-7.25|", "602|Услуги|-3.00|0.00|"}));
 }
 
 TEST_F(ImportEngine, ReadsALargeTextAPieceAtATimeWithTheSameRows)
