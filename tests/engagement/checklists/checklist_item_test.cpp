@@ -1,4 +1,6 @@
+#include "core/modules/template_data.h"
 #include "engagement/checklists/checklist_fixture.h"
+#include "engagement/checklists/checklists.h"
 #include "platform/data/errors.h"
 
 namespace quenley::test {
@@ -21,6 +23,9 @@ protected:
         reader = services.addUser("READER", auditor);
         partner = services.addUser("PARTNER", auditor);
         addConclusions();
+        // The UIDs by which templates name the checklist and its question "Fees agreed?".
+        db.execute("update AUDIT_STEP_ITEMS set ITEM_UID = 12 where ITEM_ID = :I", {{"I", checklistID}});
+        db.execute("update IT_CHECKLIST_ITEMS set ITEM_UID = 34 where ITEM_ID = :I", {{"I", fees}});
         makeEngagement({{"AUDIT_TEAM_LEADER", leader}, {"AUDIT_PARTNER", partner}});
         for (qint64 employee : {member, colleague, reader, partner})
             db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:AUDIT_ID, :E, :EDIT)",
@@ -118,6 +123,30 @@ TEST_F(ChecklistItemOnServer, AWriteToAQuestionNoLongerThereIsToldAsGone)
     }
     EXPECT_EQ(stored(fees), "-1|-|-");
     EXPECT_EQ(stored(since), "");
+}
+
+// A template of a paper that a member reads names a question of a checklist by the UIDs of both: its note reaches him
+// only where he may read the checklist.
+TEST_F(ChecklistItemOnServer, AQuestionsNoteReachesATemplateOnlyOfAMemberWhoMayReadTheChecklist)
+{
+    Connection asLeader(db.options("LEADER"));
+    asLeader.defaultTransaction().execute(
+        SqlText::dynamic("execute procedure SET_ACL_STEP_ITEM(:ID, :AUDIT_ID, :E, 1, 0)"),
+        {{"ID", checklistID}, {"AUDIT_ID", auditID}, {"E", reader}});
+    asLeader.defaultTransaction().commit();
+    services.restart("MEMBER");
+    find(fees).SetNote("Fees wait for the board");
+
+    const auto note = [&](const QString& login) -> QString {
+        services.restart(login);
+        TAuditDataItem& asking = paper("A", "A2");
+        EXPECT_GT(asking.AccessLevel(), aalDenied) << qPrintable(login);
+        const TScriptObjectPtr object = ChecklistQuestionNotes(&asking, "12/34");
+        auto* texts = dynamic_cast<IAuditDataTextValueCollection*>(object.get());
+        return texts ? texts->GetValue("Notes") : "none";
+    };
+    EXPECT_EQ(note("COLLEAGUE"), "Fees wait for the board");
+    EXPECT_EQ(note("READER"), "none") << "the reader may read the letter, not the checklist";
 }
 
 TEST_F(ChecklistItemOnServer, ASaveWritesOnlyWhatChangedAndKeepsColleaguesWork)
