@@ -48,7 +48,7 @@ end
 -- it back.
 @macro ca_link_sync(VIEW, TRIGGER, TABLE, KEY, TARGET, TARGET_KEY)
 @link_sync(${VIEW}, ${TRIGGER}, ${TABLE}, ACTION_ID, AUDIT_CONTROL_ACTIONS, ${KEY}, ${TARGET}, ${TARGET_KEY},
-    RISK_LINK_ANY_TARGET)
+    RISK_LINK_ANY_TARGET, 1 = 1)
 @end
 
 @ca_link_sync(VIEW_USER_AD_CA_ASSERTS_S, CA_SYNC_ASSERTS, AD_CA_ASSERTS, ASSERTION_ID, AS_AUDIT_RISK_ASSERTIONS,
@@ -59,12 +59,13 @@ end
     ITEM_ID)
 
 -- The papers that test an activity: as the program links and unlinks them, only papers the member may read now are
--- taken or taken off; one he may not read is skipped and counted, and named, for he may be let read it again.
+-- taken or taken off; one he may not read is skipped and counted, and named, for he may be let read it again. The
+-- view shows the tests of the papers he may read.
 @rights Audits
 create view VIEW_USER_AD_CA_SP_S as
 select L.ACTION_ID, L.AUDIT_ID, L.ITEM_ID, iif(L.CREATEDBY = current_user, 1, 0) as MADE_BY_CALLER
 from AD_CA_CONTROL_TESTS L
-where @ca_readable(L.AUDIT_ID);
+where @ca_readable(L.AUDIT_ID) and USER_ITEM_LEVEL(L.AUDIT_ID, L.ITEM_ID) > 1;
 
 @sync_writer(CA_SYNC_TESTS, VIEW_USER_AD_CA_SP_S, USER_MAY_CHANGE_TB,
     @row_of3(VIEW_USER_AD_CA_SP_S, AD_CA_CONTROL_TESTS, ACTION_ID, ITEM_ID, AUDIT_ID),
@@ -88,7 +89,8 @@ where @ca_readable(L.AUDIT_ID);
 
 -- The papers an activity was identified in: what a paper found is its content, which its sign-off rules govern.
 @link_sync(VIEW_USER_AD_DOCUMENT_CA_IDEN_S, CA_SYNC_IDENTIFIED, AD_DOCUMENT_CA_IDENTIFIED, ACTION_ID,
-    AUDIT_CONTROL_ACTIONS, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID, USER_CAN_CHANGE_ITEM_CONTENT)
+    AUDIT_CONTROL_ACTIONS, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID, USER_CAN_CHANGE_ITEM_CONTENT,
+    USER_ITEM_LEVEL(L.AUDIT_ID, L.ITEM_ID) > 1)
 
 @ca_link_sync(VIEW_USER_AD_RISK_CA_S, CA_SYNC_RISKS, AD_RISK_CONTROL_ACTIONS, RISK_ID, AUDIT_RISK_REGISTER, RISK_ID)
 

@@ -60,13 +60,14 @@ end
 -- for its target: that a paper names a risk or an activity is written in the paper, and changes as its content does.
 -- Every column of a link is its key, so a change keeps them all: one that moved the link would add a second and leave
 -- the first. MADE_BY_CALLER, read only, is 1 for a link that the caller's login made, which is how a return tells its
--- own from a colleague's of the same name.
-@macro link_sync(VIEW, TRIGGER, TABLE, OWNER, OWNERS, KEY, TARGET, TARGET_KEY, PAPER_RULE)
+-- own from a colleague's of the same name. SHOWN, a condition on the link L, keeps a link to a paper to the members
+-- who may read the paper, as a paper's own lists do: that a paper names a risk or an activity is written in it.
+@macro link_sync(VIEW, TRIGGER, TABLE, OWNER, OWNERS, KEY, TARGET, TARGET_KEY, PAPER_RULE, SHOWN)
 @rights Audits
 create view ${VIEW} as
 select L.${OWNER}, L.AUDIT_ID, L.${KEY}, iif(L.CREATEDBY = current_user, 1, 0) as MADE_BY_CALLER
 from ${TABLE} L
-where @tb_readable(L.AUDIT_ID);
+where @tb_readable(L.AUDIT_ID) and ${SHOWN};
 
 create trigger ${TRIGGER} for ${VIEW} before insert or update or delete
 position 100
@@ -91,8 +92,9 @@ begin
 end
 @end
 
-@macro risk_link_sync(VIEW, TRIGGER, TABLE, KEY, TARGET, TARGET_KEY, PAPER_RULE)
-@link_sync(${VIEW}, ${TRIGGER}, ${TABLE}, RISK_ID, AUDIT_RISK_REGISTER, ${KEY}, ${TARGET}, ${TARGET_KEY}, ${PAPER_RULE})
+@macro risk_link_sync(VIEW, TRIGGER, TABLE, KEY, TARGET, TARGET_KEY, PAPER_RULE, SHOWN)
+@link_sync(${VIEW}, ${TRIGGER}, ${TABLE}, RISK_ID, AUDIT_RISK_REGISTER, ${KEY}, ${TARGET}, ${TARGET_KEY}, ${PAPER_RULE},
+    ${SHOWN})
 @end
 
 -- 1 whatever the target: a link to it changes as the register or the control activities do.
@@ -111,8 +113,10 @@ begin
     return iif(USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) > 1, 1, 0);
 end
 
-@risk_link_sync(VIEW_USER_AD_RISK_ASSERTS_S, RISK_SYNC_ASSERTS, AD_RISK_ASSERTS, ASSERTION_ID, AS_AUDIT_RISK_ASSERTIONS, ASSERTION_ID, RISK_LINK_ANY_TARGET)
-@risk_link_sync(VIEW_USER_AD_RISK_ISITEMS_S, RISK_SYNC_ISITEMS, AD_RISK_ISITEMS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS, ITEM_ID, RISK_LINK_ANY_TARGET)
-@risk_link_sync(VIEW_USER_AD_RISK_SFPITEMS_S, RISK_SYNC_SFPITEMS, AD_RISK_SFPITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS, ITEM_ID, RISK_LINK_ANY_TARGET)
-@risk_link_sync(VIEW_USER_AD_RISK_SP_S, RISK_SYNC_PROCEDURES, AD_RISK_SUBSTANTIVE_PROCEDURES, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID, RISK_LINK_READABLE_PAPER)
-@risk_link_sync(VIEW_USER_AD_DOCT_RISK_IDENT_S, RISK_SYNC_IDENTIFIED, AD_DOCUMENT_RISK_IDENTIFIED, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID, USER_CAN_CHANGE_ITEM_CONTENT)
+@risk_link_sync(VIEW_USER_AD_RISK_ASSERTS_S, RISK_SYNC_ASSERTS, AD_RISK_ASSERTS, ASSERTION_ID, AS_AUDIT_RISK_ASSERTIONS, ASSERTION_ID, RISK_LINK_ANY_TARGET, 1 = 1)
+@risk_link_sync(VIEW_USER_AD_RISK_ISITEMS_S, RISK_SYNC_ISITEMS, AD_RISK_ISITEMS, ACCOUNTISITEM_ID, AS_AUDIT_ACCOUNT_ISITEMS, ITEM_ID, RISK_LINK_ANY_TARGET, 1 = 1)
+@risk_link_sync(VIEW_USER_AD_RISK_SFPITEMS_S, RISK_SYNC_SFPITEMS, AD_RISK_SFPITEMS, ACCOUNTITEM_ID, AS_AUDIT_ACCOUNT_ITEMS, ITEM_ID, RISK_LINK_ANY_TARGET, 1 = 1)
+@risk_link_sync(VIEW_USER_AD_RISK_SP_S, RISK_SYNC_PROCEDURES, AD_RISK_SUBSTANTIVE_PROCEDURES, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID, RISK_LINK_READABLE_PAPER,
+    USER_ITEM_LEVEL(L.AUDIT_ID, L.ITEM_ID) > 1)
+@risk_link_sync(VIEW_USER_AD_DOCT_RISK_IDENT_S, RISK_SYNC_IDENTIFIED, AD_DOCUMENT_RISK_IDENTIFIED, ITEM_ID, AS_AUDIT_STEP_ITEMS, ITEM_ID, USER_CAN_CHANGE_ITEM_CONTENT,
+    USER_ITEM_LEVEL(L.AUDIT_ID, L.ITEM_ID) > 1)

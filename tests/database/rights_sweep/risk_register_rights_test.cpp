@@ -161,6 +161,39 @@ TEST_F(RiskRegisterRightsOnServer, AMemberDeniedTheEngagementReadsNoneOfItsRisks
     EXPECT_EQ(scalarAs("MEMBER", reads[4], on), "0");
 }
 
+// That a paper names a risk or an activity, is a risk's substantive procedure or tests an activity is written in the
+// paper, also where a return or an offline copy reads it: MEMBER is denied A2, where each of those links stands beside
+// one in C1. A member who may read both papers reads both links.
+TEST_F(RiskRegisterRightsOnServer, AReturnsViewsShowTheLinksOfAPaperOnlyToWhoMayReadIt)
+{
+    const Value control =
+        db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Reconciliation')", {{"A", engagement}});
+    const struct
+    {
+        const char* view;
+        const char* table;
+        const char* owner;
+        Value key;
+    } links[] = {{"VIEW_USER_AD_DOCT_RISK_IDENT_S", "AD_DOCUMENT_RISK_IDENTIFIED", "RISK_ID", risk},
+                 {"VIEW_USER_AD_RISK_SP_S", "AD_RISK_SUBSTANTIVE_PROCEDURES", "RISK_ID", risk},
+                 {"VIEW_USER_AD_DOCUMENT_CA_IDEN_S", "AD_DOCUMENT_CA_IDENTIFIED", "ACTION_ID", control},
+                 {"VIEW_USER_AD_CA_SP_S", "AD_CA_CONTROL_TESTS", "ACTION_ID", control}};
+    for (const auto& [view, table, owner, key] : links) {
+        SCOPED_TRACE(view);
+        for (const char* code : {"A2", "C1"})
+            db.execute(QString("insert into %1 (%2, ITEM_ID, AUDIT_ID) values (:K, :I, :A)").arg(table, owner),
+                       {{"K", key}, {"I", paper(engagement, code)}, {"A", engagement}});
+        const QString read =
+            QString("select iif(ITEM_ID = :A2, 'A2', 'C1') from %1 where AUDIT_ID = :A and %2 = :K order by 1")
+                .arg(view, owner);
+        const Params on{{"A", engagement}, {"K", key}, {"A2", paper(engagement, "A2")}};
+        for (const char* login : {"NAIR", "READER"})
+            EXPECT_EQ(rowsAs(login, read, on), QStringList({"A2", "C1"})) << login;
+        EXPECT_EQ(rowsAs("MEMBER", read, on), QStringList{"C1"});
+        EXPECT_EQ(rowsAs("DENIED", read, on), QStringList{});
+    }
+}
+
 // A risk added in a paper is written in the paper as much as in the register: the paper's sign-off rules stand
 // beside the register's.
 TEST_F(RiskRegisterRightsOnServer, ARiskIsAddedInAPaperOnlyWhereTheMemberMayWriteBoth)
