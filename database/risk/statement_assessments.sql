@@ -94,9 +94,10 @@ declare SP smallint;
 declare CT smallint;
 begin
     execute procedure CHECK_CAN_CHANGE_ANALYSIS(AUDIT_ID);
-    -- A line gone from the engagement's statement was deleted by a colleague since the window read it.
+    -- A line gone from the engagement's statement was deleted by a colleague since the window read it; one missed as
+    -- a colleague's save of it is taken back is refused as a change at the same moment.
     if (not exists (select 1 from ${LINES} where AUDIT_ID = :AUDIT_ID and ITEM_ID = :${LINE_ID})) then
-        exception ERRROWGONE;
+        @row_gone_unless_there(${LINES}, AUDIT_ID = :AUDIT_ID and ITEM_ID = :${LINE_ID})
     if (coalesce(CONTROL_ACTION, 0) not between 0 and 3) then
         exception ERRINCORRECTOPERATION;
     -- CHANGED_COLUMNS, where given, names between commas which of the mark, the comment and the work the window changed
@@ -111,18 +112,28 @@ begin
         into :IS_MATERIAL, :NOTE, :CONTROL_ACTION;
     SP = bin_and(coalesce(CONTROL_ACTION, 0), 1);
     CT = iif(bin_and(coalesce(CONTROL_ACTION, 0), 2) = 2, 1, 0);
+    -- The line's first decision may be a colleague's too, made at the same moment or missed as a save of it is taken
+    -- back: the later one is told to try again, and a row missed by the change stores nothing without a word.
     if (exists (select 1 from ${MATERIALITY} where AUDIT_ID = :AUDIT_ID and ${LINE_ID} = :${LINE_ID})) then
+    begin
         update ${MATERIALITY} set IS_MATERIAL = coalesce(:IS_MATERIAL, 0),
             IN_DISTRIBUTION = coalesce(:IN_DISTRIBUTION, IN_DISTRIBUTION),
             USED_MATERIALITY = coalesce(:USED_MATERIALITY, USED_MATERIALITY),
             CHANGING_REASON = coalesce(:CHANGING_REASON, CHANGING_REASON), NOTE = :NOTE,
             DO_ANALYTICAL_PROCEDURE = :SP, DO_CONTROL_TESTING = :CT
         where AUDIT_ID = :AUDIT_ID and ${LINE_ID} = :${LINE_ID};
+        if (row_count = 0) then
+            @row_gone_unless_there(${MATERIALITY}, AUDIT_ID = :AUDIT_ID and ${LINE_ID} = :${LINE_ID})
+    end
     else
+    begin
         insert into ${MATERIALITY} (${LINE_ID}, AUDIT_ID, IS_MATERIAL, IN_DISTRIBUTION, USED_MATERIALITY,
             CHANGING_REASON, NOTE, DO_ANALYTICAL_PROCEDURE, DO_CONTROL_TESTING)
         values (:${LINE_ID}, :AUDIT_ID, coalesce(:IS_MATERIAL, 0), coalesce(:IN_DISTRIBUTION, 0), :USED_MATERIALITY,
             :CHANGING_REASON, :NOTE, :SP, :CT);
+        when gdscode unique_key_violation do
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
 end
 @end
 

@@ -1,5 +1,9 @@
 #include "rights_sweep_fixture.h"
 
+#include "support/error_text.h"
+
+#include <thread>
+
 namespace quenley::test {
 namespace {
 
@@ -58,6 +62,27 @@ TEST_F(StatementAnalysisRightsOnServer, OnlyFullAccessAtTheRootDecidesAndReadAcc
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
     EXPECT_THAT(save("NAIR", 0).toStdString(), HasSubstr("ERRAUDITISCOMPLETED"));
     EXPECT_EQ(stored(), "1");
+}
+
+// Two members decide a line that has no row yet at the same moment: the later is told to try again, and the first's
+// decision stands.
+TEST_F(StatementAnalysisRightsOnServer, TwoWhoDecideALineFirstAtTheSameMomentAreToldSoAndTheFirstStands)
+{
+    Connection nair(db.options("NAIR"));
+    Transaction first(nair);
+    first.execute(SqlText::dynamic("execute procedure UPDATE_AD_ACCOUNTITEMS_MAT(:L, :A, 1, null, null, null, "
+                                   "'First', 1)"),
+                  {{"L", line}, {"A", engagement}});
+    std::string later;
+    std::thread member([&] { later = QString(save("MEMBER", 0)).toStdString(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    first.commit();
+    member.join();
+    EXPECT_THAT(later, HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+    EXPECT_EQ(db.scalar("select NOTE from AD_ACCOUNTITEMS_MATERIALITY where AUDIT_ID = :A and ACCOUNTITEM_ID = :L",
+                        {{"A", engagement}, {"L", line}})
+                  .toString(),
+              "First");
 }
 
 TEST_F(StatementAnalysisRightsOnServer, AReturnDecidesALineOnlyUnderItsOwnKeyAndCountsEveryRowItSkips)

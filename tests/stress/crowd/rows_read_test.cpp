@@ -225,5 +225,37 @@ TEST_F(RowsRead, APaperDeletedWhileTheEngagementIsSavedIsRefusedToOneWhoMayNotEd
     EXPECT_GT(race.denied, 0);
 }
 
+// The team's decision on a line of the statement of financial position, stored while a colleague saves the line and
+// now and then takes the save back: each decision is stored, or refused as a change at the same moment, never as a
+// line that a colleague deleted.
+TEST_F(RowsRead, AStatementLineIsDecidedWhileTheLineIsSaved)
+{
+    const Value line = db.scalar("insert into AS_AUDIT_ACCOUNT_ITEMS (AUDIT_ID, ITEM_SHIF, ITEM_NAME) values (:A, "
+                                 "'130', 'Inventories') returning ITEM_ID",
+                                 {{"A", auditID}});
+    closeProgram();
+    SavesRace race;
+    raceSaves(
+        db, race, "SYSDBA",
+        [&](Transaction& save, int number) {
+            save.execute(SqlText::dynamic("update AS_AUDIT_ACCOUNT_ITEMS set ITEM_NAME = :V where AUDIT_ID = :A and "
+                                          "ITEM_ID = :L"),
+                         {{"V", "Inventories " + QString::number(number)}, {"A", auditID}, {"L", line}});
+            takeBackEveryOther(save, number);
+        },
+        "MEMBER",
+        [&](Transaction& write) {
+            write.execute(SqlText::dynamic("execute procedure UPDATE_AD_ACCOUNTITEMS_MAT(:L, :A, 1, null, null, null, "
+                                           "'Counted', 3, ',IS_MATERIAL,')"),
+                          {{"L", line}, {"A", auditID}});
+            write.commit();
+        },
+        {.savesTold = false});
+    std::cout << race.writes << " decisions stored, " << race.refusedWrites << " refused as a change at the same "
+              << "moment, " << race.saves << " saves of the line" << std::endl;
+    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    EXPECT_GT(race.writes, 0);
+}
+
 } // namespace
 } // namespace quenley::test::crowd
