@@ -9,10 +9,17 @@
 -- of committed rows may then pass over the row), or it was made since a caller who reads the database as it was when
 -- he began started.
 @macro row_gone_unless_there(TABLE, WHERE)
+    @missing_unless_there(${TABLE}, ${WHERE}, ERRROWGONE)
+@end
+
+-- The same for a check that a row which a change names is there, such as the risk or the paper that it links, where
+-- the row's absence has an answer of its own (ERROR): the row missed as a colleague's save of it is taken back is
+-- refused as a change at the same moment.
+@macro missing_unless_there(TABLE, WHERE, ERROR)
     begin
         in autonomous transaction do
             if (exists (select 1 from ${TABLE} where ${WHERE})) then
                 exception ERRCHANGEDBYANOTHERUSER;
-        exception ERRROWGONE;
+        exception ${ERROR};
     end
 @end

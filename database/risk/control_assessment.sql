@@ -216,11 +216,16 @@ begin
         with lock
         into :IS_APPROPRIATELY_PLANNED, :IS_PERSON_SUITABLE, :IS_EMBEDDED, :IS_PERFORMED_IN_SERIES, :IS_EFFECTIVE,
             :TEST_CONTROL;
-    update or insert into AUDIT_CONTROL_ACTIONS_ASSESS (ACTION_ID, AUDIT_ID, @control_answers(), TEST_CONTROL)
-    values (:ACTION_ID, :AUDIT_ID, coalesce(:IS_APPROPRIATELY_PLANNED, 0), coalesce(:IS_PERSON_SUITABLE, 0),
-        coalesce(:IS_EMBEDDED, 0), coalesce(:IS_PERFORMED_IN_SERIES, 0), coalesce(:IS_EFFECTIVE, 0),
-        coalesce(:TEST_CONTROL, 0))
-    matching (ACTION_ID, AUDIT_ID);
+    -- The activity's first answer may be a colleague's too, given at the same moment: the later one is told so.
+    begin
+        update or insert into AUDIT_CONTROL_ACTIONS_ASSESS (ACTION_ID, AUDIT_ID, @control_answers(), TEST_CONTROL)
+        values (:ACTION_ID, :AUDIT_ID, coalesce(:IS_APPROPRIATELY_PLANNED, 0), coalesce(:IS_PERSON_SUITABLE, 0),
+            coalesce(:IS_EMBEDDED, 0), coalesce(:IS_PERFORMED_IN_SERIES, 0), coalesce(:IS_EFFECTIVE, 0),
+            coalesce(:TEST_CONTROL, 0))
+        matching (ACTION_ID, AUDIT_ID);
+        when gdscode unique_key_violation do
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
 end
 
 -- A paper that tests the activity: one of the engagement's that the member may read.
@@ -230,11 +235,11 @@ as
 begin
     execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
     execute procedure CHECK_CONTROL_OF_AUDIT(ACTION_ID, AUDIT_ID);
-    if (not exists (select 1 from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)
-        or USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) < 2) then
+    if (not exists (select 1 from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)) then
+        @missing_unless_there(AS_AUDIT_STEP_ITEMS, AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID, ERRNOPERMISSIONS)
+    if (USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) < 2) then
         exception ERRNOPERMISSIONS;
-    update or insert into AD_CA_CONTROL_TESTS (ACTION_ID, ITEM_ID, AUDIT_ID) values (:ACTION_ID, :ITEM_ID, :AUDIT_ID)
-    matching (ACTION_ID, ITEM_ID, AUDIT_ID);
+    @link_made_once(AD_CA_CONTROL_TESTS, ACTION_ID, ITEM_ID)
 end
 
 -- A paper is taken off the activity's tests by a member who may read it, as it was linked: one he may not read stays a
@@ -248,5 +253,5 @@ begin
             where ACTION_ID = :ACTION_ID and ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID)
         and USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) < 2) then
         exception ERRNOPERMISSIONS;
-    delete from AD_CA_CONTROL_TESTS where ACTION_ID = :ACTION_ID and ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID;
+    @link_taken_away(AD_CA_CONTROL_TESTS, ACTION_ID, ITEM_ID)
 end

@@ -111,13 +111,15 @@ begin
     @check_can_change_engagement()
 end
 
--- Raised unless the activity is one of the engagement's; a link to one that was deleted meanwhile is refused by name.
+-- Raised unless the activity is one of the engagement's; a link to one that was deleted meanwhile is refused by name,
+-- and one missed as a colleague's save of it is taken back as a change at the same moment.
 @rights none
 create procedure CHECK_CONTROL_OF_AUDIT (ACTION_ID DOM_ID, AUDIT_ID DOM_ID)
 as
 begin
     if (not exists (select 1 from AUDIT_CONTROL_ACTIONS where ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID)) then
-        exception ERRCONTROLACTIONNOTFOUND;
+        @missing_unless_there(AUDIT_CONTROL_ACTIONS, ACTION_ID = :ACTION_ID and AUDIT_ID = :AUDIT_ID,
+            ERRCONTROLACTIONNOTFOUND)
 end
 
 @macro control_arguments()
@@ -282,7 +284,7 @@ begin
     execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
     execute procedure CHECK_CONTROL_OF_AUDIT(ACTION_ID, AUDIT_ID);
     if (not exists (select 1 from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID)) then
-        exception ERRREFERENCEGONE;
+        @missing_unless_there(AUDIT_RISK_REGISTER, RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID, ERRREFERENCEGONE)
 end
 
 -- Two members who link a risk to an activity at the same moment make the same link: the second finds the first's.

@@ -22,14 +22,38 @@ join ${LINES} S on S.AUDIT_ID = L.AUDIT_ID and S.ITEM_ID = L.${COLUMN}
 where @tb_readable(L.AUDIT_ID);
 @end
 
+-- A link of OWNER to COLUMN in TABLE, made where it is not there yet. A colleague's that stands already is the link;
+-- one that he makes or takes away at the same moment is told to the member as a change at the same moment, to try
+-- again, in place of the engine's key violation or its "cannot update erased record".
+@macro link_made_once(TABLE, OWNER, COLUMN)
+    begin
+        update or insert into ${TABLE} (${OWNER}, AUDIT_ID, ${COLUMN}) values (:${OWNER}, :AUDIT_ID, :${COLUMN})
+        matching (AUDIT_ID, ${OWNER}, ${COLUMN});
+        when gdscode unique_key_violation do
+        begin
+        end
+        when any do
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
+@end
+
+-- The link taken away; one that another member takes away at the same moment may be lost to the delete between
+-- finding and removing it, and the member is told so, to try again.
+@macro link_taken_away(TABLE, OWNER, COLUMN)
+    begin
+        delete from ${TABLE} where AUDIT_ID = :AUDIT_ID and ${OWNER} = :${OWNER} and ${COLUMN} = :${COLUMN};
+        when any do
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
+@end
+
 -- Stores the link of OWNER to COLUMN in TABLE once when FLAG is 1, and removes it otherwise. The caller has checked
 -- the caller's rights and both ends.
 @macro link_toggle(TABLE, OWNER, COLUMN, FLAG)
     if (${FLAG} = 1) then
-        update or insert into ${TABLE} (${OWNER}, AUDIT_ID, ${COLUMN}) values (:${OWNER}, :AUDIT_ID, :${COLUMN})
-        matching (AUDIT_ID, ${OWNER}, ${COLUMN});
+        @link_made_once(${TABLE}, ${OWNER}, ${COLUMN})
     else
-        delete from ${TABLE} where AUDIT_ID = :AUDIT_ID and ${OWNER} = :${OWNER} and ${COLUMN} = :${COLUMN};
+        @link_taken_away(${TABLE}, ${OWNER}, ${COLUMN})
 @end
 
 -- While an engagement is copied, the copy's key for each row of a kind (OLD_<KEY>, NEW_<KEY>); the copy of another

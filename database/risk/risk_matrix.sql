@@ -186,20 +186,23 @@ as
 begin
     execute procedure CHECK_CAN_CHANGE_RISKS(AUDIT_ID);
     if (not exists (select 1 from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID)) then
-        exception ERRINCORRECTOPERATION;
+        @missing_unless_there(AUDIT_RISK_REGISTER, RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID, ERRINCORRECTOPERATION)
     if (not exists (select 1 from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)) then
-        exception ERRRISKLINKTARGETMISSING;
+        @missing_unless_there(AS_AUDIT_STEP_ITEMS, AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID,
+            ERRRISKLINKTARGETMISSING)
     if (USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) < 2) then
         exception ERRNOPERMISSIONS;
 end
 
+-- Two members who make a paper a risk's substantive procedure at the same moment make the same link: the second
+-- finds the first's. One that another member takes away meanwhile, as a removal that another's meets, is told as a
+-- change at the same moment, to try again.
 @rights Audits
 create procedure ADD_AD_RISK_SUBSTANTIVEPROC (RISK_ID DOM_ID, ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
 as
 begin
     execute procedure CHECK_CAN_LINK_RISK_PAPER(RISK_ID, ITEM_ID, AUDIT_ID);
-    update or insert into AD_RISK_SUBSTANTIVE_PROCEDURES (RISK_ID, ITEM_ID, AUDIT_ID)
-    values (:RISK_ID, :ITEM_ID, :AUDIT_ID) matching (RISK_ID, ITEM_ID, AUDIT_ID);
+    @link_made_once(AD_RISK_SUBSTANTIVE_PROCEDURES, RISK_ID, ITEM_ID)
 end
 
 @rights Audits
@@ -207,6 +210,5 @@ create procedure DELETE_AD_CA_RISK_SUBSTANTPROC (RISK_ID DOM_ID, ITEM_ID DOM_ID,
 as
 begin
     execute procedure CHECK_CAN_LINK_RISK_PAPER(RISK_ID, ITEM_ID, AUDIT_ID);
-    delete from AD_RISK_SUBSTANTIVE_PROCEDURES
-    where RISK_ID = :RISK_ID and ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID;
+    @link_taken_away(AD_RISK_SUBSTANTIVE_PROCEDURES, RISK_ID, ITEM_ID)
 end

@@ -199,7 +199,8 @@ begin
 end
 
 -- A link of a risk to an assertion or a statement line: SELECTED 1 makes it, 0 removes it. The risk and the target
--- must be of the engagement named.
+-- must be of the engagement named; either missed as a colleague's save of it is taken back is refused as a change at
+-- the same moment.
 @macro risk_link_update(PROCEDURE, TABLE, KEY, TARGET, TARGET_KEY)
 @rights Audits
 create procedure ${PROCEDURE} (RISK_ID DOM_ID, AUDIT_ID DOM_ID, ${KEY} DOM_ID, SELECTED smallint)
@@ -207,10 +208,10 @@ as
 begin
     execute procedure CHECK_CAN_CHANGE_RISKS(AUDIT_ID);
     if (not exists (select 1 from AUDIT_RISK_REGISTER where RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID)) then
-        exception ERRINCORRECTOPERATION;
+        @missing_unless_there(AUDIT_RISK_REGISTER, RISK_ID = :RISK_ID and AUDIT_ID = :AUDIT_ID, ERRINCORRECTOPERATION)
     if (SELECTED = 1
         and not exists (select 1 from ${TARGET} where AUDIT_ID = :AUDIT_ID and ${TARGET_KEY} = :${KEY})) then
-        exception ERRRISKLINKTARGETMISSING;
+        @missing_unless_there(${TARGET}, AUDIT_ID = :AUDIT_ID and ${TARGET_KEY} = :${KEY}, ERRRISKLINKTARGETMISSING)
     @link_toggle(${TABLE}, RISK_ID, ${KEY}, SELECTED)
 end
 @end

@@ -325,6 +325,43 @@ TEST_F(ControlActionRightsOnServer, LinkingWhileAnotherTakesTheLinkAwayIsToldAsA
     }
 }
 
+// Two members who make the same paper a risk's substantive procedure or an activity's test, or give an activity its
+// first answer, at the same moment: the later is told to try again, in place of the engine's key violation, and the
+// first's stands.
+TEST_F(ControlActionRightsOnServer, TwoWhoLinkAPaperOrAnswerFirstAtTheSameMomentAreToldSo)
+{
+    const Params on{{"A", engagement}, {"C", control}, {"R", risk}, {"I", paper(engagement, "C1")}};
+    const struct
+    {
+        const char* first;
+        const char* later;
+        const char* stored;
+        const char* expected;
+    } writes[] = {{"execute procedure ADD_AD_RISK_SUBSTANTIVEPROC(:R, :I, :A)",
+                   "execute procedure ADD_AD_RISK_SUBSTANTIVEPROC(:R, :I, :A)",
+                   "select count(*) from AD_RISK_SUBSTANTIVE_PROCEDURES where RISK_ID = :R and ITEM_ID = :I", "1"},
+                  {"execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)",
+                   "execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)",
+                   "select count(*) from AD_CA_CONTROL_TESTS where ACTION_ID = :C and ITEM_ID = :I", "1"},
+                  {"execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 0, 0, 0, 0, 1, 0, ',IS_EFFECTIVE,')",
+                   "execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 0, 0, 0, 0, 0, 1, ',TEST_CONTROL,')",
+                   "select IS_EFFECTIVE || '|' || TEST_CONTROL from AUDIT_CONTROL_ACTIONS_ASSESS where ACTION_ID = :C",
+                   "1|0"}};
+    for (const auto& [first, later, stored, expected] : writes) {
+        SCOPED_TRACE(later);
+        Connection nair(db.options("NAIR"));
+        Transaction firstWrite(nair);
+        firstWrite.execute(SqlText::dynamic(first), on);
+        std::string told;
+        std::thread member([&] { told = runAs("MEMBER", later, on); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        firstWrite.commit();
+        member.join();
+        EXPECT_THAT(told, HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+        EXPECT_EQ(db.scalar(stored, on).toString(), expected);
+    }
+}
+
 TEST_F(ControlActionRightsOnServer, AReturnChangesAnAssessmentOrALinkOnlyUnderItsOwnKeys)
 {
     const Params on{{"A", engagement},

@@ -257,5 +257,60 @@ TEST_F(RowsRead, AStatementLineIsDecidedWhileTheLineIsSaved)
     EXPECT_GT(race.writes, 0);
 }
 
+// A risk's and an activity's links made and taken away by three members at once while a colleague saves the risk, the
+// activity and the paper, taking every other save back: each is stored, or refused as a change at the same moment,
+// never as a risk, an activity or a paper gone nor with the engine's own words.
+TEST_F(RowsRead, RisksAndActivitiesAreLinkedWhileTheyAndTheirPapersAreSaved)
+{
+    db.execute("insert into AS_AUDIT_RISK_ASSERTIONS (AUDIT_ID, ASSERTION_ID, ASSERTION_CODE, ASSERTION_NAME) "
+               "values (:A, 9301, 'E', 'Existence')",
+               {{"A", auditID}});
+    const Params on{
+        {"A", auditID},
+        {"I", paper},
+        {"R", db.scalar("insert into AUDIT_RISK_REGISTER (AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT) "
+                        "values (:A, 'Cut-off', 3, 4) returning RISK_ID",
+                        {{"A", auditID}})},
+        {"C", db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Reconciliation')", {{"A", auditID}})}};
+    closeProgram();
+    const char* const links[] = {"execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, 9301, 1)",
+                                 "execute procedure UPDATE_AD_RISK_ASSERTS(:R, :A, 9301, 0)",
+                                 "execute procedure ADD_AD_RISK_SUBSTANTIVEPROC(:R, :I, :A)",
+                                 "execute procedure DELETE_AD_CA_RISK_SUBSTANTPROC(:R, :I, :A)",
+                                 "execute procedure ADD_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+                                 "execute procedure DELETE_AD_RISK_CONTROL_ACTIONS(:R, :C, :A)",
+                                 "execute procedure UPDATE_AD_CA_ASSERTS(:C, :A, 9301, 1)",
+                                 "execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)",
+                                 "execute procedure DELETE_AD_CA_CONTROL_TESTS(:C, :I, :A)",
+                                 "execute procedure UPDATE_AUDIT_CA_ASSESSMENT(:C, :A, 1, 1, 1, 1, 1, 0, "
+                                 "',IS_EFFECTIVE,')"};
+    std::atomic<int> next = 0;
+    SavesRace race;
+    raceSaves(
+        db, race, "SYSDBA",
+        [&](Transaction& save, int number) {
+            Params row = on;
+            row.set("V", QString::number(number));
+            save.execute(SqlText::dynamic("update AUDIT_RISK_REGISTER set RISK_DESCRIPTION = :V where RISK_ID = :R"),
+                         row);
+            save.execute(
+                SqlText::dynamic("update AUDIT_CONTROL_ACTIONS set ACTION_DESCRIPTION = :V where ACTION_ID = :C"), row);
+            save.execute(SqlText::dynamic("update AS_AUDIT_STEP_ITEMS set ITEM_DESC = :V where AUDIT_ID = :A and "
+                                          "ITEM_ID = :I"),
+                         row);
+            takeBackEveryOther(save, number);
+        },
+        "MEMBER",
+        [&](Transaction& write) {
+            write.execute(SqlText::dynamic(links[next++ % std::size(links)]), on);
+            write.commit();
+        },
+        {.savesTold = false});
+    std::cout << race.writes << " links made or taken away, " << race.refusedWrites << " refused as a change at the "
+              << "same moment, " << race.saves << " saves of the risk, the activity and the paper" << std::endl;
+    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    EXPECT_GT(race.writes, 0);
+}
+
 } // namespace
 } // namespace quenley::test::crowd
