@@ -7,6 +7,7 @@
 #include "ui/settings/vel_properties.h"
 
 #include <QSettings>
+#include <QTabWidget>
 
 namespace quenley::test {
 namespace {
@@ -78,6 +79,8 @@ TEST_F(LinkItems, TheEditorPreviewsWhatItShowsAndSelectsADocumentOrNone)
         EXPECT_FALSE(UiDriver::action(form, "acChoose").isVisible()) << "a shell link has no document to select";
         app.ui.type(form, "edLinkUrl", "https://example.com/guide");
         UiDriver::settle();
+        UiDriver::find<QTabWidget>(form, "").setCurrentIndex(1);
+        EXPECT_FALSE(UiDriver::isShown(form, "lbDocumentTitle")) << "a shell link names no legal document";
         app.ui.trigger(form, "acViewLink");
         // The objective is read beside the common values, not squeezed into a strip.
         EXPECT_GE(UiDriver::find<QWidget>(form, "meDescription").width(), form.width() / 3);
@@ -99,13 +102,25 @@ TEST_F(LinkItems, TheEditorPreviewsWhatItShowsAndSelectsADocumentOrNone)
         UiDriver::settle();
         EXPECT_TRUE(UiDriver::action(form, "acChoose").isVisible());
         app.ui.expectDialog<TCielaNormDocsList>([&](TCielaNormDocsList& list) { app.ui.trigger(list, "acSelect"); });
+        EXPECT_TRUE(form.lbDocumentTitle.text().isEmpty());
         app.ui.trigger(form, "acChoose");
         EXPECT_EQ(form.edLinkUrl.text(), "815");
+        EXPECT_EQ(form.lbDocumentTitle.text(), "Accountancy Act") << "the chosen document's title shows below it";
+        UiDriver::find<QTabWidget>(form, "").setCurrentIndex(1);
+        EXPECT_TRUE(UiDriver::isShown(form, "lbDocumentTitle"));
+        // A typed identifier shows its document's title, and one that the list lacks none.
+        for (const auto& [typed, title] : {std::pair("4711", ""), std::pair(" 815", "Accountancy Act"),
+                                           std::pair("815x", ""), std::pair("815", "Accountancy Act")}) {
+            form.edLinkUrl.clear();
+            app.ui.type(form, "edLinkUrl", typed);
+            EXPECT_EQ(form.lbDocumentTitle.text(), title) << typed;
+        }
         // The preview opens the document that the box shows, before it is saved.
         app.ui.trigger(form, "acViewLink");
         app.ui.expectDialog<TCielaNormDocsList>([&](TCielaNormDocsList& list) { app.ui.trigger(list, "acCancel"); });
         app.ui.trigger(form, "acChoose");
         EXPECT_EQ(form.edLinkUrl.text(), "");
+        EXPECT_TRUE(form.lbDocumentTitle.text().isEmpty());
         app.ui.trigger(form, "acCancel");
     });
     EXPECT_FALSE(link.Edit());

@@ -1,6 +1,7 @@
 #include "methodology/item_editors/link_items/link_form.h"
 
 #include "core/types/captions.h"
+#include "platform/widgets/guard.h"
 #include "services/legal_database/ciela.h"
 
 namespace quenley {
@@ -23,6 +24,12 @@ TAuditStructLinkForm::TAuditStructLinkForm(TAuditStructLink& item)
     fraActivator->Load(FItem);
     edLinkUrl.setValue(FItem.URL());
     cbLinkType.setValue(int(FItem.LinkType()));
+    lbDocumentTitle.setObjectName("lbDocumentTitle");
+    lbDocumentTitle.setWordWrap(true);
+    lbDocumentTitle.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbDocumentTitle.setTextFormat(Qt::PlainText);
+    edLinkUrl.changed.add([this] { guard([this] { ShowDocumentTitle(); }); });
+    ShowDocumentTitle();
 }
 
 TAuditStructLinkForm::~TAuditStructLinkForm() = default;
@@ -32,6 +39,7 @@ Layout TAuditStructLinkForm::BuildLayout()
 {
     return Column{Tabs{Page{tr("General"), Item{fraGeneral}.noCaption().stretch(1)}.named("tsGeneral"),
                        Page{tr("Settings"), Across{edLinkUrl, Button{acViewLink}, Button{acChoose}}.named("lgAddress"),
+                            Item{&lbDocumentTitle}.noCaption().visibleWhen([this] { return ShownType() == iltCiela; }),
                             Item{cbLinkType}.hidden(), Stretch{}}
                            .named("tsSettings"),
                        Page{tr("Dependencies"), Item{fraActivator}.noCaption().stretch(1)}.named("tsDependencies")},
@@ -48,6 +56,14 @@ void TAuditStructLinkForm::Choose()
 {
     const Value chosen = TCiela::GetNormDocID();
     edLinkUrl.enter(chosen.isNull() ? QString() : chosen.toString());
+}
+
+void TAuditStructLinkForm::ShowDocumentTitle()
+{
+    bool isNumber = false;
+    const qint64 id = edLinkUrl.text().trimmed().toLongLong(&isNumber);
+    const Value title = ShownType() == iltCiela && isNumber ? TCiela::GetTextByID(id) : Value();
+    lbDocumentTitle.setText(title.isNull() ? QString() : title.toString());
 }
 
 void TAuditStructLinkForm::SaveExecute()

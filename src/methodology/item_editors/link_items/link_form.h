@@ -4,10 +4,12 @@
 #include "methodology/item_editors/pages/item_pages.h"
 #include "ui/templates/base/template_form.h"
 
+#include <QLabel>
+
 namespace quenley {
 
 /// The editor of a link item: its address, or the identifier of a legal document, which "Select" picks from the legal
-/// database's list. The type of the link is kept as it was loaded.
+/// database's list and whose title shows below it. The type of the link is kept as it was loaded.
 class TAuditStructLinkForm : public TTemplateSDIForm
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditStructLinkForm)
@@ -16,6 +18,8 @@ public:
     TAuditMethodFrameStepItemGeneral* fraGeneral;
     LineEditor edLinkUrl{Field{"edLinkUrl", tr("Address"), FieldType::String, 2048}};
     ComboEditor cbLinkType{"cbLinkType", tr("Link type")};
+    /// The title of the legal document whose identifier the address holds; empty for any other address.
+    QLabel lbDocumentTitle;
 
 protected:
     explicit TAuditStructLinkForm(TAuditStructLink& item);
@@ -26,6 +30,7 @@ protected:
 private:
     TItemLinkType ShownType() const;
     void Choose();
+    void ShowDocumentTitle();
     void SaveExecute();
 
     TAuditStructLink& FItem;
