@@ -163,7 +163,8 @@ TEST(ApproachAccessJourney, TheEditorOffersAtEachSectionOnlyWhatTheServerAllowsT
 }
 
 /// The approach's description belongs to its root: a member who only reads the root finds it read-only, so that what
-/// he would type is not refused as the window closes. With full access at the root he writes it.
+/// he would type is not refused as the window closes. With full access at the root he writes it. A refusal at the
+/// close keeps the window open only once.
 TEST(ApproachAccessJourney, TheDescriptionIsWrittenOnlyByAMemberWithFullAccessAtTheRoot)
 {
     TestApp app{TestApp::Server};
@@ -199,6 +200,26 @@ TEST(ApproachAccessJourney, TheDescriptionIsWrittenOnlyByAMemberWithFullAccessAt
         else
             EXPECT_THAT(now.toStdString(), testing::HasSubstr("Our approach"));
     }
+
+    // A description typed while a colleague completes the engagement is refused at the first close, which keeps the
+    // window open with it, and given up at the second, which closes the window.
+    const QString typed = db.scalar(stored, on).toString();
+    OpenEngagement(app, "Calder Mills Ltd");
+    app.ui.expectMessage("Edit engagement's method?", "Yes");
+    app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
+        app.ui.click(form, "Description");
+        UiDriver::find<TVelEditorsHTMLFrame>(form, "fraDescription").Editor.setFocus();
+        app.ui.typeKeys(form, " and more");
+        db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A",
+                   {{"A", firm.engagement}});
+        app.ui.expectError("ERRAUDITISCOMPLETED");
+        app.ui.trigger(form, "acClose");
+        app.ui.verify();
+        EXPECT_TRUE(form.isVisible());
+        app.ui.trigger(form, "acClose");
+    });
+    app.trigger("acAEditMethod");
+    EXPECT_EQ(db.scalar(stored, on).toString(), typed);
 }
 
 /// A selection is carried whole, so it moves only if the member may move every paper in it. The manager may change

@@ -211,8 +211,16 @@ void TAuditStructStepsForm::DoCreate()
 void TAuditStructStepsForm::DoClose(TCloseAction& action)
 {
     TTemplateForm::DoClose(action);
-    if (MayDescribe())
-        FMethod.SetMethodDescription(FDescription->HTML());
+    if (!MayDescribe())
+        return;
+    // A refusal keeps the window open with the text, once: were it refused at every close, as it is once the
+    // engagement was completed meanwhile, the window could not be closed at all.
+    const QString html = FDescription->HTML();
+    if (FRefusedDescription == html)
+        return;
+    FRefusedDescription = html;
+    FMethod.SetMethodDescription(html);
+    FRefusedDescription.reset();
 }
 
 TStepNode* TAuditStructStepsForm::FocusedStep() const

@@ -111,6 +111,8 @@ private:
     QPointer<TStepNode> FShownStep;
     bool FLoading = false;
     TVelEditorsHTMLFrame* FDescription = nullptr;
+    /// The description that the server refused as the window closed; the next close gives it up.
+    std::optional<QString> FRefusedDescription;
     std::vector<std::unique_ptr<Action>> FNewItemActions;
     const bool FService;
 
