@@ -42,8 +42,7 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
       acStepsCollapseAll(this, "acStepsCollapseAll", tr("Collapse all"), "collapse-all",
                          [this] { FNodes.CollapseAllBelowTop(); }),
       Description(this, [this] { FocusChanged(vtlSections->currentItem(), nullptr); }),
-      acStepsWordWrap(this, "acStepsWordWrap", tr("Wordwrap"), "word-wrap",
-                      {.run = [this] { ApplyWordWrap(); }, .toggle = true, .on = true}),
+      acStepsWordWrap(this, "acStepsWordWrap", tr("Wordwrap"), "word-wrap", {.toggle = true, .on = true}),
       Props(
           this, method, [this] { EnterEditPropMode(); }, [this](bool save) { LeaveEditPropMode(save); },
           [this] { return FEditProps; }),
@@ -98,6 +97,8 @@ TAuditDataStepsForm::TAuditDataStepsForm(IAuditDataMethod& method)
             return target && target->Active();
         },
         [this](bool active) { SetTargetActive(active); });
+    // The rows follow the command also when a stored state is put back without running it.
+    connect(&acStepsWordWrap, &QAction::toggled, this, [this] { ApplyWordWrap(); });
     StoreChecked(acStepsWordWrap);
     StoreChecked(Description.acDescription);
     StoreColumns(fraItems->Tree());

@@ -121,8 +121,7 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
                  {.run = [this] { SetupEditing(); },
                   .visible = [this] { return TItemReviewRules::CanEditStructure(FMethod); },
                   .toggle = true}),
-      acWordWrap(this, "acWordWrap", tr("Wrap long lines"), "word-wrap",
-                 {.run = [this] { ApplyWordWrap(); }, .toggle = true, .on = true}),
+      acWordWrap(this, "acWordWrap", tr("Wrap long lines"), "word-wrap", {.toggle = true, .on = true}),
       acCollapseAll(this, "acCollapseAll", tr("Collapse all"), "collapse-all",
                     [this] {
                         const Row current = mtItems.current();
@@ -288,6 +287,8 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
                 StoreExpandedState(row, expanded);
             };
         });
+    // The rows follow the command also when a stored state is put back without running it.
+    connect(&acWordWrap, &QAction::toggled, this, [this] { ApplyWordWrap(); });
     StoreChecked(acWordWrap);
     // What the user searched for among this engagement's rows comes back with it, and with no other.
     StoreValue(

@@ -512,5 +512,27 @@ TEST_F(StepsFormOnServer, WhatTheUserDragsComesBackForHerAndNotForAColleague)
     EXPECT_EQ(layouts(0), defaults) << "the colleague's are his own";
 }
 
+// A wrapping that the user switched off stays off when the window opens again: in the rows, not only on the button.
+TEST_F(StepsForm, AWrappingSwitchedOffStaysOffInTheRows)
+{
+    auditID = addBareEngagement(db, methodID);
+    const auto wrapping = [&] {
+        TAuditDataStepsForm& list = open();
+        const QString sections = QString("%1%2").arg(list.acStepsWordWrap.isChecked()).arg(list.Sections().wordWrap());
+        if (list.acStepsWordWrap.isChecked())
+            list.acStepsWordWrap.trigger();
+        list.close();
+        engagement().EditAsGrid();
+        auto* grid = TFormUtils::FindForm<TAuditDataStepsGridForm>();
+        const QString rows = QString("%1%2").arg(grid->acWordWrap.isChecked()).arg(grid->Grid().options().wrapText);
+        if (grid->acWordWrap.isChecked())
+            grid->acWordWrap.trigger();
+        grid->close();
+        return sections + ' ' + rows;
+    };
+    EXPECT_EQ(wrapping(), "11 11");
+    EXPECT_EQ(wrapping(), "00 00");
+}
+
 } // namespace
 } // namespace quenley::test
