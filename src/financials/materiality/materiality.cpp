@@ -330,13 +330,12 @@ void TAuditDataGlobalParameters::SaveToAuditArchive(IAuditDataArchiveSettings& s
         settings.AddFile("Audit", "Audit", QCoreApplication::translate("TAuditDataGlobalParameters", "Materiality"),
                          "Audit", "audit/Materiality.pdf", "pdf", {});
     Materiality().Unload();
-    TAuditDataGlobalParamFinancialIndicators& indicators = FinancialIndicators();
+    // Computed afresh by an object of the run's own: an open window keeps the figures it computed, perhaps long before.
+    TAuditDataGlobalParamFinancialIndicators indicators(FEngagement);
     if (indicators.GetReportTemplate()->SaveDefaultReport(folder + "/FinancialIndicators.pdf"))
         settings.AddFile("Audit", "Audit",
                          QCoreApplication::translate("TAuditDataGlobalParameters", "Financial indicators"), "Audit",
                          "audit/FinancialIndicators.pdf", "pdf", {});
-    if (!indicators.Form())
-        indicators.Unload();
 }
 
 void TAuditDataGlobalParameters::Unload()

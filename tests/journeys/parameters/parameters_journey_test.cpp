@@ -548,6 +548,37 @@ TEST_F(ParametersJourney, AnIndicatorInAlertIsColouredAndABrokenFormulaNamesItsL
     EXPECT_FALSE(broken.dgFinalIndicators.dataSet()->isOpen());
 }
 
+// The indicators' window keeps the figures it computed, though a colleague stored another turnover since; the
+// engagement file written meanwhile computes them from what is stored, and the window keeps its own.
+TEST_F(ParametersJourney, TheEngagementFileComputesTheIndicatorsAfreshThoughTheirWindowShowsEarlierFigures)
+{
+    db.execute("delete from AS_AUDIT_FINANCIAL_INDICATORS where AUDIT_ID = :A", {{"A", firm.engagement}});
+    db.execute("insert into AS_AUDIT_FINANCIAL_INDICATORS (AUDIT_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_TYPE, "
+               "FORMULA_EXPRESSION, FORMULA_SOURCE) values (:A, 'F1', 'Turnover', 'PascalScript', 1, "
+               "'TBCBCr[''4000''] / 100')",
+               {{"A", firm.engagement}});
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window =
+        app.open<TAuditDataGlobalParametersFinancialIndicatorsForm>("acAuditGlobalParametersFinancialIndicators");
+    EXPECT_EQ(GridDriver(window.dgInitialIndicators).rows({"FORMULA_CODE", "CURRENT_RESULT"}),
+              QStringList{"F1|10,000.01"});
+    db.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, null, 0, 0, 0, 0, 0, 500000)",
+               {{"ACC", account("4000")}, {"A", firm.engagement}});
+
+    const QTemporaryDir folder;
+    TAuditDataArchiveSettings settings;
+    settings.SetDestFolder(folder.path());
+    AuditApp->Audits().CurrentAudit()->Part<IAuditDataGlobalParameters>().SaveToAuditArchive(settings);
+    QFile pdf(folder.filePath("items/audit/FinancialIndicators.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const std::string text = pdfText(pdf.readAll()).simplified().toStdString();
+    EXPECT_THAT(text, HasSubstr("Initial indicators Period -1 Period -2 Name Current period Period -1 Difference "
+                                "Percent Period -2 Difference Percent Turnover 5,000.0000"));
+    EXPECT_EQ(GridDriver(window.dgInitialIndicators).rows({"FORMULA_CODE", "CURRENT_RESULT"}),
+              QStringList{"F1|10,000.01"})
+        << "the window's figures stay as it computed them";
+}
+
 // The shipped reports print the figures of the window's grids, with four decimals: the full one both sets over the
 // three periods, the one-set reports the current period beside the one before, each also to be embedded without its
 // frame. A row in alert carries its message, and a heading without a source its name alone.
