@@ -254,7 +254,11 @@ void TAuditDataProjectPlan::UpdateTaskACL(const std::vector<qint64>& taskIDs)
 
 std::unique_ptr<TReportTemplate> TAuditDataProjectPlan::GetReportTemplate()
 {
-    TAuditDataProjectPlanDM& dm = DM();
+    return ReportTemplate(DM());
+}
+
+std::unique_ptr<TReportTemplate> TAuditDataProjectPlan::ReportTemplate(TAuditDataProjectPlanDM& dm)
+{
     auto report = std::make_unique<TAuditDataReportTemplate>("Audit", "ProjectPlan");
     if (HasEngagementPart<IAuditDataCommonDatasets>())
         FMethod.Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
@@ -267,7 +271,11 @@ void TAuditDataProjectPlan::SaveToAuditArchive(IAuditDataArchiveSettings& settin
 {
     const QString folder = settings.DestFolder() + "items/audit/";
     QDir().mkpath(folder);
-    if (GetReportTemplate()->SaveDefaultReport(folder + "ProjectPlan.pdf"))
+    // Read by a data module of the run's own: the plan's module keeps what it read when the plan was first shown or
+    // printed, with whatever its window holds that is not saved yet.
+    TAuditDataProjectPlanDM stored(FMethod);
+    stored.OpenDataSets();
+    if (ReportTemplate(stored)->SaveDefaultReport(folder + "ProjectPlan.pdf"))
         settings.AddFile("Audit", "Audit", tr("Project plan"), "Audit", "audit/ProjectPlan.pdf", "pdf", {});
 }
 

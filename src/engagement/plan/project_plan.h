@@ -62,7 +62,7 @@ public:
 
     /// "Audit.ProjectPlan": the tasks, and the current task's documents.
     std::unique_ptr<TReportTemplate> GetReportTemplate() override;
-    /// The plan's report as items/audit/ProjectPlan.pdf of the engagement file.
+    /// The plan's report as items/audit/ProjectPlan.pdf of the engagement file, as stored now.
     void SaveToAuditArchive(IAuditDataArchiveSettings& settings) override;
     void ExportToRawFile(Transaction& read, const QString& base) override;
     void ImportFromRawFile(Transaction& write, const QString& base) override;
@@ -74,6 +74,8 @@ public:
     void Unload();
 
 private:
+    std::unique_ptr<TReportTemplate> ReportTemplate(TAuditDataProjectPlanDM& dm);
+
     IAuditDataMethod& FMethod;
     std::unique_ptr<TAuditDataProjectPlanDM> FDM;
     QPointer<QWidget> FEditForm;

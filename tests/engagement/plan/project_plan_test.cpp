@@ -268,6 +268,29 @@ TEST_F(ProjectPlan, PrintsEachTaskUnderItsParentAndBeforeTheParentsNextSibling)
     EXPECT_LT(countAt, fieldworkAt) << printed.toStdString();
 }
 
+// The plan read for its window, and kept after the window closed, holds a task's title as it was; the engagement file
+// written after a colleague renamed the task has the stored title.
+TEST_F(ProjectPlan, TheEngagementFileHasThePlanAsStoredThoughItWasReadBefore)
+{
+    services.restart("ANNA");
+    ui.expectMessage("Create the engagement plan?", "Yes");
+    ui.expectDialog<TAuditDataProjectPlanCreatePlanForm>(
+        [&](TAuditDataProjectPlanCreatePlanForm& dialog) { ui.trigger(dialog, "acCreate"); });
+    plan().Edit();
+    for (TAuditDataProjectPlanForm* window : UiDriver::windows<TAuditDataProjectPlanForm>())
+        window->close();
+    db.execute("update PM_TASKS set TASK_TITLE = 'Stock count' where TASK_TITLE = 'Inventory count'");
+
+    TAuditDataArchiveSettings settings;
+    settings.SetDestFolder(folder.path());
+    plan().SaveToAuditArchive(settings);
+    QFile file(folder.filePath("items/audit/ProjectPlan.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string printed = pdfText(file.readAll()).simplified().toStdString();
+    EXPECT_THAT(printed, HasSubstr("Stock count"));
+    EXPECT_THAT(printed, testing::Not(HasSubstr("Inventory count")));
+}
+
 // Two tasks of the practice joined the plan at the same number, the later made first. Each plan shows them by number,
 // then by key; the copy's new keys must come in that order, or the copy's plan shows them the other way round.
 TEST_F(ProjectPlan, TasksThatShareANumberStandInTheCopiesPlanAsInTheOriginals)
