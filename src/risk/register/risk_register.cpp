@@ -339,11 +339,10 @@ std::unique_ptr<TReportTemplate> TAuditDataRiskRegister::GetReportTemplate()
 // The engagement file's viewer links the page under this one name.
 void TAuditDataRiskRegister::SaveToAuditArchive(IAuditDataArchiveSettings& settings)
 {
-    if (!FDM)
-        FDM = std::make_unique<TAuditDataRiskRegisterDM>(FMethod, FStepID);
     const QString folder = settings.DestFolder() + "items/audit/";
     QDir().mkpath(folder);
-    if (GetReportTemplate(*FDM)->SaveDefaultReport(folder + "RiskRegister.pdf"))
+    // Read again as a print reads it: a print before the run left the data as they were then.
+    if (GetReportTemplate()->SaveDefaultReport(folder + "RiskRegister.pdf"))
         settings.AddFile("Audit", "Audit", tr("Risk register"), tr("Risks"), "audit/RiskRegister.pdf", "pdf", {});
     FDM.reset();
 }

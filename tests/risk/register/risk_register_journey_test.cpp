@@ -13,6 +13,7 @@
 #include "risk/register/link_row_orders.h"
 #include "risk/register/risk_edit_form.h"
 #include "risk/register/risk_matrix_form.h"
+#include "risk/register/risk_register.h"
 #include "risk/register/risk_register_form.h"
 #include "services/reports/choose_report_form.h"
 #include "support/app/engagement_window.h"
@@ -885,6 +886,12 @@ TEST_F(RiskRegisterJourney, TheRiskMatrixCommandShowsTheSampleRisksOnTheHeatMapA
 
 TEST_F(RiskRegisterJourney, TheEngagementFileGetsTheRegisterAsThePdfItsViewerLinks)
 {
+    // A print before the risk was stored read the register; the file reads it again.
+    EXPECT_FALSE(
+        dynamic_cast<TAuditDataRiskRegister&>(AuditApp->Audits().CurrentAudit()->Part<IAuditDataRiskRegister>())
+            .GetReportTemplate()
+            ->LoadItems()
+            .isEmpty());
     db.execute("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, 'R9', 'Going concern', null, 5, 5, 0, 0, 0, 0, "
                "null, 0, 0, 0, null, null)",
                {{"A", firm.engagement}});
