@@ -23,6 +23,36 @@ TEST(CodePages, ConvertBothWaysAndFollowTheLanguage)
     EXPECT_EQ(decodeText("\xE0"), "à");
 }
 
+// A DOS page keeps the controls where DOS had them, the end-of-file mark among them, and every byte that it holds goes
+// back to itself; a byte that it lacks is refused by the strict reading, read or written in pieces.
+TEST(CodePages, DosPagesGoBothWaysByteForByte)
+{
+    for (const int page : {437, 775, 850, 852, 866}) {
+        const QByteArray controls("a\x1A\x1C\x7F", 4);
+        EXPECT_EQ(decodeText(controls, page), QString::fromLatin1(controls)) << page;
+        EXPECT_EQ(encodeText(u"a\x1A\x1C\x7F", page), controls) << page;
+        QByteArray held;
+        for (int byte = 0; byte < 256; ++byte) {
+            const QString text = decodeText(QByteArray(1, char(byte)), page);
+            if (text != QChar(QChar::ReplacementCharacter))
+                held += char(byte);
+        }
+        EXPECT_GE(held.size(), 250) << page;
+        EXPECT_EQ(encodeText(decodeTextStrictly(held, page), page), held) << page;
+        QString pieces;
+        StrictTextDecoder decoder(page);
+        decoder.decode(held.left(100), pieces);
+        decoder.decode(held.mid(100), pieces, true);
+        EXPECT_EQ(pieces, decodeText(held, page)) << page;
+    }
+    EXPECT_EQ(decodeText("\x80\xEF", 866), "Ая");
+    EXPECT_EQ(encodeText(u"Жж€\U0001F600", 866), "\x86\xA6??");
+    EXPECT_THROW(decodeTextStrictly("ok\n\xAA", 852), Error) << "852 has no AA";
+    StrictTextDecoder decoder(852);
+    QString text;
+    EXPECT_THROW(decoder.decode("\xAA", text, true), Error);
+}
+
 TEST(CodePages, ATextFileIsRecognisedByItsMarkOrAsUtf8)
 {
     for (const QByteArray bytes : {"\xFF\xFE\x36\x04", "\xEF\xBB\xBF\xD0\xB6", "\xD0\xB6", "\xE6"})
