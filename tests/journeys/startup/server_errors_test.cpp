@@ -9,6 +9,7 @@
 #include "support/http/http_server.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 #include <gmock/gmock.h>
 
@@ -166,33 +167,57 @@ TEST_F(ServerErrors, AListReadBeforeTheServerWentIsReadAgainOnceItIsBack)
     EXPECT_EQ(grid.rows({"CURRENCY_CODE"}), (QStringList{"EUR", "USD"}));
 }
 
-// Rows typed in a list before the server went away, and saved as it is gone or once it is back, stay in the window
-// through the question, and the next Save stores them: it asked to reconnect again at every Save, connected as it
-// was, until the window was closed and the rows with it.
-TEST_F(ServerErrors, RowsTypedBeforeTheServerWentAreKeptAndStoredOnceItIsBack)
+// Rows typed or deleted in a list before the server went away, and saved as it is gone or once it is back, stay so in
+// the window through the question, and a Save stores them: it asked to reconnect again at every Save, connected as it
+// was, until the window was closed and the changes with it. The connection's own question may come first, as soon as
+// the program notices the loss, or the error handler's at the Save.
+TEST_F(ServerErrors, ChangesMadeBeforeTheServerWentAreKeptAndStoredOnceItIsBack)
 {
-    for (const bool back : {false, true}) {
-        SCOPED_TRACE(back ? "saved once it is back" : "saved while it is gone");
-        auto& currencies = app.open<TNomCurrencyFormEdit>("acNomCurrencies");
-        test::GridDriver grid(currencies);
-        const QString code = back ? "USD" : "EUR";
-        grid.append({{"CURRENCY_CODE", code}, {"CURRENCY_NAME", code + " money"}});
+    app.database().execute("insert into VIEW_NOM_CURRENCY (CURRENCY_CODE, CURRENCY_NAME) values ('GBP', 'Pound')");
+    const struct
+    {
+        const char* how;
+        const char* added; ///< or none, to delete the pound
+        bool back;
+    } cases[] = {
+        {"a row typed, saved while it is gone", "EUR", false},
+        {"a row typed, saved once it is back", "USD", true},
+        {"a row deleted, saved once it is back", nullptr, true},
+    };
+    for (const auto& [how, added, back] : cases) {
+        SCOPED_TRACE(how);
+        const QPointer currencies = &app.open<TNomCurrencyFormEdit>("acNomCurrencies");
+        test::GridDriver grid(*currencies);
+        if (added) {
+            grid.append({{"CURRENCY_CODE", added}, {"CURRENCY_NAME", QString(added) + " money"}});
+        } else {
+            grid.select("CURRENCY_CODE", "GBP");
+            ui.expectMessage("Delete", "Yes");
+            ui.trigger(*currencies, "acDSDelete");
+        }
+        const QStringList shown = grid.rows({"CURRENCY_CODE"});
         if (back)
             app.server().restart();
         else
             app.server().stop();
-        ui.expectDialog([&](QWidget& question) {
-            EXPECT_EQ(dynamic_cast<QMessageBox&>(question).text(),
-                      "Server connection is lost. Do you want to reconnect?");
+        QStringList asked;
+        ui.onOtherDialog([&](QWidget& question) {
+            asked << dynamic_cast<QMessageBox&>(question).text();
             if (!back)
                 app.server().start();
             ui.click(question, "Yes");
         });
-        ui.trigger(currencies, "acSave");
-        ui.settle();
-        ASSERT_THAT(grid.rows({"CURRENCY_CODE"}), testing::Contains(code)) << "kept in the window";
-        ui.trigger(currencies, "acSave");
-        ui.settle();
+        for (int save = 0; save < 2 && currencies; ++save) {
+            EXPECT_EQ(grid.rows({"CURRENCY_CODE"}), shown) << "kept in the window";
+            ui.trigger(*currencies, "acSave");
+            ui.settle();
+        }
+        EXPECT_FALSE(currencies) << "closed by a Save that stored it";
+        EXPECT_THAT(asked, testing::Each(testing::AnyOf("Server connection is lost. Do you want to reconnect?",
+                                                        "Lost database connection. Reconnect?")));
+        EXPECT_THAT(asked.size(), testing::Le(1));
+        if (currencies)
+            currencies->close();
     }
     EXPECT_EQ(app.database().rows("select CURRENCY_CODE, CURRENCY_NAME from NOM_CURRENCY order by 1"),
               QStringList({"EUR|EUR money", "USD|USD money"}));

@@ -116,8 +116,11 @@ void TTemplateDBWindow::OpenDatasets()
             });
             for (Hook<>* written : {&dataSet->afterPost, &dataSet->afterRemove}) {
                 written->remove(this);
-                if (written == &dataSet->afterRemove || dataSet->source().write)
+                if (dataSet->source().write) {
+                    written->add(this, [this] { FWritten = FWrittenForGood = true; });
+                } else if (written == &dataSet->afterRemove) {
                     written->add(this, [this] { FWritten = true; });
+                }
             }
             dataSet->open();
             FStatusBar->Step();
@@ -135,7 +138,7 @@ void TTemplateDBWindow::CloseDatasets(bool EndTrans)
             // every Save is refused with the loss again, and asks to reconnect again, so that the edits could only be
             // dropped. When all the window wrote in it are its data sets' rows, which its rollback makes pending again,
             // nothing is lost with it: it ends, and the rows are written again on the new connection.
-            if (!FWritten) {
+            if (!FWrittenForGood) {
                 if (FWriteTransaction != &IBTransaction && FWriteTransaction->hasLostItsConnection())
                     FWriteTransaction->rollback();
                 if (FOwnTransaction && IBTransaction.hasLostItsConnection())
@@ -151,7 +154,8 @@ void TTemplateDBWindow::CloseDatasets(bool EndTrans)
             ApplyOrCancel(false);
         }
         // Read again, the rows can no longer be compared with what they were read as before.
-        FWritten = FWritten || FRowsWritten.Differ();
+        if (FRowsWritten.Differ())
+            FWritten = FWrittenForGood = true;
         FRowsWritten.Forget();
         DatasetList.Close();
         FStatusBar->Step();
@@ -185,7 +189,7 @@ void TTemplateDBWindow::ApplyOrCancel(bool save)
 
 void TTemplateDBWindow::EndTransaction(bool save)
 {
-    FWritten = false;
+    FWritten = FWrittenForGood = false;
     FRowsWritten.Forget();
     const auto end = [save](Transaction& transaction) { save ? transaction.commit() : transaction.rollback(); };
     if (FWriteTransaction != &IBTransaction)
@@ -217,13 +221,13 @@ void TTemplateDBWindow::ApplyAndReopen(bool save)
 void TTemplateDBWindow::Write(const SqlText& sql, const Params& params)
 {
     FWriteTransaction->execute(sql, params);
-    FWritten = true;
+    FWritten = FWrittenForGood = true;
 }
 
 void TTemplateDBWindow::WriteOnRow(const SqlText& sql, const Params& params)
 {
     FWriteTransaction->executeOnRow(sql, params);
-    FWritten = true;
+    FWritten = FWrittenForGood = true;
 }
 
 void TTemplateDBWindow::acRefreshExecute()

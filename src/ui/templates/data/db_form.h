@@ -94,6 +94,9 @@ private:
     /// A write outside the rows since the transaction or savepoint began, or rows written that differed from what
     /// they were read as when they were read again.
     bool FWritten = false;
+    /// Of those, what no data set writes again when the transaction is rolled back: the window's own statements, the
+    /// writes of a data set's own function, and rows read again since they were written.
+    bool FWrittenForGood = false;
     TRowsWritten FRowsWritten;
 };
 
