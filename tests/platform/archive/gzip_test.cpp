@@ -1,3 +1,4 @@
+#include "platform/archive/archive.h"
 #include "platform/archive/gzip.h"
 #include "platform/system/files.h"
 #include "platform/system/process.h"
@@ -52,6 +53,39 @@ TEST(Gzip, DamageIsNamed)
                                                         {whole.chopped(1), "gzip: CRC failed, data are damaged"}};
     for (const auto& [bytes, message] : cases)
         EXPECT_EQ(errorOf([&] { gunzip(bytes); }), message);
+}
+
+// Every member that a stored document can turn into by one changed byte, by one byte left out or by its end cut off,
+// anywhere from the header to the trailer, is refused with one of the four words, or read as exactly what was written
+// (a change in the deflate data's last, unused bits): never read as something else.
+TEST(Gzip, EveryByteChangedOrCutIsRefusedOrReadAsWritten)
+{
+    QByteArray text;
+    for (int line = 0; line < 60; ++line)
+        text += "Line " + QByteArray::number(line) + " of the working paper, " + QByteArray::number(line * 131) + "\n";
+    const QByteArray whole = gzip(text);
+    const QStringList words{"gzip: Invalid ID", "gzip: unsupported compression method",
+                            "gzip: CRC failed, header is damaged", "gzip: CRC failed, data are damaged"};
+    QByteArrayList damaged;
+    for (qsizetype at = 0; at < whole.size(); ++at) {
+        for (const char flip : {'\x01', '\x80', '\xff'})
+            damaged << QByteArray(whole).replace(at, 1, QByteArray(1, char(whole[at] ^ flip)));
+        damaged << whole.left(at) << QByteArray(whole).remove(at, 1);
+    }
+    int refused = 0;
+    QStringList wrong;
+    for (const QByteArray& bytes : damaged) {
+        try {
+            if (gunzip(bytes) != text)
+                wrong << bytes.toHex();
+        } catch (const ArchiveError& error) {
+            ++refused;
+            if (!std::ranges::any_of(words, [&](const QString& word) { return error.message().startsWith(word); }))
+                wrong << error.message();
+        }
+    }
+    EXPECT_THAT(wrong, testing::IsEmpty());
+    EXPECT_GT(refused, damaged.size() * 9 / 10);
 }
 
 } // namespace
