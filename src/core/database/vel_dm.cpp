@@ -174,7 +174,7 @@ void TVelDM::RefuseUnreadableSettings()
 
 void TVelDM::StoreSettings()
 {
-    if (!FLoggedOn || FNoPerm || DatabaseCheckRunning)
+    if (!FLoggedOn || FNoPerm || DatabaseCheckRunning || FUserSettingsCleared)
         return;
     try {
         SaveXMLAppStorage(AppStorage, {});
@@ -210,6 +210,8 @@ bool TVelDM::LoadDocument(TAppStorage& storage, const QByteArray& compressed)
 
 void TVelDM::SaveXMLAppStorage(const TAppStorage& storage, const QString& name)
 {
+    if (FUserSettingsCleared)
+        return;
     const WaitCursor waiting;
     Cache().Write(ssUser, name.left(kLongestName), gzip(storage.SaveToXml()));
 }
@@ -253,6 +255,9 @@ void TVelDM::ClearCommonProperties()
 void TVelDM::ClearXMLAppStorage(const QString& name)
 {
     Cache().ClearUser(name.isEmpty());
+    // The user is told to restart; the stop would otherwise store the settings of this run and every open window's
+    // again, and bring back what was cleared.
+    FUserSettingsCleared = true;
 }
 
 QByteArray TVelDM::ReadCompressed(TSettingsScope scope, const QString& name)

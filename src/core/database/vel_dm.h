@@ -52,7 +52,8 @@ public:
 
     /// Deletes all shared documents.
     void ClearCommonProperties();
-    /// Deletes the user's documents of this application, or with an empty name those of every application.
+    /// Deletes the user's documents of this application, or with an empty name those of every application. Until the
+    /// program starts again, none of them is stored: the run's own would take the place of what was cleared.
     void ClearXMLAppStorage(const QString& name);
 
     /// Writes AppStorage to the database, unless that could overwrite settings that were never read. Never raises.
@@ -75,6 +76,7 @@ private:
 
     std::unique_ptr<TSettingsCache> FCache;
     bool FNoPerm = false; ///< A settings document could not be read.
+    bool FUserSettingsCleared = false;
     bool FLoggedOn = false;
     bool FOfferingReconnection = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/widgets/editors/color_editor.h"
 #include "platform/widgets/editors/line_editor.h"
 #include "platform/widgets/editors/memo_editor.h"
+#include "platform/widgets/ribbon/ribbon.h"
 #include "practice/people/currencies/currencies_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
@@ -79,6 +80,28 @@ TEST(Settings, ChoicesSurviveARestart)
     EXPECT_EQ(AppProperties().FileProperties.Word2003Options.EditMethod, emOleContainer);
     EXPECT_EQ(AppProperties().FileProperties.SpreadsheetOptions.ReadWriteMethod, rwmDirect);
     EXPECT_EQ(AppProperties().FileProperties.DocumentOptions.ReadWriteMethod, rwmExternalApp);
+}
+
+// "Clear" of the user's settings, and the restart it asks for, leave the defaults: the run's end stored the
+// preferences and the main window's own document again, so that everything came back as before.
+TEST(Settings, ClearedUserSettingsStayClearedThroughTheRestart)
+{
+    TestApp app;
+    const int builtIn = AppProperties().ChecklistProperties.RootFontSize;
+    onPage(app, "Items", "Checklist", [&](QWidget& form) { app.ui.type(form, "edRootFontSize", "20"); });
+    app.mainWindow().findChild<Ribbon*>()->setActiveTab("rtPlanning");
+    app.restart();
+    ASSERT_EQ(AppProperties().ChecklistProperties.RootFontSize, 20);
+
+    onPage(app, "General", "Clear", [&](QWidget& form) {
+        app.ui.expectMessage("Clear settings?", "Yes");
+        app.ui.expectMessage("You must restart the application.");
+        app.ui.trigger(form, "acClearUser");
+    });
+    app.restart();
+
+    EXPECT_EQ(AppProperties().ChecklistProperties.RootFontSize, builtIn);
+    EXPECT_EQ(app.mainWindow().findChild<Ribbon*>()->activeTab(), "rtHome");
 }
 
 TEST(Settings, SeparatorsShowAtOnceInAnOpenListAndMustDiffer)
