@@ -50,5 +50,27 @@ TEST_F(ColleaguesChanges, TheActiveEngagementsCommandsFollowWhatColleaguesChange
     EXPECT_TRUE(command("acWorkOnAudit").isEnabled()) << "it opens to be read";
 }
 
+// The assistant is taken off the team of the one engagement she works on, at the manager's computer, and put on it
+// again: her main window lets it go and offers her none to choose, then offers it again, without a restart.
+TEST_F(ColleaguesChanges, TheEngagementsOfferedFollowTheTeamAColleagueKeeps)
+{
+    app.restart("NAIR");
+    AuditApp->Audits().OpenAudit(firm.engagement);
+    UiDriver::settle();
+    ASSERT_TRUE(command("acWorkOnAudit").isEnabled());
+    Connection manager{db.options("OKAFOR")};
+    const Params member{{"A", firm.engagement}, {"E", firm.staff.assistant}};
+
+    Transaction(manager, Transaction::AutoCommit)
+        .execute(SqlText::dynamic("delete from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E"), member);
+    EXPECT_TRUE(shows([&] { return !command("acWorkOnAudit").isEnabled(); })) << "her engagement is let go";
+    EXPECT_EQ(command("acActiveAuditDocuments").text(), "Project: <none>");
+    EXPECT_FALSE(command("acChooseAudit").isVisible());
+
+    Transaction(manager, Transaction::AutoCommit)
+        .execute(SqlText::dynamic("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)"), member);
+    EXPECT_TRUE(shows([&] { return command("acChooseAudit").isVisible(); })) << "she may choose it again";
+}
+
 } // namespace
 } // namespace quenley::test
