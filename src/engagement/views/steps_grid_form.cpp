@@ -344,10 +344,26 @@ Params TAuditDataStepsGridForm::SelectParams() const
 
 bool TAuditDataStepsGridForm::CloseQuery()
 {
-    // A flag being typed counts as entered.
-    if (FEditProps)
-        dgItems.commitEditor();
-    return TTemplateForm::CloseQuery() && Props.LetGo(*this, HasPropertyChanges());
+    // What is being typed counts as entered.
+    dgItems.commitEditor();
+    if (!TTemplateForm::CloseQuery() || !Props.LetGo(*this, HasPropertyChanges()))
+        return false;
+    // A code, name, description or number edited in place is written as it is when the user leaves its row. One that
+    // the server refuses keeps the window open with it, once: were it refused at every close, as it is once the
+    // engagement was completed meanwhile, the window could not be closed at all.
+    if (FEditProps || !mtItems.isOpen() || mtItems.state() != DataSet::State::Edit)
+        return true;
+    QStringList typed;
+    for (const char* column : {"ITEM_ID", "ITEM_SHIF", "ITEM_NAME", "ITEM_DESC", "DOCUMENT_NUMBER"})
+        typed << mtItems[column].toString();
+    if (FRefusedAtClose == typed) {
+        mtItems.cancel();
+        return true;
+    }
+    FRefusedAtClose = typed;
+    mtItems.post();
+    FRefusedAtClose.reset();
+    return true;
 }
 
 // The flags typed into the grid wait in its rows; the levels in the panel's transaction.

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -79,6 +80,8 @@ private:
     TAuditDataFrameSettings* aclf = nullptr;
     bool FEditProps = false;
     bool FFirstLoad = true;
+    /// The row edited in place that the server refused as the window closed; the next close gives it up.
+    std::optional<QStringList> FRefusedAtClose;
     std::map<qint64, std::unique_ptr<IAuditDataItem>> FDataItems;
     std::map<qint64, std::unique_ptr<TAuditDataStep>> FDataSteps;
 

@@ -204,6 +204,39 @@ TEST_F(StepsGridForm, TheSearchComesBackWithItsEngagement)
     EXPECT_EQ(GridDriver(again.Grid()).rows({"ITEM_SHIF"}), (QStringList{"FA", "  B", "    B.1", "      B12"}));
 }
 
+// A name typed in place and not yet posted is stored when the window closes, as a row left for another is; one that
+// the server refuses keeps the window open with it, once.
+TEST_F(StepsGridForm, ANameTypedInPlaceIsStoredWhenTheWindowCloses)
+{
+    auditID = addBareEngagement(db, methodID);
+    const auto stored = [&] {
+        return db
+            .scalar("select ITEM_NAME from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'A2' and AUDIT_ID = :A",
+                    {{"A", auditID}})
+            .toString();
+    };
+    TAuditDataStepsGridForm& form = open();
+    GridDriver grid(form.Grid());
+    services.ui.trigger(form, "acAutoEdit");
+    grid.select("ITEM_SHIF", "A2");
+    grid.type("ITEM_NAME", "Signed engagement letter");
+    form.close();
+    EXPECT_EQ(stored(), "Signed engagement letter");
+
+    TAuditDataStepsGridForm& again = open();
+    services.ui.trigger(again, "acAutoEdit");
+    GridDriver(again.Grid()).select("ITEM_SHIF", "A2");
+    GridDriver(again.Grid()).type("ITEM_NAME", "Letter");
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", auditID}});
+    services.ui.expectError("ERRAUDITISCOMPLETED");
+    again.close();
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_EQ(again.Items()["ITEM_NAME"].toString(), "Letter");
+    again.close();
+    EXPECT_FALSE(again.isVisible()) << "the second close gives the refused row up";
+    EXPECT_EQ(stored(), "Signed engagement letter");
+}
+
 /// On the server under ordinary logins, where the levels hold.
 class StepsGridOnServer : public StepsGridForm
 {
