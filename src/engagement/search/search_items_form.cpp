@@ -31,11 +31,11 @@ const Sql kDocuments{"select I.ITEM_ID, I.ITEM_SHIF, I.ITEM_NAME, I.ITEM_DESC, I
                      ":SEARCH_IN_CUSTQ, :SEARCH_IN_REVCOMMENT, :SEARCH_IN_NEXT, :SEARCH_IN_PREV) group by ITEM_ID) F "
                      "join VIEW_USER_AUDIT_CHOOSE_ITEM I on I.ITEM_ID = F.ITEM_ID and I.AUDIT_ID = :AUDIT_ID"};
 const QString kFoundOrder = "ITEM_SHIF;ITEM_NAME";
-const Sql kFiles{
-    "select FILE_ID, FILE_NAME, FILE_DESCRIPTION, REFERER_TYPE, REFERER_ID, REFERER_NAME, ITEM_TYPE, "
-    "REFERER_OWNER_NAME, iif(FILE_DATA is null, 0, 1) as HAS_DATA from VIEW_AD_ATTACHED_FILES "
-    "where AUDIT_ID = :AUDIT_ID and (upper(FILE_NAME) like :PATTERN or upper(FILE_DESCRIPTION) like :PATTERN) "
-    "order by FILE_NAME, FILE_DESCRIPTION, REFERER_OWNER_NAME"};
+// The text typed, in any case, as it stands: a pattern of LIKE would take its "%" and "_" for wildcards.
+const Sql kFiles{"select FILE_ID, FILE_NAME, FILE_DESCRIPTION, REFERER_TYPE, REFERER_ID, REFERER_NAME, ITEM_TYPE, "
+                 "REFERER_OWNER_NAME, iif(FILE_DATA is null, 0, 1) as HAS_DATA from VIEW_AD_ATTACHED_FILES "
+                 "where AUDIT_ID = :AUDIT_ID and (FILE_NAME containing :SEARCH_STRING or FILE_DESCRIPTION containing "
+                 ":SEARCH_STRING) order by FILE_NAME, FILE_DESCRIPTION, REFERER_OWNER_NAME"};
 const Sql kFileData{"select FILE_DATA from VIEW_AD_ATTACHED_FILES where AUDIT_ID = :AUDIT_ID and FILE_ID = :FILE_ID"};
 const Sql kChecklists{"select ITEM_ID, ITEM_SHIF, ITEM_NAME, ITEM_DESCRIPTION, ITEM_VALUE, ITEM_NOTE, STEPITEM_ID, "
                       "STEPITEM_NAME, FOUND_IN from SEARCH_CHECKLISTS(:AUDIT_ID, :SEARCH_STRING, :CL_SEARCH_IN_CODES, "
@@ -323,7 +323,7 @@ void TAuditDataMethodsSearchItems::Search()
     list.close();
     if (filter.isEmpty())
         return;
-    Params params{{"AUDIT_ID", FAuditID}, {"SEARCH_STRING", filter}, {"PATTERN", '%' + filter.toUpper() + '%'}};
+    Params params{{"AUDIT_ID", FAuditID}, {"SEARCH_STRING", filter}};
     for (const auto& [name, box] : FSearchInByName)
         params.set(name, box->isChecked() ? 1 : 0);
     list.open(params);

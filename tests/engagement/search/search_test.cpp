@@ -150,6 +150,26 @@ TEST_F(SearchItems, AMemberFindsOnlyWhatSheMayReadInEveryList)
     EXPECT_EQ(column(form->fbdsPrograms, "ITEM_NAME"), QStringList{"Count the cash at year end"});
 }
 
+// A file is found by the text typed, as it stands: a percent sign or an underscore in it is a character like any other.
+TEST_F(SearchItems, AFileIsFoundByTheTextTypedWhateverItsCharacters)
+{
+    attach("A2", "Stock 100%.pdf");
+    attach("A11", "Stock 1000.pdf");
+    engagement().SearchItems();
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsSearchItems>();
+    ASSERT_TRUE(form);
+    form->ShowTab(1);
+    for (const auto& [criteria, found] : {std::pair{"100%", QStringList{"Stock 100%.pdf"}},
+                                          {"stock 1", QStringList{"Stock 100%.pdf", "Stock 1000.pdf"}},
+                                          {"_", QStringList{}},
+                                          {"k_1", QStringList{}}}) {
+        services.ui.type(*form, "edFilter", criteria);
+        form->Search();
+        EXPECT_EQ(column(form->fbdsFiles, "FILE_NAME"), found) << criteria;
+    }
+    form->Close();
+}
+
 TEST_F(SearchItems, ChoosingATabSearchesItsListAndRefreshSearchesAgain)
 {
     services.restart("ANN");
