@@ -115,6 +115,45 @@ begin
     return 0;
 end
 
+-- The engagement of the copy's logged deletion LOG_ID, as the log holds it: the deleted row's AUDIT_ID, or else that of
+-- a row deleted with it that it named by that row's own key, as a finding's details name their finding, up to DEPTH
+-- such steps; null where the log tells none. A row whose key does not name its engagement comes back with its own.
+-- Read from the prepared log, as its owner.
+@rights none
+create function OFFLINE_DELETED_AUDIT (LOG_ID DOM_ID, DEPTH smallint = 3) returns varchar(255)
+as
+declare AUDIT_ID varchar(255);
+declare FIELD_NAME DOM_OBJECT_NAME;
+declare OLD_VALUE varchar(255);
+declare PARENT_ID DOM_ID;
+begin
+    select first 1 K.FIELD_VALUE from GTT_OFFLINE_CHANGE_KEY K where K.ID = :LOG_ID and K.FIELD_NAME = 'AUDIT_ID'
+    into :AUDIT_ID;
+    if (AUDIT_ID is null) then
+        select first 1 F.OLD_VALUE from IBE$LOG_FIELDS F where F.LOG_TABLES_ID = :LOG_ID and F.FIELD_NAME = 'AUDIT_ID'
+        into :AUDIT_ID;
+    if (AUDIT_ID is not null or DEPTH < 1) then
+        return AUDIT_ID;
+    for select F.FIELD_NAME, F.OLD_VALUE from IBE$LOG_FIELDS F
+        where F.LOG_TABLES_ID = :LOG_ID and F.OLD_VALUE is not null
+            and not exists (select 1 from GTT_OFFLINE_CHANGE_KEY O where O.ID = :LOG_ID and O.FIELD_NAME = F.FIELD_NAME)
+        into :FIELD_NAME, :OLD_VALUE
+    do
+        for select K.ID from GTT_OFFLINE_CHANGE_KEY K
+            join GTT_OFFLINE_CHANGE_TBL T on T.ID = K.ID and T.OPERATION = 'D'
+            where K.FIELD_NAME = :FIELD_NAME and K.FIELD_VALUE = :OLD_VALUE and K.ID <> :LOG_ID
+                and not exists (select 1 from GTT_OFFLINE_CHANGE_KEY O where O.ID = K.ID
+                    and O.FIELD_NAME not in (:FIELD_NAME, 'AUDIT_ID'))
+            into :PARENT_ID
+        do
+        begin
+            AUDIT_ID = OFFLINE_DELETED_AUDIT(PARENT_ID, DEPTH - 1);
+            if (AUDIT_ID is not null) then
+                return AUDIT_ID;
+        end
+    return null;
+end
+
 -- The returns that this offline copy prepared, each engagement of one with how far into the copy's change log it went
 -- (LOG_ID, the newest change that the prepared log held), and whether the server took it (ACCEPTED, from the
 -- receipt that the merge leaves in the package's folder once it has committed). An engagement's next return carries

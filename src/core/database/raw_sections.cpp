@@ -20,10 +20,12 @@ namespace {
 
 // Insertions and deletions of a table in the change log, in the order they happened, with up to three key values,
 // whether a return that the server took carried them already (RETURNED of the prepared log), and whether a deletion
-// went with a paper or a section that the copy deleted (OFFLINE_WENT_WITH_PAPER).
+// went with a paper or a section that the copy deleted (OFFLINE_WENT_WITH_PAPER), and the engagement of a deletion
+// (OFFLINE_DELETED_AUDIT).
 const Sql kLoggedKeys{"/* owner */ select T.ID, T.OPERATION, K1.KEY_VALUE as KEY1, K2.KEY_VALUE as KEY2, "
                       "K3.KEY_VALUE as KEY3, coalesce(G.RETURNED, 0) as RETURNED, "
-                      "iif(T.OPERATION = 'D', OFFLINE_WENT_WITH_PAPER(T.ID), 0) as WENT_WITH_PAPER "
+                      "iif(T.OPERATION = 'D', OFFLINE_WENT_WITH_PAPER(T.ID), 0) as WENT_WITH_PAPER, "
+                      "iif(T.OPERATION = 'D', OFFLINE_DELETED_AUDIT(T.ID), null) as DELETED_AUDIT "
                       "from IBE$LOG_TABLES T "
                       "left join IBE$LOG_KEYS K1 on K1.LOG_TABLES_ID = T.ID and K1.KEY_FIELD = :KEY1 "
                       "left join IBE$LOG_KEYS K2 on K2.LOG_TABLES_ID = T.ID and K2.KEY_FIELD = :KEY2 "
@@ -202,6 +204,11 @@ void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStr
         for (int i = 0; i < keys.size(); ++i)
             key << log[QString("KEY%1").arg(i + 1)].toString();
         if (audit >= 0 && key[audit] != QString::number(auditID))
+            continue;
+        // A row whose key does not name its engagement is told by what the log keeps of it, so that another
+        // engagement's return from the package does not carry its deletion, which finds nothing there and is told as
+        // left out at every return.
+        if (audit < 0 && !log["DELETED_AUDIT"].isNull() && log["DELETED_AUDIT"].toString() != QString::number(auditID))
             continue;
         const QChar operation = log["OPERATION"].toString().at(0);
         auto [entry, added] = histories.try_emplace(key, History{operation, operation});

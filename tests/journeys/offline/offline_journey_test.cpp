@@ -1073,6 +1073,59 @@ TEST_F(OfflineJourney, APaperTheCopyNoLongerHasKeepsItsFindingsAndLinksOnTheServ
     EXPECT_EQ(db.rows(held, stays), QStringList{"<null>|0"});
 }
 
+// She takes both engagements of the client and deletes a finding with its details in one of them on the laptop. The
+// return of each engagement brings what was done in it: the finding goes from the server, and the other engagement,
+// where she did nothing, has nothing to tell, neither now nor at her next return.
+TEST_F(OfflineJourney, AFindingDeletedInOneEngagementOfThePackageIsReturnedWithThatOneAlone)
+{
+    const Params on{{"A", firm.engagement}, {"P", paper}};
+    {
+        Connection asPartner(db.options("HARLOW"));
+        Transaction write(asPartner);
+        const Value finding = write.scalar(
+            SqlText::dynamic("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(:P, :A, 'F-3', 'Till short', "
+                             "'x', 0, null, 0, null, 0, null, 0, null, 0, null, null, 2, 0, null, null, null, null, "
+                             "null, null, null, null, null)"),
+            on);
+        write.scalar(
+            SqlText::dynamic("select NEW_DATA_ID from ADD_AD_DOC_ASCRT_DATA(:F, :A, 'Short by 40', null, null, null)"),
+            {{"F", finding}, {"A", firm.engagement}});
+        write.commit();
+    }
+    const char* const findings = "select count(*) from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A and ITEM_ID = :P";
+    ASSERT_EQ(db.scalar(findings, on).toInt(), 1);
+
+    app.restart("HARLOW");
+    const int package = WorkOffline(app, "HARLOW", {0, 1}, "Fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    {
+        Transaction write(VelDM->cnVel);
+        write.execute(SqlText::dynamic("execute procedure DELETE_AD_DOC_ASCERTAINMENT((select ASCERTAINMENT_ID from "
+                                       "AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A and ITEM_ID = :P), :A)"),
+                      on);
+        write.commit();
+    }
+    const auto returnBoth = [&] {
+        PrepareReturn(app, {0, 1});
+        app.offlineCopy = 0;
+        // No summary: nothing of either engagement was left out.
+        app.restart("HARLOW", [&] {
+            ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
+            ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>(
+                [&](TAuditDataMethodsOfflineDataImportForm& window) {
+                    ui.expectMessage("Return selected offline data?", "Yes");
+                    ui.trigger(window, "acReturn");
+                });
+        });
+    };
+    returnBoth();
+    EXPECT_EQ(db.scalar(findings, on).toInt(), 0);
+
+    app.offlineCopy = package;
+    app.restart("HARLOW");
+    returnBoth();
+}
+
 // She returns both engagements, with a note on each one's engagement letter. The later one is merged first, and
 // leaves her note out, for the manager checked that letter meanwhile; then a damaged file of the other ends the merge.
 // The first stays merged and has left the package's list, so what it left out is told now or never: it is told.
