@@ -25,21 +25,47 @@
 #include "util/procs/compression.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QRandomGenerator>
 
 #include <gmock/gmock.h>
 
+#include <iostream>
+#include <map>
+
 // A disk that fills up while the program writes a file or a folder: each time the user is told, and what was there
-// before is there still, byte for byte, with nothing left beside it.
+// before is there still, byte for byte, with nothing left beside it. How much room is left is drawn for each run, from
+// a byte to nearly what the write needs, so that runs meet a writer at other points of its file: the seed comes from
+// QUENLEY_CRASH_SEED, or else from the clock, and a failure names it.
 
 namespace quenley::test {
 namespace {
 
 using testing::HasSubstr;
 
-constexpr rlim_t kRoomLeft = 32 * 1024;
+quint64 chosenSeed()
+{
+    bool given = false;
+    const quint64 seed = qEnvironmentVariable("QUENLEY_CRASH_SEED").toULongLong(&given);
+    return given ? seed : quint64(QDateTime::currentMSecsSinceEpoch());
+}
+
+const quint64 kSeed = chosenSeed();
+/// For SCOPED_TRACE at the start of each test, so that a failure names the seed.
+const std::string kSeedNote = "QUENLEY_CRASH_SEED=" + std::to_string(kSeed);
+
+/// The room left on a disk that fills up during a write of `needed` bytes or more: a byte at the least, and short of
+/// what the write needs by a sixteenth at the most, for a file written again may come out a few bytes shorter.
+rlim_t roomBelow(qint64 needed)
+{
+    static QRandomGenerator random(quint32(kSeed ^ (kSeed >> 32)));
+    const qint64 most = std::max<qint64>(1, needed - needed / 16);
+    const rlim_t room = rlim_t(1 + random.bounded(quint64(most)));
+    std::cout << "Room left " << room << " of " << needed << " bytes (" << kSeedNote << ")" << std::endl;
+    return room;
+}
 
 /// Bytes that no compression shrinks below the room left.
 QByteArray noise(int size, quint32 seed)
@@ -98,10 +124,11 @@ protected:
 
 TEST_F(SaveToFile, APaperThatDoesNotFitSaysSoAndLeavesTheOldFile)
 {
+    SCOPED_TRACE(kSeedNote);
     services.restart("ANNA");
     const Target target("confirmation.bin");
     {
-        const FileSizeLimit full(kRoomLeft);
+        const FileSizeLimit full(roomBelow(content.size()));
         ui.expectError(QString("Cannot write \"%1\": the disk is full.").arg(target.path));
         saveTo(target.path);
         ui.verify();
@@ -114,6 +141,7 @@ TEST_F(SaveToFile, APaperThatDoesNotFitSaysSoAndLeavesTheOldFile)
 
 TEST(DiskFull, AnExportThatDoesNotFitSaysSoAndLeavesTheOldFile)
 {
+    SCOPED_TRACE(kSeedNote);
     TestApp app(TestApp::Server);
     // Names that no compression shrinks much.
     app.database().execute("execute block as declare n int = 0; begin while (n < 676) do begin"
@@ -128,22 +156,24 @@ TEST(DiskFull, AnExportThatDoesNotFitSaysSoAndLeavesTheOldFile)
         app.ui.trigger(countries, "acExport");
     };
     // Each format that a list exports to, by the file type that the user picks. First exports to other files start
-    // what the formats need, such as the office, before the disk is full.
-    constexpr rlim_t kExportRoom = 8 * 1024;
+    // what the formats need, such as the office, before the disk is full, and tell how big each file is.
     // The name has the extension that the type gives the file.
     const std::pair<const char*, const char*> formats[] = {{"countries.xml", "XML"},   {"countries.xlsx", "XLSX"},
                                                            {"countries.xls", "XLS"},   {"semicolons.txt", "CSV"},
                                                            {"countries.html", "HTML"}, {"tabs.txt", "TAB"}};
     QTemporaryDir elsewhere;
+    std::map<QString, qint64> sizes;
     for (const auto& [name, type] : formats) {
         exportTo(elsewhere.filePath(name), type);
-        ASSERT_GT(QFileInfo(elsewhere.filePath(name)).size(), qint64(kExportRoom)) << name;
+        sizes[name] = QFileInfo(elsewhere.filePath(name)).size();
+        ASSERT_GT(sizes[name], 4096) << name;
     }
     for (const auto& [name, type] : formats) {
         SCOPED_TRACE(name);
         const Target target(name);
+        const rlim_t room = roomBelow(sizes[name]);
         {
-            const FileSizeLimit full(kExportRoom);
+            const FileSizeLimit full(room);
             app.ui.expectError(QString("Cannot write \"%1\": the disk is full.").arg(target.path));
             exportTo(target.path, type);
             app.ui.verify();
@@ -151,7 +181,7 @@ TEST(DiskFull, AnExportThatDoesNotFitSaysSoAndLeavesTheOldFile)
         target.expectUntouched();
 
         exportTo(target.path, type);
-        EXPECT_GT(QFileInfo(target.path).size(), qint64(kExportRoom));
+        EXPECT_GT(QFileInfo(target.path).size(), qint64(room));
         app.ui.verify();
     }
 }
@@ -161,13 +191,25 @@ TEST(DiskFull, AnExportThatDoesNotFitSaysSoAndLeavesTheOldFile)
 /// up whole.
 TEST(DiskFull, AnOfflineCopyBroughtUpOnAFullDiskStaysAsItWasAndIsBroughtUpAtTheNextOpen)
 {
+    SCOPED_TRACE(kSeedNote);
     QTemporaryDir folder;
+    // How much a bring-up grows a copy.
+    const ConnectionOptions measured{.database = folder.filePath("measured.fdb"), .user = "SYSDBA"};
+    writeAnEarlierCopy(measured.database);
+    const qint64 size = QFileInfo(measured.database).size();
+    {
+        Connection opened(measured);
+        TOfflineCopySchema::BringUp(opened);
+    }
+    const qint64 growth = QFileInfo(measured.database).size() - size;
+    ASSERT_GT(growth, 4096);
+
     const ConnectionOptions copy{.database = folder.filePath("copy.fdb"), .user = "SYSDBA"};
     writeAnEarlierCopy(copy.database);
-    const qint64 size = QFileInfo(copy.database).size();
+    ASSERT_EQ(QFileInfo(copy.database).size(), size);
     {
         Connection opened(copy);
-        const FileSizeLimit full(rlim_t(size) + kRoomLeft);
+        const FileSizeLimit full(rlim_t(size) + roomBelow(growth));
         try {
             TOfflineCopySchema::BringUp(opened);
             ADD_FAILURE() << "brought up on a full disk";
@@ -179,6 +221,16 @@ TEST(DiskFull, AnOfflineCopyBroughtUpOnAFullDiskStaysAsItWasAndIsBroughtUpAtTheN
     EXPECT_EQ(stateOfTheCopy(reopened), asTheEarlierProgramLeftIt());
     TOfflineCopySchema::BringUp(reopened);
     EXPECT_EQ(stateOfTheCopy(reopened), broughtUpWhole());
+}
+
+/// The size of the biggest file below a folder.
+qint64 biggestFile(const QString& folder)
+{
+    qint64 biggest = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        biggest = std::max(biggest, QFileInfo(it.next()).size());
+    return biggest;
 }
 
 /// Every file below a folder, by its path there, with the hash of its content.
@@ -216,13 +268,14 @@ protected:
 
 TEST_F(SampleFirmOnServer, AnEngagementFileThatDoesNotFitSaysSoAndLeavesTheOldOne)
 {
+    SCOPED_TRACE(kSeedNote);
     const QString target = root.filePath("Calder Mills 2025");
     ASSERT_THAT(WriteAuditArchive(engagement(), {.Folder = target}, nullptr), testing::IsEmpty());
     const QStringList old = folderContents(target);
     ASSERT_GT(old.size(), 10);
     {
-        // Less than the pages of the papers take.
-        const FileSizeLimit full(4 * 1024);
+        // Less than the biggest of its files takes, which may be the first written or the last.
+        const FileSizeLimit full(roomBelow(biggestFile(target)));
         try {
             WriteAuditArchive(engagement(), {.Folder = target}, nullptr);
             ADD_FAILURE() << "The engagement file was written whole on a full disk";
@@ -245,8 +298,10 @@ TEST_F(SampleFirmOnServer, AnEngagementFileThatDoesNotFitSaysSoAndLeavesTheOldOn
 /// there as it was.
 TEST_F(SampleFirmOnServer, AnOfflinePackageThatDoesNotFitSaysSoAndLeavesNoTrace)
 {
+    SCOPED_TRACE(kSeedNote);
     const QString base = VelServices->GetDBConnection().BaseOfflineFolder();
     ASSERT_TRUE(TOfflinePackageWriter::GetOfflineData("First", {firm.engagement}, root.filePath("first.qof")));
+    const rlim_t room = roomBelow(QFileInfo(root.filePath("first.qof")).size());
     const Target portable("calder.qof");
     const auto traces = [&] {
         return QStringList{app.database().rows("select DATA_ID, DATA_NAME from CORE_OFFLINE_DATA order by 1").join(','),
@@ -254,7 +309,7 @@ TEST_F(SampleFirmOnServer, AnOfflinePackageThatDoesNotFitSaysSoAndLeavesNoTrace)
     };
     const QStringList before = traces();
     {
-        const FileSizeLimit full(kRoomLeft);
+        const FileSizeLimit full(room);
         try {
             TOfflinePackageWriter::GetOfflineData("Laptop", {firm.engagement}, portable.path);
             ADD_FAILURE() << "The package was made on a full disk";
@@ -266,13 +321,14 @@ TEST_F(SampleFirmOnServer, AnOfflinePackageThatDoesNotFitSaysSoAndLeavesNoTrace)
     EXPECT_EQ(traces(), before);
 
     EXPECT_TRUE(TOfflinePackageWriter::GetOfflineData("Laptop", {firm.engagement}, portable.path));
-    EXPECT_GT(QFileInfo(portable.path).size(), qint64(kRoomLeft) / 4);
+    EXPECT_GT(QFileInfo(portable.path).size(), qint64(room));
 }
 
 /// The firm's methodology exported as a package for another firm or database: on a full disk the user is told, and the
 /// package of the last time is there as it was.
 TEST_F(SampleFirmOnServer, AMethodologyPackageThatDoesNotFitSaysSoAndLeavesTheOldOne)
 {
+    SCOPED_TRACE(kSeedNote);
     const qint64 methodID = app.database().scalar("select min(STRUCTURE_ID) from AUDIT_STRUCTURES").toInt64();
     const std::unique_ptr<TAuditMethod> method = TAuditStructMethods::GetMethod(methodID);
     const QString first = root.filePath("first.brm");
@@ -281,7 +337,7 @@ TEST_F(SampleFirmOnServer, AMethodologyPackageThatDoesNotFitSaysSoAndLeavesTheOl
     ASSERT_GT(size, 4096);
     const Target target("methodology.brm");
     {
-        const FileSizeLimit full(rlim_t(size / 2));
+        const FileSizeLimit full(roomBelow(size));
         try {
             method->ExportMethod(target.path);
             ADD_FAILURE() << "The package was written whole on a full disk";
@@ -309,6 +365,7 @@ TEST_F(SampleFirmOnServer, AMethodologyPackageThatDoesNotFitSaysSoAndLeavesTheOl
 
 TEST(DiskFull, ABackupThatDoesNotFitSaysSoAndLeavesTheLastOne)
 {
+    SCOPED_TRACE(kSeedNote);
     UiDriver ui;
     TestServer server;
     TestDatabase database(server);
@@ -336,15 +393,17 @@ TEST(DiskFull, ABackupThatDoesNotFitSaysSoAndLeavesTheLastOne)
         });
         return entry.BackupDatabase();
     };
+    // The backup of even an empty database takes over ten megabytes.
+    const rlim_t room = roomBelow(10 * 1024 * 1024);
     {
-        const FileSizeLimit full(kRoomLeft);
+        const FileSizeLimit full(room);
         EXPECT_FALSE(backUp("The disk is full: the backup does not fit on it.\nProcess failed."));
         ui.verify();
     }
     target.expectUntouched();
 
     EXPECT_TRUE(backUp("Process completed."));
-    EXPECT_GT(QFileInfo(target.path).size(), qint64(kRoomLeft));
+    EXPECT_GT(QFileInfo(target.path).size(), qint64(room));
 }
 
 } // namespace
