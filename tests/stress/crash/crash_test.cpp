@@ -966,7 +966,8 @@ protected:
                  {{"A", auditID}});
         EXPECT_EQ(tickmarks.size(), qsizetype(merged.size())) << tickmarks.join(", ").toStdString();
         for (const QString& tickmark : tickmarks)
-            EXPECT_TRUE(tickmark.endsWith("|merged.bin") && !tickmark.startsWith("900001|")) << tickmark.toStdString();
+            EXPECT_TRUE(tickmark.endsWith("|merged.bin") && !tickmark.startsWith("900001|"))
+                << tickmark.toStdString() << foundThroughTable(tickmark.section('|', 0, 0).toLongLong()).toStdString();
         for (const Query& file : m_check->defaultTransaction().query(
                  SqlText::dynamic("select F.FILE_DATA from AD_TICKMARKS T join AD_ATTACHMENT_FILES F "
                                   "on F.FOLDER_ID = T.FOLDER_ID where T.AUDIT_ID = :A and T.TICKMARK_TEXT = 'Merged'"),
@@ -982,6 +983,27 @@ protected:
         for (const int number : merged)
             if (const auto entry = entries.find(number); entry != entries.end() && !entry->second.done)
                 ++mergedAgain;
+    }
+
+    /// Where a merged tickmark's folder and files are found, by the keys' indexes and by reading the tables through:
+    /// found only the second way, a row is there and only an index lost its entry.
+    QString foundThroughTable(qint64 tickmark)
+    {
+        const Value folder = scalar("select FOLDER_ID from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
+                                    {{"T", tickmark}, {"A", auditID}});
+        QString found = QString(": folder %1").arg(folder.orElse("<null>").toString());
+        for (const char* table : {"AD_ATTACHMENT_FOLDERS", "AD_ATTACHMENT_FILES"}) {
+            const auto count = [&](const QString& plan) {
+                return scalar(QString("select count(*) from %1 where FOLDER_ID = :F %2").arg(table, plan),
+                              {{"F", folder}})
+                    .toInt();
+            };
+            found += QString(", rows in %1 by its index %2, read through %3")
+                         .arg(table)
+                         .arg(count(""))
+                         .arg(count(QString("plan (%1 natural)").arg(table)));
+        }
+        return found;
     }
 
     /// The copies of the source, less those deleted, each holding what the source holds; the new engagements and
