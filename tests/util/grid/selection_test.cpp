@@ -58,6 +58,48 @@ TEST_F(GridSelectionOperations, AValueForWholeRecordsLandsOnlyInTheCellsThatTake
     EXPECT_TRUE(ledger.isEditing());
 }
 
+TEST_F(GridSelectionOperations, ActOnTheRecordsAsTheUserSortedAndFilteredThem)
+{
+    GridDriver grid = show(ledgerGrid().columns({"CODE", "NAME", "DEBIT"}).multiSelect().filterRow());
+    grid.clickIndicator(0);
+    grid.clickIndicator(4, Qt::ControlModifier);
+    grid.clickIndicator(5, Qt::ControlModifier);
+    grid.filter("NAME", "s");
+    EXPECT_EQ(GetListOfSelectedRecordsInt64(*grid, "CODE"), QList<qint64>{501}); // none that the filter hides
+    grid.clickTitle("NAME");
+    const auto codeShownAt = [&](int row) { return grid->shownRows().at(row)["CODE"].toInt64(); };
+    ASSERT_EQ(grid->shownRows().size(), 4U);
+
+    grid.clickIndicator(2);
+    grid.clickIndicator(0, Qt::ControlModifier);
+    EXPECT_EQ(GetListOfSelectedRecordsInt64(*grid, "CODE"), (QList<qint64>{codeShownAt(2), codeShownAt(0)}));
+
+    grid.clickIndicator(1);
+    grid.clickIndicator(3, Qt::ShiftModifier);
+    QList<qint64> range = GetListOfSelectedRecordsInt64(*grid, "CODE");
+    std::ranges::sort(range);
+    QList<qint64> expected{codeShownAt(1), codeShownAt(2), codeShownAt(3)};
+    std::ranges::sort(expected);
+    EXPECT_EQ(range, expected);
+
+    QList<qint64> visited;
+    grid.dragCells(3, "DEBIT", 1, "DEBIT");
+    ForEachSelectedRecord(*grid, [&](const GridColumn&) { visited << ledger["CODE"].toInt64(); });
+    EXPECT_EQ(visited, (QList<qint64>{codeShownAt(1), codeShownAt(2), codeShownAt(3)}));
+
+    const QList<qint64> targets{codeShownAt(2), codeShownAt(3)};
+    grid.dragCells(2, "DEBIT", 3, "DEBIT");
+    SetSelectionValue(*grid, "7");
+    if (ledger.isEditing())
+        ledger.post();
+    for (const qint64 code : {501, 401, 411, 702, 151, 498}) {
+        const Row row = ledger.findAnywhere("CODE", code);
+        ASSERT_TRUE(row) << code;
+        EXPECT_EQ(row["DEBIT"].toString() == "7.00", targets.contains(code))
+            << code << " " << qPrintable(row["DEBIT"].toString());
+    }
+}
+
 TEST_F(GridSelectionOperations, AFooterFormatSparesCountsAndOtherTypes)
 {
     GridDriver grid =
