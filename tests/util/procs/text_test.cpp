@@ -13,8 +13,8 @@ using testing::MatchesRegex;
 
 TEST(Numbering, LettersCountLikeSpreadsheetColumns)
 {
-    const std::pair<int, QString> cases[] = {{1, "A"},    {26, "Z"},    {27, "AA"},    {676, "YZ"},
-                                             {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
+    const std::pair<int, QString> cases[] = {{1, "A"},    {26, "Z"},    {27, "AA"},     {676, "YZ"},
+                                             {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}, {2147483647, "FXSHRXW"}};
     for (const auto& [number, letters] : cases) {
         EXPECT_EQ(IntToLetters(number), letters);
         EXPECT_EQ(LettersToInt(letters), number);
@@ -22,12 +22,20 @@ TEST(Numbering, LettersCountLikeSpreadsheetColumns)
     EXPECT_EQ(IntToAlphabetDigits(13, u"абв"), "ааа");
     EXPECT_THROW(LettersToInt(u"a"), Error);
     EXPECT_THROW(LettersToInt(u"ZZZZZZZZ"), Error);
+    EXPECT_THROW(LettersToInt(u"FXSHRXX"), Error);
+    EXPECT_EQ(LettersToInt(u""), 1);
+    EXPECT_EQ(IntToLetters(0) + IntToLetters(-5), "");
 }
 
 TEST(Numbering, RomanNumerals)
 {
-    const std::pair<int, QString> cases[] = {
-        {0, ""}, {14, "XIV"}, {449, "CDXLIX"}, {1994, "MCMXCIV"}, {4888, "MMMMDCCCLXXXVIII"}};
+    const std::pair<int, QString> cases[] = {{0, ""},
+                                             {-4, ""},
+                                             {14, "XIV"},
+                                             {3999, "MMMCMXCIX"},
+                                             {449, "CDXLIX"},
+                                             {1994, "MCMXCIV"},
+                                             {4888, "MMMMDCCCLXXXVIII"}};
     for (const auto& [number, numeral] : cases)
         EXPECT_EQ(IntToRoman(number), numeral);
 }
@@ -46,6 +54,11 @@ TEST(Texts, ArePaddedSpacedAndGrouped)
     EXPECT_EQ(SeparateChars("A😀C", "-"), "A-😀-C");
     EXPECT_EQ(FormatIBAN("bg80 bnb g96611020345678"), "BG80 BNBG 9661 1020 3456 78");
     EXPECT_EQ(FormatIBAN("bg80"), "BG80");
+    EXPECT_EQ(FormatIBAN("bg80\tßx"), "BG80 \tSSX");
+    EXPECT_EQ(FormatIBAN(""), "");
+    EXPECT_EQ(ProtectText("", 3, u'<') + ProtectText("я", -1, u'0'), "<<<я");
+    EXPECT_EQ(SpaceChars("ABC", 0) + SpaceChars("A", 3) + SpaceChars("AB", -2), "ABCAAB");
+    EXPECT_EQ(SeparateChars("ABC", "") + SeparateChars("жзи", "·"), "ABCж·з·и");
 }
 
 TEST(Texts, AreJudgedAndConverted)
