@@ -12,6 +12,7 @@
 #include "methodology/office/office_serializers.h"
 #include "platform/data/errors.h"
 #include "platform/data/prefetched_rows.h"
+#include "platform/data/rows/row_writer.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/internal_error.h"
@@ -56,6 +57,10 @@ const Sql kData{"select &data from &view where ITEM_ID = :ITEM_ID and AUDIT_ID =
 const Sql kStore{"update or insert into &view (ITEM_ID, AUDIT_ID, &data) values (:ITEM_ID, :AUDIT_ID, :DATA) "
                  "matching (ITEM_ID, AUDIT_ID)",
                  kKinds};
+// The store of an edit: only over what the edit began from.
+const Sql kStoreOver{"update &view set &data = :DATA where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID "
+                     "and &data is not distinct from :STORED",
+                     kKinds};
 
 const Macros& MacrosOf(const char* view)
 {
@@ -127,15 +132,22 @@ void TAuditDataItemBuiltIn::DoSave()
 {
     if (!FData)
         return;
-    // An edit stores over nothing that a colleague stored while it was open: his version stays. The paper keeps no
-    // lock, so the store compares what is stored now with what the edit began from.
-    if (FStoredData) {
-        Query row = Work().query(kData.with(MacrosOf(FKind.View)), {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
-        if (row.next() && (row.isNull(0) ? QByteArray() : row[0].toBytes()) != *FStoredData)
-            throw Error(tr("Another user stored the document while you edited it, and his version stays."));
+    const Params store{{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}, {"DATA", *FData}};
+    if (!FStoredData) {
+        Work().execute(kStore.with(MacrosOf(FKind.View)), store);
+    } else {
+        // An edit stores over nothing that a colleague stored while it was open: his version stays. The paper keeps
+        // no lock, so the store writes only where what is stored now is what the edit began from, in the one
+        // statement, and a colleague's commit cannot land between the compare and the write.
+        if (Params over = store;
+            Work().execute(kStoreOver.with(MacrosOf(FKind.View)), over.set("STORED", *FStoredData)) == 0) {
+            Query row =
+                Work().query(kData.with(MacrosOf(FKind.View)), {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}});
+            if (row.next())
+                throw Error(tr("Another user stored the document while you edited it, and his version stays."));
+            throw RowWriter::rowIsGone();
+        }
     }
-    Work().execute(kStore.with(MacrosOf(FKind.View)),
-                   {{"ITEM_ID", FID}, {"AUDIT_ID", FMethod.AuditID()}, {"DATA", *FData}});
     FHasData = true;
     FHasOwnData = true;
     FStoredData = FData;

@@ -5,6 +5,7 @@
 #include "engagement/items/link_items.h"
 #include "engagement/tickmarks/tickmarks_form.h"
 #include "engagement/views/popup_menus.h"
+#include "platform/data/statement_hook.h"
 #include "platform/office/conversion.h"
 #include "platform/office/text_document.h"
 #include "platform/office/workbook.h"
@@ -195,6 +196,37 @@ TEST_F(BuiltInPapers, AnEditDoesNotStoreOverWhatAColleagueStoredWhileItWasOpen)
     choose(paper("A", "A3"), "miItemEdit");
     ui.verify();
     EXPECT_THAT(QString::fromUtf8(own("HTML", htmlID)).toStdString(), testing::HasSubstr("Ben's memo reviewed"));
+}
+
+// Ben's store lands at the last moment: after Anna's save has begun and read all it reads, just before its write of
+// the document. His version still stays, and hers is kept.
+TEST_F(BuiltInPapers, AColleaguesStoreThatLandsJustBeforeTheWriteIsNotWrittenOver)
+{
+    QObject watching;
+    bool landed = false;
+    beforeEachStatement().add(&watching, [&](const SqlText& sql) {
+        if (landed || !sql.text().startsWith("update") || !sql.text().contains("VIEW_USER_HTML_DETAILS"))
+            return;
+        landed = true;
+        Connection ben(db.options("BEN"));
+        Transaction store(ben);
+        store.execute(Sql{"update or insert into VIEW_USER_HTML_DETAILS (ITEM_ID, AUDIT_ID, HTML_DATA) "
+                          "values (:I, :A, :D) matching (ITEM_ID, AUDIT_ID)"},
+                      {{"I", htmlID}, {"A", auditID}, {"D", CompressStream("<p>Ben's memo</p>")}});
+        store.commit();
+    });
+    ui.expectDialog<TVelEditorsHTMLForm>([&](QWidget& form) {
+        ui.press(form, "Ctrl+End");
+        ui.typeKeys(form, " and risks");
+        ui.expectError("The document could not be stored: Another user stored the document while you edited it, and "
+                       "his version stays.\nYour edited document is kept as");
+        ui.trigger(form, "acSave");
+    });
+    choose(paper("A", "A3"), "miItemEdit");
+    ui.verify();
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(QString::fromUtf8(own("HTML", htmlID)), "<p>Ben's memo</p>");
+    EXPECT_EQ(userBackups().size(), 1);
 }
 
 TEST_F(BuiltInPapers, CancelledEditsStoreNothingAndReadOnlyDocumentsRefuseOrOpenForViewing)
