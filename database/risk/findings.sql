@@ -298,6 +298,10 @@ begin
         RESPONSIBLE_PERSON_ID = :RESPONSIBLE_PERSON_ID, AREA_MANAGER_ID = :AREA_MANAGER_ID,
         SHOW_IN_TRACKING_SYSTEM = coalesce(:SHOW_IN_TRACKING_SYSTEM, 1)
     where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID;
+    -- A colleague's delete that the save waited on, committed after the check found the finding, leaves it nothing to
+    -- store.
+    if (row_count = 0) then
+        @row_gone_unless_there(AD_DOCUMENT_ASCERTAINMENTS, ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID)
 end
 
 -- Its details, folder and discussion go with it. A finding that is not there, deleted by a colleague meanwhile, or on
