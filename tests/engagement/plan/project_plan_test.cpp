@@ -89,6 +89,18 @@ protected:
         return static_cast<TAuditDataProjectPlan&>(engagement().Part<IAuditDataProjectPlan>());
     }
 
+    /// The plan made by ANNA from the whole template through its dialog, its window closed again; the plan stays read.
+    void createPlanAsAnna()
+    {
+        services.restart("ANNA");
+        ui.expectMessage("Create the engagement plan?", "Yes");
+        ui.expectDialog<TAuditDataProjectPlanCreatePlanForm>(
+            [&](TAuditDataProjectPlanCreatePlanForm& dialog) { ui.trigger(dialog, "acCreate"); });
+        plan().Edit();
+        for (TAuditDataProjectPlanForm* window : UiDriver::windows<TAuditDataProjectPlanForm>())
+            window->close();
+    }
+
     /// The key of the engagement plan's task of that title.
     qint64 planTaskOf(const QString& title)
     {
@@ -244,13 +256,7 @@ TEST_F(ProjectPlan, CreatedWithoutAParentGrantsAccessAndCompletesWithItsPapers)
 
 TEST_F(ProjectPlan, PrintsEachTaskUnderItsParentAndBeforeTheParentsNextSibling)
 {
-    services.restart("ANNA");
-    ui.expectMessage("Create the engagement plan?", "Yes");
-    ui.expectDialog<TAuditDataProjectPlanCreatePlanForm>(
-        [&](TAuditDataProjectPlanCreatePlanForm& dialog) { ui.trigger(dialog, "acCreate"); });
-    plan().Edit();
-    for (TAuditDataProjectPlanForm* window : UiDriver::windows<TAuditDataProjectPlanForm>())
-        window->close();
+    createPlanAsAnna();
     // A task moved under another in the plan's tree keeps its number, which now follows the next task above.
     db.execute("update PM_TASKS set PARENT_TASK_ID = (select TASK_ID from PM_TASKS where TASK_TITLE = 'Planning') "
                "where TASK_TITLE = 'Inventory count'");
@@ -272,13 +278,7 @@ TEST_F(ProjectPlan, PrintsEachTaskUnderItsParentAndBeforeTheParentsNextSibling)
 // written after a colleague renamed the task has the stored title.
 TEST_F(ProjectPlan, TheEngagementFileHasThePlanAsStoredThoughItWasReadBefore)
 {
-    services.restart("ANNA");
-    ui.expectMessage("Create the engagement plan?", "Yes");
-    ui.expectDialog<TAuditDataProjectPlanCreatePlanForm>(
-        [&](TAuditDataProjectPlanCreatePlanForm& dialog) { ui.trigger(dialog, "acCreate"); });
-    plan().Edit();
-    for (TAuditDataProjectPlanForm* window : UiDriver::windows<TAuditDataProjectPlanForm>())
-        window->close();
+    createPlanAsAnna();
     db.execute("update PM_TASKS set TASK_TITLE = 'Stock count' where TASK_TITLE = 'Inventory count'");
 
     TAuditDataArchiveSettings settings;
