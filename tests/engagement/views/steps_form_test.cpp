@@ -268,6 +268,21 @@ protected:
                    {{"ID", id}, {"A", auditID}, {"E", member}, {"LEVEL", level}, {"RECURSIVE", recursive}});
     }
 
+    /// MEMBER and COLLEAGUE on the team of a bare engagement, each with full access from its root down.
+    void memberAndColleagueOnABareEngagement()
+    {
+        member = services.addUser("MEMBER", {{"Audits", aclWrite}});
+        const qint64 colleague = services.addUser("COLLEAGUE", {{"Audits", aclWrite}});
+        auditID = addBareEngagement(db, methodID);
+        const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+        for (const qint64 employee : {member, colleague}) {
+            db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                       {{"A", auditID}, {"E", employee}});
+            db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+                       {{"ID", root}, {"A", auditID}, {"E", employee}});
+        }
+    }
+
     qint64 member = -1;
 };
 
@@ -302,16 +317,7 @@ TEST_F(StepsFormOnServer, AMemberWithReadAccessMayPreviewButNotEditAndDoesNotSee
 // program committed meanwhile.
 TEST_F(StepsFormOnServer, AColleaguesCompletionShowsOnceTheSectionIsChosenAgainOrTheGridRefreshed)
 {
-    member = services.addUser("MEMBER", {{"Audits", aclWrite}});
-    const qint64 colleague = services.addUser("COLLEAGUE", {{"Audits", aclWrite}});
-    auditID = addBareEngagement(db, methodID);
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    for (const qint64 employee : {member, colleague}) {
-        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
-                   {{"A", auditID}, {"E", employee}});
-        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
-                   {{"ID", root}, {"A", auditID}, {"E", employee}});
-    }
+    memberAndColleagueOnABareEngagement();
     Connection asColleague(db.options("COLLEAGUE"));
     const auto completeAsColleague = [&](const QString& code) {
         asColleague.defaultTransaction().execute(
@@ -386,16 +392,7 @@ TEST_F(StepsFormOnServer, AReaderOpensAPapersCommentOnlyToReadIt)
 // own: what one user sets is stored with his settings, not with the engagement's.
 TEST_F(StepsFormOnServer, EachLayoutComesBackAsItsUserLeftIt)
 {
-    member = services.addUser("MEMBER", {{"Audits", aclWrite}});
-    const qint64 colleague = services.addUser("COLLEAGUE", {{"Audits", aclWrite}});
-    auditID = addBareEngagement(db, methodID);
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    for (const qint64 employee : {member, colleague}) {
-        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
-                   {{"A", auditID}, {"E", employee}});
-        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
-                   {{"ID", root}, {"A", auditID}, {"E", employee}});
-    }
+    memberAndColleagueOnABareEngagement();
     // Word wrap, description and hidden papers of the tree-and-list; hidden and description of the single tree; the
     // grid's wrapping of long lines.
     const auto toggles = [&] {
@@ -449,16 +446,7 @@ TEST_F(StepsFormOnServer, EachLayoutComesBackAsItsUserLeftIt)
 // colleague's are his own.
 TEST_F(StepsFormOnServer, WhatTheUserDragsComesBackForHerAndNotForAColleague)
 {
-    member = services.addUser("MEMBER", {{"Audits", aclWrite}});
-    const qint64 colleague = services.addUser("COLLEAGUE", {{"Audits", aclWrite}});
-    auditID = addBareEngagement(db, methodID);
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    for (const qint64 employee : {member, colleague}) {
-        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
-                   {{"A", auditID}, {"E", employee}});
-        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
-                   {{"ID", root}, {"A", auditID}, {"E", employee}});
-    }
+    memberAndColleagueOnABareEngagement();
     const auto shown = [this](QWidget& window) {
         services.ui.show(window);
         window.resize(1200, 700);
