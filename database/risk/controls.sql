@@ -295,16 +295,7 @@ create procedure ADD_AD_RISK_CONTROL_ACTIONS (RISK_ID DOM_ID, ACTION_ID DOM_ID, 
 as
 begin
     execute procedure CHECK_RISK_CONTROL_LINK(RISK_ID, ACTION_ID, AUDIT_ID);
-    begin
-        update or insert into AD_RISK_CONTROL_ACTIONS (RISK_ID, ACTION_ID, AUDIT_ID)
-        values (:RISK_ID, :ACTION_ID, :AUDIT_ID)
-        matching (RISK_ID, ACTION_ID, AUDIT_ID);
-        when gdscode unique_key_violation do
-        begin
-        end
-        when any do
-            exception ERRCHANGEDBYANOTHERUSER;
-    end
+    @link_made_once(AD_RISK_CONTROL_ACTIONS, RISK_ID, ACTION_ID)
 end
 
 -- A link that another member takes away at the same moment may be lost to the delete between finding and removing
