@@ -184,9 +184,13 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
              return Value(row["CHECKED"].toBool() ? 2 : row["ITEM_TBC"].toBool() ? 1 : 0);
          })});
     // A row's save writes what the grid changed in it: a colleague's change of its other columns stays.
-    mtItems.beforeWrite.add([](const Change& change, Query& statement) {
+    mtItems.beforeWrite.add([this](const Change& change, Query& statement) {
         if (change.kind == ChangeKind::Update)
             statement.set(Params{{"CHANGED_COLUMNS", changedColumns(change.row, kWrittenColumns)}});
+        // A row edited in place is written as the user leaves it; should the server refuse it, the user has been told,
+        // and the close that finds it still pending gives it up rather than ask the server again.
+        if (!FEditProps)
+            FRefusedAtClose = TypedInPlace();
     });
     // The dates of the marks show as the user's short dates.
     const FieldType dates[] = {FieldType::DateTime};
@@ -353,9 +357,7 @@ bool TAuditDataStepsGridForm::CloseQuery()
     // engagement was completed meanwhile, the window could not be closed at all.
     if (FEditProps || !mtItems.isOpen() || mtItems.state() != DataSet::State::Edit)
         return true;
-    QStringList typed;
-    for (const char* column : {"ITEM_ID", "ITEM_SHIF", "ITEM_NAME", "ITEM_DESC", "DOCUMENT_NUMBER"})
-        typed << mtItems[column].toString();
+    const QStringList typed = TypedInPlace();
     if (FRefusedAtClose == typed) {
         mtItems.cancel();
         return true;
@@ -364,6 +366,14 @@ bool TAuditDataStepsGridForm::CloseQuery()
     mtItems.post();
     FRefusedAtClose.reset();
     return true;
+}
+
+QStringList TAuditDataStepsGridForm::TypedInPlace() const
+{
+    QStringList typed;
+    for (const char* column : {"ITEM_ID", "ITEM_SHIF", "ITEM_NAME", "ITEM_DESC", "DOCUMENT_NUMBER"})
+        typed << mtItems[column].toString();
+    return typed;
 }
 
 // The flags typed into the grid wait in its rows; the levels in the panel's transaction.

@@ -80,8 +80,11 @@ private:
     TAuditDataFrameSettings* aclf = nullptr;
     bool FEditProps = false;
     bool FFirstLoad = true;
-    /// The row edited in place that the server refused as the window closed; the next close gives it up.
+    /// The row edited in place that was last sent to the server: still pending at a close, the server refused it and
+    /// the user was told, and the close gives it up.
     std::optional<QStringList> FRefusedAtClose;
+    /// The key, code, name, description and number of the current row, as edited in place.
+    QStringList TypedInPlace() const;
     std::map<qint64, std::unique_ptr<IAuditDataItem>> FDataItems;
     std::map<qint64, std::unique_ptr<TAuditDataStep>> FDataSteps;
 
