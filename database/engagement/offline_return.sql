@@ -62,6 +62,16 @@ begin
     select LOG_TABLES_ID, FIELD_NAME, NEW_VALUE from IBE$LOG_FIELDS;
 end
 
+-- The copy's logged deletions, beside LOG_ID, of a row whose key, beside the engagement's, is FIELD_NAME alone with the
+-- value OLD_VALUE: the row that the one logged as LOG_ID belonged to, as a finding's details belong to their finding.
+@macro deleted_owner_of()
+K.ID from GTT_OFFLINE_CHANGE_KEY K
+    join GTT_OFFLINE_CHANGE_TBL T on T.ID = K.ID and T.OPERATION = 'D'
+    where K.FIELD_NAME = :FIELD_NAME and K.FIELD_VALUE = :OLD_VALUE and K.ID <> :LOG_ID
+        and not exists (select 1 from GTT_OFFLINE_CHANGE_KEY O where O.ID = K.ID
+            and O.FIELD_NAME not in (:FIELD_NAME, 'AUDIT_ID'))
+@end
+
 -- 1 where the copy's logged deletion LOG_ID went with a paper or a section that the copy deleted (the old ITEM_ID or
 -- STEP_ID of the deleted row names one, in the same engagement), or with a row that went so, which it named by that
 -- row's own key, as a finding's details name their finding, up to DEPTH such steps. The engagement's copy of its
@@ -101,12 +111,7 @@ begin
         then
         begin
             -- A deleted row whose key, beside the engagement's, is this column alone: the row that this one belonged to.
-            for select K.ID from GTT_OFFLINE_CHANGE_KEY K
-                join GTT_OFFLINE_CHANGE_TBL T on T.ID = K.ID and T.OPERATION = 'D'
-                where K.FIELD_NAME = :FIELD_NAME and K.FIELD_VALUE = :OLD_VALUE and K.ID <> :LOG_ID
-                    and not exists (select 1 from GTT_OFFLINE_CHANGE_KEY O where O.ID = K.ID
-                        and O.FIELD_NAME not in (:FIELD_NAME, 'AUDIT_ID'))
-                into :PARENT_ID
+            for select @deleted_owner_of() into :PARENT_ID
             do
                 if (OFFLINE_WENT_WITH_PAPER(PARENT_ID, DEPTH - 1) = 1) then
                     return 1;
@@ -139,12 +144,7 @@ begin
             and not exists (select 1 from GTT_OFFLINE_CHANGE_KEY O where O.ID = :LOG_ID and O.FIELD_NAME = F.FIELD_NAME)
         into :FIELD_NAME, :OLD_VALUE
     do
-        for select K.ID from GTT_OFFLINE_CHANGE_KEY K
-            join GTT_OFFLINE_CHANGE_TBL T on T.ID = K.ID and T.OPERATION = 'D'
-            where K.FIELD_NAME = :FIELD_NAME and K.FIELD_VALUE = :OLD_VALUE and K.ID <> :LOG_ID
-                and not exists (select 1 from GTT_OFFLINE_CHANGE_KEY O where O.ID = K.ID
-                    and O.FIELD_NAME not in (:FIELD_NAME, 'AUDIT_ID'))
-            into :PARENT_ID
+        for select @deleted_owner_of() into :PARENT_ID
         do
         begin
             AUDIT_ID = OFFLINE_DELETED_AUDIT(PARENT_ID, DEPTH - 1);

@@ -6,6 +6,9 @@
 #include "support/grid/grid_driver.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <utility>
+#include <vector>
+
 #include <QToolBar>
 
 namespace quenley::test {
@@ -242,6 +245,37 @@ class StepsGridOnServer : public StepsGridForm
 {
 protected:
     StepsGridOnServer() : StepsGridForm(TestServices::Server) {}
+
+    /// CHIEF leads a bare engagement and EDNA is on its team, each may restructure it; EDNA's key.
+    qint64 leaderAndColleagueWhoRestructure()
+    {
+        const std::map<QString, TACLType> restructures{
+            {"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}};
+        const qint64 chief = services.addUser("CHIEF", restructures);
+        const qint64 edna = services.addUser("EDNA", restructures);
+        auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", chief}});
+        for (const qint64 employee : {chief, edna})
+            db.execute("update or insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
+                       {{"A", auditID}, {"E", employee}});
+        db.execute("execute procedure UPDATE_AUDIT_TEAM(:A)", {{"A", auditID}});
+        return edna;
+    }
+
+    Value rootSection()
+    {
+        return db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    }
+
+    /// The levels that CHIEF, on his own login, gives the employee: each section's, and so of all below it.
+    void grantedByTheLeader(qint64 employee, const std::vector<std::pair<Value, int>>& levels)
+    {
+        Connection asLeader(db.options("CHIEF"));
+        for (const auto& [section, level] : levels)
+            asLeader.defaultTransaction().execute(
+                SqlText::dynamic("execute procedure SET_ACL_STEP(:ID, :A, :E, :LEVEL, 1, 1)"),
+                {{"ID", section}, {"A", auditID}, {"E", employee}, {"LEVEL", level}});
+        asLeader.defaultTransaction().commit();
+    }
 };
 
 TEST_F(StepsGridOnServer, ShowsNothingOutsideTheTeamAndNothingInsideADeniedSection)
@@ -303,22 +337,8 @@ TEST_F(StepsGridOnServer, ShowsNothingOutsideTheTeamAndNothingInsideADeniedSecti
 // the paper's other columns.
 TEST_F(StepsGridOnServer, ARowsSaveKeepsWhatAColleagueChangedMeanwhileInItsOtherColumns)
 {
-    const std::map<QString, TACLType> restructures{
-        {"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}};
-    const qint64 chief = services.addUser("CHIEF", restructures);
-    const qint64 edna = services.addUser("EDNA", restructures);
-    auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", chief}});
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    for (const qint64 employee : {chief, edna})
-        db.execute("update or insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
-                   {{"A", auditID}, {"E", employee}});
-    db.execute("execute procedure UPDATE_AUDIT_TEAM(:A)", {{"A", auditID}});
-    {
-        Connection asLeader(db.options("CHIEF"));
-        asLeader.defaultTransaction().execute(SqlText::dynamic("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)"),
-                                              {{"ID", root}, {"A", auditID}, {"E", edna}});
-        asLeader.defaultTransaction().commit();
-    }
+    const qint64 edna = leaderAndColleagueWhoRestructure();
+    grantedByTheLeader(edna, {{rootSection(), 3}});
     const Params a2{{"A", auditID},
                     {"ID", db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'A2' and AUDIT_ID = :A",
                                      {{"A", auditID}})}};
@@ -367,25 +387,9 @@ TEST_F(StepsGridOnServer, ARowsSaveKeepsWhatAColleagueChangedMeanwhileInItsOther
 // locked engagement, whose Auto edit is not offered.
 TEST_F(StepsGridOnServer, EditsInPlaceOnlyWhatTheServerStores)
 {
-    const std::map<QString, TACLType> restructures{
-        {"Audits", aclWrite}, {"AuditEdit", aclWrite}, {"AuditMethods", aclWrite}};
-    const qint64 chief = services.addUser("CHIEF", restructures);
-    const qint64 edna = services.addUser("EDNA", restructures);
-    auditID = addBareEngagement(db, methodID, {{"AUDIT_TEAM_LEADER", chief}});
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    for (const qint64 employee : {chief, edna})
-        db.execute("update or insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID, EDIT_METHOD) values (:A, :E, 1)",
-                   {{"A", auditID}, {"E", employee}});
-    db.execute("execute procedure UPDATE_AUDIT_TEAM(:A)", {{"A", auditID}});
-    {
-        // Edna reads section A and everything in it, and has full access elsewhere.
-        Connection asLeader(db.options("CHIEF"));
-        for (const auto& [section, level] : {std::pair{root, 3}, std::pair{Value(sectionID("A")), 2}})
-            asLeader.defaultTransaction().execute(
-                SqlText::dynamic("execute procedure SET_ACL_STEP(:ID, :A, :E, :LEVEL, 1, 1)"),
-                {{"ID", section}, {"A", auditID}, {"E", edna}, {"LEVEL", level}});
-        asLeader.defaultTransaction().commit();
-    }
+    // Edna reads section A and everything in it, and has full access elsewhere.
+    const qint64 edna = leaderAndColleagueWhoRestructure();
+    grantedByTheLeader(edna, {{rootSection(), 3}, {Value(sectionID("A")), 2}});
     // "code:column" for each cell the grid offers to edit, of those asked.
     const auto editable = [](TAuditDataStepsGridForm& form, const QStringList& codes) {
         QStringList cells;

@@ -550,14 +550,8 @@ TEST_F(OfflineJourney, WhatTheCopyLetsTheMemberDoByPermissionCodesAloneTheServer
         told << dialog.windowTitle();
         dialog.close();
     });
-    app.offlineCopy = 0;
-    app.restart("NAIR", [&] {
-        ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
-        ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
-            ui.expectMessage("Return selected offline data?", "Yes");
-            ui.expectMessage("Contents of working papers: 1 row(s)");
-            ui.trigger(window, "acReturn");
-        });
+    ReturnOnTheServer(app, "NAIR", [&](TAuditDataMethodsOfflineDataImportForm&) {
+        ui.expectMessage("Contents of working papers: 1 row(s)");
     });
     EXPECT_EQ(told, QStringList{});
     EXPECT_EQ(onTheServer(), before);
@@ -984,14 +978,7 @@ TEST_F(OfflineJourney, AnAuditedEntitysEngagementComesBackWithItsEntityAndTheFin
     ui.trigger(FocusPaper(steps, "C", "C1"), "acItemAscertainments");
     PrepareReturn(app, {0, 1});
 
-    app.offlineCopy = 0;
-    app.restart("HARLOW", [&] {
-        ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
-        ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
-            ui.expectMessage("Return selected offline data?", "Yes");
-            ui.trigger(window, "acReturn");
-        });
-    });
+    ReturnOnTheServer(app, "HARLOW");
     EXPECT_EQ(db.rows(held, engagement), before);
     EXPECT_EQ(db.rows(finding, engagement),
               QStringList{"Late invoices in December|" + process.toString() + "|" + auditee.toString()});
@@ -1061,14 +1048,7 @@ TEST_F(OfflineJourney, APaperTheCopyNoLongerHasKeepsItsFindingsAndLinksOnTheServ
         write.commit();
     }
     PrepareReturn(app, {0});
-    app.offlineCopy = 0;
-    app.restart("HARLOW", [&] {
-        ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
-        ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
-            ui.expectMessage("Return selected offline data?", "Yes");
-            ui.trigger(window, "acReturn");
-        });
-    });
+    ReturnOnTheServer(app, "HARLOW");
     EXPECT_EQ(db.rows(held, gone), QStringList{"F-1:1|1"});
     EXPECT_EQ(db.rows(held, stays), QStringList{"<null>|0"});
 }
@@ -1107,16 +1087,8 @@ TEST_F(OfflineJourney, AFindingDeletedInOneEngagementOfThePackageIsReturnedWithT
     }
     const auto returnBoth = [&] {
         PrepareReturn(app, {0, 1});
-        app.offlineCopy = 0;
         // No summary: nothing of either engagement was left out.
-        app.restart("HARLOW", [&] {
-            ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
-            ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>(
-                [&](TAuditDataMethodsOfflineDataImportForm& window) {
-                    ui.expectMessage("Return selected offline data?", "Yes");
-                    ui.trigger(window, "acReturn");
-                });
-        });
+        ReturnOnTheServer(app, "HARLOW");
     };
     returnBoth();
     EXPECT_EQ(db.scalar(findings, on).toInt(), 0);
@@ -1557,17 +1529,11 @@ TEST_F(OfflineJourney, ACopyOfAPlanWithAColleaguesPrivateTaskHoldsItsPlaceWithou
         write.commit();
     }
     PrepareReturn(app, {0});
-    app.offlineCopy = 0;
-    app.restart("NAIR", [&] {
-        ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
-        ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
-            ui.expectMessage("Return selected offline data?", "Yes");
-            ui.expectDialog<QMessageBox>([&](QMessageBox& summary) {
-                EXPECT_THAT((summary.text() + summary.informativeText()).toStdString(),
-                            testing::HasSubstr("Project plan: 1 row(s)"));
-                ui.click(summary, "OK");
-            });
-            ui.trigger(window, "acReturn");
+    ReturnOnTheServer(app, "NAIR", [&](TAuditDataMethodsOfflineDataImportForm&) {
+        ui.expectDialog<QMessageBox>([&](QMessageBox& summary) {
+            EXPECT_THAT((summary.text() + summary.informativeText()).toStdString(),
+                        testing::HasSubstr("Project plan: 1 row(s)"));
+            ui.click(summary, "OK");
         });
     });
     EXPECT_EQ(db.rows(held, ownTask), bens);
@@ -1775,14 +1741,7 @@ TEST_F(OfflineCopyMadeEarlier, IsBroughtUpToTheProgramWhenOpenedAndItsWindowsSav
     EXPECT_EQ(revisionOfTheCopy(), "2");
     PrepareReturn(app, {0});
 
-    app.offlineCopy = 0;
-    app.restart("NAIR", [&] {
-        ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
-        ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
-            ui.expectMessage("Return selected offline data?", "Yes");
-            ui.trigger(window, "acReturn");
-        });
-    });
+    ReturnOnTheServer(app, "NAIR");
     EXPECT_EQ(db.rows("select DOCUMENT_NOTE from AD_DOCUMENT_NOTES where AUDIT_ID = :A and ITEM_ID = :P",
                       {{"A", firm.engagement}, {"P", paper}}),
               QStringList{"Seen after the update"});

@@ -324,15 +324,7 @@ protected:
         addRisk("R5", "Stock held for customers", "Possible", "Moderate");
         PrepareReturn(app, {0});
 
-        app.offlineCopy = 0;
-        app.restart(kAssistant.login, [&] {
-            ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
-            ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>(
-                [&](TAuditDataMethodsOfflineDataImportForm& window) {
-                    ui.expectMessage("Return selected offline data?", "Yes");
-                    ui.trigger(window, "acReturn");
-                });
-        });
+        ReturnOnTheServer(app, kAssistant.login);
     }
 
     /// The manager prints the engagement's summary and writes the engagement file, which Chromium opens from disk.

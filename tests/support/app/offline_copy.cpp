@@ -51,4 +51,20 @@ void PrepareReturn(TestApp& app, std::initializer_list<int> rows)
     app.trigger("acExportOfflineData");
 }
 
+void ReturnOnTheServer(TestApp& app, const QString& login,
+                       const std::function<void(TAuditDataMethodsOfflineDataImportForm&)>& told)
+{
+    UiDriver& ui = app.ui;
+    app.offlineCopy = 0;
+    app.restart(login, [&] {
+        ui.expectMessage("Offline data is prepared for return.\nDo you want to merge data?", "Yes");
+        ui.expectDialog<TAuditDataMethodsOfflineDataImportForm>([&](TAuditDataMethodsOfflineDataImportForm& window) {
+            ui.expectMessage("Return selected offline data?", "Yes");
+            if (told)
+                told(window);
+            ui.trigger(window, "acReturn");
+        });
+    });
+}
+
 } // namespace quenley::test
