@@ -1,13 +1,12 @@
 #include "built_in_print.h"
 #include "core/modules/engagement_parts.h"
 #include "engagement/common/audit_data_common_dm.h"
-#include "engagement/model/archive_settings.h"
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/reports/info/document_info.h"
 #include "engagement/reports/registry/report_items.h"
+#include "engagement/reports/written_reports.h"
 #include "engagement/views/popup_menus.h"
 #include "services/reports/reports_module.h"
-#include "support/office/office_samples.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QFile>
@@ -94,18 +93,13 @@ TEST_F(DocumentInfo, TheWindowShowsEachTextBelowItsPaperAndTheFileHoldsItsPdf)
     for (const QPoint at : {QPoint(4, 4), QPoint(4, page.height() / 2), QPoint(page.width() - 4, page.height() - 4)})
         EXPECT_EQ(page.pixelColor(at).name(), paper) << "the margin at " << at.x() << "," << at.y();
 
-    QTemporaryDir folder;
-    TAuditDataArchiveSettings archive;
-    archive.SetDestFolder(folder.path());
-    reports().SaveToAuditArchive(archive);
+    const WrittenReports written(reports());
     EXPECT_EQ(TFormUtils::FindForm<TAuditReportDocumentInfoForm>(), nullptr) << "writing closes the open window";
-    QFile pdf(folder.filePath("items/reports/R_I2.pdf"));
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_THAT(pdfText(pdf.readAll()).simplified().toStdString(),
+    EXPECT_THAT(written.pdf("I2").toStdString(),
                 testing::AllOf(HasSubstr("Notes"), HasSubstr("Cash audit program"), HasSubstr("at the year end"),
                                HasSubstr("Ask about the lease"), Not(HasSubstr("Receivables"))));
     for (int n = 0; n < 5; ++n)
-        EXPECT_TRUE(QFile::exists(folder.filePath(QString("items/reports/R_I%1.pdf").arg(n)))) << n;
+        EXPECT_TRUE(QFile::exists(written.path(QString("items/reports/R_I%1.pdf").arg(n)))) << n;
 }
 
 /// Clicks the row with the mouse's button as a user does, and gives the menu that it opened, if any, closed again.

@@ -1,10 +1,10 @@
 #include "built_in_print.h"
 #include "core/modules/engagement_parts.h"
 #include "engagement/common/audit_data_common_dm.h"
-#include "engagement/model/archive_settings.h"
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/reports/registry/report_items.h"
 #include "engagement/reports/status/document_status.h"
+#include "engagement/reports/written_reports.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
 #include "support/office/office_samples.h"
@@ -141,30 +141,23 @@ TEST_F(DocumentStatus, TheEngagementFileHoldsEachReportAsAPdf)
 {
     mark("B11", "COMPLETED");
     reports().Show(TAuditReport::CheckedDocuments);
-    QTemporaryDir folder;
-    TAuditDataArchiveSettings archive;
-    archive.SetDestFolder(folder.path());
-    reports().SaveToAuditArchive(archive);
+    WrittenReports written(reports());
     EXPECT_EQ(TFormUtils::FindForm<TAuditReportDocumentStatusForm>(), nullptr) << "writing closes the open window";
 
-    const auto pdf = [&](const QString& name) {
-        QFile file(folder.filePath("items/reports/R_" + name + ".pdf"));
-        return file.open(QIODevice::ReadOnly) ? pdfText(file.readAll()).simplified() : QString("<missing>");
-    };
-    EXPECT_THAT(pdf("CheckedDocuments").toStdString(),
+    EXPECT_THAT(written.pdf("CheckedDocuments").toStdString(),
                 testing::AllOf(HasSubstr("Checked documents"), HasSubstr("A11"), HasSubstr("Control environment"),
                                HasSubstr("Engagement letter"), Not(HasSubstr("Client acceptance"))));
-    EXPECT_THAT(pdf("UnCheckedDocuments").toStdString(),
+    EXPECT_THAT(written.pdf("UnCheckedDocuments").toStdString(),
                 testing::AllOf(HasSubstr("Not checked documents"), HasSubstr("Cash audit program"),
                                HasSubstr("Completion review"), Not(HasSubstr("Ageing analysis"))));
-    EXPECT_THAT(pdf("CompletedDocuments").toStdString(),
+    EXPECT_THAT(written.pdf("CompletedDocuments").toStdString(),
                 testing::AllOf(HasSubstr("Completed and not checked documents"), HasSubstr("Cash audit program")));
-    EXPECT_THAT(pdf("UncompletedDocuments").toStdString(),
+    EXPECT_THAT(written.pdf("UncompletedDocuments").toStdString(),
                 testing::AllOf(HasSubstr("Not completed documents"), HasSubstr("Completion review"),
                                Not(HasSubstr("Cash audit program"))));
     const QString json = [&] {
-        archive.SaveJSON();
-        QDir js(folder.filePath("js"));
+        written.settings.SaveJSON();
+        QDir js(written.path("js"));
         QString all;
         for (const QString& name : js.entryList(QDir::Files)) {
             QFile file(js.filePath(name));
@@ -198,13 +191,7 @@ TEST_F(DocumentStatus, TheEngagementFileReadsAReportAgainThoughAWindowOfItReadIt
     reports().Show(TAuditReport::CheckedDocuments);
     mark("B11", "CHECKED");
     mark("C1", "CHECKED");
-    QTemporaryDir folder;
-    TAuditDataArchiveSettings archive;
-    archive.SetDestFolder(folder.path());
-    reports().SaveToAuditArchive(archive);
-    QFile file(folder.filePath("items/reports/R_CheckedDocuments.pdf"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_THAT(pdfText(file.readAll()).simplified().toStdString(),
+    EXPECT_THAT(WrittenReports(reports()).pdf("CheckedDocuments").toStdString(),
                 testing::AllOf(HasSubstr("A11 Control environment"), HasSubstr("B11 Cash audit program"),
                                HasSubstr("C1 Completion review")));
 }

@@ -2,10 +2,10 @@
 #include "core/database/vel_dm.h"
 #include "core/scripts/script_objects.h"
 #include "engagement/common/audit_data_common_dm.h"
-#include "engagement/model/archive_settings.h"
 #include "engagement/model/engagement_fixture.h"
 #include "engagement/reports/findings/findings_report.h"
 #include "engagement/reports/registry/report_items.h"
+#include "engagement/reports/written_reports.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/report/model/template_xml.h"
 #include "services/reports/built_in_templates.h"
@@ -203,14 +203,9 @@ TEST_F(AscertainmentsReport, TheWindowShowsTheMainColumnsAndKeepsTheRestHidden)
 TEST_F(AscertainmentsReport, TheEngagementFileHoldsItsPdfAndEveryBuiltInTemplatePrintsInEachLanguage)
 {
     reports().Show(TAuditReport::Ascertainments);
-    QTemporaryDir folder;
-    TAuditDataArchiveSettings archive;
-    archive.SetDestFolder(folder.path());
-    reports().SaveToAuditArchive(archive);
+    const WrittenReports written(reports());
     EXPECT_EQ(TFormUtils::FindForm<TAuditReportAscertainmentsForm>(), nullptr) << "writing closes the window";
-    QFile file(folder.filePath("items/reports/R_Ascertainments.pdf"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_THAT(pdfText(file.readAll()).simplified().toStdString(),
+    EXPECT_THAT(written.pdf("Ascertainments").toStdString(),
                 testing::AllOf(HasSubstr("Findings and recommendations"), HasSubstr("Finding text of F-3"),
                                HasSubstr("Overstated"), HasSubstr("Recommend for F-1")));
 

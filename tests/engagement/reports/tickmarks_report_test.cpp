@@ -1,10 +1,9 @@
+#include "engagement/reports/written_reports.h"
 #include "engagement_work_fixture.h"
 
-#include "engagement/model/archive_settings.h"
 #include "engagement/reports/tickmarks/tickmarks_report_form.h"
 #include "platform/grid/view/grid_view.h"
 #include "support/grid/grid_driver.h"
-#include "support/office/office_samples.h"
 #include "ui/templates/base/form_utils.h"
 
 #include <QBuffer>
@@ -69,13 +68,8 @@ TEST_F(TickmarksReport, TheWindowShowsTheReferencesAndFilesOfTheFocusedTickmark)
 // listed once it is written.
 TEST_F(TickmarksReport, PrintsEachTickmarkWithItsOwnDetailsIntoAPdf)
 {
-    QTemporaryDir folder;
-    TAuditDataArchiveSettings archive;
-    archive.SetDestFolder(folder.path());
-    reports().ReportAs<TAuditReportTickmarks>(TAuditReport::Tickmarks).SaveToAuditArchive(archive);
-    QFile file(folder.filePath("items/reports/R_Tickmarks.pdf"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = pdfText(file.readAll()).simplified();
+    const QString text =
+        WrittenReports(reports().ReportAs<TAuditReportTickmarks>(TAuditReport::Tickmarks)).pdf("Tickmarks");
     EXPECT_THAT(text.toStdString(), HasSubstr("Agreed to invoice"));
     const qsizetype agreed = text.indexOf("Agreed to invoice"), query = text.indexOf("Query raised");
     const qsizetype reference = text.indexOf("Completion review"), attached = text.indexOf("invoice.pdf");

@@ -2,9 +2,9 @@
 #include "core/database/vel_dm.h"
 #include "core/scripts/script_objects.h"
 #include "engagement/common/audit_data_common_dm.h"
-#include "engagement/model/archive_settings.h"
 #include "engagement/reports/errors/errors_report.h"
 #include "engagement/reports/registry/report_items.h"
+#include "engagement/reports/written_reports.h"
 #include "financials/materiality/materiality.h"
 #include "financials/misstatements/errors.h"
 #include "financials/misstatements/misstatements_fixture.h"
@@ -236,13 +236,7 @@ TEST_F(ErrorsReport, PostPostsTheEntryAndACompletedEngagementOffersItNoMore)
 // and an engagement kept in one column prints through its own templates, with only the adjustment's columns.
 TEST_F(ErrorsReport, TheEngagementFileAndEveryTemplatePrintTheSummary)
 {
-    QTemporaryDir archiveFolder;
-    TAuditDataArchiveSettings archive;
-    archive.SetDestFolder(archiveFolder.path());
-    reports().SaveToAuditArchive(archive);
-    QFile file(archiveFolder.filePath("items/reports/R_Errors.pdf"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_THAT(pdfText(file.readAll()).simplified().toStdString(),
+    EXPECT_THAT(WrittenReports(reports()).pdf("Errors").toStdString(),
                 AllOf(HasSubstr("Unrecorded liability"), HasSubstr("Trade receivables"), HasSubstr("Turnover"),
                       HasSubstr("The lease is not disclosed"), HasSubstr("253"),
                       Not(HasSubstr("Posted by the client"))));
