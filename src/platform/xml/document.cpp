@@ -59,7 +59,9 @@ std::shared_ptr<Tree> parse(const QByteArray& bytes, const ReadOptions& options,
     parser->_private = &problem;
     parser->sax->entityDecl = refuseEntity;
     parser->sax->serror = [](void* context, auto* error) {
-        if (error->level == XML_ERR_FATAL)
+        // Behind an outside DTD, which is never read, a reference to an entity that nobody declared is only a warning,
+        // and the parser would drop it from the text without a word.
+        if (error->level == XML_ERR_FATAL || error->code == XML_WAR_UNDECLARED_ENTITY)
             noteProblem(static_cast<xmlParserCtxt*>(context), error->line, QString(error->message).simplified());
     };
 

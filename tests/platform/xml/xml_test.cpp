@@ -119,6 +119,8 @@ TEST(Xml, BadDocumentsGiveAnErrorThatNamesTheFile)
         {"", "empty"},
         {"<a>\xFF</a>", "UTF-8"},
         {R"(<!DOCTYPE a [<!ENTITY e SYSTEM "file:///etc/passwd">]><a>&e;</a>)", "entity"},
+        {R"(<!DOCTYPE a SYSTEM "file:///etc/passwd"><a b="1&e;2"/>)", "Entity 'e' not defined"},
+        {R"(<!DOCTYPE a PUBLIC "-//x" "http://127.0.0.1:1/a.dtd"><a>1&e;2</a>)", "Entity 'e' not defined"},
         {QByteArray("<a>").repeated(100'000) + QByteArray("</a>").repeated(100'000), "nested"}};
     for (const auto& [content, cause] : cases) {
         replaceFile(path, content);
