@@ -1,44 +1,142 @@
 #include "util/grid/data_packet_loader.h"
 
 #include "platform/data/data_set.h"
+#include "util/procs/invariant_values.h"
 
+#include <QCoreApplication>
 #include <QHash>
+
+#include <limits>
 
 namespace quenley {
 namespace {
 
-Field FieldFor(const TXMLDatapacketField& column)
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("DataPacket", text);
+}
+
+/// A column of the packet: the table's field, and the range that its type code gives a whole number.
+struct TPacketColumn
+{
+    Field Definition;
+    qint64 Lowest = std::numeric_limits<qint64>::min();
+    qint64 Highest = std::numeric_limits<qint64>::max();
+};
+
+TPacketColumn ColumnFor(const TXMLDatapacketField& column)
 {
     using enum FieldType;
-    static const QHash<QString, FieldType> kTypes = {
-        {"date", Date},   {"dateTime", DateTime}, {"time", Time},  {"r4", Double},  {"r8", Double},
-        {"r10", Double},  {"i1", Integer},        {"i2", Integer}, {"i4", Integer}, {"i8", BigInt},
-        {"ui1", Integer}, {"ui2", Integer},       {"ui4", BigInt}, {"ui8", BigInt}, {"boolean", Boolean}};
-    const FieldType type = kTypes.value(column.FieldType(), String);
-    return Field{column.AttrName(), type, type == String ? column.Width() : 0}.required(column.Required());
+    struct TType
+    {
+        FieldType Type;
+        qint64 Lowest = std::numeric_limits<qint64>::min();
+        qint64 Highest = std::numeric_limits<qint64>::max();
+    };
+    static const QHash<QString, TType> kTypes = {
+        {"date", {Date}},
+        {"dateTime", {DateTime}},
+        {"time", {Time}},
+        {"r4", {Double}},
+        {"r8", {Double}},
+        {"r10", {Double}},
+        {"i1", {Integer, std::numeric_limits<qint8>::min(), std::numeric_limits<qint8>::max()}},
+        {"i2", {Integer, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()}},
+        {"i4", {Integer, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()}},
+        {"i8", {BigInt}},
+        {"ui1", {Integer, 0, std::numeric_limits<quint8>::max()}},
+        {"ui2", {Integer, 0, std::numeric_limits<quint16>::max()}},
+        {"ui4", {BigInt, 0, std::numeric_limits<quint32>::max()}},
+        // Held as a signed 64-bit number, as the table holds it.
+        {"ui8", {BigInt, 0}},
+        {"boolean", {Boolean}}};
+
+    const QString name = column.AttrName();
+    if (name.isEmpty())
+        throw Error(tr("The data packet has a column without a name."));
+    const TType type = kTypes.value(column.FieldType(), {String});
+    const int width = type.Type == String ? column.Width() : 0;
+    if (width < 0)
+        throw Error(tr("The column %1 of the data packet has a width of %2.").arg(name).arg(width));
+    return {Field{name, type.Type, width}.required(column.Required()), type.Lowest, type.Highest};
+}
+
+/// A row's text as the column's value. A whole number must be one, within its type's range, where a conversion would
+/// round it or let it overflow the type.
+Value ValueOf(const TPacketColumn& column, const QString& text)
+{
+    const Field& field = column.Definition;
+    const FieldType type = field.type();
+    if (text.isNull())
+        return {};
+    if (type == FieldType::String) {
+        if (field.isTooLong(text))
+            throw field.tooLong(Field::characterCount(text));
+        return text;
+    }
+    if (text.trimmed().isEmpty())
+        return {};
+    if (type == FieldType::Integer || type == FieldType::BigInt) {
+        bool isNumber = false;
+        const qint64 number = text.trimmed().toLongLong(&isNumber);
+        if (!isNumber || number < column.Lowest || number > column.Highest)
+            throw Error(tr("%1: \"%2\" is not a whole number from %3 to %4.")
+                            .arg(field.name(), text)
+                            .arg(column.Lowest)
+                            .arg(column.Highest));
+        return type == FieldType::Integer ? Value(int(number)) : Value(number);
+    }
+    if (type == FieldType::Boolean) {
+        const std::optional<bool> flag = TextToBool(text.trimmed());
+        if (!flag)
+            throw Error(tr("%1: \"%2\" is neither true nor false.").arg(field.name(), text));
+        return *flag;
+    }
+    return field.coerce(text);
 }
 
 } // namespace
 
 void LoadMemTableFromXMLDataPacket(DataSet& table, const TXMLDatapacketDocument& packet)
 {
-    std::vector<Field> fields;
+    std::vector<TPacketColumn> columns;
     for (const TXMLDatapacketField& column : packet.Fields().Items()) {
-        std::erase_if(fields, [&](const Field& field) {
-            return field.name().compare(column.AttrName(), Qt::CaseInsensitive) == 0;
+        std::erase_if(columns, [&](const TPacketColumn& known) {
+            return known.Definition.name().compare(column.AttrName(), Qt::CaseInsensitive) == 0;
         });
-        fields.push_back(FieldFor(column));
+        columns.push_back(ColumnFor(column));
     }
-    const DataSet::Batch batch(table);
-    table.createTable(fields);
+
+    // Every row is read before the table changes, so that a packet with one bad value leaves the table as it was.
+    std::vector<Record> rows;
+    int number = 0;
     for (const TXMLDatapacketRow& row : packet.RowData().Items()) {
+        ++number;
         Record values;
-        for (const Field& field : fields) {
-            if (const QString text = row.Value(field.name()); !text.isNull())
-                values.set(field.name(), text);
+        try {
+            for (const TPacketColumn& column : columns) {
+                const Field& field = column.Definition;
+                const Value value = ValueOf(column, row.Value(field.name()));
+                // As the table would refuse the row, with those before it appended.
+                const bool isMissing = isText(field.type()) ? value.toString().trimmed().isEmpty() : value.isNull();
+                if (field.isRequired() && isMissing)
+                    throw Error(tr("%1 has no value, and the column requires one.").arg(field.name()));
+                if (!value.isNull())
+                    values.set(field.name(), value);
+            }
+        } catch (const Error& error) {
+            throw Error(tr("Row %1 of the data packet: %2").arg(number).arg(error.message()));
         }
-        table.append(values);
+        rows.push_back(std::move(values));
     }
+
+    std::vector<Field> fields;
+    for (TPacketColumn& column : columns)
+        fields.push_back(std::move(column.Definition));
+    const DataSet::Batch batch(table);
+    table.createTable(std::move(fields));
+    for (const Record& values : rows)
+        table.append(values);
 }
 
 void LoadMemTableFromXMLDataPacket(DataSet& table, const xml::Document& document)

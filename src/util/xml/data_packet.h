@@ -57,7 +57,14 @@ struct TXMLDatapacketRow
 
     /// A null text when the row has no value for the column.
     QString Value(const QString& column) const { return Element.attribute(column); }
-    void SetValue(const QString& column, const QString& value) const { Element.setAttribute(column, value); }
+    /// A null text takes the value away, so that it reads back as null and an empty text as empty.
+    void SetValue(const QString& column, const QString& value) const
+    {
+        if (value.isNull())
+            Element.removeAttribute(column);
+        else
+            Element.setAttribute(column, value);
+    }
 };
 
 using TXMLDatapacketFields = TXMLTypedCollection<TXMLDatapacketField>;
