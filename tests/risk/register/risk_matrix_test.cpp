@@ -1,4 +1,5 @@
 #include "core/database/vel_dm.h"
+#include "engagement/common/audit_data_common_dm.h"
 #include "engagement/views/popup_menus.h"
 #include "platform/grid/model/grid_model.h"
 #include "platform/grid/view/grid_view.h"
@@ -7,10 +8,14 @@
 #include "risk/register/risk_matrix_form.h"
 #include "risk/register/risk_register.h"
 #include "risk/register/risk_register_form.h"
+#include "services/reports/report_template_item.h"
+#include "services/reports/reports_module.h"
 #include "support/app/stored_layouts.h"
 #include "support/grid/grid_driver.h"
+#include "support/office/office_samples.h"
 #include "util/settings/app_storage.h"
 
+#include <QBuffer>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -165,6 +170,40 @@ TEST_F(RiskMatrix, ASectionCountsEachOfItsRisksOnceAndLeavesOutThoseOfOtherSecti
         EXPECT_EQ(dm.mtAssertionsList.rowCount(), risks.empty() ? 0 : 1);
         dm.CloseDataSets();
     }
+}
+
+// The printed heat map holds the cells of the window's map, from its top row down and left to right, each with its
+// count: a risk not rated on one of the two scales is listed among the risks but stands on no cell, as on the screen.
+TEST_F(RiskMatrix, ThePrintedHeatMapHoldsTheCellsOfTheMapInItsOrder)
+{
+    RegisterReports();
+    RegisterEngagementCommonData();
+    addRisk("Cut-off", 4, 2);
+    addRisk("Valuation", 4, 2);
+    addRisk("Obsolete stock", 5, 3);
+    addRisk("Rights", 1, 5);
+    for (const auto& [likelihood, impact] : {std::pair{0, 3}, {2, 0}, {0, 0}})
+        db.execute("insert into AUDIT_RISK_REGISTER (AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT) "
+                   "values (:A, 'Not rated yet', :L, :I)",
+                   {{"A", auditID}, {"L", likelihood}, {"I", impact}});
+
+    TInstance<TAuditDataRiskMatrixForm> window(matrix());
+    QStringList cells;
+    for (int likelihood = 5; likelihood >= 1; --likelihood)
+        for (int impact = 1; impact <= 5; ++impact)
+            if (const QString count = window.fraHeatMap.CellText(likelihood, impact); !count.isEmpty())
+                cells << QString("%1 %2 %3").arg(likelihood).arg(impact).arg(count);
+    ASSERT_GE(cells.size(), 3);
+
+    const std::unique_ptr<TReportTemplate> report = window.DM.GetReportTemplate();
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    report->LoadItems().first()->SaveToStream(pdf);
+    const QString printed = pdfText(pdf.data());
+    const QString heading = "Risk heat map Likelihood Impact Risks ";
+    ASSERT_TRUE(printed.contains(heading)) << printed.toStdString();
+    const QString map = printed.mid(printed.indexOf(heading) + heading.size());
+    EXPECT_EQ(map.left(map.indexOf(" Printed with")), cells.join(' '));
 }
 
 // Report scripts reach the register and the matrix of the engagement, of the asking paper's section and of a section
