@@ -36,6 +36,13 @@ TAuditDataProjectPlanForm::TAuditDataProjectPlanForm(TAuditDataProjectPlan& owne
                      // Without the practice's task editor the new task is typed into the tree.
                      AppendTask({}, {});
                  },
+             // A task made here is the plan's: only who may place it there is offered it, or it would be stored
+             // outside the plan, where this window never shows it.
+             .enabled =
+                 [this] {
+                     return HasModule<ITasks>() ? AuditApp->Get<ITasks>().MayWriteTasks() && FOwner.MayCreatePlan()
+                                                : MayWritePlan();
+                 },
              .visible = [this] { return !FOwner.Method().Completed(); }}),
       acEdit(this, "acEdit", tr("Edit"), "edit",
              {.shortcut = "Ctrl+E",

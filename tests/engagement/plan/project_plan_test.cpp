@@ -10,6 +10,7 @@
 #include "engagement/plan/project_plan_form.h"
 #include "practice/work/activities/activities.h"
 #include "practice/work/task_details/task_details_form.h"
+#include "practice/work/tasks/engagement_task_editor.h"
 #include "practice/work/tasks/task_edit_form.h"
 #include "practice/work/tasks/tasks.h"
 #include "services/reports/report_template_item.h"
@@ -517,6 +518,59 @@ TEST_F(ProjectPlan, OffersEditingATaskToWhoDoesItAndDeletingToTheManager)
                         {{"A", auditID}});
                 }),
                 HasSubstr("ERRNOTATEAMLEADER"));
+}
+
+// "Add" of the plan's window makes a task of the plan: it is offered only to who may place a task there, as the server
+// judges it (the team's leader or manager, or any member of a small team), and who works with tasks. An assistant's
+// task would have been stored outside the plan, which the window then never showed; the partner's not at all.
+TEST_F(ProjectPlan, AddIsOfferedOnlyToWhoMayPlaceATaskInThePlan)
+{
+    RegisterTasks();
+    const qint64 nair = services.addUser("NAIR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
+    const qint64 okafor = services.addUser("OKAFOR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    for (const qint64 member : {nair, okafor}) {
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+                   {{"ID", root}, {"A", auditID}, {"E", member}});
+    }
+    TVelACLDM(db.admin()).SaveLevels(anna, {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
+    db.execute("update AUDIT_AUDITS set AUDIT_MANAGER = :M where AUDIT_ID = :A", {{"M", okafor}, {"A", auditID}});
+    db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
+    const struct
+    {
+        const char* login;
+        bool smallTeam, offered;
+    } cases[] = {
+        {"ANNA", false, true},  {"OKAFOR", false, true}, {"NAIR", false, false},
+        {"CARL", false, false}, {"NAIR", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1%2").arg(c.login, c.smallTeam ? " on a small team" : "").toStdString());
+        db.execute("update AUDIT_AUDITS set SMALL_TEAM = :S where AUDIT_ID = :A",
+                   {{"S", c.smallTeam ? 1 : 0}, {"A", auditID}});
+        auto* window = openPlan(c.login);
+        ASSERT_NE(window, nullptr);
+        UiDriver::settle();
+        EXPECT_EQ(UiDriver::isEnabled(*window, "acAdd"), c.offered);
+        if (c.offered && QString(c.login) == "NAIR") {
+            // The member of a small team places her task in the plan, and the window shows it.
+            ui.expectDialog<TAuditTasksEditForm>([&](TAuditTasksEditForm& editor) {
+                EXPECT_TRUE(editor.MayPlan());
+                ui.type(editor, "TASK_TITLE", "Count the stock");
+                ui.trigger(editor, "acSave");
+            });
+            ui.trigger(*window, "acAdd");
+            ui.verify();
+            EXPECT_EQ(window->DM.fbqProjectPlan["TASK_TITLE"].toString(), "Count the stock");
+            EXPECT_EQ(db.scalar("select count(*) from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T on T.TASK_ID = "
+                                "S.TASK_ID where S.AUDIT_ID = :A and T.TASK_TITLE = 'Count the stock'",
+                                {{"A", auditID}}),
+                      1);
+        }
+        window->close();
+        plan().Unload();
+    }
 }
 
 // A colleague's private task keeps its number and place in the plan, but the server withholds what it says: the
