@@ -181,44 +181,50 @@ TEST_F(FindingRightsOnServer, AReturnChangesAFindingAndItsDetailOnlyUnderTheirOw
 
 // A colleague deletes the finding while NAIR's save, naming the columns it changes as the editor's does, waits on his
 // uncommitted delete, and then commits: her save stores nothing and says the finding is gone, not that it was saved.
+// The save waits on a colleague's delete of the finding, which commits once the save is waiting: the save is
+// refused as gone, whether it names the columns it changed, as the editor does, or sends every column.
 TEST_F(FindingRightsOnServer, ASaveThatWaitedOnAColleaguesDeleteOfTheFindingIsAnsweredAsGone)
 {
-    const char* save = "execute procedure UPDATE_AD_DOC_ASCERTAINMENT(:F, :A, 'F', 'Changed', null, 0, null, 0, "
-                       "null, 0, null, 0, null, 0, null, null, null, 0, null, null, null, null, null, null, null, "
-                       "null, 1, ',ASCERTAINMENT_TITLE,')";
-    ASSERT_EQ(record("NAIR", "B11"), "no error");
-    const Params it{{"F", findingOn("B11")}, {"A", engagement}};
-    Connection colleague(db.options("NAIR"));
-    Transaction remove(colleague);
-    remove.execute(Sql{"execute procedure DELETE_AD_DOC_ASCERTAINMENT(:F, :A)"}, it);
+    for (const char* columns : {"',ASCERTAINMENT_TITLE,'", "null"}) {
+        SCOPED_TRACE(columns);
+        const QString save = QString("execute procedure UPDATE_AD_DOC_ASCERTAINMENT(:F, :A, 'F', 'Changed', null, 0, "
+                                     "null, 0, null, 0, null, 0, null, 0, null, null, null, 0, null, null, null, null, "
+                                     "null, null, null, null, 1, %1)")
+                                 .arg(columns);
+        ASSERT_EQ(record("NAIR", "B11"), "no error");
+        const Params it{{"F", findingOn("B11")}, {"A", engagement}};
+        Connection colleague(db.options("NAIR"));
+        Transaction remove(colleague);
+        remove.execute(Sql{"execute procedure DELETE_AD_DOC_ASCERTAINMENT(:F, :A)"}, it);
 
-    std::string answer;
-    std::thread saving([&] {
-        answer = errorOf([&] {
-            Connection hers(db.options("NAIR"));
-            Transaction write(hers, {.lockTimeout = 60});
-            write.execute(SqlText::dynamic(save), it);
-            write.commit();
+        std::string answer;
+        std::thread saving([&] {
+            answer = errorOf([&] {
+                Connection hers(db.options("NAIR"));
+                Transaction write(hers, {.lockTimeout = 60});
+                write.execute(SqlText::dynamic(save), it);
+                write.commit();
+            });
         });
-    });
-    // The delete commits once her save is waiting on its row.
-    const auto waiting = [&] {
-        Connection watch(db.options());
-        Transaction look(watch, Transaction::ReadOnly);
-        return look
-            .scalar(Sql{"select count(*) from MON$STATEMENTS S join MON$ATTACHMENTS A "
-                        "on A.MON$ATTACHMENT_ID = S.MON$ATTACHMENT_ID where S.MON$STATE = 1 "
-                        "and A.MON$USER = 'NAIR' and S.MON$SQL_TEXT containing 'UPDATE_AD_DOC_ASCERTAINMENT'"})
-            .toInt();
-    };
-    QElapsedTimer waited;
-    waited.start();
-    while (waiting() == 0 && waited.elapsed() < 60'000)
-        std::this_thread::yield();
-    remove.commit();
-    saving.join();
-    EXPECT_THAT(answer, HasSubstr("ERRROWGONE"));
-    EXPECT_TRUE(titles(engagement).isEmpty());
+        // The delete commits once her save is waiting on its row.
+        const auto waiting = [&] {
+            Connection watch(db.options());
+            Transaction look(watch, Transaction::ReadOnly);
+            return look
+                .scalar(Sql{"select count(*) from MON$STATEMENTS S join MON$ATTACHMENTS A "
+                            "on A.MON$ATTACHMENT_ID = S.MON$ATTACHMENT_ID where S.MON$STATE = 1 "
+                            "and A.MON$USER = 'NAIR' and S.MON$SQL_TEXT containing 'UPDATE_AD_DOC_ASCERTAINMENT'"})
+                .toInt();
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (waiting() == 0 && waited.elapsed() < 60'000)
+            std::this_thread::yield();
+        remove.commit();
+        saving.join();
+        EXPECT_THAT(answer, HasSubstr("ERRROWGONE"));
+        EXPECT_TRUE(titles(engagement).isEmpty());
+    }
 }
 
 } // namespace
