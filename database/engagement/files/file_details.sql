@@ -20,19 +20,25 @@ as
 begin
     if (updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
-    -- A paper that a colleague deleted meanwhile is told as gone to its team, whose member saves into it.
+    -- A paper that a colleague deleted meanwhile is told as gone to its team, whose member saves into it; one missed as
+    -- a colleague's save of it is taken back, or added since this transaction began, as a change at the same moment.
     if (inserting and not exists (select 1 from AS_AUDIT_STEP_ITEMS S
         where S.ITEM_ID = new.ITEM_ID and S.AUDIT_ID = new.AUDIT_ID)) then
     begin
         @check_team_of_missing_audit(new.AUDIT_ID)
-        exception ERRROWGONE;
+        @row_gone_unless_there(AS_AUDIT_STEP_ITEMS, ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID)
     end
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID);
     if (exists (select 1 from AS_IT_FILE_DETAILS where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID
         and FILE_READONLY = 1)) then
         exception ERRFILEREADONLY;
+    -- The paper's first document may be a colleague's too, stored at the same moment: the later is told to try again.
     if (inserting) then
+    begin
         insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) values (new.ITEM_ID, new.AUDIT_ID, new.FILE_DATA);
+        when gdscode unique_key_violation do
+            exception ERRCHANGEDBYANOTHERUSER;
+    end
     else
         update AS_IT_FILE_DETAILS set FILE_DATA = new.FILE_DATA
         where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;

@@ -6,6 +6,8 @@
 namespace quenley::test {
 namespace {
 
+using testing::HasSubstr;
+
 // A paper that a transaction deleted passes the content check for the rest of that transaction, so that its rows can
 // follow it. MEMBER, who may edit the approach, deletes B21: nothing can then be written for it in that transaction,
 // neither what hangs from the paper nor a lock on its document, which would outlive it and stand in the way once the
@@ -42,6 +44,46 @@ TEST_F(RightsSweepOnServer, APaperDeletedInATransactionLetsNothingBeWrittenForIt
                 "union all select OBJECT_ID from CORE_LOCKED_OBJECTS where OBJECT_ID = :KEY",
                 on)
             .isEmpty());
+}
+
+// A file paper's first document is refused as gone only where the paper is: a paper that a colleague added after the
+// member's transaction began, which it does not see, and a first document that a colleague stored meanwhile, are
+// changes at the same moment, for him to try again, not a paper deleted nor the engine's key violation.
+TEST_F(RightsSweepOnServer, AFilePapersFirstDocumentIsRefusedAsGoneOnlyWhereThePaperIs)
+{
+    const QString store = "update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) "
+                          "values (:I, :A, 'counted') matching (ITEM_ID, AUDIT_ID)";
+    const auto storedBy = [&](Transaction& work, const Value& item) {
+        return errorOf([&] { work.execute(SqlText::dynamic(store), {{"A", engagement}, {"I", item}}); });
+    };
+    const auto addPaper = [&](const QString& code) {
+        return db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
+                         "ITEM_NAME) select AUDIT_ID, STEP_ID, 90, ITEM_TYPE, :C, 'Count sheets' from "
+                         "AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I returning ITEM_ID",
+                         {{"A", engagement}, {"I", paper(engagement, "B22")}, {"C", code}});
+    };
+    Connection member(db.options("MEMBER"));
+    const Value deleted = addPaper("B91");
+    db.execute("delete from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I",
+               {{"A", engagement}, {"I", deleted}});
+    const Value taken = addPaper("B92");
+    {
+        Transaction work(member, {.snapshot = true});
+        work.scalar(SqlText::dynamic("select count(*) from RDB$DATABASE"));
+        const Value added = addPaper("B93");
+        db.execute("insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) values (:I, :A, 'his')",
+                   {{"A", engagement}, {"I", taken}});
+        EXPECT_THAT(storedBy(work, deleted), HasSubstr("ERRROWGONE"));
+        EXPECT_THAT(storedBy(work, added), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+        EXPECT_THAT(storedBy(work, taken), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+    }
+    EXPECT_EQ(db.rows("select cast(FILE_DATA as varchar(10)) from AS_IT_FILE_DETAILS where AUDIT_ID = :A and ITEM_ID "
+                      "= :I",
+                      {{"A", engagement}, {"I", taken}}),
+              QStringList{"his"});
+    // Read again, the paper is there for him to store into.
+    Transaction again(member);
+    EXPECT_EQ(storedBy(again, addPaper("B94")), "no error");
 }
 
 } // namespace

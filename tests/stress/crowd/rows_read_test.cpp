@@ -225,6 +225,35 @@ TEST_F(RowsRead, APaperDeletedWhileTheEngagementIsSavedIsRefusedToOneWhoMayNotEd
     EXPECT_GT(race.denied, 0);
 }
 
+// A file paper's first document, stored while a colleague saves the paper and now and then takes the save back: each
+// store is refused as a change at the same moment, or passes its checks, and never told as a paper that a colleague
+// deleted. Each store is taken back, so that every one of them is the paper's first.
+TEST_F(RowsRead, AFilePapersFirstDocumentIsStoredWhileThePaperIsSaved)
+{
+    closeProgram();
+    SavesRace race;
+    raceSaves(
+        db, race, "SYSDBA",
+        [&](Transaction& save, int number) {
+            save.execute(SqlText::dynamic("update AS_AUDIT_STEP_ITEMS set ITEM_DESC = :V where AUDIT_ID = :A and "
+                                          "ITEM_ID = :I"),
+                         {{"V", "Count sheets " + QString::number(number)}, {"A", auditID}, {"I", paper}});
+            takeBackEveryOther(save, number);
+        },
+        "MEMBER",
+        [&](Transaction& write) {
+            write.execute(SqlText::dynamic("update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, "
+                                           "FILE_DATA) values (:I, :A, :D) matching (ITEM_ID, AUDIT_ID)"),
+                          {{"I", paper}, {"A", auditID}, {"D", QByteArray("count sheets")}});
+            write.rollback();
+        },
+        {.savesTold = false, .deniedCounts = true});
+    std::cout << race.writes << " documents stored, " << race.refusedWrites << " refused as a change at the same "
+              << "moment and " << race.denied << " as not hers, " << race.saves << " saves of the paper" << std::endl;
+    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    EXPECT_GT(race.writes, 0);
+}
+
 // The team's decision on a line of the statement of financial position, stored while a colleague saves the line and
 // now and then takes the save back: each decision is stored, or refused as a change at the same moment, never as a
 // line that a colleague deleted.
