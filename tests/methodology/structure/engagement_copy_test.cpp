@@ -79,7 +79,8 @@ TEST_F(EngagementCopy, ImportFilesMirrorsAFolderTree)
     EXPECT_EQ(june.content, QByteArray("1;2\r\n\0x", 7));
 }
 
-// As in the methodology, a section or a paper of the copy that a colleague deleted meanwhile is not moved.
+// As in the methodology, a section or a paper of the copy that a colleague deleted meanwhile is not moved, into
+// another section nor within its own.
 TEST_F(EngagementCopy, AMoveOfWhatAColleagueDeletedMeanwhileIsRefusedAndLeavesTheCopyAsItWas)
 {
     const qint64 auditID = addBareEngagement(db, methodID);
@@ -105,6 +106,12 @@ TEST_F(EngagementCopy, AMoveOfWhatAColleagueDeletedMeanwhileIsRefusedAndLeavesTh
         items.click(1);
         app.ui.expectError("deleted by another user");
         items.dragRow(1, sections, sections.rowOf("Name", "B Fieldwork"), DropPosition::On, Qt::ShiftModifier);
+        app.ui.verify();
+        EXPECT_EQ(outlineOf(form.Method()), before);
+        // Moved above A1 within its own section, too.
+        items.click(1);
+        app.ui.expectError("deleted by another user");
+        items.dragRow(1, items, 0, DropPosition::Above, Qt::ShiftModifier);
         app.ui.verify();
         EXPECT_EQ(outlineOf(form.Method()), before);
         app.ui.trigger(form, "acClose");

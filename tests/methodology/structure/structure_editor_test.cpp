@@ -213,8 +213,9 @@ TEST_F(StructureEditing, TheKeysOfTheTreeAndOfTheListRunTheirCommands)
     EXPECT_EQ(sectionWithCode(form.Method(), "C").Items().Count(), 0);
 }
 
-/// A section or a paper that a colleague deleted while the editor showed it is not moved: the drop is refused as gone,
-/// and the tree and the list stand as they did, in the editor and in the database.
+/// A section or a paper that a colleague deleted while the editor showed it is not moved, into another section nor
+/// within its own: the drop is refused as gone, and the tree and the list stand as they did, in the editor and in the
+/// database.
 TEST_F(StructureEditing, AMoveOfWhatAColleagueDeletedMeanwhileIsRefusedAndLeavesTheTreeAsItWas)
 {
     addSampleMethodology();
@@ -250,6 +251,16 @@ TEST_F(StructureEditing, AMoveOfWhatAColleagueDeletedMeanwhileIsRefusedAndLeaves
     EXPECT_EQ(db.scalar("select count(*) from AUDIT_STEP_ITEMS where STEP_ID = :ID",
                         {{"ID", sectionWithCode(form.Method(), "B").ID()}}),
               0);
+
+    // Moved within its own section, above A1, it is refused as gone too, and A1 keeps its place.
+    const Value a1 = itemWithCode(planning, "A1").ID();
+    const Value placed = db.scalar("select ITEM_NO from AUDIT_STEP_ITEMS where ITEM_ID = :ID", {{"ID", a1}});
+    items.click(1);
+    app.ui.expectError(gone);
+    items.dragRow(1, items, 0, DropPosition::Above, Qt::ShiftModifier);
+    app.ui.verify();
+    EXPECT_EQ(outlineOf(form.Method()), before);
+    EXPECT_EQ(db.scalar("select ITEM_NO from AUDIT_STEP_ITEMS where ITEM_ID = :ID", {{"ID", a1}}), placed);
 }
 
 } // namespace

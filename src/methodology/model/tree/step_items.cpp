@@ -15,6 +15,9 @@ namespace {
 const Sql kPlaceItem{"update %tm%AUDIT_STEP_ITEMS set ITEM_NO = :ITEM_NO"
                      " where ITEM_ID = :ITEM_ID and ITEM_NO is distinct from :ITEM_NO %and_audit%",
                      BothModes()};
+// The moved item's own place, written whatever its number was, so that a paper gone meanwhile is found missing.
+const Sql kPlaceMovedItem{"update %tm%AUDIT_STEP_ITEMS set ITEM_NO = :ITEM_NO where ITEM_ID = :ITEM_ID %and_audit%",
+                          BothModes()};
 const Sql kMoveItem{"update %tm%AUDIT_STEP_ITEMS set STEP_ID = :STEP_ID where ITEM_ID = :ITEM_ID %and_audit%",
                     BothModes()};
 const Sql kDeleteItem{"delete from %tm%AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID %and_audit%", BothModes()};
@@ -81,10 +84,12 @@ void TStepItems::MoveTo(TBasicStepItem& item, TStepItems& destination, int posit
     store.Work().onRollback(&item,
                             [this, &item, &destination, oldPosition] { List(destination.Take(item), oldPosition); });
     SaveOrder();
+    // A paper that a colleague deleted meanwhile is refused as gone, rather than shown where nothing is stored.
     if (&destination != this) {
-        // A paper that a colleague deleted meanwhile is refused as gone, rather than shown where nothing is stored.
         store.ExecuteOnRow(kMoveItem, {{"ITEM_ID", item.ID()}, {"STEP_ID", item.StepID()}});
         destination.SaveOrder();
+    } else {
+        store.ExecuteOnRow(kPlaceMovedItem, {{"ITEM_ID", item.ID()}, {"ITEM_NO", IndexOf(item)}});
     }
 }
 
