@@ -9,9 +9,14 @@
 #include "platform/data/sql.h"
 #include "platform/data/transaction.h"
 #include "platform/grid/grid.h"
+#include "platform/system/folders.h"
 #include "services/messaging/messaging_options.h"
 #include "services/messaging/messaging_service.h"
 #include "ui/options/properties_frame.h"
+#include "util/grid/data_packet_loader.h"
+#include "util/languages/interface_language.h"
+
+#include <QFileInfo>
 
 namespace quenley {
 namespace {
@@ -192,34 +197,32 @@ class TVelMessagingPropertiesFrameOptions : public TTemplatePropertiesFrame
 public:
     TVelMessagingPropertiesFrameOptions()
     {
-        const auto caption = [](const Row&, const Value& code) { return Caption(code.toString()); };
+        const auto caption = [this](const Row&, const Value& code) { return Caption(code.toString()); };
         FOptions.define({.select = kOptions, .key = {"OPTION_CATEGORY;OPTION_NAME"}, .update = kUpdateOption},
                         {Field{"OPTION_CATEGORY", tr("Category")}.readOnly().onGetText(caption),
                          Field{"OPTION_NAME", tr("Option")}.readOnly().onGetText(caption),
                          Field{"OPTION_VALUE", "[ ]", FieldType::Integer}.boolean()});
     }
 
-    /// The caption of a category or an option code.
-    static QString Caption(const QString& code)
+    /// The packet of the captions of the categories and options: the interface language's own when it has one.
+    static QString CaptionsFile()
     {
-        static const QHash<QString, const char*> captions{
-            {"General", QT_TRANSLATE_NOOP("TVelMessagingPages", "General options")},
-            {"Events", QT_TRANSLATE_NOOP("TVelMessagingPages", "Application event occurrences")},
-            {"Engagement", QT_TRANSLATE_NOOP("TVelMessagingPages", "Engagement: Added, Updated, Completed")},
-            {"Tasks", QT_TRANSLATE_NOOP("TVelMessagingPages", "Changes in tasks")},
-            {"WorkingPaperCheck", QT_TRANSLATE_NOOP("TVelMessagingPages", "Engagement working papers: Reviewed")},
-            {"WorkingPaperComplete", QT_TRANSLATE_NOOP("TVelMessagingPages", "Engagement working papers: Completed")},
-            {"UseMailerService", QT_TRANSLATE_NOOP("TVelMessagingPages", "Use Morvell.Messaging.Service to process "
-                                                                         "message queue")}};
-        const char* caption = captions.value(code);
-        return caption ? tr(caption) : code;
+        const QString own = resourcePath(QString("messaging/XMLDS_MSGOPTIONS_%1.xml").arg(CurrentLanguageCode()));
+        return QFileInfo::exists(own) ? own : resourcePath("messaging/XMLDS_MSGOPTIONS.xml");
+    }
+
+    /// The caption of a category or an option code; the code itself when the packet has none for it.
+    QString Caption(const QString& code) const
+    {
+        const Row row = FCaptions.isOpen() ? FCaptions.find("ID", code) : Row();
+        return row ? row["VALUE"].toString() : code;
     }
 
 protected:
     Layout BuildLayout() override
     {
         // Grouped by category, each group headed by its caption in bold.
-        const auto category = [](const Row& row) { return Caption(row["OPTION_CATEGORY"].toString()); };
+        const auto category = [this](const Row& row) { return Caption(row["OPTION_CATEGORY"].toString()); };
         return Column{Grid{"grOptions", FOptions}
                           .columns({GridColumn{"OPTION_CATEGORY"}.grouped().hidden().groupText(category).groupStyle(
                                         {.bold = true}),
@@ -234,6 +237,8 @@ protected:
 
     void LoadSettings() override
     {
+        if (!FCaptions.isOpen())
+            LoadMemTableFromXMLDataPacket(FCaptions, xml::Document::fromFile(CaptionsFile()));
         if (!FOptions.isOpen() && VelServices->GetUser().GetACL("Messaging") != aclNone)
             FOptions.open();
     }
@@ -253,6 +258,7 @@ private:
     Transaction FRead{VelDM->cnVel, {.readOnly = true}};
     Transaction FWrite{VelDM->cnVel, {.autoCommit = true}};
     DataSet FOptions{FRead, FWrite};
+    DataSet FCaptions;
 };
 
 } // namespace

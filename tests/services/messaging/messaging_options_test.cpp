@@ -1,8 +1,11 @@
+#include "platform/data/data_set.h"
+#include "platform/system/folders.h"
 #include "services/messaging/messaging_options.h"
 #include "services/messaging/messaging_service.h"
 #include "support/services/test_services.h"
+#include "util/grid/data_packet_loader.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace quenley::test {
 namespace {
@@ -33,6 +36,22 @@ TEST(MessagingOptions, AChangeAtTheServerReachesAnotherClientAndOnlyTheValueOneI
         set("Tasks", "1");
         EXPECT_TRUE(UiDriver::waitUntil([&] { return options.GetOption("Events.Tasks"); })) << off;
     }
+}
+
+// The options page takes its captions from the packet that the program ships, one row for each category and option.
+TEST(MessagingOptions, TheCaptionsOfTheCategoriesAndOptionsAreShippedAsADataPacket)
+{
+    DataSet captions;
+    LoadMemTableFromXMLDataPacket(captions, xml::Document::fromFile(resourcePath("messaging/XMLDS_MSGOPTIONS.xml")));
+    ASSERT_EQ(captions.fieldCount(), 2);
+    for (const auto& [name, width] : {std::pair{"ID", 20}, {"VALUE", 120}})
+        EXPECT_TRUE(captions.field(name).size() == width && captions.field(name).isRequired()) << name;
+    QStringList codes;
+    for (const Row& row : captions.rows())
+        codes << row["ID"].toString();
+    EXPECT_EQ(codes, QStringList({"General", "Events", "Engagement", "Tasks", "WorkingPaperCheck",
+                                  "WorkingPaperComplete", "UseMailerService"}));
+    EXPECT_EQ(captions.find("ID", "Engagement")["VALUE"].toString(), "Engagement: Added, Updated, Completed");
 }
 
 } // namespace
