@@ -30,7 +30,17 @@ public:
     }
 
     TItem Add() const { return TItem{FElement.appendChild(TItem::kTag)}; }
-    TItem Insert(int index) const { return TItem{FElement.insertChild(index, TItem::kTag)}; }
+    /// Before the item that stands at `index` now, among the items alone; at the end for the count.
+    TItem Insert(int index) const
+    {
+        const QList<xml::Element> items = Elements();
+        if (index < 0 || index > items.size())
+            ThrowListIndexError(index);
+        const xml::Element element = FElement.appendChild(TItem::kTag);
+        if (index < items.size())
+            element.moveBefore(items[index]);
+        return TItem{element};
+    }
     void Delete(int index) const { ElementAt(index).remove(); }
     void Clear() const
     {

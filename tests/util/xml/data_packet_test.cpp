@@ -32,5 +32,21 @@ TEST(DataPacket, IsBuiltFromNothing)
               R"(</METADATA><ROWDATA><ROW A="1"/></ROWDATA></DATAPACKET>)");
 }
 
+// An index counts the items alone, whatever else stands among them, and one past their end is refused.
+TEST(DataPacket, InsertsBeforeTheItemAtTheIndex)
+{
+    const auto packet = GetDatapacket(xml::Document::fromText(
+        R"(<DATAPACKET><ROWDATA><NOTE/><ROW N="0"/><NOTE/><ROW N="1"/></ROWDATA></DATAPACKET>)"));
+    packet.RowData().Insert(1).SetValue("N", "new");
+    packet.RowData().Insert(3).SetValue("N", "last");
+    QStringList order;
+    for (const TXMLDatapacketRow& row : packet.RowData().Items())
+        order << row.Value("N");
+    EXPECT_EQ(order, QStringList({"0", "new", "1", "last"}));
+    for (const int index : {-1, 5})
+        EXPECT_THROW(packet.RowData().Insert(index), Error) << index;
+    EXPECT_EQ(packet.RowData().Count(), 4);
+}
+
 } // namespace
 } // namespace quenley::test
