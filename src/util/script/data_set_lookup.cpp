@@ -26,4 +26,12 @@ script::Variant TSimpleDataSetLookup::GetValue(const script::Variant& KeyValue) 
     }
 }
 
+script::Variant TSimpleDataSetLookup::member(const QString& name) const
+{
+    if (name.compare(u"Value", Qt::CaseInsensitive) != 0)
+        return script::Object::member(name);
+    return QVariant::fromValue(
+        script::ObjectPointer(std::const_pointer_cast<TSimpleDataSetLookup>(shared_from_this())));
+}
+
 } // namespace quenley

@@ -8,7 +8,7 @@
 namespace quenley {
 
 /// Lets a script read one column of a data set by key: `SFPCurrent['11200']`.
-class TSimpleDataSetLookup : public script::Object
+class TSimpleDataSetLookup : public script::Object, public std::enable_shared_from_this<TSimpleDataSetLookup>
 {
 public:
     TSimpleDataSetLookup(DataSet& ADataSet, QString AKeyField, QString AResultField);
@@ -18,6 +18,8 @@ public:
     script::Variant GetValue(const script::Variant& KeyValue) const;
 
     script::Variant element(const script::Variant& key) const override { return GetValue(key); }
+    /// `Value` is the indexed property that the brackets read, and may be named: `SFPCurrent.Value['11200']`.
+    script::Variant member(const QString& name) const override;
 
 private:
     QPointer<DataSet> FDataSet;

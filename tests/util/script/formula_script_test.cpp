@@ -17,6 +17,8 @@ TEST(FormulaScript, LooksValuesUpByCodeWithoutMovingTheTable)
     Script.AddLookup("Broken", Lines, "ITEM_SHIF", "NO_SUCH_FIELD");
 
     EXPECT_EQ(script::toInteger(Script.evaluate("ABS(SFPCurrent['11200']) + SFPCurrent[11200] div 2")), 210);
+    EXPECT_EQ(script::toInteger(Script.evaluate("SFPCurrent.Value['11300'] + SFPCurrent.value['11300']")), 14);
+    EXPECT_THROW(Script.evaluate("SFPCurrent.Total"), Error);
     EXPECT_EQ(Lines.position(), 1);
     EXPECT_TRUE(script::isNull(Script.evaluate("SFPCurrent['none'] * 2")));
     EXPECT_TRUE(script::isNull(Script.evaluate("Broken['11200']")));
