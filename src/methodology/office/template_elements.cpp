@@ -5,6 +5,7 @@
 #include "platform/system/error.h"
 #include "platform/system/folders.h"
 #include "platform/xml/xml.h"
+#include "util/xml/xml_procs.h"
 
 #include <QCoreApplication>
 
@@ -34,12 +35,11 @@ QString GetTemplateElementsXML()
         const xml::Element collections = document.root().ensureChild("TemplateCollections");
         std::map<QString, xml::Element> items;
         for (const TCollection& collection : kScriptCollections) {
-            xml::Element found;
-            for (const xml::Element& existing : collections.children("TemplateCollection")) {
-                if (existing.attribute("Name") == collection.Name)
-                    found = existing.ensureChild("TemplateItems");
-            }
-            if (!found) {
+            xml::Element found = XMLChildAs(
+                document, QString("TemplateCollections/TemplateCollection[@Name='%1']").arg(collection.Name));
+            if (found) {
+                found = found.ensureChild("TemplateItems");
+            } else {
                 found = collections.appendChild("TemplateCollection")
                             .setAttribute("Name", collection.Name)
                             .setAttribute("Label", QCoreApplication::translate("TemplateElements", collection.Label))
