@@ -1,7 +1,10 @@
+#include "engagement/model/archive_settings.h"
 #include "engagement_file_fixture.h"
 #include "platform/system/files.h"
 #include "support/browser/headless_browser.h"
 
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 
@@ -153,6 +156,39 @@ TEST_F(ViewerInBrowser, TheXMLFileShowsEveryPageThroughItsStyleSheets)
     }
     browser.open(QUrl::fromLocalFile(target + "/items/" + pages[1]));
     browser.screenshot("engagement-file-xml-page");
+}
+
+// Whatever a paper's code, name, type or file holds, the viewer's script of files stays a script that the browser runs,
+// and gives each text back as it was, every kind of line break as one line feed.
+TEST(ViewerFilesScript, HoldsEveryTextWholeForTheBrowser)
+{
+    QString controls;
+    for (char16_t code = 0; code < 0x20; ++code)
+        controls += QChar(code);
+    const QStringList texts{"A1 \"Cash\" \\ 'count' \\\"", controls + u"\x7f\u2028\u2029"_qs,
+                            u"Бета 𝄞 </script><!--"_qs, "one\r\ntwo\rthree\nfour"};
+    const QTemporaryDir folder;
+    TAuditDataArchiveSettings settings;
+    settings.SetDestFolder(folder.path());
+    for (int number = 0; const QString& text : texts)
+        settings.AddFile(QString::number(++number), text, text, text, text + ".pdf", text, text);
+    settings.SaveJSON();
+    replaceFile(folder.filePath("index.html"),
+                R"(<!DOCTYPE html><html><head><meta charset="utf-8">)"
+                R"(<script src="js/files_json.js"></script></head><body></body></html>)");
+
+    HeadlessBrowser browser;
+    browser.open(QUrl::fromLocalFile(folder.filePath("index.html")));
+    EXPECT_THAT(browser.errors(), IsEmpty());
+    const QJsonArray rows = browser.run("return window.files.aaData;").toArray();
+    ASSERT_EQ(rows.size(), texts.size());
+    for (int number = 0; const QString& text : texts) {
+        const QString read = QString(text).replace("\r\n", "\n").replace('\r', '\n');
+        const QJsonArray row = rows[number++].toArray();
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(row[column].toString(), read) << number << " " << column;
+        EXPECT_EQ(row[4].toArray()[0].toObject()["file"].toString(), read + ".pdf") << number;
+    }
 }
 
 } // namespace
