@@ -13,17 +13,22 @@
 #include "support/sample/sample_methodology.h"
 #include "support/services/offline_logon.h"
 #include "util/procs/compression.h"
+#include "util/progress/progress_dialog.h"
 
 #include <gmock/gmock.h>
 
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
+#include <QLabel>
+#include <QTimer>
 
 namespace quenley::test {
 namespace {
 
+using testing::Contains;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::Not;
 
 const QString kTemplateMappings = QString("xmlns:t='%1' ").arg(TemplatesNamespace);
@@ -107,13 +112,32 @@ protected:
                        "FILE_TYPE || '|' || hash(FILE_DATA) from AS_IT_FILE_DETAILS order by 1");
     }
 
-    /// Runs the window's command on a set, as the user does, and gives what the log says.
+    /// The texts of the progress windows that show now.
+    static QStringList progressShown()
+    {
+        QStringList texts;
+        for (const TryProgressForm* progress : UiDriver::windows<TryProgressForm>()) {
+            if (progress->isVisible())
+                texts << progress->findChild<QLabel*>("lblStatus")->text();
+        }
+        return texts;
+    }
+
+    /// Runs the window's command on a set, as the user does, and gives what the log says. The run shows its progress,
+    /// and its window is gone when the run ends.
     QString run(const QString& command, int set)
     {
         QString log;
         app.ui.expectDialog<TAuditServiceConvertDocuments>([&](TAuditServiceConvertDocuments& form) {
             (command == "acClearData" ? form.rgClearIn : form.rgConvertIn).setValue(set);
+            QStringList shown;
+            QTimer watcher;
+            QObject::connect(&watcher, &QTimer::timeout, [&] { shown << progressShown(); });
+            watcher.start(0);
             app.ui.trigger(form, command);
+            watcher.stop();
+            EXPECT_THAT(shown, Contains(command == "acClearData" ? "Clearing data" : "Converting files"));
+            EXPECT_THAT(progressShown(), IsEmpty());
             log = form.meLog.toPlainText();
             app.ui.screenshot(form, "convert_documents");
             app.ui.trigger(form, "acClose");
