@@ -4,9 +4,11 @@
 #include "platform/grid/model/grid_selection.h"
 #include "platform/system/code_pages.h"
 #include "platform/system/files.h"
+#include "platform/widgets/code/code_editor.h"
 #include "platform/widgets/layout/layout_view.h"
 #include "support/grid/grid_driver.h"
 #include "support/services/test_services.h"
+#include "ui/editors/vel_editors.h"
 #include "ui/grid/export_wizard.h"
 #include "ui/grid/grid_center_plugins.h"
 #include "ui/grid/pivot_form.h"
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace quenley::test {
 namespace {
@@ -39,6 +42,7 @@ protected:
     GridDataTools()
     {
         RegisterGridCenterPlugins();
+        RegisterEditors();
         using enum FieldType;
         clients.createTable({Field{"CLIENT_ID", "ID", BigInt}, Field{"NAME", "Name", String, 60},
                              Field{"CITY", "City", String, 30}, Field{"FEE", "Fee", Decimal, 2}.money()});
@@ -202,6 +206,55 @@ TEST_F(GridDataTools, PreviewsHeadTheirTextWithTheFiltersAndHoldOnlyTheSelectedR
     EXPECT_TRUE(rtf.startsWith("{\\rtf"));
     EXPECT_TRUE(rtf.contains("Beta"));
     EXPECT_FALSE(rtf.contains("Alpha"));
+}
+
+TEST_F(GridDataTools, ThePreviewInTheEditorHeadsTheTableWithTheFiltersAndHoldsTheRecordsChosenOrElseAllShown)
+{
+    clients.first();
+    clients.edit();
+    clients.setValues({{"CITY", QStringLiteral("Ямбол")}});
+    clients.post();
+    const auto preview = [&] {
+        QString shown;
+        ui.expectDialog([&](QWidget& form) {
+            EXPECT_EQ(form.windowTitle(), "Clients");
+            shown = UiDriver::find<CodeEditor>(form, "Editor").text();
+            form.close();
+        });
+        runFromMenu("tbiDBGPreviewInEditor");
+        ui.verify();
+        return shown;
+    };
+    window->setWindowTitle("Clients");
+    struct Case
+    {
+        QString filter;
+        std::vector<int> chosen;
+        QStringList heading;
+        QStringList listed;
+        QStringList notListed;
+    };
+    const Case cases[] = {
+        {{}, {}, {}, {QStringLiteral("Ямбол"), "Beta", "Gamma", "Delta", "Epsilon", "1,200.10"}, {"Filters"}},
+        {"Sofia", {}, {"Filters", "  City Sofia"}, {"Gamma"}, {"Alpha", "Beta"}},
+        {{}, {1, 3}, {}, {"Beta", "Delta"}, {"Alpha", "Gamma", "Epsilon"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.toStdString() + " " + std::to_string(c.chosen.size()));
+        grid().column("CITY").filter(c.filter);
+        std::vector<RowId> rows;
+        for (const int row : c.chosen)
+            rows.push_back(clients.rowIdAt(row));
+        grid().selection().selectRecords(rows);
+        const QString text = preview();
+        const QStringList lines = text.split(QRegularExpression("\r?\n"));
+        EXPECT_EQ(lines.mid(0, c.heading.size()), c.heading) << text.toStdString();
+        EXPECT_TRUE(text.contains(u'│') || text.contains(u'|')) << text.toStdString();
+        for (const QString& listed : c.listed)
+            EXPECT_TRUE(text.contains(listed)) << listed.toStdString() << " in " << text.toStdString();
+        for (const QString& notListed : c.notListed)
+            EXPECT_FALSE(text.contains(notListed)) << notListed.toStdString() << " in " << text.toStdString();
+    }
 }
 
 TEST_F(GridDataTools, TheExportWizardWritesTheChosenColumnsToTheFileNamedWithTheFormatsExtension)
