@@ -1,6 +1,10 @@
+#include "core/modules/template_data.h"
+#include "core/scripts/script_objects.h"
 #include "engagement/model/audit_data_method.h"
 #include "engagement_file_fixture.h"
 #include "platform/system/files.h"
+#include "services/reports/report_template.h"
+#include "support/app/engagement_tree.h"
 #include "support/file_size_limit.h"
 #include "support/folder_listing.h"
 #include "support/office/office_samples.h"
@@ -42,6 +46,36 @@ protected:
             .scalar("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = :S",
                     {{"A", firm.engagement}, {"S", code}})
             .toInt64();
+    }
+
+    Value paper(const char* code)
+    {
+        return app.database().scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :S",
+                                     {{"A", firm.engagement}, {"S", code}});
+    }
+
+    /// B11's texts, question and finding say "DENIED-TEXT", C1's "SHOWN-TEXT".
+    void markPapers()
+    {
+        TestDatabase& db = app.database();
+        for (const auto& [code, mark] : {std::pair{"B11", "DENIED"}, {"C1", "SHOWN"}}) {
+            const Params on{{"I", paper(code)}, {"A", firm.engagement}, {"T", QString(mark) + "-TEXT"}};
+            for (const auto& [table, column] : {std::pair{"AD_DOCUMENT_CONCLUSIONS", "DOCUMENT_CONCLUSION"},
+                                                {"AD_DOCUMENT_NOTES", "DOCUMENT_NOTE"},
+                                                {"AD_DOCUMENT_INFOERRORS", "INFOERROR"}})
+                db.execute(QString("update or insert into %1 (ITEM_ID, AUDIT_ID, %2) values (:I, :A, :T) "
+                                   "matching (ITEM_ID, AUDIT_ID)")
+                               .arg(table, column),
+                           on);
+            db.execute(
+                "update or insert into AD_DOCUMENT_TEAM_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS) values (:I, :A, :T) "
+                "matching (ITEM_ID, AUDIT_ID)",
+                on);
+            db.execute(
+                "insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE, "
+                "ASCERTAINMENT, ASCERTAINMENT_RISK_LEVEL, FINDING_STATE) values (:I, :A, 'F', :T, :T, 3, 6)",
+                on);
+        }
     }
 
     void asAssistant()
@@ -159,29 +193,7 @@ TEST_F(EngagementFileOnServer, AReferenceToADeniedPaperWritesNoPageOfIt)
 // file he writes: in no page, list, script or report. A paper he reads keeps its own.
 TEST_F(EngagementFileOnServer, NothingADeniedPaperHoldsIsAnywhereInTheFile)
 {
-    TestDatabase& db = app.database();
-    const auto paper = [&](const char* code) {
-        return db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :S",
-                         {{"A", firm.engagement}, {"S", code}});
-    };
-    for (const auto& [code, mark] : {std::pair{"B11", "DENIED"}, {"C1", "SHOWN"}}) {
-        const Params on{{"I", paper(code)}, {"A", firm.engagement}, {"T", QString(mark) + "-TEXT"}};
-        for (const auto& [table, column] : {std::pair{"AD_DOCUMENT_CONCLUSIONS", "DOCUMENT_CONCLUSION"},
-                                            {"AD_DOCUMENT_NOTES", "DOCUMENT_NOTE"},
-                                            {"AD_DOCUMENT_INFOERRORS", "INFOERROR"}})
-            db.execute(QString("update or insert into %1 (ITEM_ID, AUDIT_ID, %2) values (:I, :A, :T) "
-                               "matching (ITEM_ID, AUDIT_ID)")
-                           .arg(table, column),
-                       on);
-        db.execute(
-            "update or insert into AD_DOCUMENT_TEAM_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS) values (:I, :A, :T) "
-            "matching (ITEM_ID, AUDIT_ID)",
-            on);
-        db.execute(
-            "insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE, "
-            "ASCERTAINMENT, ASCERTAINMENT_RISK_LEVEL, FINDING_STATE) values (:I, :A, 'F', :T, :T, 3, 6)",
-            on);
-    }
+    markPapers();
     giveAssistant("B.1", 1);
     asAssistant();
     const WrittenFile file = write({});
@@ -202,6 +214,95 @@ TEST_F(EngagementFileOnServer, NothingADeniedPaperHoldsIsAnywhereInTheFile)
                 HasSubstr("items/Item_" + paper("C1").toString().toStdString() + ".html"));
     for (const char* report : {"R_Ascertainments.pdf", "R_Q0.pdf", "R_I1.pdf", "R_I2.pdf", "R_Errors.pdf"})
         EXPECT_THAT(shown.join(' ').toStdString(), HasSubstr(report));
+}
+
+// What a template can read through the registered objects, asked for by the engagement or by a paper the member reads,
+// with a section or a paper as the parameter where an object takes one: the data sets of each object's reports, its XML
+// and its parameters. A member denied a section reads nothing of its papers; one who may only read, and a member of
+// the completed engagement, read them all, and none of the objects refuses them.
+TEST_F(EngagementFileOnServer, WhatScriptObjectsHandATemplateIsWhatTheMemberMayRead)
+{
+    markPapers();
+    const qint64 deniedUID = 93101, paperUID = 93111, shownUID = 93102;
+    for (const auto& [code, uid] : {std::pair{"B.1", deniedUID}, {"C", shownUID}})
+        app.database().execute("update AS_AUDIT_STEPS set STEP_UID = :U where AUDIT_ID = :A and STEP_SHIF = :S",
+                               {{"U", uid}, {"A", firm.engagement}, {"S", code}});
+    app.database().execute("update AS_AUDIT_STEP_ITEMS set ITEM_UID = :U where AUDIT_ID = :A and ITEM_SHIF = 'B11'",
+                           {{"U", paperUID}, {"A", firm.engagement}});
+
+    const auto readAll = [](IScriptObject& object) {
+        QString text;
+        if (auto* xml = dynamic_cast<IAuditDataXMLDataObject*>(&object))
+            text += xml->GetXMLData();
+        if (auto* owner = dynamic_cast<IVelReportTemplateOwner*>(&object)) {
+            const std::unique_ptr<TReportTemplate> report = owner->GetReportTemplate();
+            for (const QString& name : report->Params.keys())
+                text += QChar(0x20) + report->Params.value(name).toString();
+            for (auto& [name, item] : report->DatasetList) {
+                DataSet& data = item.GetDataSet();
+                data.open();
+                data.fetchMore(0);
+                for (int row = 0; row < data.rowCount(); ++row)
+                    for (int field = 0; field < data.fieldCount(); ++field)
+                        text += QChar(0x20) + data.value(data.rowIdAt(row), field).toString();
+            }
+        }
+        return text;
+    };
+    // The objects that show each paper's text, by what asked and with which parameter.
+    const auto objectsShowing = [&]() -> std::map<QString, QStringList> {
+        TAuditDataStep* readable = findSection(engagement().LoadRootStep(), "C");
+        TAuditDataItem* asking = nullptr;
+        for (int i = 0; readable && i < readable->ItemCount() && !asking; ++i)
+            if (readable->Item(i).Shif() == "C1")
+                asking = &readable->Item(i);
+        if (!asking)
+            return {{"no C1", {}}};
+        std::map<QString, QStringList> showing;
+        for (const auto& [name, item] : ScriptObjects().Items()) {
+            std::vector<QVariant> params{QVariant()};
+            if (item.AcceptParams)
+                params = {QVariant(), QString::number(deniedUID), QString::number(paperUID), QString::number(shownUID)};
+            for (IScriptObject* invoker :
+                 {static_cast<IScriptObject*>(&engagement()), static_cast<IScriptObject*>(asking)})
+                for (const QVariant& param : params) {
+                    const TScriptObjectPtr object = ScriptObjects().GetObject(invoker, name, param);
+                    if (!object)
+                        continue;
+                    const QString text = readAll(*object);
+                    for (const char* mark : {"DENIED", "SHOWN"})
+                        if (text.contains(QString(mark) + "-TEXT"))
+                            showing[mark] << name + '(' + param.toString() + ')';
+                }
+        }
+        return showing;
+    };
+    const std::string sectionReport = "Audit.Report.Notes.Section(" + std::to_string(shownUID) + ")";
+
+    giveAssistant("B.1", 1);
+    asAssistant();
+    std::map<QString, QStringList> showing = objectsShowing();
+    EXPECT_EQ(showing["DENIED"], QStringList()) << "denied a section";
+    EXPECT_THAT(showing["SHOWN"].join(' ').toStdString(), HasSubstr("Audit.Report.AscertainmentsTable()"));
+    EXPECT_THAT(showing["SHOWN"].join(' ').toStdString(), HasSubstr(sectionReport));
+
+    giveAssistant("", 2);
+    giveAssistant("B.1", 2);
+    asAssistant();
+    showing = objectsShowing();
+    EXPECT_THAT(showing["DENIED"].join(' ').toStdString(), HasSubstr("Audit.Report.AscertainmentsTable()"))
+        << "a reader reads every paper";
+    EXPECT_THAT(showing["SHOWN"].join(' ').toStdString(), HasSubstr(sectionReport));
+
+    giveAssistant("", 3);
+    giveAssistant("B.1", 3);
+    app.database().execute("execute procedure COMPLETE_AUDIT(:A, 1, 0, 0)", {{"A", firm.engagement}});
+    asAssistant();
+    ASSERT_TRUE(engagement().Completed());
+    showing = objectsShowing();
+    EXPECT_THAT(showing["DENIED"].join(' ').toStdString(),
+                HasSubstr("Audit.Report.Notes.Section(" + std::to_string(deniedUID) + ")"));
+    EXPECT_THAT(showing["SHOWN"].join(' ').toStdString(), HasSubstr(sectionReport));
 }
 
 // The manager writes the file, the assistant answers a question of an open checklist and notes it, and the manager
