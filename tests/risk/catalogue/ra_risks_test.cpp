@@ -187,6 +187,59 @@ TEST_F(RiskCatalogueJourney, AVersionAColleagueDeletedIsNotOpenedForEditingAsANe
     EXPECT_EQ(catalogue(), before);
 }
 
+// The editor is a data-bound window: closing it with a change asks "Apply updates?", and Refresh asks "Apply updates
+// before refreshing data?". Each answer does what it says, as a colleague's connection finds: Yes stores, No keeps the
+// change in the window's transaction for its close to store or drop, Cancel leaves the window as it was.
+TEST_F(RiskCatalogueJourney, TheEditorsQuestionsOnClosingAndRefreshingDoWhatTheyAnswer)
+{
+    db.execute("insert into RA_RISK_VERSIONS (VERSION_CODE, VERSION_NAME) values ('Q', 'As stored')");
+    auto& window = list();
+    ui.trigger(window, "acRefresh");
+    ASSERT_TRUE(window.ibdsMain.locate("VERSION_CODE", "Q"));
+    const auto stored = [&] { return db.scalar("select VERSION_NAME from RA_RISK_VERSIONS where VERSION_CODE = 'Q'"); };
+    struct Case
+    {
+        const char* refresh;    ///< the answer to Refresh's question; none for no Refresh
+        const char* close;      ///< the answer on closing; none when it must not ask
+        const char* afterwards; ///< what a colleague reads once the editor is gone
+        const char* whileOpen;  ///< and what he read after the Refresh
+    };
+    const Case cases[] = {
+        {nullptr, "Yes", "Renamed 0", nullptr},     // stored at the close
+        {nullptr, "No", "Renamed 0", nullptr},      // dropped
+        {"Yes", nullptr, "Renamed 2", "Renamed 2"}, // stored by Refresh, nothing left to ask
+        {"No", "Yes", "Renamed 3", "Renamed 2"},    // kept by Refresh, stored at the close
+        {"No", "No", "Renamed 3", "Renamed 3"},     // kept by Refresh, dropped at the close
+        {"Cancel", "Yes", "Renamed 5", "Renamed 3"} // Refresh does nothing
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const QString name = "Renamed " + QString::number(index++);
+        SCOPED_TRACE(name.toStdString());
+        ui.expectDialog<TRARisksFormEdit>([&](TRARisksFormEdit& editor) {
+            ui.type(editor, "VERSION_NAME", name);
+            if (c.refresh) {
+                ui.expectMessage("Apply updates before refreshing data?", c.refresh);
+                ui.trigger(editor, "acRefresh");
+                ui.verify();
+                EXPECT_EQ(stored().toString(), QString(c.whileOpen));
+                EXPECT_EQ(UiDriver::text(editor, "VERSION_NAME"), name) << "the window shows the change it keeps";
+            }
+            if (c.close) {
+                ui.expectMessage("Apply updates?", "Cancel");
+                editor.close();
+                ui.verify();
+                EXPECT_TRUE(editor.isVisible()) << "Cancel keeps the window open";
+                ui.expectMessage("Apply updates?", c.close);
+            }
+            editor.close();
+        });
+        ui.trigger(window, "acEdit");
+        ui.verify();
+        EXPECT_EQ(stored().toString(), QString(c.afterwards));
+    }
+}
+
 /// The risk factors stand in the ribbon context "Planning", whose tab is tinted yellow.
 TEST_F(RiskCatalogueJourney, TheTabIsTintedYellow)
 {
