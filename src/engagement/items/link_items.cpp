@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "engagement/model/item_classes.h"
 #include "engagement/model/reference_item.h"
+#include "engagement/views/item_commands.h"
 #include "methodology/item_editors/link_items/link_item.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/reflect/enums.h"
@@ -147,7 +148,9 @@ std::unique_ptr<TAuditDataItemFilePlugin> TAuditDataItemLink::TemplatePlugin()
 
 void TAuditDataItemLink::LoadTemplateData()
 {
-    if (AccessLevel() < aalFull)
+    // What the paper was signed off with stays: a section's load passes over the links that the server keeps as they
+    // are, rather than stop at the first with the others below it untaken.
+    if (!TItemReviewRules::CanChangeContent(*this))
         return;
     const WaitCursor wait;
     if (std::unique_ptr<TAuditDataItemFilePlugin> plugin = TemplatePlugin())
@@ -174,8 +177,9 @@ TAuditDataItemPopupMenuLink::TAuditDataItemPopupMenuLink(IAuditDataItem& item) :
                 link->LoadTemplateData();
             return true;
         },
-        // Taking the data in changes the paper, which a locked engagement refuses.
-        [&item] { return CanEditAt(item.AccessLevel()) && !item.Method().Completed(); });
+        // Taking the data in changes the paper's content, which the server refuses once it is signed off or the
+        // engagement is locked.
+        [&item] { return TItemReviewRules::CanChangeContent(item); });
     Action& save = AddEntry(
         "miSaveTemplateData", tr("Save template data"), "export", kSaveTemplateDataTag,
         [&item] {

@@ -16,6 +16,7 @@
 #include "platform/office/workbook.h"
 #include "plugin_fixture.h"
 #include "services/reports/reports_module.h"
+#include "support/app/engagement_tree.h"
 #include "support/office/office_samples.h"
 #include "ui/containers/container_forms.h"
 #include "ui/containers/ole_containers.h"
@@ -26,6 +27,8 @@
 #include "util/office/open_xml_tools.h"
 #include "util/procs/compression.h"
 
+#include <QDateTime>
+#include <QMenu>
 #include <QTreeWidget>
 
 namespace quenley::test {
@@ -55,7 +58,7 @@ QByteArray confirmationTemplate()
 class PaperJourney : public EngagementReports
 {
 protected:
-    PaperJourney()
+    explicit PaperJourney(TestServices::Place place = TestServices::Embedded) : EngagementReports(place)
     {
         RegisterEditors();
         RegisterViewers();
@@ -305,21 +308,22 @@ namespace quenley::test {
 namespace {
 
 /// A4 links to a letter on disk that the team filled outside the program, its conclusion typed in.
-Value addLinkToFilledLetter(TestDatabase& db, qint64 auditID, const QString& letter)
+Value addLinkToFilledLetter(TestDatabase& db, qint64 auditID, const QString& letter, const QString& code = "A4",
+                            const QString& conclusion = "Agreed with the bank")
 {
     AppProperties().FileProperties.DocumentOptions.ReadWriteMethod = rwmDirect;
     RegisterLinkItems();
     replaceFile(letter, confirmationTemplate());
     TWordXMLPartTools::WriteXmlPart(letter,
-                                    QString("<Template xmlns=\"%1\"><Document><Conclusion>Agreed with the bank"
+                                    QString("<Template xmlns=\"%1\"><Document><Conclusion>%2"
                                             "</Conclusion></Document></Template>")
-                                        .arg(TemplatesNamespace),
+                                        .arg(TemplatesNamespace, conclusion),
                                     TemplatesNamespace);
     const Value section =
         db.scalar("select STEP_ID from AS_AUDIT_STEPS where STEP_SHIF = 'A' and AUDIT_ID = :A", {{"A", auditID}});
     const Value link = db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
-                                 "ITEM_NAME) values (:A, :S, 9, 'sitLink', 'A4', 'Bank letter') returning ITEM_ID",
-                                 {{"A", auditID}, {"S", section}});
+                                 "ITEM_NAME) values (:A, :S, 9, 'sitLink', :CODE, 'Bank letter') returning ITEM_ID",
+                                 {{"A", auditID}, {"S", section}, {"CODE", code}});
     db.execute(
         "insert into AS_IT_LINK_DETAILS (ITEM_ID, AUDIT_ID, LINK_URL, LINK_TYPE) values (:I, :A, :U, 'iltShell')",
         {{"I", link}, {"A", auditID}, {"U", letter}});
@@ -342,6 +346,65 @@ TEST_F(PaperJourney, ALinksLoadTemplateDataStoresTheConclusionOfTheLinkedLetter)
     EXPECT_EQ(
         xpathOf(readFile(folder.filePath("confirmation.docx")), "customXml/item1.xml", "/t:Template/t:Document/t:Name"),
         QString("A4 Bank letter"));
+}
+
+} // namespace
+} // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+/// On the server, where the paper's content is judged by the stored marks.
+class PaperJourneyOnServer : public PaperJourney
+{
+protected:
+    PaperJourneyOnServer() : PaperJourney(TestServices::Server) {}
+
+    /// On the team with that level at the engagement's root.
+    qint64 addMember(const QString& login, TAuditAccessLevel level)
+    {
+        const qint64 employee = services.addUser(login, {{"Audits", aclWrite}, {"AuditEdit", aclWrite}});
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                   {{"A", auditID}, {"E", employee}});
+        db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, "
+                   ":E, :L, 1, 1)",
+                   {{"A", auditID}, {"E", employee}, {"L", int(level)}});
+        return employee;
+    }
+};
+
+// A link that a reviewer has checked keeps the information it was signed off with: its own "Load template data" is
+// off, as "Load from file" is, and its section's takes the data of the other links and passes it over without a word,
+// where the server refused it once chosen and the section's load stopped there.
+TEST_F(PaperJourneyOnServer, ACheckedLinkTakesNoTemplateDataAndItsSectionsLoadPassesItOver)
+{
+    const Value checked = addLinkToFilledLetter(db, auditID, folder.filePath("bank.docx"));
+    const Value open = addLinkToFilledLetter(db, auditID, folder.filePath("lawyer.docx"), "A5", "No claims pending");
+    addMember("MEMBER", aalFull);
+    addMember("REVIEWER", aalController);
+    services.restart("REVIEWER");
+    focusPaper(stepsWindow(engagement()), "A", "A4").GetItem()->DoCheck(true, QDateTime::currentDateTime());
+
+    services.restart("MEMBER");
+    TAuditDataStepsForm& form = stepsWindow(engagement());
+    IAuditDataItem* paper = focusPaper(form, "A", "A4").GetItem();
+    ASSERT_TRUE(paper);
+    QMenu& menu = *paper->PopupMenu();
+    for (QAction* entry : menu.actions())
+        if (auto* action = qobject_cast<Action*>(entry))
+            action->update();
+    EXPECT_FALSE(UiDriver::action(menu, "miLoadTemplateData").isEnabled());
+    EXPECT_TRUE(UiDriver::action(menu, "miSaveTemplateData").isEnabled()) << "writing the data out only reads it";
+
+    TAuditDataStep* section = findSection(dynamic_cast<TAuditDataStep&>(engagement().RootStep()), "A");
+    ASSERT_TRUE(section);
+    services.ui.trigger(*section->PopupMenu(), "miItemLoadTemplateData");
+    const auto conclusion = [&](const Value& link) {
+        return db.scalar("select DOCUMENT_CONCLUSION from AD_DOCUMENT_CONCLUSIONS where ITEM_ID = :I", {{"I", link}})
+            .toString();
+    };
+    EXPECT_EQ(conclusion(open), "No claims pending");
+    EXPECT_EQ(conclusion(checked), "");
 }
 
 } // namespace
