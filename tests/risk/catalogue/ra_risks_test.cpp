@@ -1,5 +1,6 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "core/errors/exception_handler.h"
 #include "core/errors/server_exceptions.h"
 #include "core/rights/acl_dm.h"
 #include "platform/data/errors.h"
@@ -9,6 +10,7 @@
 #include "support/database/test_server.h"
 
 #include <QInputDialog>
+#include <QMessageBox>
 
 #include <gmock/gmock.h>
 
@@ -277,6 +279,50 @@ TEST(RiskCatalogueOnServer, ALoginThatOnlyReadsThePlanningIsOfferedNoChangeOfThe
     EXPECT_THAT(offered(aclWrite),
                 testing::ElementsAre("acNew", "acEdit", "acCopy", "acDelete", "editor.acSave", "editor.areas"));
     EXPECT_THAT(offered(aclRead), testing::ElementsAre("acEdit"));
+}
+
+// What Refresh applied in the editor's transaction, its question answered No, went with the server's restart, and
+// cannot be written again. The Save after the loss says so once and shows the version as it is stored, where every
+// later Save asked again to reconnect until the editor was closed and the change with it; a change typed then is
+// stored.
+TEST(RiskCatalogueOnServer, AChangeThatTheServersRestartUndidIsToldOnceAndTheEditorReadsTheStoredVersion)
+{
+    TestApp app{TestApp::Server};
+    UiDriver& ui = app.ui;
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    TVelACLDM(app.database().admin()).SaveLevels(firm.staff.manager, {{"Audits", aclWrite}, {"Planning", aclWrite}});
+    app.database().execute("insert into RA_RISK_VERSIONS (VERSION_CODE, VERSION_NAME) values ('Q', 'As stored')");
+    app.restart("OKAFOR");
+    GlobalExceptionHandler().Install();
+    auto& window = app.open<TRARisksFormList>("acRARisks");
+    ASSERT_TRUE(window.ibdsMain.locate("VERSION_CODE", "Q"));
+    const auto stored = [&] {
+        return app.database().scalar("select VERSION_NAME from RA_RISK_VERSIONS where VERSION_CODE = 'Q'").toString();
+    };
+    QStringList told;
+    ui.expectDialog<TRARisksFormEdit>([&](TRARisksFormEdit& editor) {
+        ui.type(editor, "VERSION_NAME", "Applied, not committed");
+        ui.expectMessage("Apply updates before refreshing data?", "No");
+        ui.trigger(editor, "acRefresh");
+        ui.verify();
+        app.server().restart();
+        ui.onOtherDialog([&](QWidget& message) {
+            told << dynamic_cast<QMessageBox&>(message).text();
+            ui.click(message, told.back().contains("reconnect") ? "Yes" : "OK");
+        });
+        for (int save = 0; save < 3 && editor.isVisible() && told.filter("undid").isEmpty(); ++save)
+            ui.trigger(editor, "acSave");
+        ASSERT_TRUE(editor.isVisible()) << told.join(" | ").toStdString();
+        EXPECT_EQ(UiDriver::text(editor, "VERSION_NAME"), "As stored") << "read again";
+        ui.type(editor, "VERSION_NAME", "Typed after the loss");
+        ui.trigger(editor, "acSave");
+    });
+    ui.trigger(window, "acEdit");
+    ui.verify();
+    EXPECT_EQ(stored(), "Typed after the loss");
+    EXPECT_THAT(told.join(" | ").toStdString(), testing::HasSubstr("undid"));
+    EXPECT_LE(told.filter("reconnect").size(), 1) << told.join(" | ").toStdString();
+    EXPECT_EQ(told.filter("undid").size(), 1) << told.join(" | ").toStdString();
 }
 
 } // namespace

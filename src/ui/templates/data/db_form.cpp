@@ -138,11 +138,19 @@ void TTemplateDBWindow::CloseDatasets(bool EndTrans)
             // every Save is refused with the loss again, and asks to reconnect again, so that the edits could only be
             // dropped. When all the window wrote in it are its data sets' rows, which its rollback makes pending again,
             // nothing is lost with it: it ends, and the rows are written again on the new connection.
-            if (!FWrittenForGood) {
-                if (FWriteTransaction != &IBTransaction && FWriteTransaction->hasLostItsConnection())
+            const bool writeLost = FWriteTransaction != &IBTransaction && FWriteTransaction->hasLostItsConnection();
+            const bool ownLost = FOwnTransaction && IBTransaction.hasLostItsConnection();
+            if (writeLost || ownLost) {
+                const bool undone = FWrittenForGood;
+                if (writeLost)
                     FWriteTransaction->rollback();
-                if (FOwnTransaction && IBTransaction.hasLostItsConnection())
+                if (ownLost)
                     IBTransaction.rollback();
+                // What the window stored in it besides its rows (its own statements, a data set's own writes, rows
+                // applied and read again) went with it, and the rows cannot be written again without it: the window
+                // reads the data as they are stored now, and says so, rather than refuse every Save with the loss.
+                if (undone)
+                    return ReadAgainAfterLoss();
             }
             // Committed before the data sets close, so that a commit that fails loses no edits.
             const bool commits = EndTrans && (FOwnTransaction || FWriteTransaction != &IBTransaction);
@@ -163,6 +171,18 @@ void TTemplateDBWindow::CloseDatasets(bool EndTrans)
         if (EndTrans)
             EndTransaction(save);
     });
+}
+
+void TTemplateDBWindow::ReadAgainAfterLoss()
+{
+    ApplyOrCancel(false);
+    FWritten = FWrittenForGood = false;
+    FRowsWritten.Forget();
+    DatasetList.Close();
+    AfterCloseDatasets();
+    OpenDatasets();
+    throw Error(tr("The connection to the server was lost, and the server undid what this window had stored since it "
+                   "was last saved. The window now shows the data as they are stored."));
 }
 
 void TTemplateDBWindow::ApplyOrCancel(bool save)

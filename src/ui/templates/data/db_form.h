@@ -85,6 +85,9 @@ protected:
 private:
     void Work(int steps, const std::function<void()>& work);
     void ApplyOrCancel(bool save);
+    /// After a connection loss that undid what the window had stored: discards the edits, reads the data again and
+    /// throws the message that says so.
+    [[noreturn]] void ReadAgainAfterLoss();
     void EndTransaction(bool save);
 
     Transaction* FWriteTransaction;
