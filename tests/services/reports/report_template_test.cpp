@@ -9,6 +9,12 @@
 #include "services/reports/report_fixture.h"
 #include "support/database/test_database.h"
 #include "support/error_text.h"
+#include "support/ui/ui_driver.h"
+#include "util/progress/progress_dialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 namespace quenley {
 namespace {
@@ -89,6 +95,38 @@ TEST_F(ReportTemplates, BuiltInsComeFirstAndTheFirstIsTheDefault)
                                testing::HasSubstr("page 1 / 1")));
     EXPECT_FALSE(TReportTemplate("Test.Other").SaveDefaultReport(folder.filePath("none.pdf")));
     EXPECT_FALSE(QFile::exists(folder.filePath("none.pdf")));
+}
+
+// A report that takes a while says which page it prepares, and Cancel there ends the run with no file written; the next
+// run writes it whole.
+TEST_F(ReportTemplates, CancelOfALongReportsProgressLeavesNoFile)
+{
+    test::SampleLedger many(6000);
+    TReportTemplate report("Test", "Invoice-List");
+    report.DatasetList.AddDataSet(many.invoices, "Sales invoices", "Invoices");
+    report.Params.AddParam("Title", "Sales of 2024");
+    const QString path = folder.filePath("list.pdf");
+    QStringList shown;
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        for (const TryProgressForm* progress : test::UiDriver::windows<TryProgressForm>()) {
+            if (progress->isVisible()) {
+                shown << progress->findChild<QLabel*>("lblStatus")->text();
+                progress->findChild<QPushButton*>("btnCancel")->click();
+            }
+        }
+    });
+    canceller.start(50);
+    EXPECT_THROW(report.SaveDefaultReport(path), Abort);
+    canceller.stop();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.front().startsWith("Preparing page ")) << qPrintable(shown.front());
+    EXPECT_FALSE(QFile::exists(path));
+    for (const TryProgressForm* progress : test::UiDriver::windows<TryProgressForm>())
+        EXPECT_FALSE(progress->isVisible());
+
+    ASSERT_TRUE(report.SaveDefaultReport(path));
+    EXPECT_THAT(test::pdfText(readFile(path)).toStdString(), testing::HasSubstr("INV-6000"));
 }
 
 // While a run stands, each type's list and each template are read once: a change made behind the run is not seen by
