@@ -8,6 +8,9 @@
 #include "support/folder_listing.h"
 #include "support/office/office_samples.h"
 #include "util/procs/compression.h"
+#include "util/progress/progress_steps_dialog.h"
+
+#include <QTimer>
 
 namespace quenley::test {
 namespace {
@@ -615,6 +618,41 @@ TEST_F(EngagementFileRun, TheCommandsAskWriteAndOpenTheStartPage)
     app.trigger("acCreateAuditArchive");
     app.ui.verify();
     EXPECT_EQ(desktop.opened.size(), 2);
+}
+
+// The run through the command lists its steps in a window of its own, which is gone when it ends; a run that fails
+// tells why, and leaves neither that window nor anything in the folder.
+TEST_F(EngagementFileRun, TheRunShowsItsStepsAndOneThatFailsLeavesNoWindow)
+{
+    const auto stepsShown = [] {
+        QStringList shown;
+        for (const TProgressStepsDialog* steps : UiDriver::windows<TProgressStepsDialog>()) {
+            if (steps->isVisible())
+                shown << steps->windowTitle();
+        }
+        return shown;
+    };
+    QStringList seen;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] { seen << stepsShown(); });
+    watcher.start(0);
+    writeFromCommand();
+    EXPECT_THAT(seen, Contains("Create engagement file"));
+    EXPECT_THAT(stepsShown(), IsEmpty());
+
+    const QString other = root.filePath("other");
+    QDir().mkpath(other);
+    replaceFile(other + "/notes.txt", "mine");
+    app.ui.expectDialog<TAuditDataMethodsCreateAuditArchive>([&](TAuditDataMethodsCreateAuditArchive& dialog) {
+        dialog.edFolder.setText(other);
+        app.ui.trigger(dialog, "acCreate");
+    });
+    app.ui.expectError("holds other files");
+    app.trigger("acCreateAuditArchive");
+    app.ui.verify();
+    watcher.stop();
+    EXPECT_THAT(stepsShown(), IsEmpty());
+    EXPECT_EQ(QDir(other).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"notes.txt"});
 }
 
 } // namespace
