@@ -121,12 +121,17 @@ void TAuditDataAscertainments::SaveArchiveFile(IAuditDataArchiveSettings& settin
 
 std::unique_ptr<TReportTemplate> TAuditDataAscertainments::GetReportTemplate()
 {
-    // The report shows what is stored now, other users' work included.
+    // The report shows what is stored now, other users' work included; the list read again stays on the finding that
+    // the user chose, whose files are the report's attachments.
+    const DataSet* shown = FDM ? &FDM->fbdsAscertainments : nullptr;
+    const Value current = shown && shown->isOpen() && !shown->isEmpty() ? (*shown)["ASCERTAINMENT_ID"] : Value();
     Load();
     auto report = std::make_unique<TAuditDataReportTemplate>("Audit", "Ascertainments");
     if (HasEngagementPart<IAuditDataCommonDatasets>())
         FItem.Method().Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
     FDM->AddDatasetsToReport(report->DatasetList);
+    if (!current.isNull())
+        FDM->fbdsAscertainments.locate("ASCERTAINMENT_ID", current);
     return report;
 }
 

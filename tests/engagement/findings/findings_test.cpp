@@ -12,6 +12,7 @@
 #include "engagement/model/archive_settings.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/guard.h"
+#include "services/reports/choose_report_form.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
@@ -359,6 +360,32 @@ TEST_F(Findings, ASecondMemberWhoMayOnlyReadSeesThemAndChangesNothing)
     findingsOfB11().Delete({db.scalar("select ASCERTAINMENT_ID from AD_DOCUMENT_ASCERTAINMENTS").toInt64()});
     window.close();
     EXPECT_EQ(stored(auditID), QStringList{"F-9|Cut-off|0|0|SYSDBA"});
+}
+
+// Print reads the findings again, as they are stored now, and leaves the page on the finding the user chose, with its
+// details and files: a template's "Attachments" are the files of that finding.
+TEST_F(Findings, PrintLeavesThePageOnTheFindingTheUserChose)
+{
+    for (const char* code : {"F-1", "F-2", "F-3"})
+        db.execute("execute procedure ADD_AD_DOC_ASCERTAINMENT(:I, :A, :C, 'Cut-off', 'Sales after year end', 0, null, "
+                   "0, null, 0, null, 0, null, 0, null, null, 2, 0, null, null, null, null, null, null, null, null, 1)",
+                   {{"I", paperID}, {"A", auditID}, {"C", code}});
+    TInstance<TTemplateItemEditForm> window(b11(), false);
+    ui.show(window);
+    TAuditDataFrameAscertainments& frame = page(window);
+    DataSet& findings = findingsOfB11().DM().fbdsAscertainments;
+    ASSERT_TRUE(findings.locate("ASCERTAINMENT_CODE", "F-3"));
+    const Value folder = findings["FOLDER_ID"];
+    db.execute("update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT_TITLE = 'Cut-off of sales' where "
+               "ASCERTAINMENT_CODE = 'F-3'");
+    ui.expectDialog<TVelReportTemplatesChooseReportForm>(
+        [&](TVelReportTemplatesChooseReportForm& chooser) { ui.trigger(chooser, "acClose"); });
+    ui.trigger(frame, "acPrint");
+    ui.verify();
+    EXPECT_EQ(findings["ASCERTAINMENT_CODE"].toString(), "F-3");
+    EXPECT_EQ(findings["ASCERTAINMENT_TITLE"].toString(), "Cut-off of sales");
+    EXPECT_EQ(findingsOfB11().DM().DMAttachments.FolderID(), folder);
+    window.close();
 }
 
 // A finding names a process, a unit of the auditee structure and two of the client's contact persons, and keeps none of
