@@ -1,10 +1,13 @@
 #include "engagement/files/attachments_dm.h"
 
 #include "core/database/vel_dm.h"
+#include "core/errors/server_exceptions.h"
 #include "core/modules/engagement.h"
 #include "core/modules/engagement_archive.h"
 #include "core/services/vel_services.h"
 #include "core/settings/temp_folder.h"
+#include "platform/data/errors.h"
+#include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/widgets/messages.h"
 #include "ui/viewers/vel_viewer.h"
@@ -12,9 +15,12 @@
 #include "util/procs/file_procs.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace quenley {
 namespace {
@@ -30,6 +36,20 @@ QString TempNameFor(const QString& fileName)
     const QFileInfo safe(safeFileName(QFileInfo(fileName).fileName()));
     return MakeTempFileName(GetTempFolder(), safe.completeBaseName(),
                             safe.suffix().isEmpty() ? QString() : "." + safe.suffix());
+}
+
+/// A free name in the user's backup folder for an edit of `fileName` that could not be stored.
+QString KeptEditName(const QString& fileName)
+{
+    const QString folder = makeFolder(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                          .filePath("Quenley/Backup/Attachments"));
+    const QFileInfo safe(safeFileName(QFileInfo(fileName).fileName()));
+    const QString extension = safe.suffix().isEmpty() ? QString() : "." + safe.suffix();
+    const QString stem =
+        QDir(folder).filePath(safe.completeBaseName() + "_" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"));
+    for (int n = 0;; ++n)
+        if (const QString candidate = stem + "_" + QString::number(n) + extension; !QFileInfo::exists(candidate))
+            return candidate;
 }
 
 } // namespace
@@ -280,7 +300,23 @@ void TAuditDataAttachmentsTemplateDM::EditFile(qint64 fileID, TPreferedEditorTyp
     if (!VelServices->GetViewer().EditStream(content, TempNameFor(name), name, type))
         return;
     stream.open(QIODevice::ReadOnly);
-    UpdateAttachmentFromStream(fileID, stream);
+    try {
+        UpdateAttachmentFromStream(fileID, stream);
+    } catch (const std::exception& error) {
+        // The file gone meanwhile, or its store refused: the edit is kept where the user finds it, and he is told.
+        const QString kept = KeptEditName(name);
+        QSaveFile copy(kept);
+        openForWriting(copy);
+        copy.write(content);
+        commitFile(copy);
+        const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
+        const auto* plain = dynamic_cast<const Error*>(&error);
+        const QString reason = refusal ? TServerMessages::GetTranslatedMessage(*refusal)
+                               : plain ? plain->message()
+                                       : QString::fromUtf8(error.what());
+        throw Error(tr("The file could not be stored: %1\nYour edited file is kept as %2")
+                        .arg(reason, QDir::toNativeSeparators(kept)));
+    }
 }
 
 bool TAuditDataAttachmentsTemplateDM::LockAttachment(qint64 fileID)

@@ -7,8 +7,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTextStream>
 #include <QUrl>
 
 #include <sys/file.h>
@@ -142,8 +145,9 @@ TEST_F(AttachmentsFrame, RenamePinDescribeDeleteTheFocusedRowAndEditUnderTheShar
     EXPECT_TRUE(stored(folder).value(0).startsWith("b.txt|1"));
 }
 
-// A colleague deletes the file while Anna edits it: her save is told as gone, not taken as stored, and no lock stays.
-TEST_F(AttachmentsFrame, AnEditSavedOverAFileAColleagueDeletedMeanwhileIsToldGone)
+// A colleague deletes the file while Anna edits it: her save is told as gone, not taken as stored, her edit is kept
+// in her backup folder, and no lock stays.
+TEST_F(AttachmentsFrame, AnEditSavedOverAFileAColleagueDeletedMeanwhileIsToldGoneAndKept)
 {
     const qint64 folder = newFolder();
     frame->DM().SetFolderID(folder);
@@ -154,11 +158,21 @@ TEST_F(AttachmentsFrame, AnEditSavedOverAFileAColleagueDeletedMeanwhileIsToldGon
         UiDriver::find<QPlainTextEdit>(editor, "meEdit").setPlainText("Changed");
         ui.trigger(editor, "acSave");
     });
-    ui.expectError("The record has been deleted by another user, or is no longer available to you.");
+    ui.expectError("The file could not be stored: The record has been deleted by another user, or is no longer "
+                   "available to you.\nYour edited file is kept as");
     ui.trigger(*frame, "acEdit");
     ui.verify();
     EXPECT_EQ(stored(folder), QStringList());
     EXPECT_EQ(db.scalar("select count(*) from CORE_LOCKED_OBJECTS"), 0);
+    const QDir kept(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                    "/Quenley/Backup/Attachments");
+    const QStringList files = kept.entryList({"a_*.txt"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QFile edit(kept.filePath(files.front()));
+    ASSERT_TRUE(edit.open(QIODevice::ReadOnly));
+    // As the text editor writes it, which would have been stored.
+    QTextStream text(&edit);
+    EXPECT_EQ(text.readAll().trimmed(), "Changed");
 }
 
 TEST_F(AttachmentsFrame, OpeningAFileRunsTheDefaultActionOfTheSettingsAndTheMenuShowsItInBold)
