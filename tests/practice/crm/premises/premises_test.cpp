@@ -154,6 +154,41 @@ TEST(Premises, OneThatAnEngagementsContractNamesIsNotDeleted)
         QStringList({"served|" + served.toString(), "priced|" + priced.toString(), "visited|" + visited.toString()}));
 }
 
+// Deleted several at once, each premise goes for itself: the one before a refused one stays deleted, the refused one
+// and those after it stay whole, and the list shows what is stored.
+TEST(Premises, SeveralDeletedAtOnceGoEachForItselfUntilOneIsRefused)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    const qint64 client = AddClient(db, "Acme");
+    for (const char* name : {"A depot", "B served", "C yard"})
+        insertRow(db, "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", name}}, "OFFICE_ID");
+    db.execute("insert into ORGANISATION_OFFICES (OFFICE_ID, OFFICE_NAME) values (1, 'Sofia')");
+    const Value audit = db.scalar(
+        "insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE) values (:C, 4) returning AUDIT_ID", {{"C", client}});
+    db.execute(
+        "insert into AUDIT_CONTRACT_CONTR_OFCS (AUDIT_ID, CONTRACTOR_OFFICE_ID, OFFICE_ID) select :A, OFFICE_ID, "
+        "1 from CRM_CONTRACTOR_OFFICES where OFFICE_NAME = 'B served'",
+        {{"A", audit}});
+    app.addUser("ANNA", {{"Contractors", aclWrite}});
+    app.restart("ANNA");
+
+    app.ui.expectDialog<TCRMContractorsFormOffices>([&](TCRMContractorsFormOffices& form) {
+        GridDriver grid(form.FOffices.FDataModule.View);
+        grid.select("OFFICE_NAME", "A depot");
+        grid.select("OFFICE_NAME", "C yard", Qt::ShiftModifier);
+        app.ui.expectMessage("Delete record?", "Yes");
+        app.ui.expectError("RecordInUse");
+        app.ui.trigger(form, "acOfficeDelete");
+        app.ui.verify();
+        EXPECT_EQ(grid.rows({"OFFICE_NAME"}), QStringList({"B served", "C yard"}));
+        app.ui.trigger(form, "acClose");
+    });
+    Details().ShowContractorOffices(client);
+    EXPECT_EQ(db.rows("select OFFICE_NAME from CRM_CONTRACTOR_OFFICES order by 1"),
+              QStringList({"B served", "C yard"}));
+}
+
 TEST(Premises, ANewPremiseBelongsToItsClientAndKnowsItsKeyOnceSaved)
 {
     TestApp app;
