@@ -84,11 +84,9 @@ void TAuditDataSamplesSample::DrawSample()
 {
     const DataGrid::Loading loading(grRecords, tr("Creating sample..."));
     FDM.mtRecords.post();
-    std::vector<RowId> order;
-    const std::vector<Row> shown = grRecords.shownRows();
-    order.reserve(shown.size());
-    for (const Row& row : shown)
-        order.push_back(row.id());
+    // The sample is drawn over every row of the ledger, in the order the window sorts them: a filter or a search only
+    // narrows what the window shows, and leaves no row of an earlier draw marked.
+    const std::vector<RowId> order = grRecords.arrangedRecords();
     // Marking moves through the rows; the one in focus stays where the user left it.
     const RowId current = FDM.mtRecords.currentId();
     FDM.SampleMode = true;

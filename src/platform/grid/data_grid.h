@@ -106,6 +106,8 @@ public:
     Row current() const;
     /// The rows that pass the grid's filters, in the order of display.
     std::vector<Row> shownRows() const;
+    /// Every record of a table, in the order that the grid's groups and sort give them: its filters and search aside.
+    std::vector<RowId> arrangedRecords() const;
     /// Whether the user's sort, filters, search or groups show the records otherwise than the source has them, so
     /// that a place among the rows on display is no place in the source. Commands that move records by where they
     /// are dropped ask this first.

@@ -2,6 +2,7 @@
 
 #include "platform/grid/data_grid.h"
 #include "platform/grid/model/grid_selection.h"
+#include "platform/grid/model/record_order.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/guard.h"
 
@@ -32,6 +33,13 @@ std::vector<Row> DataGrid::shownRows() const
     for (RowId id : m_model->records())
         rows.push_back(dataSet()->row(id));
     return rows;
+}
+
+std::vector<RowId> DataGrid::arrangedRecords() const
+{
+    std::vector<RowId> records = dataSet()->rowIds();
+    sortRecords(records, m_model->columns().orderKeys(), *dataSet());
+    return records;
 }
 
 bool DataGrid::isRearranged() const

@@ -1398,8 +1398,9 @@ TEST_F(LedgersJourney, ASamplesSaveKeepsWhatAColleagueChangedMeanwhileInTheField
 }
 
 // A sample over the journal takes its values from a column that the window hides and reads no more, and lists the
-// other hidden columns beside its rows: while the samples are shown the journal reads every column.
-TEST_F(LedgersJourney, ASampleDrawsOverAJournalColumnThatTheWindowHides)
+// other hidden columns beside its rows: while the samples are shown the journal reads every column. Drawn again while
+// the sample window's filter hides rows, it is drawn over every row, and no row keeps a mark of the earlier draw.
+TEST_F(LedgersJourney, ASampleDrawsOverAJournalColumnThatTheWindowHidesAndOverTheRowsItsFilterHides)
 {
     // Sums 37.01, 74.02, 111.03, 148.04 and 185.05.
     auto& journal = journalWith(5);
@@ -1426,15 +1427,23 @@ TEST_F(LedgersJourney, ASampleDrawsOverAJournalColumnThatTheWindowHides)
     });
     ui.trigger(frame, "acParameters");
     ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
+        const auto rows = [&] {
+            QStringList marked;
+            for (const Row& row : window.DM().mtRecords.rows())
+                marked << QString("%1 %2 %3")
+                              .arg(row["IN_SAMPLE"].toBool() ? 'S' : '-')
+                              .arg(row["KONT_SUM"].toString(), row["DOC_DESC"].toString());
+            return marked;
+        };
+        const QStringList drawn{"S 37.01 Доставка 1", "- 74.02 Доставка 2", "S 111.03 Доставка 3",
+                                "- 148.04 Доставка 4", "S 185.05 Доставка 5"};
         ui.expectMessage("Clear existing and create new sample?", "Yes");
         ui.trigger(window, "acCreateSample");
-        QStringList rows;
-        for (const Row& row : window.DM().mtRecords.rows())
-            rows << QString("%1 %2 %3")
-                        .arg(row["IN_SAMPLE"].toBool() ? 'S' : '-')
-                        .arg(row["KONT_SUM"].toString(), row["DOC_DESC"].toString());
-        EXPECT_EQ(rows, (QStringList{"S 37.01 Доставка 1", "- 74.02 Доставка 2", "S 111.03 Доставка 3",
-                                     "- 148.04 Доставка 4", "S 185.05 Доставка 5"}));
+        EXPECT_EQ(rows(), drawn);
+        GridDriver(window.grRecords).filter("KONT_SUM", "> 100");
+        ui.expectMessage("Clear existing and create new sample?", "Yes");
+        ui.trigger(window, "acCreateSample");
+        EXPECT_EQ(rows(), drawn);
         ui.trigger(window, "acCancel");
     });
     ui.trigger(frame, "acSample");

@@ -109,6 +109,14 @@ GridColumns::List GridColumns::groupKeys() const
     return ranked(&GridColumn::Spec::groupRank);
 }
 
+GridColumns::List GridColumns::orderKeys() const
+{
+    List keys = groupKeys();
+    std::ranges::copy_if(sortKeys(), std::back_inserter(keys),
+                         [](const GridColumn* key) { return key->spec().groupRank == 0; });
+    return keys;
+}
+
 void GridColumns::sortBy(GridColumn& column, Qt::SortOrder order, bool add)
 {
     if (!add)

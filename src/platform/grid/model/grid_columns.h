@@ -38,6 +38,8 @@ public:
     /// From the first sort key, and from the outermost group level.
     List sortKeys() const;
     List groupKeys() const;
+    /// What places the records of a table: the group levels, then the sort keys that group nothing.
+    List orderKeys() const;
     /// With `add`, the column becomes a further sort key instead of the only one.
     void sortBy(GridColumn& column, Qt::SortOrder order, bool add = false);
     void clearSort();

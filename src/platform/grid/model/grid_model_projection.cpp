@@ -92,9 +92,7 @@ void GridModel::buildTable(const Predicate& passes)
         std::erase_if(records, std::not_fn(passes));
 
     const GridColumns::List groupKeys = m_columns.groupKeys();
-    GridColumns::List keys = groupKeys;
-    std::ranges::copy_if(m_columns.sortKeys(), std::back_inserter(keys),
-                         [](const GridColumn* key) { return key->spec().groupRank == 0; });
+    const GridColumns::List keys = m_columns.orderKeys();
     if (keys.empty())
         return;
 
