@@ -10,6 +10,9 @@
 @tb_readable(${AUDIT_ID})
 @end
 
+-- A task of the plan's template that the engagement's dates would make due before it starts; the task's title follows.
+create exception ERRPLANTASKDUEBEFORESTART 'PlanTaskDueBeforeStart';
+
 @rights none
 create table AD_AUDIT_PLAN (
     AUDIT_ID        DOM_ID references AUDIT_AUDITS on delete cascade,
@@ -335,6 +338,9 @@ begin
         order by T.TASK_NO, T.TASK_ID
         as cursor T do
     begin
+        -- The plan is made whole or not at all; the template's task that stops it is named, for its dates to be mended.
+        if (T.DUE_DATE < T.START_DATE) then
+            exception ERRPLANTASKDUEBEFORESTART using (T.TASK_TITLE);
         insert into PM_TASKS (ASSIGNEE_ID, CREATOR_ID, START_DATE, DUE_DATE, TASK_TITLE, TASK_DESCRIPTION,
             TASK_DURATION, TASK_STATUS, CONTRACTOR_ID, TASK_PRIORITY, VISIBLE_FOR_CLIENT)
         values (:T.ASSIGNEE, CURRENT_EMPLOYEE_ID(), :T.START_DATE, :T.DUE_DATE, :T.TASK_TITLE, :T.TASK_DESCRIPTION,

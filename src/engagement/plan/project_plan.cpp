@@ -315,6 +315,11 @@ void RegisterProjectPlan()
     // The plan's view refuses a change of a task to whoever neither made it nor does it, as the practice's own tasks
     // do.
     FIBExceptionsList().RegisterException(
+        "PlanTaskDueBeforeStart",
+        QCoreApplication::translate(
+            "TAuditDataProjectPlan",
+            "A task of the plan's template is due before it starts on the engagement's dates."));
+    FIBExceptionsList().RegisterException(
         "PMTasksCannonChangeAnotherPersonTask",
         QCoreApplication::translate("TAuditDataProjectPlan", "You cannot change another user's task"));
     TAuditCopyOptions::RegisterOption("PMTASKS", "TAuditCopyOptions",

@@ -5,6 +5,8 @@
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "core/types/pick_lists.h"
+#include "platform/data/errors.h"
+#include "platform/system/error.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
 
@@ -287,8 +289,18 @@ void TAuditDataProjectPlanCreatePlanForm::Create()
             return;
         deleteTasks = answer == Answer::Yes ? 1 : 0;
     }
-    IBTransaction.execute(
-        kCreate, {{"AUDIT_ID", FEngagement.AuditID()}, {"CLEAR_OLD", FReset ? 1 : 0}, {"DELETE_TASKS", deleteTasks}});
+    try {
+        IBTransaction.execute(
+            kCreate,
+            {{"AUDIT_ID", FEngagement.AuditID()}, {"CLEAR_OLD", FReset ? 1 : 0}, {"DELETE_TASKS", deleteTasks}});
+    } catch (const DatabaseError& error) {
+        // The server names the template's task whose dates stop the plan, after the exception's own key.
+        if (error.exceptionKey() != "PlanTaskDueBeforeStart")
+            throw;
+        throw Error(tr("The task \"%1\" of the plan's template is due before it starts on this engagement's dates. "
+                       "Change its dates in the template, or leave it out of the plan.")
+                        .arg(error.arguments().value(2)));
+    }
     SaveAndClose();
 }
 

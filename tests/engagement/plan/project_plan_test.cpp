@@ -1540,6 +1540,38 @@ TEST_F(ProjectPlan, EachTaskIsDatedFromItsMilestonesByItsOffsets)
             << task.title;
 }
 
+// A task of the template whose offsets make it due before it starts, on this engagement's dates, stops the whole plan,
+// and the user is told which task it is, so that its dates can be mended in the template.
+TEST_F(ProjectPlan, ATemplateTaskDueBeforeItStartsStopsThePlanAndIsNamed)
+{
+    db.execute("update AUDIT_AUDITS set AUDIT_START_DATE = '2026-01-05', AUDIT_PLANNED_END_DATE = '2026-03-31' "
+               "where AUDIT_ID = :A",
+               {{"A", auditID}});
+    int number = 10;
+    for (const auto& [title, startMilestone, dueMilestone] :
+         {std::tuple{"Kick-off", 1, 1}, {"Stock count", 5, 1}, {"Archive", 5, 5}})
+        db.execute("insert into AS_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO, TASK_TITLE, "
+                   "SET_START_DATE_MILESTONE, SET_DUE_DATE_MILESTONE) "
+                   "values (gen_id(GEN_AUDIT_SCHEDULER_TASKS_ID, 1), :A, :N, :T, :SM, :DM)",
+                   {{"A", auditID}, {"N", number++}, {"T", title}, {"SM", startMilestone}, {"DM", dueMilestone}});
+    services.restart("ANNA");
+    ui.expectMessage("Create the engagement plan?", "Yes");
+    ui.expectDialog<TAuditDataProjectPlanCreatePlanForm>([&](TAuditDataProjectPlanCreatePlanForm& dialog) {
+        ui.expectError("The task \"Stock count\" of the plan's template is due before it starts");
+        ui.trigger(dialog, "acCreate");
+        ui.verify();
+        ui.trigger(dialog, "acCancel");
+    });
+    plan().Edit();
+    ui.verify();
+    EXPECT_EQ(db.scalar("select count(*) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", {{"A", auditID}}).toInt(),
+              0);
+    EXPECT_EQ(db.scalar("select count(*) from AS_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A and PM_TASK_ID is not null",
+                        {{"A", auditID}})
+                  .toInt(),
+              0);
+}
+
 TEST_F(ProjectPlan, MakingThePlanIsOfferedOnlyToWhoMayMakeIt)
 {
     services.restart("CARL");
