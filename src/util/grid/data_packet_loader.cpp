@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <cmath>
 #include <limits>
 
 namespace quenley {
@@ -62,7 +63,7 @@ TPacketColumn ColumnFor(const TXMLDatapacketField& column)
 }
 
 /// A row's text as the column's value. A whole number must be one, within its type's range, where a conversion would
-/// round it or let it overflow the type.
+/// round it or let it overflow the type, and a floating-point number a finite one.
 Value ValueOf(const TPacketColumn& column, const QString& text)
 {
     const Field& field = column.Definition;
@@ -92,7 +93,11 @@ Value ValueOf(const TPacketColumn& column, const QString& text)
             throw Error(tr("%1: \"%2\" is neither true nor false.").arg(field.name(), text));
         return *flag;
     }
-    return field.coerce(text);
+    const Value value = field.coerce(text);
+    // The text's reading of "nan" or "inf" is no figure that a packet can mean.
+    if (type == FieldType::Double && !std::isfinite(value.toDouble()))
+        throw Error(tr("%1: \"%2\" is not a number.").arg(field.name(), text));
+    return value;
 }
 
 } // namespace

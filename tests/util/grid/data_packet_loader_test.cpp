@@ -100,6 +100,8 @@ TEST(DataPacketLoader, RefusesAValueItsColumnCannotHoldWholeAndLeavesTheTableAsI
         {Packet(field("string", R"(WIDTH="3")"), row("abcd")), "at most 3 fit"},
         {Packet(field("date"), row("2025-02-30")), "is not a date"},
         {Packet(field("r8"), row("1,5")), "is not a number"},
+        {Packet(field("r8"), row("nan")), "V: \"nan\" is not a number"},
+        {Packet(field("r4"), row("-inf")), "V: \"-inf\" is not a number"},
         {Packet(field("string", R"(WIDTH="-5")"), row("x")), "has a width of -5"},
         {Packet(field("string", R"(WIDTH="99999999999")"), row("x")), "WIDTH is not an integer"},
         {Packet(R"(<FIELD fieldtype="i4"/>)", "<ROW/>"), "a column without a name"},
