@@ -104,12 +104,21 @@ Value ValueOf(const TPacketColumn& column, const QString& text)
 
 void LoadMemTableFromXMLDataPacket(DataSet& table, const TXMLDatapacketDocument& packet)
 {
-    std::vector<TPacketColumn> columns;
+    // A later column of the same name, in any case, takes the place of the earlier one at the end.
+    std::vector<std::optional<TPacketColumn>> placed;
+    QHash<QString, size_t> placeOf;
     for (const TXMLDatapacketField& column : packet.Fields().Items()) {
-        std::erase_if(columns, [&](const TPacketColumn& known) {
-            return known.Definition.name().compare(column.AttrName(), Qt::CaseInsensitive) == 0;
-        });
-        columns.push_back(ColumnFor(column));
+        TPacketColumn read = ColumnFor(column);
+        size_t& place = placeOf[read.Definition.name().toCaseFolded()];
+        if (place > 0)
+            placed[place - 1].reset();
+        placed.push_back(std::move(read));
+        place = placed.size();
+    }
+    std::vector<TPacketColumn> columns;
+    for (std::optional<TPacketColumn>& column : placed) {
+        if (column)
+            columns.push_back(std::move(*column));
     }
 
     // Every row is read before the table changes, so that a packet with one bad value leaves the table as it was.
@@ -117,11 +126,15 @@ void LoadMemTableFromXMLDataPacket(DataSet& table, const TXMLDatapacketDocument&
     int number = 0;
     for (const TXMLDatapacketRow& row : packet.RowData().Items()) {
         ++number;
+        QHash<QString, QString> texts;
+        for (const xml::Attribute& attribute : row.Element.attributes())
+            texts.insert(attribute.name, attribute.value);
         Record values;
         try {
             for (const TPacketColumn& column : columns) {
                 const Field& field = column.Definition;
-                const Value value = ValueOf(column, row.Value(field.name()));
+                const auto text = texts.constFind(field.name());
+                const Value value = ValueOf(column, text == texts.cend() ? QString() : *text);
                 // As the table would refuse the row, with those before it appended.
                 const bool isMissing = isText(field.type()) ? value.toString().trimmed().isEmpty() : value.isNull();
                 if (field.isRequired() && isMissing)

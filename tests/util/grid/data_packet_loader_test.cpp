@@ -122,6 +122,22 @@ TEST(DataPacketLoader, RefusesAValueItsColumnCannotHoldWholeAndLeavesTheTableAsI
     }
 }
 
+// As a table's columns are named without regard to case, a later column of a name takes the earlier one's values, at
+// the end.
+TEST(DataPacketLoader, ALaterColumnOfTheSameNameInAnyCaseReplacesTheEarlierOne)
+{
+    DataSet table;
+    LoadMemTableFromXMLDataPacket(
+        table, Packet(R"(<FIELD attrname="A" fieldtype="i4"/><FIELD attrname="B" fieldtype="i4"/>)"
+                      R"(<FIELD attrname="a" fieldtype="string" WIDTH="3"/><FIELD attrname="C" fieldtype="i4"/>)",
+                      R"(<ROW A="1" B="2" a="xyz" C="3"/>)"));
+    QStringList columns;
+    for (int column = 0; column < table.fieldCount(); ++column)
+        columns << table.field(column).name();
+    EXPECT_EQ(columns, QStringList({"B", "a", "C"}));
+    EXPECT_EQ(table.rowAt(0).record(), (Record{{"B", 2}, {"a", "xyz"}, {"C", 3}}));
+}
+
 // Every cut of the packet, every byte dropped and every byte replaced by one that breaks it: each is read, or refused
 // with a message and the table left as it was.
 TEST(DataPacketLoader, ADamagedPacketIsReadOrRefusedWithTheTableAsItWas)
