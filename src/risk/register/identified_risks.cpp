@@ -1,6 +1,7 @@
 #include "risk/register/identified_risks.h"
 
 #include "core/database/vel_dm.h"
+#include "core/modules/common_datasets.h"
 #include "core/modules/engagement.h"
 #include "core/modules/engagement_archive.h"
 #include "engagement/reports/audit_report_template.h"
@@ -122,10 +123,17 @@ void TAuditDataItemIdentifiedRisks::Edit()
 
 std::unique_ptr<TReportTemplate> TAuditDataItemIdentifiedRisks::GetReportTemplate()
 {
-    // The report shows what is stored now, other users' work included.
+    // The report shows what is stored now, other users' work included; the list read again stays on the risk that the
+    // user chose. The engagement's own data give its pages their heading.
+    const DataSet* shown = FDM ? &FDM->qryIdentifiedRisks : nullptr;
+    const Value current = shown && shown->isOpen() && !shown->isEmpty() ? (*shown)["RISK_ID"] : Value();
     Reload();
     TAuditDataRiskItemIdentifiedDM& dm = *FDM;
+    if (!current.isNull())
+        dm.qryIdentifiedRisks.locate("RISK_ID", current);
     auto report = std::make_unique<TAuditDataReportTemplate>("Audit", "IdentifiedRisks");
+    if (HasEngagementPart<IAuditDataCommonDatasets>())
+        FItem.Method().Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
     report->DatasetList.AddDataSet(dm.qryIdentifiedRisks, tr("Identified risks"), "IdentifiedRisks");
     report->DatasetList.AddDataSet(dm.qrySFPItems, tr("SFP Items"), "SFPItems");
     report->DatasetList.AddDataSet(dm.qryISItems, tr("IS Items"), "ISItems");

@@ -60,7 +60,8 @@ public:
     TAuditDataRiskItemIdentifiedDM& DM();
     /// Reads the tables again.
     void Reload();
-    /// "Audit.IdentifiedRisks": the risks, their statement lines and assertions.
+    /// "Audit.IdentifiedRisks": the engagement's common data, which head its pages, and the risks with their statement
+    /// lines and assertions, read again.
     std::unique_ptr<TReportTemplate> GetReportTemplate() override;
 
 private:

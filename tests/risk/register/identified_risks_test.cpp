@@ -1,3 +1,4 @@
+#include "engagement/common/audit_data_common_dm.h"
 #include "engagement/files/item_edit_form.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/theme/theme.h"
@@ -7,11 +8,14 @@
 #include "risk/register/register_fixture.h"
 #include "risk/register/risk_edit_form.h"
 #include "risk/register/risk_register.h"
+#include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
+#include "support/report/printed_pdf.h"
 
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace quenley::test {
 namespace {
@@ -132,6 +136,32 @@ TEST_F(IdentifiedRisks, TheWindowAndThePapersPageShowARisksWholeNameBesideItsSco
     paper.Pages().setCurrentWidget(&page->Widget());
     UiDriver::settle();
     showsWhole(paper, UiDriver::find<TAuditDataFrameIdentifiedRisks>(paper));
+}
+
+// The dialog prints the paper's risks under the engagement's heading, as they are stored now, and stays on the risk
+// the user chose, its cell marked on the matrix.
+TEST_F(IdentifiedRisks, PrintShowsThePapersRisksUnderTheEngagementsHeadingAndKeepsTheRiskChosen)
+{
+    RegisterReports();
+    RegisterEngagementCommonData();
+    addRisk("Cut-off", 2, 2, {paperID});
+    addRisk("Valuation", 3, 4, {paperID});
+    addRisk("Existence", 5, 5, {paperID});
+    addRisk("Elsewhere", 1, 1, {itemID("C1")});
+    TInstance<TAuditDataRiskItemIdentifiedEdit> window(risksOf(b11()));
+    ui.show(window);
+    DataSet& risks = risksOf(b11()).DM().qryIdentifiedRisks;
+    ASSERT_TRUE(risks.locate("RISK_NAME", "Valuation"));
+    db.execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Valuation of stock' where RISK_NAME = 'Valuation'");
+
+    const QTemporaryDir folder;
+    const std::string printed = PrintedToPdf(ui, window, "acPrint", folder.filePath("risks.pdf")).toStdString();
+    EXPECT_THAT(printed, testing::HasSubstr("Audit engagement: Annual audit"));
+    EXPECT_THAT(printed, testing::HasSubstr("Cut-off"));
+    EXPECT_THAT(printed, testing::HasSubstr("Valuation of stock"));
+    EXPECT_THAT(printed, testing::Not(testing::HasSubstr("Elsewhere")));
+    EXPECT_EQ(risks["RISK_NAME"].toString(), "Valuation of stock");
+    EXPECT_EQ(window.fraIdentifiedRisks.fraRiskScoreMatrix.SelectedCell(), QPoint(4, 3));
 }
 
 TEST_F(IdentifiedRisks, ARiskAddedInAPaperIsTheRegistersAndDeletingItTakesItFromEveryPaper)
