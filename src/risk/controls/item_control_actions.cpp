@@ -1,6 +1,7 @@
 #include "risk/controls/item_control_actions.h"
 
 #include "core/database/vel_dm.h"
+#include "core/modules/common_datasets.h"
 #include "core/modules/engagement.h"
 #include "core/modules/engagement_elements.h"
 #include "core/modules/item_pages.h"
@@ -165,6 +166,9 @@ std::unique_ptr<TReportTemplate> TAuditDataItemControlActions::GetReportTemplate
     TAuditDataRiskItemControlActionsDM& dm = DM();
     CheckLoaded();
     auto report = std::make_unique<TAuditDataReportTemplate>("Audit", "IdentifiedCAs");
+    // The engagement's own data give the pages their heading.
+    if (HasEngagementPart<IAuditDataCommonDatasets>())
+        FOwner.Method().Part<IAuditDataCommonDatasets>().AddDatasetsToReport(report->DatasetList);
     report->DatasetList.AddDataSet(dm.qryControlActions, tr("Control activities"), "ControlActivities");
     report->DatasetList.AddDataSet(dm.qrySFPItems, tr("SFP Items"), "SFPItems");
     report->DatasetList.AddDataSet(dm.qryISItems, tr("IS Items"), "ISItems");

@@ -56,7 +56,7 @@ public:
     void Edit() override;
     TAuditDataRiskItemControlActionsDM& DM();
 
-    /// "Audit" / "IdentifiedCAs" over the four lists, without the engagement's common data.
+    /// "Audit" / "IdentifiedCAs" over the engagement's common data, which head its pages, and the four lists.
     std::unique_ptr<TReportTemplate> GetReportTemplate() override;
 
 private:

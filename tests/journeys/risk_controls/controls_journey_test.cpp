@@ -28,6 +28,7 @@
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
 #include "support/grid/grid_driver.h"
+#include "support/report/printed_pdf.h"
 #include "support/sample/sample_rows.h"
 #include "support/ui/look_checks.h"
 #include "ui/resources/audit_resources.h"
@@ -1172,6 +1173,12 @@ TEST_F(ControlActivitiesJourney, AnActivityAddedFromAPaperIsIdentifiedInItAndLis
         EXPECT_EQ(GridDriver(dialog.fraControlActions.dgControlActions).current("ACTION_NAME"), "Review of journals");
         EXPECT_THAT(GridDriver(dialog.fraControlActions, "dgAssertions").rows({"ASSERTION_CODE"}), testing::SizeIs(1));
         UiDriver::screenshot(dialog, "item_control_activities");
+        // The paper's activities print under the engagement's heading.
+        const QTemporaryDir folder;
+        const std::string printed =
+            PrintedToPdf(ui, dialog, "acPrint", folder.filePath("activities.pdf")).toStdString();
+        EXPECT_THAT(printed, testing::HasSubstr("Audit engagement: CM-2025 Calder Mills Ltd"));
+        EXPECT_THAT(printed, testing::HasSubstr("Review of journals"));
         ui.trigger(dialog, "acCloseCA");
     });
     ui.trigger(papers, "acItemControlActivities");
