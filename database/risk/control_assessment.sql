@@ -243,14 +243,14 @@ begin
 end
 
 -- A paper is taken off the activity's tests by a member who may read it, as it was linked: one he may not read stays a
--- test, counted and scored for those who may.
+-- test, counted and scored for those who may. He is refused such a paper whether it tests the activity or not, so
+-- that the answer tells him nothing of its links; a paper gone meanwhile took its links with it.
 @rights Audits
 create procedure DELETE_AD_CA_CONTROL_TESTS (ACTION_ID DOM_ID, ITEM_ID DOM_ID, AUDIT_ID DOM_ID)
 as
 begin
     execute procedure CHECK_CAN_CHANGE_CONTROLS(AUDIT_ID);
-    if (exists (select 1 from AD_CA_CONTROL_TESTS
-            where ACTION_ID = :ACTION_ID and ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID)
+    if (exists (select 1 from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)
         and USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) < 2) then
         exception ERRNOPERMISSIONS;
     @link_taken_away(AD_CA_CONTROL_TESTS, ACTION_ID, ITEM_ID)

@@ -64,19 +64,24 @@ join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.ITEM_ID = A.ITEM_ID and I.AUDIT_ID = A
 @line_activated_items(VIEW_USER_SFP_R_ACTIVATED_ITS, SFPITEMS, ACCOUNTITEM_ID)
 @line_activated_items(VIEW_USER_IS_R_ACTIVATED_ITS, ISITEMS, ACCOUNTISITEM_ID)
 
+-- That a paper is a risk's substantive procedure or tests a control activity is written in the paper, so these two
+-- lists name only the papers that the member may read, as a return's views of those links do
+-- (VIEW_USER_AD_RISK_SP_S, VIEW_USER_AD_CA_SP_S). A test he may not read still counts in the activity's number of
+-- tests.
+
 -- The papers that are a risk's substantive procedures.
 @rights Audits read
 create view VIEW_USER_RISK_SUBSTANTIVEPROC as
 select @step_item_list_columns(I), P.RISK_ID
 from AD_RISK_SUBSTANTIVE_PROCEDURES P
-join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.ITEM_ID = P.ITEM_ID and I.AUDIT_ID = P.AUDIT_ID;
+join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.ITEM_ID = P.ITEM_ID and I.AUDIT_ID = P.AUDIT_ID
+where I.ACTUAL_ACCESS_LEVEL > 1;
 
 -- The papers that test a control activity, while they are active in the engagement, with the score that the
--- activity's assessment counts of each: none for a paper that has none or that the member may not read.
+-- activity's assessment counts of each: none for a paper that has none.
 @rights Audits read
 create view VIEW_USER_CA_CONTROLTESTS as
-select @step_item_list_columns(I), T.ACTION_ID,
-    iif(I.ACTUAL_ACCESS_LEVEL > 1, @control_test_score(I), null) as DOCUMENT_SCORE
+select @step_item_list_columns(I), T.ACTION_ID, @control_test_score(I) as DOCUMENT_SCORE
 from AD_CA_CONTROL_TESTS T
 join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.ITEM_ID = T.ITEM_ID and I.AUDIT_ID = T.AUDIT_ID
-where I.ITEM_ACTIVE = 1 and I.ACT_IS_ACTIVE = 1;
+where I.ITEM_ACTIVE = 1 and I.ACT_IS_ACTIVE = 1 and I.ACTUAL_ACCESS_LEVEL > 1;

@@ -133,7 +133,8 @@ bool TAuditDataControlActionsAssessmentForm::MayChange() const
     return FMayChange;
 }
 
-// The list names every test to the team; the server takes one off only for a member who may read the paper.
+// The list names the tests the member could read when it was read; the server takes one off only for a member who may
+// read the paper now.
 bool TAuditDataControlActionsAssessmentForm::MayReadTest(qint64 itemID)
 {
     IAuditDataItem* paper = FPapers.GetItem(itemID);

@@ -291,8 +291,8 @@ Layout TAuditDataRiskMatrixForm::BuildLayout()
         .flush();
 }
 
-// The list names every substantive procedure to the team; the server takes one off only for a member who may read the
-// paper.
+// The list names the substantive procedures the member could read when it was read; the server takes one off only for
+// a member who may read the paper now.
 bool TAuditDataRiskMatrixForm::MayReadPaper(qint64 itemID)
 {
     IAuditDataItem* paper = FPapers.GetItem(itemID);

@@ -134,8 +134,8 @@ TEST_F(ControlActionRightsOnServer, APaperIsLinkedOrUnlinkedAsATestOnlyByAMember
 }
 
 // A test paper's score is what was found in it: a member denied the paper counts it among the tests and leaves it out
-// of the scores, in the assessment and in the list of tests. MEMBER is denied A2 (actual level 1, above the inherited
-// 0 that no member holds); NAIR reads both.
+// of the scores, and his list of tests does not name it. MEMBER is denied A2 (actual level 1, above the inherited 0
+// that no member holds); NAIR reads both.
 TEST_F(ControlActionRightsOnServer, ATestPaperThatTheMemberIsDeniedCountsButDoesNotScore)
 {
     const Params on{{"A", engagement}, {"C", control}, {"D", paper(engagement, "A2")}, {"B", paper(engagement, "B11")}};
@@ -158,9 +158,9 @@ TEST_F(ControlActionRightsOnServer, ATestPaperThatTheMemberIsDeniedCountsButDoes
     const char* list = "select ITEM_ID || ':' || coalesce(DOCUMENT_SCORE, '-') from VIEW_USER_CA_CONTROLTESTS where "
                        "AUDIT_ID = :A and ACTION_ID = :C and ITEM_ID = :D";
     for (const auto& [login, assessed, listed] :
-         {std::tuple{"NAIR", "2:65/40/90", "90"}, {"MEMBER", "2:40/40/40", "-"}}) {
+         {std::tuple{"NAIR", "2:65/40/90", QStringList{on["D"].toString() + ":90"}}, {"MEMBER", "2:40/40/40", {}}}) {
         EXPECT_EQ(scalarAs(login, scores, on), assessed) << login;
-        EXPECT_EQ(scalarAs(login, list, on), on["D"].toString() + ":" + listed) << login;
+        EXPECT_EQ(rowsAs(login, list, on), listed) << login;
     }
 }
 
@@ -406,7 +406,7 @@ TEST_F(ControlActionRightsOnServer, AReturnChangesAnAssessmentOrALinkOnlyUnderIt
 }
 
 // A checklist that tests the activity scores its points for those who may read it: in the assessment's average and in
-// the list of tests. A member denied the engagement sees the test listed, without its score, and no assessment.
+// the list of tests. A member denied the engagement sees neither the test nor the assessment.
 TEST_F(ControlActionRightsOnServer, AChecklistsPointsScoreTheTestOnlyForThoseWhoMayReadIt)
 {
     const Value checklist = paper(engagement, "C1");
@@ -433,7 +433,7 @@ TEST_F(ControlActionRightsOnServer, AChecklistsPointsScoreTheTestOnlyForThoseWho
         EXPECT_EQ(rowsAs(login, listed, on), QStringList{"C1:" + points}) << login;
     }
     EXPECT_TRUE(rowsAs("DENIED", assessed, on).isEmpty());
-    EXPECT_EQ(rowsAs("DENIED", listed, on), QStringList{"C1:-"});
+    EXPECT_TRUE(rowsAs("DENIED", listed, on).isEmpty());
     EXPECT_TRUE(rowsAs("OUTSIDER", listed, on).isEmpty());
 }
 

@@ -63,12 +63,72 @@ TEST_F(StepItemListsOnServer, TheListsOfARiskAndALineShowTheTeamTheirPapersAndNo
             SCOPED_TRACE(list);
             for (const char* login : {"READER", "NAIR", "OKAFOR"})
                 EXPECT_THAT(rowsAs(login, list, at), ElementsAre(code)) << login;
-            // A member denied the engagement lists the paper, as the control tests list does, and reads none of
-            // the risk or the line itself.
-            EXPECT_THAT(rowsAs("DENIED", list, at), ElementsAre(code));
+            // A member denied the engagement reads none of the risk or the line itself; the papers that they
+            // activate are the engagement's approach, which its tree lists to the whole team, but a risk's
+            // substantive procedure is written in the paper, which he may not read.
+            if (QString(list).contains("SUBSTANTIVEPROC"))
+                EXPECT_THAT(rowsAs("DENIED", list, at), IsEmpty());
+            else
+                EXPECT_THAT(rowsAs("DENIED", list, at), ElementsAre(code));
             EXPECT_THAT(rowsAs("OUTSIDER", list, at), IsEmpty());
             EXPECT_THAT(runAs("NOBODY", list, at), HasSubstr("no permission"));
         }
+    }
+}
+
+// That a paper is a risk's substantive procedure or tests a control activity is written in the paper: the risk's and
+// the activity's lists name the papers that a return's views of those links show, and no other, open or completed.
+// MEMBER is denied section A, where the letter A2 is; DENIED the whole engagement. Taking a paper he may not read off
+// the tests is refused alike, whether it tests the activity or not.
+TEST_F(StepItemListsOnServer, ARisksAndAnActivitysPapersAreListedAsAReturnsViewsShowThem)
+{
+    const Value risk = db.scalar("execute procedure ADD_AUDIT_RISK_REGISTER(null, :A, 'R1', 'Stock miscounted', null, "
+                                 "3, 4, 0, 0, 0, 0, null, 0, 1, 0, null, null)",
+                                 {{"A", engagement}});
+    const Value control =
+        db.scalar("execute procedure ADD_AUDIT_CONTROL_ACTION(null, :A, 'Reconciliation')", {{"A", engagement}});
+    const Params at{{"A", engagement},
+                    {"R", risk},
+                    {"C", control},
+                    {"A2", paper(engagement, "A2")},
+                    {"A11", paper(engagement, "A11")},
+                    {"C1", paper(engagement, "C1")}};
+    for (const char* item : {"A2", "C1"}) {
+        const Params link{{"A", engagement}, {"R", risk}, {"C", control}, {"I", at[item]}};
+        db.execute("execute procedure ADD_AD_RISK_SUBSTANTIVEPROC(:R, :I, :A)", link);
+        db.execute("execute procedure ADD_AD_CA_CONTROL_TESTS(:C, :I, :A)", link);
+    }
+    const QString a2 = at["A2"].toString(), c1 = at["C1"].toString();
+    const struct
+    {
+        const char* list;
+        const char* returned;
+    } pairs[] = {
+        {"select ITEM_ID from VIEW_USER_RISK_SUBSTANTIVEPROC where RISK_ID = :R and AUDIT_ID = :A order by 1",
+         "select ITEM_ID from VIEW_USER_AD_RISK_SP_S where RISK_ID = :R and AUDIT_ID = :A order by 1"},
+        {"select ITEM_ID from VIEW_USER_CA_CONTROLTESTS where ACTION_ID = :C and AUDIT_ID = :A order by 1",
+         "select ITEM_ID from VIEW_USER_AD_CA_SP_S where ACTION_ID = :C and AUDIT_ID = :A order by 1"},
+    };
+    const std::pair<const char*, QStringList> shown[] = {
+        {"NAIR", {a2, c1}}, {"READER", {a2, c1}}, {"MEMBER", {c1}}, {"DENIED", {}}, {"OUTSIDER", {}}};
+    for (const bool completed : {false, true}) {
+        SCOPED_TRACE(completed ? "completed" : "open");
+        if (completed)
+            complete();
+        for (const auto& [list, returned] : pairs) {
+            SCOPED_TRACE(list);
+            for (const auto& [login, papers] : shown) {
+                EXPECT_EQ(rowsAs(login, returned, at), papers) << login;
+                EXPECT_EQ(rowsAs(login, list, at), papers) << login;
+            }
+        }
+        if (completed)
+            break;
+        for (const char* item : {"A2", "A11"})
+            EXPECT_THAT(
+                runAs("MEMBER", QString("execute procedure DELETE_AD_CA_CONTROL_TESTS(:C, :%1, :A)").arg(item), at),
+                HasSubstr("ERRNOPERMISSIONS"))
+                << item;
     }
 }
 

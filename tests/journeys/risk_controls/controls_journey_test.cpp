@@ -1021,9 +1021,9 @@ TEST_F(ControlAssessmentOnServer, AMemberWhoOnlyReadsTheEngagementSeesTheAnswers
               0);
 }
 
-// The lists of an activity's tests and of a risk's substantive procedures name every paper to the team; Remove is
-// offered on those the member may read, which the server takes off, and not on a paper of a section she is denied,
-// which it keeps.
+// The lists of an activity's tests and of a risk's substantive procedures name the papers the member may read, not a
+// paper of a section she is denied, as a return's views show those links; Remove is offered on what they name, which
+// the server takes off, and the denied paper's links stay.
 TEST_F(ControlAssessmentOnServer, APaperIsOfferedForRemovalAsATestOrAProcedureOnlyWhereTheMemberMayReadIt)
 {
     const Params a{{"A", firm.engagement}};
@@ -1046,23 +1046,29 @@ TEST_F(ControlAssessmentOnServer, APaperIsOfferedForRemovalAsATestOrAProcedureOn
     OpenEngagement(app, "Calder Mills Ltd");
     const auto removable = [&](QWidget& window, DataGrid& list, const char* command) {
         GridDriver papers(list);
-        EXPECT_THAT(papers.rows({"ITEM_SHIF"}), ElementsAre("A2", "B11")) << command;
-        QStringList offered;
-        for (const char* code : {"A2", "B11"}) {
-            papers.select("ITEM_SHIF", code);
-            offered << QString("%1 %2").arg(code).arg(UiDriver::isEnabled(window, command));
-        }
+        QStringList offered = papers.rows({"ITEM_SHIF"});
+        papers.select("ITEM_SHIF", "B11");
+        offered << QString("B11 %1").arg(UiDriver::isEnabled(window, command));
         ui.trigger(window, command);
         offered << papers.rows({"ITEM_SHIF"});
         return offered;
     };
     auto& assessment = app.open<TAuditDataControlActionsAssessmentForm>("acAuditControlActionsAssessment");
     GridDriver(assessment.dgAssessment).select("ACTION_NAME", "Aaa payroll approval");
-    EXPECT_THAT(removable(assessment, assessment.dgControlTests, "acRemoveTest"), ElementsAre("A2 0", "B11 1", "A2"));
+    EXPECT_THAT(removable(assessment, assessment.dgControlTests, "acRemoveTest"), ElementsAre("B11", "B11 1"));
     auto& matrix = app.open<TAuditDataRiskMatrixForm>("acAuditRiskMatrix");
     GridDriver(matrix.dgRisks).select("RISK_NAME", "Aaa going concern");
     EXPECT_THAT(removable(matrix, matrix.fraSubstantiveProcedures.dgDocuments, "acRemoveProcedure"),
-                ElementsAre("A2 0", "B11 1", "A2"));
+                ElementsAre("B11", "B11 1"));
+    const Params on{{"C", control}, {"R", risk}, {"A", firm.engagement}};
+    EXPECT_EQ(db.rows("select I.ITEM_SHIF from AD_CA_CONTROL_TESTS T join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = "
+                      "T.ITEM_ID and I.AUDIT_ID = T.AUDIT_ID where T.ACTION_ID = :C and T.AUDIT_ID = :A",
+                      on),
+              QStringList{"A2"});
+    EXPECT_EQ(db.rows("select I.ITEM_SHIF from AD_RISK_SUBSTANTIVE_PROCEDURES T join AS_AUDIT_STEP_ITEMS I on "
+                      "I.ITEM_ID = T.ITEM_ID and I.AUDIT_ID = T.AUDIT_ID where T.RISK_ID = :R and T.AUDIT_ID = :A",
+                      on),
+              QStringList{"A2"});
 }
 
 // The register, the control activities and the analyses of the statements are the whole engagement's: the server lets
