@@ -3,7 +3,8 @@
 -- with read access to the engagement's root section.
 
 -- Every section below PARENT_STEP_ID, each followed by those below it; the sections of one level by number, code and
--- name. DISTANCE is the depth, 0 for the sections right below; hidden and inactive sections are listed too.
+-- name. DISTANCE is the depth, 0 for the sections right below; hidden and inactive sections are listed too. A section
+-- the member may not read is left out with everything below it, as the engagement's tree and its file leave it.
 @rights Audits read
 create procedure REPORT_GET_STEPS_TREE (AUDIT_ID DOM_ID, PARENT_STEP_ID DOM_ID, START_DISTANCE integer)
 returns (STEP_ID DOM_ID, STEP_NO integer, STEP_SHIF DOM_CODE, STEP_NAME DOM_ITEM_NAME, STEP_VISIBLE smallint,
@@ -21,6 +22,8 @@ begin
         order by S.STEP_NO, S.STEP_SHIF, S.STEP_NAME, S.STEP_ID
         into :STEP_ID, :STEP_NO, :STEP_SHIF, :STEP_NAME, :STEP_VISIBLE, :STEP_ACTIVE, :STEP_UID do
     begin
+        if (USER_STEP_LEVEL(:AUDIT_ID, :STEP_ID) < 2) then
+            continue;
         CHILD = STEP_ID;
         suspend;
         for select STEP_ID, STEP_NO, STEP_SHIF, STEP_NAME, STEP_VISIBLE, STEP_ACTIVE, STEP_UID, DISTANCE

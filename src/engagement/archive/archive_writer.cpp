@@ -209,7 +209,11 @@ void TAuditArchiveWriter::WriteArchiveSteps(const xml::Element& step)
         step.setAttribute("Name", FEngagement.Name());
         step.setAttribute("ID", QString::number(FEngagement.AuditID()));
         step.setAttribute("Shif", FEngagement.Code());
-        step.setAttribute("ItemCount", QString::number(rootStep.ItemCount()));
+        // Of the papers the writer may read, as a section counts its own.
+        int readable = 0;
+        for (int i = 0; i < rootStep.ItemCount(); ++i)
+            readable += rootStep.Item(i).AccessLevel() > aalDenied ? 1 : 0;
+        step.setAttribute("ItemCount", QString::number(readable));
         SetRootMark(step, "Checked", rootStep.Marks().Checked);
         SetRootMark(step, "Completed", rootStep.Marks().Completed);
         if (const int count = rootStep.Count(); count > 0) {

@@ -23,13 +23,19 @@ void TAuditDataStep::SaveToAuditArchive(TAuditDataArchiveSettings& settings, con
     step.setAttribute("ID", QString::number(FID));
     step.setAttribute("Shif", FShif);
     step.setAttribute("Description", FDescription);
-    step.setAttribute("ItemCount", QString::number(itemCount));
-    step.setAttribute("ChildCount", QString::number(childCount));
-    // What a tree lists when hidden and inactive elements are left out.
-    const auto displayable = [](const auto& elements) {
-        return QString::number(std::ranges::count_if(
-            elements, [](const auto& element) { return element->IsVisible() && element->IsActive(); }));
+    // The counts are of what the writer may read: what he may not is left out with everything below it, counts
+    // included. What a tree lists leaves out hidden and inactive elements too.
+    const auto readable = [](const auto& elements) {
+        return QString::number(
+            std::ranges::count_if(elements, [](const auto& element) { return element->AccessLevel() > aalDenied; }));
     };
+    const auto displayable = [](const auto& elements) {
+        return QString::number(std::ranges::count_if(elements, [](const auto& element) {
+            return element->IsVisible() && element->IsActive() && element->AccessLevel() > aalDenied;
+        }));
+    };
+    step.setAttribute("ItemCount", readable(*FItems));
+    step.setAttribute("ChildCount", readable(*FChildren));
     step.setAttribute("DisplayableItems", displayable(*FItems));
     // The viewer reads the name as it was first written.
     step.setAttribute("FDisplayableChildren", displayable(*FChildren));

@@ -34,12 +34,24 @@ protected:
                        {{"A", engagement}, {"R", root}});
     }
 
+    /// The sections below the root but section `code` and those below it.
+    QStringList sectionsBut(const QString& code) const
+    {
+        return db.rows("select S.STEP_SHIF from AS_AUDIT_STEPS S join AS_AUDIT_STEP_LINKS L "
+                       "on L.ID_FROM = S.STEP_ID and L.AUDIT_ID = S.AUDIT_ID where S.AUDIT_ID = :A and L.ID_TO = :R "
+                       "and L.DISTANCE > 0 and S.STEP_SHIF <> :S and not exists (select 1 from AS_AUDIT_STEP_LINKS U "
+                       "join AS_AUDIT_STEPS P on P.STEP_ID = U.ID_TO and P.AUDIT_ID = U.AUDIT_ID where U.AUDIT_ID = "
+                       "S.AUDIT_ID and U.ID_FROM = S.STEP_ID and P.STEP_SHIF = :S) order by S.STEP_SHIF",
+                       {{"A", engagement}, {"R", root}, {"S", code}});
+    }
+
     Value root;
 };
 
 // Each reads the engagement for whoever may read its root, and the checklists only where he may read the paper: A1,
-// completed and checked, with its marks as stored, but not for MEMBER, who is denied section A. A member denied the
-// engagement, an auditor off the team and an employee without the permission read nothing.
+// completed and checked, with its marks as stored, but not for MEMBER, who is denied section A, and whose tree leaves
+// that section out with everything below it, as the engagement file's does. A member denied the engagement, an auditor
+// off the team and an employee without the permission read nothing.
 TEST_F(ReportDocumentsRightsOnServer, TheDocumentsReportsReadOnlyWhatTheMemberMayReadOfTheEngagement)
 {
     const QString tree = "select STEP_SHIF from REPORT_GET_STEPS_TREE(:A, :ROOT, null) order by STEP_SHIF";
@@ -61,6 +73,7 @@ TEST_F(ReportDocumentsRightsOnServer, TheDocumentsReportsReadOnlyWhatTheMemberMa
         db.scalar("select count(*) from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", {{"A", engagement}}).toInt());
     ASSERT_NE(tasks, "0");
     ASSERT_FALSE(sections().isEmpty());
+    ASSERT_LT(sectionsBut("A").size() + 1, sections().size()) << "section A has sections below it";
 
     struct Case
     {
@@ -70,8 +83,8 @@ TEST_F(ReportDocumentsRightsOnServer, TheDocumentsReportsReadOnlyWhatTheMemberMa
     const QStringList all = sections();
     for (const Case& c : {Case{"LOOKER", all, {"A1", "C1"}, {"A1:113", "C1:002"}, {tasks}},
                           Case{"READER", all, {"A1", "C1"}, {"A1:113", "C1:002"}, {tasks}},
-                          Case{"MEMBER", all, {"C1"}, {"C1:002"}, {tasks}}, Case{"DENIED", {}, {}, {}, {"0"}},
-                          Case{"OUTSIDER", {}, {}, {}, {"0"}}}) {
+                          Case{"MEMBER", sectionsBut("A"), {"C1"}, {"C1:002"}, {tasks}},
+                          Case{"DENIED", {}, {}, {}, {"0"}}, Case{"OUTSIDER", {}, {}, {}, {"0"}}}) {
         SCOPED_TRACE(c.login);
         EXPECT_EQ(read(c.login, tree), c.tree);
         EXPECT_EQ(read(c.login, points), c.points);

@@ -140,6 +140,63 @@ TEST_F(EngagementFileOnServer, AMemberWritesOnlyWhatHeMayReadAndNeedsFullAccessA
     EXPECT_FALSE(QFileInfo::exists(other));
 }
 
+// A section's counts in the file count what its writer may read, as its tree holds it: a section denied to him is left
+// out of its parent's counts with everything below it, and a paper denied alone out of its own section's; what the
+// tree would list is what the file lists.
+TEST_F(EngagementFileOnServer, ASectionsCountsCountOnlyWhatItsWriterMayRead)
+{
+    TestDatabase& db = app.database();
+    const Params on{{"A", firm.engagement}};
+    const QString alone =
+        db.scalar("select first 1 I.ITEM_ID from AS_AUDIT_STEP_ITEMS I join AS_AUDIT_STEPS S on "
+                  "S.STEP_ID = I.STEP_ID and S.AUDIT_ID = I.AUDIT_ID where I.AUDIT_ID = :A and "
+                  "S.STEP_SHIF = 'A.1' and I.ITEM_ACTIVE = 1 and I.ITEM_VISIBLE = 1 order by I.ITEM_ID",
+                  on)
+            .toString();
+    db.execute("update or insert into AS_ACL_STEP_ITEMS (ITEM_ID, AUDIT_ID, EMPLOYEE_ID, ACCESS_LEVEL, CAN_SAVE) "
+               "values (:I, :A, :E, 1, 0) matching (ITEM_ID, AUDIT_ID, EMPLOYEE_ID)",
+               Params(on).set("I", alone).set("E", firm.staff.assistant));
+    giveAssistant("B.1", 1);
+    // What the engagement stores below a section, whoever may read it.
+    const auto stored = [&](const char* count, const char* code) {
+        const QString sql = count == QString("items")
+                                ? "select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and STEP_ID = :S"
+                                : "select count(*) from AS_AUDIT_STEP_LINKS where AUDIT_ID = :A and ID_TO = :S and "
+                                  "DISTANCE = 1";
+        return db.scalar(sql, Params(on).set("S", sectionID(code))).toInt();
+    };
+    const QString b1 = QString::number(sectionID("B.1")), b = QString::number(sectionID("B")),
+                  a1 = QString::number(sectionID("A.1"));
+    asAssistant();
+    const WrittenFile file = write({});
+
+    QStringList counts;
+    const std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& step) {
+        const QJsonArray papers = WrittenFile::asList(step["Items"].toObject()["Item"]);
+        const QJsonArray children = WrittenFile::asList(step["Steps"].toObject()["Step"]);
+        const QString id = step["ID"].toString();
+        if (id == a1 || id == b)
+            counts << QString("%1 items %2 children %3")
+                          .arg(id == a1 ? "A.1" : "B", step["ItemCount"].toString(), step["ChildCount"].toString());
+        // Every paper and section of the file is one that its tree lists.
+        if (step.contains("DisplayableItems")) {
+            EXPECT_EQ(step["DisplayableItems"].toString().toInt(), papers.size())
+                << step["Shif"].toString().toStdString();
+            EXPECT_EQ(step["FDisplayableChildren"].toString().toInt(), children.size())
+                << step["Shif"].toString().toStdString();
+        }
+        for (const QJsonValue& child : children) {
+            EXPECT_NE(child.toObject()["ID"].toString(), b1);
+            walk(child.toObject());
+        }
+    };
+    walk(file.steps());
+    EXPECT_THAT(counts,
+                testing::UnorderedElementsAre(
+                    QString("A.1 items %1 children %2").arg(stored("items", "A.1") - 1).arg(stored("links", "A.1")),
+                    QString("B items %1 children %2").arg(stored("items", "B")).arg(stored("links", "B") - 1)));
+}
+
 // A question of a paper she reads, or a procedure, that refers to a paper of a section she is denied leaves that paper
 // out too: no page of it, and none of its findings, adjustments or files, as the section's own list leaves it out; the
 // line's page and its paper's report do not name it, and the page names the papers she may read.
