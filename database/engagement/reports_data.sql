@@ -5,7 +5,8 @@
 
 -- Every engagement for whoever lists the engagements (VIEW_AUDITS), with the client's names and registration address
 -- as the list of all engagements shows them (VIEW_AUDIT_CLIENTS). The time worked on it is its team's business: it is
--- given only to a member who may read the engagement's root.
+-- given only to a member who may read the engagement's root, and whole, with the time spent on papers he may not read,
+-- as an activity's number of tests counts the tests he may not read; the records themselves go with their papers.
 @rights all read
 create view VIEW_REP_AUDITS as
 select A.AUDIT_ID, A.ORGANISATION_ID, A.AUDIT_SHIF, A.AUDIT_NAME, A.AUDIT_PERIOD, A.AUDIT_PERIOD_FROM, A.AUDIT_PERIOD_TO,

@@ -22,6 +22,8 @@ const Sql kHasAudits{"select iif(exists (select 1 from VIEW_CURRENT_EMPLOYEE_TEA
 const Sql kWorkingAudit{"select WORKING_AUDIT from VIEW_EMPLOYEE_AUDIT_WORK"};
 const Sql kSaveWorkingAudit{"execute procedure UPDATE_WORKING_AUDIT(:WORKING_AUDIT)"};
 const Sql kFirstAudit{"select first 1 AUDIT_ID from VIEW_USER_AUDITS"};
+// Whether the user may still open the engagement, as its opening reads it.
+const Sql kStillOpens{"select count(*) from VIEW_USER_AUDITS where AUDIT_ID = :AUDIT_ID"};
 // A planned engagement has no method yet, and nobody opens it.
 const Sql kRecentAudit{"select CONTRACTOR_NAME, AUDIT_PERIOD, AUDIT_SHIF, AUDIT_NAME from VIEW_USER_AUDITS "
                        "where AUDIT_ID = :AUDIT_ID and AUDIT_HAS_METHOD = 1"};
@@ -133,12 +135,16 @@ void TAuditDataMethods::Save()
 }
 
 // Another user's change of any engagement brings this, so it keeps the engagement the user works on: the one stored
-// in the database is what the user worked on when the program last stopped.
+// in the database is what the user worked on when the program last stopped. One that he may no longer open, as a
+// colleague took him off its team, is let go with its windows, whatever other engagements he is on.
 void TAuditDataMethods::Refresh()
 {
     if (SeesAudits()) {
         Transaction read(VelDM->cnVel, Transaction::ReadOnly);
         ReadNamespacesAndCount(read);
+        if (FHasProjects && FCurrentAuditID >= 0 &&
+            read.scalar(kStillOpens, {{"AUDIT_ID", FCurrentAuditID}}).toInt64() == 0)
+            FCurrentAuditID = -1;
     }
     if (!FHasProjects)
         FCurrentAuditID = -1;

@@ -1,7 +1,12 @@
 #include "app/sample/sample_firm.h"
+#include "app/sample/sample_methodology.h"
+#include "app/sample/sample_rows.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
+#include "engagement/views/steps_form.h"
+#include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
+#include "ui/templates/base/form_utils.h"
 
 #include <gmock/gmock.h>
 
@@ -70,6 +75,34 @@ TEST_F(ColleaguesChanges, TheEngagementsOfferedFollowTheTeamAColleagueKeeps)
     Transaction(manager, Transaction::AutoCommit)
         .execute(SqlText::dynamic("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)"), member);
     EXPECT_TRUE(shows([&] { return command("acChooseAudit").isVisible(); })) << "she may choose it again";
+}
+
+// The assistant works on Calder Mills and stands on the team of Brightwater too. Taken off Calder Mills' team at the
+// manager's computer, she may no longer read a row of it: her main window lets it go, and its window with it, and
+// offers her the engagement she is still on.
+TEST_F(ColleaguesChanges, AnEngagementWhoseTeamAColleagueLeavesHerOffIsLetGoThoughSheIsOnAnother)
+{
+    SampleDatabase rows(db.admin());
+    const qint64 other = addSampleEngagement(rows, firm.method,
+                                             {{"CONTRACTOR_ID", firm.otherClient},
+                                              {"ORGANISATION_ID", firm.organisation.id},
+                                              {"AUDIT_SHIF", "BF-2025"},
+                                              {"AUDIT_NAME", "Brightwater Foods Ltd, year ended 31 December 2025"},
+                                              {"AUDIT_PERIOD", 2025},
+                                              {"AUDIT_TEAM_LEADER", firm.staff.manager}});
+    addTeamMember(rows, other, firm.staff.assistant);
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    ASSERT_TRUE(command("acWorkOnAudit").isEnabled());
+    Connection manager{db.options("OKAFOR")};
+
+    Transaction(manager, Transaction::AutoCommit)
+        .execute(SqlText::dynamic("delete from AUDIT_TEAMS where AUDIT_ID = :A and EMPLOYEE_ID = :E"),
+                 {{"A", firm.engagement}, {"E", firm.staff.assistant}});
+    EXPECT_TRUE(shows([&] { return !command("acWorkOnAudit").isEnabled(); })) << "her engagement is let go";
+    EXPECT_EQ(command("acActiveAuditDocuments").text(), "Project: <none>");
+    EXPECT_EQ(TFormUtils::FindForm<TAuditDataStepsForm>(), nullptr) << "its window is closed";
+    EXPECT_TRUE(command("acChooseAudit").isVisible()) << "she may choose the other";
 }
 
 } // namespace
