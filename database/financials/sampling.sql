@@ -106,10 +106,10 @@ ${TABLE} in ('AD_DOC_DIARY', 'AD_RD_DDS_POKUPKI', 'AD_RD_DDS_PRODAGBI', 'AD_RD_V
 -- Stores a sample's name, description, kind and settings, and returns its key. Without a key it makes a new sample,
 -- whose key is drawn here: a key that the caller chose could be one that the generator hands out later, and another
 -- member's sample would then fail, so a key names a sample that is there. A sample stays with its engagement and
--- ledger. A key that names none of the engagement's samples, deleted by a colleague meanwhile, is refused as a change
--- at the same moment. CHANGED_COLUMNS, where given, holds each column that the window changed between commas
--- (",SAMPLE_NAME,"), and only those are written: the others are read from the sample, held until the write, so that
--- what a colleague stored meanwhile stays. Without it every column is written.
+-- ledger. A key that names none of the engagement's samples, deleted by a colleague meanwhile, is refused as gone, and
+-- one of another of its ledgers as an incorrect operation. CHANGED_COLUMNS, where given, holds each column that the
+-- window changed between commas (",SAMPLE_NAME,"), and only those are written: the others are read from the sample,
+-- held until the write, so that what a colleague stored meanwhile stays. Without it every column is written.
 @rights Audits
 create procedure UPDATE_AD_SAMPLES (SAMPLE_ID DOM_ID, AUDIT_ID DOM_ID, TABLE_ID DOM_ID, SAMPLE_DATA DOM_MEMO,
     SAMPLE_NAME varchar(60), SAMPLE_DESCRIPTION varchar(255), BUILDIN_TABLE varchar(31), SAMPLE_TYPE varchar(100),
