@@ -82,8 +82,11 @@ void TVelDM::OpenDatabase(const ConnectionOptions& options)
             std::throw_with_nested(RestoreStoppedPartWay(options, trial));
         throw;
     }
+    // Under an alias, the file it stands for is learnt while the server still opens the database for everybody, as
+    // only it tells where the trial stands once the server keeps an ordinary login out.
+    const QString file = NoteFileOfAlias(options, cnVel);
     if (!options.isEmbedded() && Transaction(cnVel, Transaction::ReadOnly).scalar(kShutdownMode).toInt() != 0) {
-        if (const QString trial = TrialRestoredBeside(options); !trial.isEmpty()) {
+        if (const QString trial = TrialRestoredBeside(options, file); !trial.isEmpty()) {
             CloseDatabase();
             throw RestoreStoppedPartWay(options, trial);
         }

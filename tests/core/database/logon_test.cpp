@@ -172,98 +172,120 @@ TEST(Logon, ARefusedLoginReturnsToTheDialog)
 // A restore in place on another computer's server ends with the tool's own replace, which drops the database and makes
 // it anew, shut down for all but itself until its very end; the backup stands whole beside it as a trial until then. A
 // replace killed part way left half a firm under the name, which the administrator's logon opened as the firm and an
-// ordinary login was refused with the server's bare "shutdown".
+// ordinary login was refused with the server's bare "shutdown". Under an alias, which names no folder, the logon did
+// not know where to look for the trial, and said no more than "shutdown" to anybody.
 TEST(Logon, ADatabaseWhoseRestoreInPlaceStoppedPartWayIsNotOpenedAndTheWayBackIsTold)
 {
     TestServices services(TestServices::Server);
     services.addUser("ANNA");
     services.restart("ANNA");
-    const QStringList arguments = ProgramArguments().mid(1);
+    const QStringList byPath = ProgramArguments().mid(1);
     services.stop();
     UiDriver& ui = services.ui;
     TestDatabase& database = services.database();
     database.admin().close();
-
-    // The server is named with its port, as from elsewhere, so that the restore cannot rename a file there.
-    TDatabaseItem item;
-    item.LocalConnection = false;
-    item.ServerName = QString("%1/%2").arg(services.server().host()).arg(services.server().port());
-    item.DatabaseName = database.fileName();
-    item.SetUserName("SYSDBA");
-    item.SetPassword(TestServer::passwordOf("SYSDBA"));
-    item.NoLogonDlg = true;
+    services.server().addAlias("firm", database.fileName());
     const QTemporaryDir folder;
-    const QString backup = folder.filePath("firm.fbk");
-    const auto expectLog = [&](const std::string& text) {
-        ui.expectDialog<TFDLogResult>([&ui, text](TFDLogResult& log) {
-            EXPECT_THAT(log.Text().toStdString(), testing::HasSubstr(text));
-            ui.trigger(log, "acClose");
-        });
-    };
-    expectLog("Process completed.");
-    ASSERT_TRUE(item.Backup(backup, {}, false, true));
 
-    // The replace, the second run of the tool, is killed once it has begun the database anew.
-    const auto inode = [](const QString& file) {
-        struct stat status = {};
-        return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : 0;
-    };
-    const auto before = inode(database.fileName());
-    const qint64 size = QFileInfo(database.fileName()).size();
-    std::vector<pid_t> seen;
-    bool killed = false;
-    QTimer killer;
-    QObject::connect(&killer, &QTimer::timeout, [&] {
-        for (const auto& [pid, writes] : test::ToolsRunning("gbak")) {
-            if (std::ranges::find(seen, pid) == seen.end())
-                seen.push_back(pid);
-            const qint64 written = QFileInfo(database.fileName()).size();
-            if (seen.size() == 2 && seen.back() == pid && (inode(database.fileName()) != before || written < size) &&
-                written > 0) {
-                ::kill(pid, SIGKILL);
-                killed = true;
-                killer.stop();
-            }
+    // The same list of databases, whose entry names the database by its alias.
+    QStringList byAlias;
+    for (const QString& argument : byPath) {
+        if (!argument.startsWith("--config=")) {
+            byAlias << argument;
+            continue;
         }
-    });
-    killer.start(1);
-    expectLog("restored whole beside it");
-    EXPECT_FALSE(item.Restore(backup, roReplace, false, true));
-    killer.stop();
-    ASSERT_TRUE(killed) << "the replace ended before it could be killed";
-    const QString trial = database.fileName() + ".restore.partial";
-    QString halfKept;
-
-    // The same for each login, and once more where the replace had dropped the database and made none yet.
-    for (const QString login : {"SYSDBA", "ANNA", "dropped"}) {
-        SCOPED_TRACE(login.toStdString());
-        if (login == "dropped") {
-            const QString half = database.fileName() + ".half";
-            ASSERT_TRUE(QFile::rename(database.fileName(), half));
-            halfKept = half;
-        }
-        ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
-            const QString user = login == "dropped" ? "ANNA" : login;
-            ui.type(dialog, "edUser", user);
-            ui.type(dialog, "edPassword", TestServer::passwordOf(user));
-            ui.trigger(dialog, "acLogin");
-        });
-        ui.expectError("stopped part way, and the server holds no more than half of the database under its name.\n\n"
-                       "Nothing of the backup is lost: it stands restored whole beside the database, as \"" +
-                       trial + "\" on the server");
-        ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) { ui.trigger(dialog, "acCancel"); });
-        EXPECT_FALSE(services.startWith(arguments));
-        ui.verify();
+        TDatabaseList list("Default");
+        ASSERT_TRUE(list.LoadFromFile(argument.mid(qstrlen("--config="))));
+        list.Items().front()->DatabaseName = "firm";
+        list.SaveToFile(folder.filePath("aliases.xml"));
+        byAlias << "--config=" + folder.filePath("aliases.xml");
     }
 
-    ASSERT_TRUE(QFile::rename(halfKept, database.fileName()));
+    for (const bool alias : {false, true}) {
+        SCOPED_TRACE(alias ? "alias" : "path");
+        const QStringList& arguments = alias ? byAlias : byPath;
+        // The server is named with its port, as from elsewhere, so that the restore cannot rename a file there.
+        TDatabaseItem item;
+        item.LocalConnection = false;
+        item.ServerName = QString("%1/%2").arg(services.server().host()).arg(services.server().port());
+        item.DatabaseName = alias ? "firm" : database.fileName();
+        item.SetUserName("SYSDBA");
+        item.SetPassword(TestServer::passwordOf("SYSDBA"));
+        item.NoLogonDlg = true;
+        const QString backup = folder.filePath("firm.fbk");
+        const auto expectLog = [&](const std::string& text) {
+            ui.expectDialog<TFDLogResult>([&ui, text](TFDLogResult& log) {
+                EXPECT_THAT(log.Text().toStdString(), testing::HasSubstr(text));
+                ui.trigger(log, "acClose");
+            });
+        };
+        expectLog("Process completed.");
+        ASSERT_TRUE(item.Backup(backup, {}, false, true));
 
-    // Restored again in its place, the database opens whole, and nothing is said.
-    expectLog("Process completed.");
-    EXPECT_TRUE(item.Restore(backup, roReplace, false, true));
-    ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) { ui.trigger(dialog, "acLogin"); });
-    ASSERT_TRUE(services.startWith(arguments));
-    EXPECT_EQ(VelServices->GetUser().GetName(), "ANNA");
+        // The replace, the second run of the tool, is killed once it has begun the database anew.
+        const auto inode = [](const QString& file) {
+            struct stat status = {};
+            return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : 0;
+        };
+        const auto before = inode(database.fileName());
+        const qint64 size = QFileInfo(database.fileName()).size();
+        std::vector<pid_t> seen;
+        bool killed = false;
+        QTimer killer;
+        QObject::connect(&killer, &QTimer::timeout, [&] {
+            for (const auto& [pid, writes] : test::ToolsRunning("gbak")) {
+                if (std::ranges::find(seen, pid) == seen.end())
+                    seen.push_back(pid);
+                const qint64 written = QFileInfo(database.fileName()).size();
+                if (seen.size() == 2 && seen.back() == pid &&
+                    (inode(database.fileName()) != before || written < size) && written > 0) {
+                    ::kill(pid, SIGKILL);
+                    killed = true;
+                    killer.stop();
+                }
+            }
+        });
+        killer.start(1);
+        expectLog("restored whole beside it");
+        EXPECT_FALSE(item.Restore(backup, roReplace, false, true));
+        killer.stop();
+        ASSERT_TRUE(killed) << "the replace ended before it could be killed";
+        const QString trial = database.fileName() + ".restore.partial";
+        QString halfKept;
+
+        // The same for each login, and once more where the replace had dropped the database and made none yet.
+        for (const QString login : {"ANNA", "SYSDBA", "dropped"}) {
+            SCOPED_TRACE(login.toStdString());
+            if (login == "dropped") {
+                const QString half = database.fileName() + ".half";
+                ASSERT_TRUE(QFile::rename(database.fileName(), half));
+                halfKept = half;
+            }
+            ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
+                const QString user = login == "dropped" ? "ANNA" : login;
+                ui.type(dialog, "edUser", user);
+                ui.type(dialog, "edPassword", TestServer::passwordOf(user));
+                ui.trigger(dialog, "acLogin");
+            });
+            ui.expectError("stopped part way, and the server holds no more than half of the database under its "
+                           "name.\n\nNothing of the backup is lost: it stands restored whole beside the database, as "
+                           "\"" +
+                           trial + "\" on the server");
+            ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) { ui.trigger(dialog, "acCancel"); });
+            EXPECT_FALSE(services.startWith(arguments));
+            ui.verify();
+        }
+
+        ASSERT_TRUE(QFile::rename(halfKept, database.fileName()));
+
+        // Restored again in its place, the database opens whole, and nothing is said.
+        expectLog("Process completed.");
+        EXPECT_TRUE(item.Restore(backup, roReplace, false, true));
+        ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) { ui.trigger(dialog, "acLogin"); });
+        ASSERT_TRUE(services.startWith(arguments));
+        EXPECT_EQ(VelServices->GetUser().GetName(), "ANNA");
+        services.stop();
+    }
 }
 
 TEST(DatabaseEvents, ReachTheirCallbacksUntilUnregisteredAndSurviveReopening)

@@ -20,6 +20,8 @@
 #include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstdio>
@@ -123,9 +125,33 @@ Command PrepareTool(const TDatabaseItem& database, QMap<QString, QString>* given
 }
 
 /// The one name of the trial database beside a database on another computer's server.
+constexpr auto kTrialSuffix = ".restore.partial";
+
 QString TrialNameBeside(const QString& file)
 {
-    return file + ".restore.partial";
+    return file + kTrialSuffix;
+}
+
+/// Whether a server's database is named by its file, not by an alias.
+bool NamesItsFile(const QString& database)
+{
+    return database.contains(u'/') || database.contains(u'\\');
+}
+
+/// Where this computer keeps the file that an alias of a server stands for.
+QString AliasFileKey(const ConnectionOptions& database)
+{
+    // An entry may give the port after the server's name, as the server's own tools write it.
+    const QString server = database.port ? QString("%1/%2").arg(database.host).arg(database.port) : database.host;
+    const QString alias = server.toLower() + u':' + database.database;
+    return "Databases/FilesOfAliases/" + QString::fromLatin1(QUrl::toPercentEncoding(alias));
+}
+
+void RememberFileOfAlias(const ConnectionOptions& database, const QString& file)
+{
+    if (!database.isEmbedded() && !NamesItsFile(database.database) && NamesItsFile(file) &&
+        QSettings().value(AliasFileKey(database)).toString() != file)
+        QSettings().setValue(AliasFileKey(database), file);
 }
 
 bool IsThisComputer(const QString& host)
@@ -541,6 +567,8 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
     QString file = DatabaseName;
     try {
         file = connect(DatabaseName)->defaultTransaction().scalar(kDatabaseFile).toString().trimmed();
+        // A replace through the alias that stops part way leaves it a half database that the logon cannot look into.
+        RememberFileOfAlias(GetConnectionOptions(), file);
     } catch (const Error&) {
     }
     // A database on this computer's disk is restored as a new database beside it, which takes its place by a rename
@@ -630,12 +658,30 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
     return false;
 }
 
-QString TrialRestoredBeside(const ConnectionOptions& database)
+QString NoteFileOfAlias(const ConnectionOptions& database, Connection& open)
 {
-    if (database.isEmbedded() || !(database.database.contains(u'/') || database.database.contains(u'\\')))
+    if (database.isEmbedded() || NamesItsFile(database.database))
+        return {};
+    try {
+        const QString file = Transaction(open, Transaction::ReadOnly).scalar(kDatabaseFile).toString().trimmed();
+        RememberFileOfAlias(database, file);
+        return file;
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+QString TrialRestoredBeside(const ConnectionOptions& database, const QString& file)
+{
+    if (database.isEmbedded())
+        return {};
+    const QString known = !file.isEmpty()                   ? file
+                          : NamesItsFile(database.database) ? database.database
+                                                            : QSettings().value(AliasFileKey(database)).toString();
+    if (!NamesItsFile(known))
         return {};
     ConnectionOptions trial = database;
-    trial.database = TrialNameBeside(database.database);
+    trial.database = TrialNameBeside(known);
     try {
         // A trial that is itself still being restored, or was cut off, is no backup to put back.
         Connection connection(trial);
@@ -647,15 +693,17 @@ QString TrialRestoredBeside(const ConnectionOptions& database)
 
 Error RestoreStoppedPartWay(const ConnectionOptions& database, const QString& trial)
 {
+    // Under an alias the server's administrator needs the file that it stands for, which the trial's name gives.
+    const QString file = trial.endsWith(kTrialSuffix) ? trial.chopped(int(qstrlen(kTrialSuffix))) : database.database;
     return Error(
         BackupTool::tr("The database \"%1\" on the server %2 is not whole: a restore in its place is under way, "
                        "or it stopped part way, and the server holds no more than half of the database under "
                        "its name.\n\nNothing of the backup is lost: it stands restored whole beside the "
                        "database, as \"%3\" on the server. Once no restore is under way, restore the backup "
                        "in the database's place again (Databases, the database's entry, Restore, \"Replace "
-                       "database\"), or have the server's administrator put \"%3\" in the place of \"%1\". "
+                       "database\"), or have the server's administrator put \"%3\" in the place of \"%4\". "
                        "Then log on again.")
-            .arg(database.database, database.host, trial));
+            .arg(database.database, database.host, trial, file));
 }
 
 void RemoveRestoresLeftBehind(const TDatabaseList& list)

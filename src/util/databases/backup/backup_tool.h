@@ -22,11 +22,18 @@ bool ServerFileIsReachable(const TDatabaseItem& database, const QString& fileNam
 /// Whether the entry's database file is there, as far as this computer can see: a server elsewhere is not asked.
 bool DatabaseFileExists(const TDatabaseItem& database);
 
+/// For a database named by an alias, the file on the server's disk that the alias stands for, read through `open`, a
+/// connection to it, and kept on this computer for a logon that the server refuses under that alias; empty for a
+/// database named by its path. Never raises.
+QString NoteFileOfAlias(const ConnectionOptions& database, Connection& open);
+
 /// The trial database that a restore in place on a server elsewhere keeps beside the database until the tool's own
 /// replace has succeeded, when it stands there whole: the database under its name is then the replace's, gone or half
-/// made, which the tool keeps shut down until its very end. Empty for a database named by an alias, which names no
-/// folder for a trial, and where no whole trial stands. Asks the server with the login of `database`; never raises.
-QString TrialRestoredBeside(const ConnectionOptions& database);
+/// made, which the tool keeps shut down until its very end. `file` is the database's file on the server where the
+/// caller has read it; otherwise a database named by an alias is looked for beside the file that this computer last
+/// learnt the alias stands for (NoteFileOfAlias, or a restore through it). Empty where no whole trial stands, or no
+/// file is known. Asks the server with the login of `database`; never raises.
+QString TrialRestoredBeside(const ConnectionOptions& database, const QString& file = {});
 
 /// The error that tells the user that a restore in place of `database` is under way or stopped part way, and how to
 /// put the database back from `trial`, the backup restored whole beside it.
