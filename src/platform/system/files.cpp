@@ -203,9 +203,34 @@ bool replaceFileBy(const QString& path, const std::function<bool(const QString& 
         return false;
     if (!QFileInfo(partial).isFile())
         throw WriteError(Files::tr("Cannot write \"%1\": %2").arg(target, Files::tr("nothing was written")));
-    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0)
-        throw writeFailure(target, QString::fromLocal8Bit(strerror(errno)));
+    if (const QString failure = moveIntoPlace(partial, target); !failure.isEmpty())
+        throw writeFailure(target, failure);
     return true;
+}
+
+QString moveIntoPlace(const QString& partial, const QString& target)
+{
+    const auto failure = [] { return QString::fromLocal8Bit(strerror(errno)); };
+    const QByteArray from = QFile::encodeName(partial);
+    const int folder =
+        ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return failure();
+    const int file = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    const auto closing = qScopeGuard([&] {
+        if (file >= 0)
+            ::close(file);
+        ::close(folder);
+    });
+    // A file that another account's program wrote, such as the database server's, may be closed to this one: then its
+    // whole file system is forced.
+    if ((file >= 0 ? ::fsync(file) : ::syncfs(folder)) != 0 || ::fsync(folder) != 0)
+        return failure();
+    if (::rename(from.constData(), QFile::encodeName(target).constData()) != 0)
+        return failure();
+    // The file has its place; until the folder is on the disk, a crash may give the old one back, whole.
+    ::fsync(folder);
+    return {};
 }
 
 QString makeFolder(const QString& path)

@@ -60,6 +60,12 @@ void replaceFileWith(const QString& path, const std::function<QByteArray()>& mak
 /// new file is removed and `path` keeps its old content. Returns what `write` returned.
 bool replaceFileBy(const QString& path, const std::function<bool(const QString& partial)>& write);
 
+/// Puts `partial`, a whole file that any program wrote, in the place of `target` in one step. The file and its folder
+/// are forced to the disk first, and the folder again after, so that a crash at any moment leaves under the name either
+/// the old file or the whole new one: renamed unforced, the new file may lose its pages while the old one is gone.
+/// Returns an empty text, or the system's words for what failed; `target` is then as it was.
+QString moveIntoPlace(const QString& partial, const QString& target);
+
 /// A free name beside `target` for a file that is to take its place. Only the name is reserved: whoever writes the
 /// file creates it, as a tool or a server may refuse to write into a file that exists.
 QString partialNameBeside(const QString& target);

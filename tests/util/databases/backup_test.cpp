@@ -2,6 +2,7 @@
 #include "platform/system/desktop.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
+#include "platform/system/process.h"
 #include "platform/widgets/help_context.h"
 #include "support/database/test_database.h"
 #include "support/database/test_server.h"
@@ -21,6 +22,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 
@@ -127,6 +129,30 @@ struct Backup : ListFixture
     {
         return QDir(QFileInfo(databaseFile).path()).entryList({"*.partial"}, QDir::Files);
     }
+
+    /// Runs the test that is running now once more, in a program of its own under strace with `options`, and returns
+    /// what strace saw of its main thread: one system call a line, each descriptor with the path it stands for.
+    QStringList runTraced(const QStringList& options) const
+    {
+        // It is in the project's package list: a machine without it is not set up, and the test says so.
+        const QString strace = findProgram("strace");
+        if (strace.isEmpty()) {
+            ADD_FAILURE() << "needs strace (the package strace) to see the program's own system calls";
+            return {};
+        }
+        const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+        const QString trace = folder.filePath("calls.trace");
+        const ProcessResult run =
+            runProcess({strace,
+                        QStringList{"-y", "-s", "4096", "-o", trace} + options +
+                            QStringList{"--", QCoreApplication::applicationFilePath(),
+                                        QString("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())},
+                        {{kTraced, "1"}}});
+        EXPECT_TRUE(run.succeeded() && run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
+        return QString::fromUtf8(readFile(trace)).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    static constexpr auto kTraced = "QUENLEY_TEST_TRACED";
 
     UiDriver ui;
 };
@@ -716,6 +742,71 @@ TEST_F(Backup, ARestoreInPlaceThroughAnAliasKeepsTheDatabaseUntilTheBackupHasRes
         EXPECT_EQ(leftBeside(), QStringList());
         addLater();
     }
+}
+
+// A new backup, and a restored database on this computer, took the old file's place by a rename that nothing had forced
+// to the disk: a crash soon after could leave under the name a file whose pages the disk had never received, with the
+// old one gone. Each must be on the disk, and its folder, before the rename, and the folder again after it.
+TEST_F(Backup, ANewBackupOrRestoredDatabaseTakesTheOldOnesPlaceOnlyOnceItIsOnTheDisk)
+{
+    if (!qEnvironmentVariableIsSet(kTraced)) {
+        const QStringList calls = runTraced({"-e", "trace=fsync,fdatasync,syncfs,rename,renameat,renameat2"});
+        static const QRegularExpression moved(R"re(^rename\("([^"]+\.partial)", "([^"]+)"\) = 0$)re");
+        const auto forced = [&](qsizetype line, const QString& path) {
+            return line >= 0 && line < calls.size() && calls[line].startsWith("fsync(") &&
+                   calls[line].contains('<' + path + '>') && calls[line].endsWith("= 0");
+        };
+        QStringList replaced;
+        qsizetype last = -1;
+        for (qsizetype at = 0; at < calls.size(); ++at) {
+            const QRegularExpressionMatch match = moved.match(calls[at]);
+            if (!match.hasMatch())
+                continue;
+            const QString partial = match.captured(1), target = match.captured(2);
+            const QString parent = QFileInfo(target).absolutePath();
+            bool fileBefore = false, folderBefore = false;
+            for (qsizetype before = last + 1; before < at; ++before) {
+                fileBefore = fileBefore || forced(before, partial);
+                folderBefore = folderBefore || forced(before, parent);
+            }
+            EXPECT_TRUE(fileBefore) << "the new file was not forced before it took the place of "
+                                    << target.toStdString();
+            EXPECT_TRUE(folderBefore) << "its folder was not forced before the rename over " << target.toStdString();
+            EXPECT_TRUE(forced(at + 1, parent))
+                << "the folder was not forced after the rename over " << target.toStdString();
+            replaced << QFileInfo(target).suffix();
+            last = at;
+        }
+        replaced.sort();
+        EXPECT_EQ(replaced, (QStringList{"fbk", "fbk", "fbk", "fdb", "fdb"})) << calls.join(u'\n').toStdString();
+        return;
+    }
+
+    // A standalone database's backup, made and made again, and its restore in its place.
+    TestDatabase standalone(TestDatabase::Blank);
+    addEvidence(standalone);
+    TDatabaseItem& own = closedEntryFor(standalone);
+    const QString ownBackup = folder.filePath("standalone.fbk");
+    for (int run = 0; run < 2; ++run) {
+        expectLog(HasSubstr("Process completed."));
+        ASSERT_TRUE(own.Backup(ownBackup, {}, false, true));
+    }
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(own.Restore(ownBackup, roReplace, false, true));
+    EXPECT_EQ(evidenceIn(own), "Опис");
+
+    // A database on this computer's server, backed up by the server and restored in its place.
+    TestServer server;
+    TestDatabase onServer(server, TestDatabase::Blank);
+    addEvidence(onServer);
+    TDatabaseItem& served = closedEntryFor(onServer);
+    const QString servedBackup = folder.filePath("server.fbk");
+    ASSERT_TRUE(ServerFileIsReachable(served, servedBackup));
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(served.Backup(servedBackup, {}, false, false));
+    expectLog(HasSubstr("taken the place"));
+    ASSERT_TRUE(served.Restore(servedBackup, roReplace, false, true));
+    EXPECT_EQ(evidenceIn(served), "Опис");
 }
 
 // A new database whose backup fails to restore is no database: the tool left what it had made of it, which the

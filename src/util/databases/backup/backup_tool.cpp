@@ -188,10 +188,10 @@ bool ReplaceThroughServer(const QString& target, const std::function<bool(const 
                         .arg(partial, target));
         return true;
     }
-    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (const QString failure = moveIntoPlace(partial, target); !failure.isEmpty()) {
         showWarning(BackupTool::tr("The backup is whole in \"%1\", but it cannot take the place of \"%2\": %3. "
                                    "\"%2\" was left as it was.")
-                        .arg(partial, target, QString::fromLocal8Bit(strerror(errno))));
+                        .arg(partial, target, failure));
     }
     return true;
 }
@@ -594,9 +594,9 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
             run.Note(tr("The database is in use: it was left as it was. Restore it again when nobody works in it."));
             return false;
         }
-        if (::rename(QFile::encodeName(beside).constData(), QFile::encodeName(file).constData()) != 0) {
+        if (const QString failure = moveIntoPlace(beside, file); !failure.isEmpty()) {
             run.Note(tr("The restored database cannot take the place of \"%1\": %2. \"%1\" was left as it was.")
-                         .arg(file, QString::fromLocal8Bit(strerror(errno))));
+                         .arg(file, failure));
             return false;
         }
         run.Note(tr("The restored database has taken the place of the old one."));
