@@ -28,6 +28,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <csignal>
 
 #include <sys/file.h>
@@ -807,6 +808,65 @@ TEST_F(Backup, ANewBackupOrRestoredDatabaseTakesTheOldOnesPlaceOnlyOnceItIsOnThe
     expectLog(HasSubstr("taken the place"));
     ASSERT_TRUE(served.Restore(servedBackup, roReplace, false, true));
     EXPECT_EQ(evidenceIn(served), "Опис");
+}
+
+// On this computer's server the restored database takes the old one's place by a rename, once nobody works in the old
+// one. A colleague who logged on between that look and the rename worked on in the old file after it had lost its
+// name, and what he saved was in no database. Here the rename is held back for a second and a half, and the colleague
+// logs on while it waits: he gets into the new database, or the old one stays.
+TEST_F(Backup, AColleagueWhoLogsOnWhileTheRestoredDatabaseTakesItsPlaceSavesIntoTheNewOne)
+{
+    if (!qEnvironmentVariableIsSet(kTraced)) {
+        runTraced(
+            {"-e", "trace=rename,renameat,renameat2", "-e", "inject=rename,renameat,renameat2:delay_enter=1500000"});
+        return;
+    }
+    TestServer server;
+    server.addLogin("ANNA");
+    TestDatabase database(server, TestDatabase::Blank);
+    addEvidence(database);
+    database.execute("grant select, insert on EVIDENCE to ANNA");
+    TDatabaseItem& item = closedEntryFor(database);
+    const QString backup = folder.filePath("whole.fbk");
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(item.Backup(backup, {}, false, true));
+
+    // The colleague begins once this thread waits in the rename of the restored database.
+    const QString waitsIn = QString("/proc/self/task/%1/syscall").arg(::gettid());
+    const auto renaming = [&] {
+        const QByteArray call = readFile(waitsIn).split(' ').front();
+        return (call == "82" || call == "264" || call == "316") && !partialsBeside(database.fileName()).isEmpty();
+    };
+    std::atomic<bool> saved = false;
+    std::atomic<bool> sawTheRename = false;
+    std::unique_ptr<QThread> colleague(QThread::create([&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!renaming() && waited.elapsed() < 60'000)
+            QThread::msleep(1);
+        sawTheRename = renaming();
+        while (!saved && waited.elapsed() < 90'000) {
+            try {
+                Connection anna(server.options(database.fileName(), "ANNA"));
+                anna.defaultTransaction().execute(Sql{"insert into EVIDENCE values ('colleague')"});
+                anna.defaultTransaction().commit();
+                saved = true;
+            } catch (const Error&) {
+                QThread::msleep(10);
+            }
+        }
+    }));
+    colleague->start();
+    expectLog(testing::_);
+    const bool restored = item.Restore(backup, roReplace, false, true);
+    colleague->wait();
+    ASSERT_TRUE(sawTheRename) << "the restore ended before the colleague could log on";
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(restored);
+    Connection reader(item.GetConnectionOptions());
+    EXPECT_EQ(reader.defaultTransaction().scalar(Sql{"select count(*) from EVIDENCE where NOTE = 'colleague'"}).toInt(),
+              1)
+        << "the colleague's row went into the file that lost its name";
 }
 
 // A new database whose backup fails to restore is no database: the tool left what it had made of it, which the

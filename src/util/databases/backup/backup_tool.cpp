@@ -124,6 +124,29 @@ Command PrepareTool(const TDatabaseItem& database, QMap<QString, QString>* given
                             {"ISC_PASSWORD", login.value("password")}}};
 }
 
+/// Shuts the entry's database on the server for everybody, the administrator too, once nobody is attached, and
+/// refuses while anybody is; or opens it again to all. Whether the server did so.
+bool ShutDown(const TDatabaseItem& database, const QMap<QString, QString>& login, bool shut)
+{
+    const QString tool = findProgram("gfix");
+    if (tool.isEmpty())
+        return false;
+    QStringList arguments = shut ? QStringList{"-shut", "full", "-attach", "0"} : QStringList{"-online", "normal"};
+    if (!database.LocalConnection)
+        arguments << "-role"
+                  << "RDB$ADMIN";
+    arguments << Operand(database.DatabaseString());
+    try {
+        return runProcess({.program = tool,
+                           .arguments = arguments,
+                           .environment = {{"ISC_USER", ExactUserName(login.value("user_name"))},
+                                           {"ISC_PASSWORD", login.value("password")}}})
+            .succeeded();
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 /// The one name of the trial database beside a database on another computer's server.
 constexpr auto kTrialSuffix = ".restore.partial";
 
@@ -590,13 +613,20 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
                 return isFileInUse(DatabaseName);
             }
         };
-        if (inUse()) {
+        // A colleague who logs on after that look would still be let in until the rename, and work on in the old file
+        // once it had lost its name: the server shuts the database for everybody first, which it refuses while
+        // anybody is attached, and the file that loses its name stays shut.
+        if (inUse() || !ShutDown(*this, login, true)) {
             run.Note(tr("The database is in use: it was left as it was. Restore it again when nobody works in it."));
             return false;
         }
         if (const QString failure = moveIntoPlace(beside, file); !failure.isEmpty()) {
             run.Note(tr("The restored database cannot take the place of \"%1\": %2. \"%1\" was left as it was.")
                          .arg(file, failure));
+            if (!ShutDown(*this, login, false))
+                run.Note(tr("The server did not open \"%1\" to its users again: have its administrator bring it "
+                            "online (gfix -online).")
+                             .arg(file));
             return false;
         }
         run.Note(tr("The restored database has taken the place of the old one."));
