@@ -20,6 +20,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <set>
 
@@ -208,9 +210,17 @@ bool TOfflinePackageWriter::GetOfflineData(const QString& givenName, std::vector
     }
     engagementsDocument.save(package.Path() + kEngagementsFile);
 
-    if (!fileName.isEmpty()) {
+    // The portable file is written beside its name, and takes it only once the server has committed the package: a
+    // file of a package that the server never took would be installed elsewhere and worked on, and its return refused.
+    const QString portable = fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath();
+    const QString packed = portable.isEmpty() ? QString() : partialNameBeside(portable);
+    const auto removePacked = qScopeGuard([&] {
+        if (!packed.isEmpty())
+            QFile::remove(packed);
+    });
+    if (!portable.isEmpty()) {
         steps.Root(tr("Compressing data"));
-        PackPortableFile(package.Path(), fileName, id, takenOn, name, connection.ID());
+        PackPortableFile(package.Path(), packed, id, takenOn, name, connection.ID());
         steps.EndRoot();
     }
 
@@ -219,8 +229,13 @@ bool TOfflinePackageWriter::GetOfflineData(const QString& givenName, std::vector
     AddListItem(list, id, takenOn, name);
     write.commit();
     read.commit();
-    list.Element().document().save(listFile);
+    // The server has the package now, so its folder stays whatever follows.
     package.Keep();
+    list.Element().document().save(listFile);
+    if (!portable.isEmpty()) {
+        if (const QString failure = moveIntoPlace(packed, portable); !failure.isEmpty())
+            throw writeFailure(portable, failure);
+    }
     return exported > 0;
 }
 

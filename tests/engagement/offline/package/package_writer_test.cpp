@@ -132,6 +132,30 @@ TEST_F(TakingOffline, TakesNothingWithoutEngagementsOrTheRightAndFailingLeavesNo
     EXPECT_EQ(db.scalar("select count(*) from CORE_OFFLINE_DATA where DATA_NAME = 'Hers'").toInt(), 0);
 }
 
+// The portable file was written before the server committed its package: where the commit failed, the member held a
+// file of a package that the server never took, which he would install elsewhere and work on, and whose return the
+// server would refuse. A commit that the server refuses here leaves no file; the next take writes one.
+TEST_F(TakingOffline, APortableFileIsLeftOnlyOfAPackageThatTheServerTook)
+{
+    db.execute("create exception TEST_COMMIT_REFUSED 'The server refused the commit.'");
+    db.execute("create trigger TEST_REFUSE_COMMIT on transaction commit as begin if (exists(select 1 from "
+               "CORE_OFFLINE_DATA where DATA_NAME = 'Refused')) then exception TEST_COMMIT_REFUSED; end");
+    db.execute("grant select on CORE_OFFLINE_DATA to trigger TEST_REFUSE_COMMIT");
+    // A connection reads the database's triggers when it attaches.
+    app.restart();
+    const QTemporaryDir folder;
+    const QString portable = folder.filePath("Data.offline");
+    EXPECT_THAT(errorOf([&] { take({firm.engagement}, "Refused", portable); }),
+                testing::HasSubstr("The server refused the commit."));
+    EXPECT_EQ(db.scalar("select count(*) from CORE_OFFLINE_DATA").toInt(), 0);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList()) << "a file of a package the server lacks";
+    EXPECT_TRUE(!QFileInfo::exists(base()) || QDir(base()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+
+    ASSERT_TRUE(take({firm.engagement}, "Taken", portable));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Data.offline"});
+    EXPECT_THAT(entriesOf(portable), testing::Contains(QString(kEngagementsFile)));
+}
+
 TEST(TakingOfflineFromAnEntryWithoutID, SaysWhereTheEntryGetsOne)
 {
     TestApp app{TestApp::Server, TestApp::NotStarted};
