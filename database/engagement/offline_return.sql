@@ -122,8 +122,9 @@ end
 
 -- The engagement of the copy's logged deletion LOG_ID, as the log holds it: the deleted row's AUDIT_ID, or else that of
 -- a row deleted with it that it named by that row's own key, as a finding's details name their finding, up to DEPTH
--- such steps; null where the log tells none. A row whose key does not name its engagement comes back with its own.
--- Read from the prepared log, as its owner.
+-- such steps, or else that of the row it names so that the copy still has, as a detail deleted alone names a finding
+-- that stays; null where neither tells one. A row whose key does not name its engagement comes back with its own.
+-- Read from the prepared log and the copy's tables, as its owner.
 @rights none
 create function OFFLINE_DELETED_AUDIT (LOG_ID DOM_ID, DEPTH smallint = 3) returns varchar(255)
 as
@@ -131,6 +132,8 @@ declare AUDIT_ID varchar(255);
 declare FIELD_NAME DOM_OBJECT_NAME;
 declare OLD_VALUE varchar(255);
 declare PARENT_ID DOM_ID;
+declare OWNER_TABLE DOM_OBJECT_NAME;
+declare OWNER_KEY DOM_OBJECT_NAME;
 begin
     select first 1 K.FIELD_VALUE from GTT_OFFLINE_CHANGE_KEY K where K.ID = :LOG_ID and K.FIELD_NAME = 'AUDIT_ID'
     into :AUDIT_ID;
@@ -151,6 +154,29 @@ begin
             if (AUDIT_ID is not null) then
                 return AUDIT_ID;
         end
+    -- The rows that the deleted one referred to by a column of its own, which the copy still has and which name their
+    -- engagement. The names come from the catalogue, the value is a parameter.
+    for select trim(F.FIELD_NAME), F.OLD_VALUE, trim(P.RDB$RELATION_NAME), trim(PS.RDB$FIELD_NAME)
+        from IBE$LOG_FIELDS F
+        join GTT_OFFLINE_CHANGE_TBL T on T.ID = F.LOG_TABLES_ID
+        join RDB$RELATION_CONSTRAINTS C on C.RDB$RELATION_NAME = T.TABLE_NAME and C.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'
+        join RDB$INDEX_SEGMENTS S on S.RDB$INDEX_NAME = C.RDB$INDEX_NAME and S.RDB$FIELD_NAME = F.FIELD_NAME
+        join RDB$REF_CONSTRAINTS R on R.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME
+        join RDB$RELATION_CONSTRAINTS P on P.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ
+        join RDB$INDEX_SEGMENTS PS on PS.RDB$INDEX_NAME = P.RDB$INDEX_NAME
+        where F.LOG_TABLES_ID = :LOG_ID and F.OLD_VALUE is not null
+            and not exists (select 1 from RDB$INDEX_SEGMENTS S2 where S2.RDB$INDEX_NAME = C.RDB$INDEX_NAME
+                and S2.RDB$FIELD_POSITION > 0)
+            and exists (select 1 from RDB$RELATION_FIELDS A where A.RDB$RELATION_NAME = P.RDB$RELATION_NAME
+                and A.RDB$FIELD_NAME = 'AUDIT_ID')
+        into :FIELD_NAME, :OLD_VALUE, :OWNER_TABLE, :OWNER_KEY
+    do
+    begin
+        execute statement ('select AUDIT_ID from "' || OWNER_TABLE || '" where "' || OWNER_KEY || '" = ?') (OLD_VALUE)
+        into :AUDIT_ID;
+        if (AUDIT_ID is not null) then
+            return AUDIT_ID;
+    end
     return null;
 end
 

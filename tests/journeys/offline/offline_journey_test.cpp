@@ -1070,10 +1070,26 @@ TEST_F(OfflineJourney, AFindingDeletedInOneEngagementOfThePackageIsReturnedWithT
         write.scalar(
             SqlText::dynamic("select NEW_DATA_ID from ADD_AD_DOC_ASCRT_DATA(:F, :A, 'Short by 40', null, null, null)"),
             {{"F", finding}, {"A", firm.engagement}});
+        // A finding that stays, one of whose details the copy deletes alone.
+        const Value kept = write.scalar(
+            SqlText::dynamic("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(:P, :A, 'F-4', 'Cut-off', "
+                             "'x', 0, null, 0, null, 0, null, 0, null, 0, null, null, 2, 0, null, null, null, null, "
+                             "null, null, null, null, null)"),
+            on);
+        for (const char* state : {"Invoice dated late", "Counted twice"})
+            write.scalar(
+                SqlText::dynamic("select NEW_DATA_ID from ADD_AD_DOC_ASCRT_DATA(:F, :A, :S, null, null, null)"),
+                {{"F", kept}, {"A", firm.engagement}, {"S", state}});
         write.commit();
     }
-    const char* const findings = "select count(*) from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A and ITEM_ID = :P";
+    const char* const findings = "select count(*) from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A and ITEM_ID = :P "
+                                 "and ASCERTAINMENT_CODE = 'F-3'";
+    const char* const details =
+        "select count(*) from AD_DOCUMENT_ASCERTAINMENTS_DATA D join AD_DOCUMENT_ASCERTAINMENTS "
+        "F on F.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID where F.AUDIT_ID = :A and F.ITEM_ID = :P "
+        "and F.ASCERTAINMENT_CODE = 'F-4'";
     ASSERT_EQ(db.scalar(findings, on).toInt(), 1);
+    ASSERT_EQ(db.scalar(details, on).toInt(), 2);
 
     app.restart("HARLOW");
     const int package = WorkOffline(app, "HARLOW", {0, 1}, "Fieldwork");
@@ -1081,7 +1097,13 @@ TEST_F(OfflineJourney, AFindingDeletedInOneEngagementOfThePackageIsReturnedWithT
     {
         Transaction write(VelDM->cnVel);
         write.execute(SqlText::dynamic("execute procedure DELETE_AD_DOC_ASCERTAINMENT((select ASCERTAINMENT_ID from "
-                                       "AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A and ITEM_ID = :P), :A)"),
+                                       "AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A and ITEM_ID = :P and "
+                                       "ASCERTAINMENT_CODE = 'F-3'), :A)"),
+                      on);
+        write.execute(SqlText::dynamic("execute procedure DELETE_AD_DOC_ASCRT_DATA((select D.DATA_ID from "
+                                       "AD_DOCUMENT_ASCERTAINMENTS_DATA D where cast(D.ASCERT_STATE as varchar(40)) = "
+                                       "'Counted twice'), (select ASCERTAINMENT_ID from AD_DOCUMENT_ASCERTAINMENTS "
+                                       "where AUDIT_ID = :A and ITEM_ID = :P and ASCERTAINMENT_CODE = 'F-4'), :A)"),
                       on);
         write.commit();
     }
@@ -1092,6 +1114,7 @@ TEST_F(OfflineJourney, AFindingDeletedInOneEngagementOfThePackageIsReturnedWithT
     };
     returnBoth();
     EXPECT_EQ(db.scalar(findings, on).toInt(), 0);
+    EXPECT_EQ(db.scalar(details, on).toInt(), 1);
 
     app.offlineCopy = package;
     app.restart("HARLOW");
