@@ -2864,6 +2864,58 @@ TEST_F(OfflineMerge, ATickmarksLinkThatADeniedMemberTookOffComesOffOnceSheIsLetI
     EXPECT_EQ(links(), QStringList{"0"});
 }
 
+// Anna links the old tickmark to B12 on her copy, and her first return makes the link. She then takes it off there,
+// while she may no longer read B12, or the engagement at all: her second return leaves it on the server, tells it and
+// names it, and once she may read it again the link comes off.
+TEST_F(OfflineMerge, ATickmarksLinkMadeOfflineAndTakenOffAfterItsReturnComesOffOnceTheMemberMayReadItsPaper)
+{
+    const struct
+    {
+        const char* denied;
+        qint64 paper;
+        const char* access;
+    } cases[] = {
+        {"the paper", b12, "execute procedure SET_ACL_STEP_ITEM(:I, :A, :E, :L, :P)"},
+        {"the engagement", b21,
+         "execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, :E, :L, "
+         ":P, 1)"},
+    };
+    for (const auto& [denied, paper, access] : cases) {
+        SCOPED_TRACE(denied);
+        const Params keys{{"A", auditID}, {"I", paper}, {"T", oldTickmark}, {"E", anna}};
+        const auto links = [&] {
+            return db.rows("select count(*) from AD_TICKMARKS_ITEMS where TICKMARK_ID = :T and AUDIT_ID = :A "
+                           "and ITEM_ID = :I",
+                           keys);
+        };
+        const auto setAccess = [&](int level, int allowed) {
+            db.execute(access, Params{keys}.set("L", level).set("P", allowed));
+        };
+        copy->execute("insert into VIEW_USER_AD_TICKMARKS_ITEMS_S (TICKMARK_ID, AUDIT_ID, ITEM_ID) "
+                      "values (:T, :A, :I)",
+                      keys);
+        prepare();
+        ASSERT_EQ(merge().Text(), "");
+        ASSERT_EQ(links(), QStringList{"1"});
+
+        copy->execute("delete from VIEW_USER_AD_TICKMARKS_ITEMS_S where TICKMARK_ID = :T and AUDIT_ID = :A "
+                      "and ITEM_ID = :I",
+                      keys);
+        setAccess(1, 0);
+        prepare();
+        const TOfflineMergeSummary summary = merge();
+        ASSERT_EQ(summary.Engagements.size(), 1u);
+        EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Links of tickmarks", 1}}))
+            << summary.Text().toStdString();
+        EXPECT_EQ(links(), QStringList{"1"});
+
+        setAccess(3, 1);
+        prepare();
+        EXPECT_EQ(merge().Text(), "");
+        EXPECT_EQ(links(), QStringList{"0"});
+    }
+}
+
 // Only a return that the server took moves the copy on: one that it refused, and one that was prepared again before
 // any merge, leave their changes to the next return, which brings them all.
 TEST_F(OfflineMerge, AReturnThatTheServerRefusedOrNeverMergedLeavesItsChangesToTheNextReturn)
