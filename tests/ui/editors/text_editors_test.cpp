@@ -253,6 +253,20 @@ TEST_F(TextEditors, TheTovoEditorGivesTheTextBackWhenTheUserSavesOnClosing)
     editors.Tovo().ViewStream(stream, "page.HTM");
 }
 
+// A text shown in the editor under a caption, as the framework's procedures show one, reads as it was given, letters
+// beyond the Latin ones among it, and closing asks nothing.
+TEST_F(TextEditors, ATextShownInTheEditorReadsAsItWasGivenUnderItsCaption)
+{
+    const QString text = QStringLiteral("Материали № 5\r\nSüßwaren; 100 €");
+    ui.expectDialog<TVelEditorsTovoForm>([&](QWidget& form) {
+        EXPECT_EQ(form.windowTitle(), "Differences");
+        EXPECT_EQ(UiDriver::find<CodeEditor>(form, "Editor").text(), text);
+        ui.typeKeys(form, "x");
+        form.close();
+    });
+    ShowTextInEditor(text, "Differences");
+}
+
 TEST_F(TextEditors, FindAndReplaceEachOpenAtTheirOwnHeight)
 {
     // The Find dialog has one box and no Replace buttons; at the Replace dialog's height it showed an empty band.
