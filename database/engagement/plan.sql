@@ -508,6 +508,9 @@ create procedure LINK_PM_TASK_TO_AUDIT_ITEM (TASK_ID DOM_ID, ITEM_ID DOM_ID, AUD
 as
 begin
     @task_link_check(TASK_ID, AUDIT_ID)
+    -- Only to a paper the caller may read: one he is denied is answered as one that is not there.
+    if (USER_ITEM_LEVEL_NOW(AUDIT_ID, ITEM_ID) < 2) then
+        exception ERRROWGONE;
     update or insert into PM_TASK_LINK_AUDIT_STEPITEM (TASK_ID, ITEM_ID, AUDIT_ID) values (:TASK_ID, :ITEM_ID, :AUDIT_ID)
     matching (TASK_ID, ITEM_ID, AUDIT_ID);
 end

@@ -428,6 +428,31 @@ TEST_F(Permissions, NoTaskIsMadeFromALockedEngagementsPapersOrSections)
                 HasSubstr("AuditIsCompleted"));
 }
 
+// A task of the member's own is linked only to a paper she may read: the window never offers one she is denied, and the
+// server answers such a link as it answers one to a paper that is not there, storing nothing.
+TEST_F(Permissions, ATaskIsLinkedOnlyToAPaperTheMemberMayRead)
+{
+    const Value task =
+        db.scalar("insert into PM_TASKS (TASK_TITLE, CREATOR_ID, ASSIGNEE_ID) values ('Count the stock', "
+                  ":E, :E) returning TASK_ID",
+                  {{"E", member}});
+    Connection asMember(db.options("MEMBER"));
+    const auto link = [&](const QString& code) {
+        return errorOf([&] {
+            Transaction write(asMember);
+            write.execute(SqlText::dynamic("execute procedure LINK_PM_TASK_TO_AUDIT_ITEM(:T, :I, :A)"),
+                          {{"T", task}, {"I", itemID(code)}, {"A", auditID}});
+            write.commit();
+        });
+    };
+    EXPECT_THAT(link("C1"), HasSubstr("ERRROWGONE")) << "denied";
+    EXPECT_EQ(link("B11"), "no error");
+    EXPECT_EQ(db.rows("select I.ITEM_SHIF from PM_TASK_LINK_AUDIT_STEPITEM L join AS_AUDIT_STEP_ITEMS I on I.ITEM_ID = "
+                      "L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID where L.TASK_ID = :T",
+                      {{"T", task}}),
+              QStringList{"B11"});
+}
+
 // "Save to file" on the toolbar is offered at the level of "Load from file", and demands the right to save, as the
 // menu does: one without it is told so and nothing is written.
 TEST_F(Permissions, TheToolbarSavesAPapersFileOnlyWithTheRightToSave)
