@@ -42,6 +42,7 @@
 #include "practice/work/tasks/engagement_task_editor.h"
 #include "services/reports/choose_report_form.h"
 #include "support/app/client_tabs.h"
+#include "support/app/engagement_tree.h"
 #include "support/app/engagement_window.h"
 #include "support/app/offline_copy.h"
 #include "support/app/test_app.h"
@@ -1790,6 +1791,48 @@ TEST_F(OfflineCopyMadeEarlier, ACopyThatALaterVersionOfTheSameRevisionBroughtUpI
                                   "PARAM_VALUE) values ('SYSTEM', 'OFFLINE_SCHEMA_VERSION', 'Later', '%1')")
                               .arg(later.join('.'))},
                          "OFFLINE_SCHEMA_VERSION");
+}
+
+// On the copy a paper is completed as on the server, but its completion is not taken back, nor its structure edited,
+// nor a section or a paper added below its section: each of those menu entries says that it is not available offline
+// and the mark and the tree stay as they were.
+TEST_F(OfflineJourney, OnTheCopyThePapersAndSectionsMenusRefuseWhatOnlyTheServerMayDo)
+{
+    letTheAssistantWorkOffline();
+    app.restart("NAIR");
+    ASSERT_NO_FATAL_FAILURE(workOnTheCopy());
+    IAuditDataItem* review = completionReview().GetItem();
+    ASSERT_TRUE(review);
+    QMenu& menu = *review->PopupMenu();
+    const auto prepared = [](QMenu& shown) -> QMenu& {
+        for (QAction* entry : shown.actions())
+            if (auto* action = qobject_cast<Action*>(entry))
+                action->update();
+        return shown;
+    };
+    ui.trigger(prepared(menu), "miItemCompleted");
+    ASSERT_TRUE(review->Completed());
+    EXPECT_EQ(UiDriver::action(prepared(menu), "miItemCompleted").text(), "Uncompleted");
+    const char* offline = "The function is not available in offline mode.";
+    ui.expectError(offline);
+    ui.trigger(menu, "miItemCompleted");
+    ui.verify();
+    EXPECT_TRUE(review->Completed()) << "the mark stays";
+    ui.expectError(offline);
+    ui.trigger(prepared(menu), "miItemMethodEdit");
+    ui.verify();
+
+    auto* section = findSection(dynamic_cast<TAuditDataStep&>(review->Method().RootStep()), "C");
+    ASSERT_TRUE(section);
+    const int papers = section->ItemCount();
+    for (const char* entry : {"miAddStep", "miAddFromFile"}) {
+        SCOPED_TRACE(entry);
+        ui.expectError(offline);
+        ui.trigger(prepared(*section->PopupMenu()), entry);
+        ui.verify();
+    }
+    EXPECT_EQ(section->ItemCount(), papers);
+    EXPECT_EQ(section->Count(), 0);
 }
 
 } // namespace
