@@ -54,6 +54,8 @@ public:
                                const std::vector<qint64>& /*stepIDs*/)
     {
     }
+    /// Whether the server lets the current user create the plan and place tasks in it.
+    virtual bool MayCreatePlan() const { return false; }
     /// The task joins the plan with these papers and sections, each section with its subtree.
     virtual void AddTaskToPlan(qint64 /*taskID*/, const std::vector<qint64>& /*itemIDs*/,
                                const std::vector<qint64>& /*stepIDs*/)

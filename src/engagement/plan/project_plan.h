@@ -57,8 +57,9 @@ public:
     /// Whether the current user may grant that: the database's administrator (AdministersPlans), the team leader, the
     /// manager, the partner, or a small team's member, as the server's own check has it.
     bool MayUpdatePermissions() const;
-    /// Whether the server lets the current user create or reset the plan: as above but for the partner.
-    bool MayCreatePlan() const;
+    /// Whether the server lets the current user create or reset the plan and place tasks in it: as above but for the
+    /// partner.
+    bool MayCreatePlan() const override;
 
     /// "Audit.ProjectPlan": the tasks, and the current task's documents.
     std::unique_ptr<TReportTemplate> GetReportTemplate() override;

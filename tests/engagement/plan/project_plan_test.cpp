@@ -1,3 +1,4 @@
+#include "app/sample/sample_firm.h"
 #include "core/database/raw_sections.h"
 #include "core/database/vel_dm.h"
 #include "core/errors/server_exceptions.h"
@@ -21,6 +22,8 @@
 #include "platform/data/query.h"
 #include "platform/data/table_file.h"
 #include "platform/grid/view/grid_view.h"
+#include "support/app/engagement_window.h"
+#include "support/app/test_app.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/office/office_samples.h"
@@ -521,8 +524,9 @@ TEST_F(ProjectPlan, OffersEditingATaskToWhoDoesItAndDeletingToTheManager)
 }
 
 // "Add" of the plan's window makes a task of the plan: it is offered only to who may place a task there, as the server
-// judges it (the team's leader or manager, or any member of a small team), and who works with tasks. An assistant's
-// task would have been stored outside the plan, which the window then never showed; the partner's not at all.
+// judges it (the team's leader or manager, or any member of a small team), and who works with tasks, and the task made
+// lands in the plan. An assistant's task would have been stored outside the plan, which
+// the window then never showed; the partner's not at all.
 TEST_F(ProjectPlan, AddIsOfferedOnlyToWhoMayPlaceATaskInThePlan)
 {
     RegisterTasks();
@@ -545,6 +549,7 @@ TEST_F(ProjectPlan, AddIsOfferedOnlyToWhoMayPlaceATaskInThePlan)
         {"ANNA", false, true},  {"OKAFOR", false, true}, {"NAIR", false, false},
         {"CARL", false, false}, {"NAIR", true, true},
     };
+    int added = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(QString("%1%2").arg(c.login, c.smallTeam ? " on a small team" : "").toStdString());
         db.execute("update AUDIT_AUDITS set SMALL_TEAM = :S where AUDIT_ID = :A",
@@ -553,24 +558,50 @@ TEST_F(ProjectPlan, AddIsOfferedOnlyToWhoMayPlaceATaskInThePlan)
         ASSERT_NE(window, nullptr);
         UiDriver::settle();
         EXPECT_EQ(UiDriver::isEnabled(*window, "acAdd"), c.offered);
-        if (c.offered && QString(c.login) == "NAIR") {
-            // The member of a small team places her task in the plan, and the window shows it.
+        if (c.offered) {
+            // The task lands in the plan, and the window shows it.
+            const QString title = QString("Count the stock %1").arg(++added);
             ui.expectDialog<TAuditTasksEditForm>([&](TAuditTasksEditForm& editor) {
                 EXPECT_TRUE(editor.MayPlan());
-                ui.type(editor, "TASK_TITLE", "Count the stock");
+                ui.type(editor, "TASK_TITLE", title);
                 ui.trigger(editor, "acSave");
             });
             ui.trigger(*window, "acAdd");
             ui.verify();
-            EXPECT_EQ(window->DM.fbqProjectPlan["TASK_TITLE"].toString(), "Count the stock");
+            EXPECT_EQ(window->DM.fbqProjectPlan["TASK_TITLE"].toString(), title);
             EXPECT_EQ(db.scalar("select count(*) from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T on T.TASK_ID = "
-                                "S.TASK_ID where S.AUDIT_ID = :A and T.TASK_TITLE = 'Count the stock'",
-                                {{"A", auditID}}),
+                                "S.TASK_ID where S.AUDIT_ID = :A and T.TASK_TITLE = :T",
+                                {{"A", auditID}, {"T", title}}),
                       1);
         }
         window->close();
         plan().Unload();
     }
+}
+
+// On a database of one user the administrator makes the plan, and the server lets him place tasks in it: "Add" of the
+// plan's window puts his new task there, where the task editor stored it outside the plan without a word.
+TEST(ProjectPlanOfOneUser, TheAdministratorsNewTaskLandsInThePlan)
+{
+    TestApp app;
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel);
+    OpenEngagement(app, "Calder Mills Ltd");
+    app.ui.expectMessage("Create the engagement plan?", "Yes");
+    app.ui.expectDialog<TAuditDataProjectPlanCreatePlanForm>(
+        [&](TAuditDataProjectPlanCreatePlanForm& dialog) { app.ui.trigger(dialog, "acCreate"); });
+    auto& window = app.open<TAuditDataProjectPlanForm>("acAuditPlan");
+    app.ui.expectDialog<TAuditTasksEditForm>([&](TAuditTasksEditForm& editor) {
+        EXPECT_TRUE(editor.MayPlan());
+        app.ui.type(editor, "TASK_TITLE", "Count the stock");
+        app.ui.trigger(editor, "acSave");
+    });
+    app.ui.trigger(window, "acAdd");
+    app.ui.verify();
+    EXPECT_EQ(window.DM.fbqProjectPlan["TASK_TITLE"].toString(), "Count the stock");
+    EXPECT_EQ(app.database().scalar("select count(*) from AD_AUDIT_SCHEDULE_TASK S join PM_TASKS T on T.TASK_ID = "
+                                    "S.TASK_ID where S.AUDIT_ID = :A and T.TASK_TITLE = 'Count the stock'",
+                                    {{"A", firm.engagement}}),
+              1);
 }
 
 // A colleague's private task keeps its number and place in the plan, but the server withholds what it says: the

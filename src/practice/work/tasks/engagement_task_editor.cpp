@@ -65,14 +65,12 @@ bool TAuditTasksEditForm::EditPlanTask(IAuditDataProjectPlan& plan, qint64 taskI
     return TInstance<TAuditTasksEditForm>(plan, dm, false).RunModal().has_value();
 }
 
-// Placing a task in the plan is the team leader's or the manager's, or any member's of a small team, as the server
-// judges it; the partner, who may grant the plan's rights, may not, so he is not offered it: the task would be saved
-// and then refused its place in the plan.
+// Placing a task in the plan is the team leader's or the manager's, any member's of a small team or the database
+// administrator's, as the server judges it; the partner, who may grant the plan's rights, may not, so he is not offered
+// it: the task would be saved and then refused its place in the plan.
 bool TAuditTasksEditForm::MayPlan() const
 {
-    IAuditDataMethod* engagement = FProjectPlan.Engagement();
-    return engagement && DM.EditType() == tetNew &&
-           (engagement->IsSmallTeam() || engagement->IsTeamLeader() || engagement->IsManager());
+    return FProjectPlan.Engagement() && DM.EditType() == tetNew && FProjectPlan.MayCreatePlan();
 }
 
 std::optional<qint64> TAuditTasksEditForm::NewTask(const std::vector<qint64>& itemIDs,
