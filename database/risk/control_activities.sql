@@ -54,7 +54,12 @@ create table AD_CA_CONTROL_TESTS (
 
 @ca_list_view(VIEW_USER_CONTROL_ACTIONS, AUDIT_CONTROL_ACTIONS)
 @ca_list_view(VIEW_USER_RISK_CONTROL_ACTIONS, AD_RISK_CONTROL_ACTIONS)
-@ca_list_view(VIEW_USER_AD_CA_CONTROL_TESTS, AD_CA_CONTROL_TESTS)
+-- The papers that test each activity, of those the member may read: that a paper tests an activity is written in the
+-- paper, as the activity's list of tests and a return's view of them show it.
+@rights Audits read
+create view VIEW_USER_AD_CA_CONTROL_TESTS as
+select T.* from AD_CA_CONTROL_TESTS T
+where @ca_readable(T.AUDIT_ID) and USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
 
 -- The client's employees who are responsible for an activity. They are the client's contact persons
 -- (CRM_CONTRACTOR_EMPLOYEES), the one table that holds the people of a client, so a person who leaves the client's list

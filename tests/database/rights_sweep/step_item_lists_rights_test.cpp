@@ -108,6 +108,9 @@ TEST_F(StepItemListsOnServer, ARisksAndAnActivitysPapersAreListedAsAReturnsViews
          "select ITEM_ID from VIEW_USER_AD_RISK_SP_S where RISK_ID = :R and AUDIT_ID = :A order by 1"},
         {"select ITEM_ID from VIEW_USER_CA_CONTROLTESTS where ACTION_ID = :C and AUDIT_ID = :A order by 1",
          "select ITEM_ID from VIEW_USER_AD_CA_SP_S where ACTION_ID = :C and AUDIT_ID = :A order by 1"},
+        // The tests as the engagement's list of control activities shows them beside its approach.
+        {"select ITEM_ID from VIEW_USER_AD_CA_CONTROL_TESTS where ACTION_ID = :C and AUDIT_ID = :A order by 1",
+         "select ITEM_ID from VIEW_USER_AD_CA_SP_S where ACTION_ID = :C and AUDIT_ID = :A order by 1"},
     };
     const std::pair<const char*, QStringList> shown[] = {
         {"NAIR", {a2, c1}}, {"READER", {a2, c1}}, {"MEMBER", {c1}}, {"DENIED", {}}, {"OUTSIDER", {}}};
