@@ -842,6 +842,9 @@ end
 -- for an employee off the team, ERRAUDITISCOMPLETED for a completed engagement, ERRNOPERMISSIONS unless the member has
 -- full access to the paper and nobody has checked it, nor completed it but him or a controller of it. A paper
 -- that does not exist is refused as one he may not change, so that nobody learns from the answer which keys exist.
+-- A paper missed as a colleague's save of it is taken back, or added since this transaction began, is looked for again
+-- as it stands now: where it is there and the member may change it, the write is refused as a change at the same
+-- moment, for him to try again; every other caller is answered as before.
 -- A copy or deletion of the whole engagement passes, and so does a paper that this transaction deleted, so that its
 -- rows can follow it.
 @rights all
@@ -856,6 +859,10 @@ begin
         if (exists (select 1 from GTT_DELETED_PAPERS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)) then
             exit;
         execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+        in autonomous transaction do
+            if (exists (select 1 from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID)
+                and USER_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID) = 1) then
+                exception ERRCHANGEDBYANOTHERUSER;
         exception ERRNOPERMISSIONS;
     end
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
