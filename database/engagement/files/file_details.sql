@@ -17,6 +17,7 @@ where USER_ITEM_LEVEL(D.AUDIT_ID, D.ITEM_ID) > 1;
 
 create trigger VIEW_USER_FILE_DETAILS_WRITE for VIEW_USER_FILE_DETAILS before insert or update position 100
 as
+declare STANDS smallint;
 begin
     if (updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
@@ -40,6 +41,24 @@ begin
             exception ERRCHANGEDBYANOTHERUSER;
     end
     else
-        update AS_IT_FILE_DETAILS set FILE_DATA = new.FILE_DATA
-        where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;
+    begin
+        -- A later document meets a colleague's delete of the paper, which takes the document with it: waited on, the
+        -- engine answers with its own "cannot update erased record", and committed just before, the update changes
+        -- nothing. Either way the paper is gone, unless its document stands after all; any other error stands as it came.
+        begin
+            update AS_IT_FILE_DETAILS set FILE_DATA = new.FILE_DATA
+            where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;
+            when gdscode random do
+            begin
+                in autonomous transaction do
+                    STANDS = iif(exists (select 1 from AS_IT_FILE_DETAILS
+                        where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID), 1, 0);
+                if (STANDS = 1) then
+                    exception;
+                exception ERRROWGONE;
+            end
+        end
+        if (row_count = 0) then
+            @row_gone_unless_there(AS_IT_FILE_DETAILS, ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID)
+    end
 end

@@ -3,6 +3,10 @@
 #include "platform/data/connection.h"
 #include "support/error_text.h"
 
+#include <QElapsedTimer>
+
+#include <thread>
+
 namespace quenley::test {
 namespace {
 
@@ -148,6 +152,54 @@ TEST_F(RightsSweepOnServer, AContentWriteThatMissesAPaperAddedMeanwhileIsAChange
     const Value last = addPaper("B98");
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", engagement}});
     EXPECT_THAT(markedBy(work, last), HasSubstr("ERRAUDITISCOMPLETED"));
+}
+
+// A later document of a file paper, stored while a colleague's delete of the paper is not yet committed, waits on
+// it; the delete takes the document with it and commits once the store is waiting: the store is refused as gone, and
+// neither the paper nor its document comes back.
+TEST_F(RightsSweepOnServer, AFilePapersLaterDocumentStoredAsAColleagueDeletesThePaperIsAnsweredAsGone)
+{
+    const Params it{{"A", engagement}, {"I", paper(engagement, "C2")}};
+    ASSERT_EQ(runAs("MEMBER",
+                    "update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) "
+                    "values (:I, :A, 'first') matching (ITEM_ID, AUDIT_ID)",
+                    it),
+              "no error");
+    Connection colleague(db.options());
+    Transaction remove(colleague);
+    remove.execute(SqlText::dynamic("delete from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I"), it);
+
+    std::string answer;
+    std::thread storing([&] {
+        answer = errorOf([&] {
+            Connection member(db.options("MEMBER"));
+            Transaction write(member, {.lockTimeout = 60});
+            write.execute(SqlText::dynamic("update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, "
+                                           "FILE_DATA) values (:I, :A, 'second') matching (ITEM_ID, AUDIT_ID)"),
+                          it);
+            write.commit();
+        });
+    });
+    const auto waiting = [&] {
+        Connection watch(db.options());
+        Transaction look(watch, Transaction::ReadOnly);
+        return look
+            .scalar(Sql{"select count(*) from MON$STATEMENTS S join MON$ATTACHMENTS A "
+                        "on A.MON$ATTACHMENT_ID = S.MON$ATTACHMENT_ID where S.MON$STATE = 1 "
+                        "and A.MON$USER = 'MEMBER' and S.MON$SQL_TEXT containing 'VIEW_USER_FILE_DETAILS'"})
+            .toInt();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (waiting() == 0 && waited.elapsed() < 60'000)
+        std::this_thread::yield();
+    remove.commit();
+    storing.join();
+    EXPECT_THAT(answer, HasSubstr("ERRROWGONE"));
+    EXPECT_TRUE(db.rows("select ITEM_ID from AS_IT_FILE_DETAILS where AUDIT_ID = :A and ITEM_ID = :I union all "
+                        "select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I",
+                        it)
+                    .isEmpty());
 }
 
 } // namespace
