@@ -181,6 +181,8 @@ end
 
 -- Stores the marks of one ledger row in a sample of that ledger of the engagement: a sample or a row that is not there,
 -- deleted by a colleague since the window read them, is answered as a reference gone, and the row's marks go with it.
+-- Where both stand after all, missed as a colleague's save of one is taken back or added since this transaction began,
+-- the marks are refused as a change at the same moment, for the window to keep them and try again.
 -- The reviewer and the time come from the server. CHANGED_COLUMNS, where given, names between commas the marks that the window changed
 -- (",REVIEWED,"; blank for none), and the others are taken as stored, none where the row has no marks yet: a colleague
 -- may have marked the row otherwise since the window read the sample, and the marks it read would take his back.
@@ -198,7 +200,13 @@ begin
     execute procedure CHECK_CAN_CHANGE_LEDGER(AUDIT_ID);
     if (not exists (select 1 from AD_SAMPLES S where S.SAMPLE_ID = :SAMPLE_ID and S.AUDIT_ID = :AUDIT_ID
         and S.BUILDIN_TABLE = :TABLE_NAME) or LEDGER_HAS_ROW(AUDIT_ID, TABLE_NAME, RECORD_ID) = 0) then
+    begin
+        in autonomous transaction do
+            if (exists (select 1 from AD_SAMPLES S where S.SAMPLE_ID = :SAMPLE_ID and S.AUDIT_ID = :AUDIT_ID
+                and S.BUILDIN_TABLE = :TABLE_NAME) and LEDGER_HAS_ROW(AUDIT_ID, TABLE_NAME, RECORD_ID) = 1) then
+                exception ERRCHANGEDBYANOTHERUSER;
         exception ERRREFERENCEGONE;
+    end
     if (CHANGED_COLUMNS is not null) then
     begin
         select @sample_mark_kept(IN_SAMPLE, R.IN_SAMPLE), @sample_mark_kept(REVIEWED, R.REVIEWED),

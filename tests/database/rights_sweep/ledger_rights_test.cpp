@@ -256,6 +256,28 @@ TEST_F(LedgerRightsOnServer, AMarkNamesARowOfThatLedgerOfTheEngagement)
     EXPECT_EQ(stored(), QStringList({"J|J1|<null>", "S|" + QString::number(row) + "|x", "V|V1|<null>"}));
 }
 
+// A mark that misses its row or its sample, added since the member's transaction began as a row or a sample missed
+// while a colleague's save of it is taken back, is a change at the same moment, for her window to keep the mark and
+// try again, not a row deleted, whose mark the window would drop.
+TEST_F(LedgerRightsOnServer, AMarkOfARowOrASampleAddedMeanwhileIsAChangeNotARowGone)
+{
+    const QString mark = "execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, 0, 'x')";
+    Connection nair(db.options("NAIR"));
+    Transaction work(nair, {.snapshot = true});
+    work.scalar(SqlText::dynamic("select count(*) from RDB$DATABASE"));
+    const Value added = db.scalar(
+        "insert into AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J2') returning DIARY_ID", {{"A", engagement}});
+    db.execute("execute procedure UPDATE_AD_SAMPLES(null, :A, null, null, 'Later', null, 'AD_DOC_DIARY', 'Random')",
+               {{"A", engagement}});
+    const Value newSample = db.scalar("select SAMPLE_ID from AD_SAMPLES where SAMPLE_NAME = 'Later' and AUDIT_ID = :A",
+                                      {{"A", engagement}});
+    for (const Params& on : {Params{{"S", sample}, {"A", engagement}, {"ROW", added}},
+                             Params{{"S", newSample}, {"A", engagement}, {"ROW", row}}})
+        EXPECT_THAT(errorOf([&] { work.execute(SqlText::dynamic(mark), on); }), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+    work.rollback();
+    EXPECT_TRUE(db.rows("select RECORD_ID from AD_SAMPLES_RECORDS where AUDIT_ID = :A", {{"A", engagement}}).isEmpty());
+}
+
 // Two members who mark a row of the sample for the first time at the same moment both add its marks. The later one,
 // whose transaction does not wait, is told at once that another changed the same data, as for any other conflict,
 // where he was shown that a value is not unique; the first one's marks stay.
