@@ -151,6 +151,8 @@ TEST_F(RowsRead, TheEngagementsRulesAreJudgedOnItsTypeWhileItIsSaved)
     EXPECT_GT(race.writes, 0);
 }
 
+// Findings added to a paper while a colleague saves it and now and then takes the save back: each is stored under the
+// paper, or refused as a change at the same moment, never as a paper its member may not change.
 TEST_F(RowsRead, FindingsAreListedUnderTheirPaperWhileItIsSaved)
 {
     closeProgram();
@@ -171,9 +173,9 @@ TEST_F(RowsRead, FindingsAreListedUnderTheirPaperWhileItIsSaved)
                          {{"I", paper}, {"A", auditID}});
             write.commit();
         },
-        {.savesTold = false, .deniedCounts = true});
+        {.savesTold = false});
     std::cout << race.writes << " findings stored, " << race.refusedWrites << " refused as a change at the same "
-              << "moment and " << race.denied << " as not hers" << std::endl;
+              << "moment" << std::endl;
     EXPECT_THAT(race.unexpected, testing::IsEmpty());
     Connection check(db.options());
     Transaction& read = check.defaultTransaction();
