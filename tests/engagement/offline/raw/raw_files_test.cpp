@@ -1,6 +1,7 @@
 #include "core/database/raw_sections.h"
 #include "core/database/vel_dm.h"
 #include "engagement/files/files_fixture.h"
+#include "engagement/offline/exchange/offline_return.h"
 #include "engagement/offline/raw/offline_raw_files.h"
 #include "methodology/item_editors/item_editors.h"
 #include "offline_copy.h"
@@ -399,6 +400,145 @@ TEST_F(OfflineRawFiles, ADamagedFileIsRefusedByNameAndLeavesNothing)
                  Error);
 }
 
+/// Every column of a table, as a text that tells null from empty and keeps a moment's milliseconds: a text or a blob by
+/// its length and hash, so that a large one compares without being printed; the stamps, which the installation leaves
+/// empty, are left out.
+QString EveryColumn(TestDatabase& db, const QString& table)
+{
+    QStringList columns;
+    for (const QString& column :
+         db.rows("select trim(F.RDB$FIELD_NAME), T.RDB$FIELD_TYPE from RDB$RELATION_FIELDS F join RDB$FIELDS T "
+                 "on T.RDB$FIELD_NAME = F.RDB$FIELD_SOURCE where F.RDB$RELATION_NAME = :T and T.RDB$COMPUTED_BLR is "
+                 "null and F.RDB$FIELD_NAME not in ('CREATEDON', 'MODIFIEDON', 'CREATEDBY', 'MODIFIEDBY') "
+                 "order by F.RDB$FIELD_POSITION",
+                 {{"T", table}})) {
+        const QString name = column.section('|', 0, 0), type = column.section('|', 1, 1);
+        const QString shown = QStringList{"14", "37", "261"}.contains(type)
+                                  ? QString("octet_length(%1) || '#' || hash(%1)").arg(name)
+                                  : QString("cast(%1 as varchar(40))").arg(name);
+        columns << QString("'%1=' || coalesce(%2, '<null>')").arg(name, shown);
+    }
+    return "select " + columns.join(" || ' ' || ") + " from " + table + " T ";
+}
+
+/// A text of `length` characters of several scripts, four bytes of UTF-8 among them.
+QString Scripts(int length)
+{
+    const QString pieces = QString::fromUtf8("Счёт ελλάδα 監査 \xF0\x9F\x93\x8E ");
+    QString text;
+    while (text.size() < length)
+        text += pieces;
+    text.truncate(length);
+    if (text.back().isHighSurrogate())
+        text.back() = u'x';
+    return text;
+}
+
+/// The papers' work arrives on the copy column for column as the server holds it: every kind of paper, every review
+/// mark with its moment to the millisecond, texts in several scripts up to their columns' sizes, an empty text and an
+/// empty blob apart from none, a blob of every byte value. What the package does not carry (a paper's score, who last
+/// stored a file) stands as its default leaves it on both sides here.
+TEST_F(OfflineRawFiles, EveryColumnOfThePapersWorkComesToTheCopyAsTheServerHoldsIt)
+{
+    const Params a{{"A", auditID}};
+    QByteArray bytes;
+    for (int i = 0; i < 3 * 256; ++i)
+        bytes += char(i % 256);
+    const auto paper = [&](const char* code) { return Params{{"I", itemID(code)}, {"A", auditID}}; };
+    const auto with = [](Params params, std::initializer_list<std::pair<QString, Value>> more) {
+        for (const auto& [name, value] : more)
+            params.set(name, value);
+        return params;
+    };
+    const QString marks = "COMPLETED = 1, COMPLETED_ON = '2026-02-03 04:05:06.789', COMPLETED_BY = :E, CHECKED = 1, "
+                          "CHECKED_ON = '2026-02-04 00:00:00.001', CHECKED_BY = :E, CHECKED_BY_MANAGER = 0, "
+                          "CHECKED_BY_MANAGER_ON = null, CHECKED_BY_MANAGER_BY = null, CHECKED_BY_PARTNER = 1, "
+                          "CHECKED_BY_PARTNER_ON = '2026-02-05 23:59:59.999', CHECKED_BY_PARTNER_BY = :E";
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT, DOCUMENT_NUMBER) "
+               "values (:I, :A, :C, '') matching (ITEM_ID, AUDIT_ID)",
+               with(paper("B12"), {{"C", Scripts(70000)}}));
+    db.execute("insert into AD_DOCUMENT_CUSTOMER_QUESTIONS (ITEM_ID, AUDIT_ID, QUESTIONS, QUESTIONS_DISCUSSED) "
+               "values (:I, :A, '', null)",
+               paper("B11"));
+    db.execute("insert into AD_DOCUMENT_CONCLUSIONS (ITEM_ID, AUDIT_ID, DOCUMENT_CONCLUSION) values (:I, :A, :T)",
+               with(paper("B12"), {{"T", Scripts(5000)}}));
+    db.execute("update AD_TICKMARKS set TICKMARK_TEXT = :T where TICKMARK_ID = :K",
+               {{"T", Scripts(4096)}, {"K", tickmark}});
+    db.execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, STEPITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME) "
+               "values (990301, :I, :A, 1, 'Known?')",
+               paper("C1"));
+    db.execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, STEPITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME) "
+               "values (990302, :I, :A, 2, 'Left out')",
+               paper("C1"));
+    const Value answers = db.scalar("select FOLDER_ID from GET_FOLDER_ID_CHECKLIST_ITEM(990301, :A)", a);
+    db.execute(
+        "update AD_IT_CHECKLIST_ITEMS set ITEM_VALUE = -1, ITEM_NOTE = :T where ITEM_ID = 990301 and AUDIT_ID = :A",
+        with(a, {{"T", Scripts(20000)}}));
+    db.execute(
+        "insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, ITEM_NOTE) values (990302, :A, 1, '')", a);
+    addFile(answers, Scripts(255), "");
+    db.execute("update AD_ATTACHMENT_FILES set FILE_DESCRIPTION = :D, FILE_PINNED = 1 where FOLDER_ID = :F",
+               {{"D", Scripts(1024)}, {"F", answers}});
+    addFile(answers, "", QByteArray());
+    db.execute("insert into AS_IT_PROGRAM_ITEMS (ITEM_ID, STEPITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME) "
+               "values (990401, :I, :A, 1, 'Count')",
+               paper("B21"));
+    db.execute("insert into AD_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NOTE, COMPLETED, COMPLETED_ON, COMPLETED_BY) "
+               "values (990401, :A, :T, 1, '2026-02-03 04:05:06.789', :E)",
+               with(a, {{"T", Scripts(3)}, {"E", anna}}));
+    db.execute("insert into AD_IT_SPREADSHEET_DETAILS (ITEM_ID, AUDIT_ID, SPREADSHEET_DATA, SPREADSHEET_SIZE) "
+               "values (:I, :A, :D, 2147483647)",
+               with(paper("B22"), {{"D", bytes}}));
+    db.execute("insert into AD_IT_HTML_DETAILS (ITEM_ID, AUDIT_ID, HTML_DATA) values (:I, :A, :D)",
+               with(paper("C1"), {{"D", QByteArray("")}}));
+    db.execute("insert into AD_IT_LEADSCHEDULE_DETAILS (ITEM_ID, AUDIT_ID, LS_DATA, LS_TYPE, LS_REPORT_LEVEL) "
+               "values (:I, :A, :D, -32768, null)",
+               with(paper("B12"), {{"D", bytes}}));
+    db.execute("update AD_IT_QUESTIONNAIRE_DETAILS set QUESTIONNAIRE_ANSWERS = :T, QUESTIONNAIRE_SCORE = null "
+               "where AUDIT_ID = :A",
+               with(a, {{"T", Scripts(100000)}}));
+
+    // Signed last, for a signed paper takes no more work.
+    db.execute("update AD_IT_CHECKLIST_ITEMS set " + marks + " where ITEM_ID = 990301 and AUDIT_ID = :A",
+               with(a, {{"E", ben}}));
+    db.execute("update AD_AUDIT_STEP_ITEMS set " + marks +
+                   ", DOCUMENT_NUMBER = :N where ITEM_ID = :I and AUDIT_ID = :A",
+               with(paper("B11"), {{"E", anna}, {"N", Scripts(60)}}));
+    const QString path = takeOffline("ANNA", auditID);
+    prepareCopy();
+    install(auditID, path);
+
+    const QString folders = "(select FOLDER_ID from AD_AUDIT_STEP_ITEMS where AUDIT_ID = :A union select FOLDER_ID "
+                            "from AD_TICKMARKS where AUDIT_ID = :A union select FOLDER_ID from AD_IT_CHECKLIST_ITEMS "
+                            "where AUDIT_ID = :A union select FOLDER_ID from AD_IT_PROGRAM_ITEMS where AUDIT_ID = :A)";
+    std::vector<std::pair<QString, QString>> tables{
+        {"AD_AUDIT_STEP_ITEMS", "where AUDIT_ID = :A order by ITEM_ID"},
+        {"AD_ATTACHMENT_FOLDERS", "where FOLDER_ID in " + folders + " order by FOLDER_ID"},
+        {"AD_ATTACHMENT_FILES", "where FOLDER_ID in " + folders + " order by FILE_ID"},
+        {"AD_TICKMARKS", "where AUDIT_ID = :A order by TICKMARK_ID"},
+        {"AD_TICKMARKS_ITEMS", "where AUDIT_ID = :A order by TICKMARK_ID, ITEM_ID"},
+        {"AD_AUDIT_STEP_ITEMS_TICKMARKS", "where AUDIT_ID = :A order by TICKMARK_ID, ITEM_ID"},
+        {"AD_IT_CHECKLIST_ITEMS", "where AUDIT_ID = :A order by ITEM_ID"},
+        {"AD_IT_PROGRAM_ITEMS", "where AUDIT_ID = :A order by ITEM_ID"},
+        {"AD_IT_DOCUMENT_DETAILS", "where AUDIT_ID = :A order by ITEM_ID"},
+        {"AD_IT_SPREADSHEET_DETAILS", "where AUDIT_ID = :A order by ITEM_ID"},
+        {"AD_IT_HTML_DETAILS", "where AUDIT_ID = :A order by ITEM_ID"},
+        {"AD_IT_QUESTIONNAIRE_DETAILS", "where AUDIT_ID = :A order by ITEM_ID"},
+        {"AD_IT_LEADSCHEDULE_DETAILS", "where AUDIT_ID = :A order by ITEM_ID"},
+        {"AS_ACL_STEPS", "where AUDIT_ID = :A order by STEP_ID, EMPLOYEE_ID"},
+        {"AS_ACL_STEP_ITEMS", "where AUDIT_ID = :A order by ITEM_ID, EMPLOYEE_ID"},
+    };
+    for (const char* text : {"AD_DOCUMENT_CONCLUSIONS", "AD_DOCUMENT_CONTROLLER_COMMENTS",
+                             "AD_DOCUMENT_CUSTOMER_QUESTIONS", "AD_DOCUMENT_MORE_INFO", "AD_DOCUMENT_NEXTAUDIT_NOTES",
+                             "AD_DOCUMENT_NOTES", "AD_DOCUMENT_PREVAUDIT_QUESTIONS", "AD_DOCUMENT_PROCEDURES",
+                             "AD_DOCUMENT_REFERENCES", "AD_DOCUMENT_TEAM_QUESTIONS", "AD_DOCUMENT_TYPE_INFO"})
+        tables.emplace_back(text, "where AUDIT_ID = :A order by ITEM_ID");
+    for (const auto& [table, rows] : tables) {
+        const QString select = EveryColumn(db, table) + rows;
+        EXPECT_EQ(copy.rows(select, a), db.rows(select, a)) << table.toStdString();
+    }
+}
+
 /// The engagement also on a copy, with two questions on A1 and a procedure on B11 that has its row already; there
 /// Q1 gets an answer with a file, the procedure a new note and its first file, A2 a new document. Meanwhile the
 /// administrator answers Q1 on the server, with a file of his own.
@@ -482,6 +622,7 @@ protected:
         filesNotApplied = back.scalar(Sql{"select rdb$get_context('USER_TRANSACTION', 'SKIPPED:AD_ATTACHMENT_FILES') "
                                           "from RDB$DATABASE"})
                               .toInt();
+        notApplied = SkippedRows(back);
         back.commit();
     }
 
@@ -496,6 +637,7 @@ protected:
 
     qint64 copyFolderOfQ1 = -1, confirmation = -1;
     int filesNotApplied = 0;
+    std::map<QString, qint64> notApplied;
     Value serverFolderOfQ1;
 };
 
@@ -606,6 +748,8 @@ TEST_F(OfflineKindsReturn, AMemberWhoMayNotChangeAPaperBringsNothingOfItBack)
     EXPECT_THAT(db.rows("select DOCUMENT_DATA from AD_IT_DOCUMENT_DETAILS where AUDIT_ID = :A", a),
                 ElementsAre("letter"));
     EXPECT_THAT(db.rows("select ITEM_NOTE from AD_IT_PROGRAM_ITEMS where ITEM_ID = 990201"), ElementsAre("Counted"));
+    // He is told of each: the answer and the letter, and the file of the answer.
+    EXPECT_EQ(notApplied, (std::map<QString, qint64>{{"Attached files", 1}, {"Contents of working papers", 2}}));
 }
 
 } // namespace
