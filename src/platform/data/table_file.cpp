@@ -6,6 +6,7 @@
 #include "platform/data/query.h"
 
 #include <QCoreApplication>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -69,6 +70,17 @@ Value checkedCell(qint64 cell, const ColumnInfo& column)
     if ((moment || timeOfDay) && value.isNull())
         failReading();
     return value;
+}
+
+/// A text cell is written as UTF-8: bytes that are none are damage, which would otherwise be stored with the broken
+/// characters replaced.
+Value checkedText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        failReading();
+    return Value(std::move(text));
 }
 
 /// Writes what it is given as pieces of a blob; finish() ends the blob.
@@ -335,6 +347,10 @@ bool TableFileReader::next()
             skipBlob(m_stream);
         } else if (present && column.type == FieldType::Blob) {
             value = Value(readBlob(m_stream));
+        } else if (present && isText(column.type)) {
+            QByteArray bytes;
+            m_stream >> bytes;
+            value = checkedText(bytes);
         } else if (present && isStoredAsBytes(column.type)) {
             QByteArray bytes;
             m_stream >> bytes;

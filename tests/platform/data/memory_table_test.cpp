@@ -339,5 +339,39 @@ TEST(TableFile, RefusesACellThatNoDateOrTimeHas)
         EXPECT_THROW(read(OneCellTable(type, cell)), DataError) << type << " " << cell;
 }
 
+/// A hand-written binary table of one text column of that type and one row that holds `bytes`.
+QByteArray OneTextTable(const char* type, const QByteArray& bytes)
+{
+    QByteArray table;
+    QDataStream stream(&table, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_6_0);
+    stream << quint32(0x51544231) << qint32(1) << QByteArray("NOTE") << QByteArray(type) << 0 << 0;
+    stream << quint8('R') << true << bytes << quint8('E');
+    return table;
+}
+
+// A text is written as UTF-8, so bytes that are no UTF-8 are damage: refused rather than stored with the broken
+// characters replaced. Text of any script, and an empty one, is read as written.
+TEST(TableFile, RefusesATextThatIsNoUtf8)
+{
+    const auto read = [](const QByteArray& bytes) {
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        DataSet table;
+        readTableFile(table, buffer);
+        return table.rowAt(0)["NOTE"];
+    };
+    const QString scripts = QString::fromUtf8("Счёт 監査 \xF0\x9F\x93\x8E");
+    for (const char* type : {"string", "memo"}) {
+        EXPECT_EQ(read(OneTextTable(type, scripts.toUtf8())), Value(scripts)) << type;
+        EXPECT_EQ(read(OneTextTable(type, "")).toString(), QString()) << type;
+        EXPECT_FALSE(read(OneTextTable(type, "")).isNull()) << type;
+        for (const QByteArray& damaged : {QByteArray("\xD0"), QByteArray("a\xFF"), QByteArray("\xC3\x28"),
+                                          QByteArray("\xF0\x9F\x93"), QByteArray("\xED\xA0\x80")})
+            EXPECT_THROW(read(OneTextTable(type, damaged)), DataError) << type << " " << damaged.toHex().toStdString();
+    }
+}
+
 } // namespace
 } // namespace quenley
