@@ -49,6 +49,14 @@ QString Tr(const char* text)
     return QCoreApplication::translate("TRawSections", text);
 }
 
+/// The server's refusals of a value as none of its column or argument: an arithmetic overflow or a truncation, a
+/// conversion, a domain's check, a text that is no UTF-8, a variable's domain.
+bool IsRefusedValue(const DatabaseError& error)
+{
+    static constexpr qint64 kRefusals[] = {335544321, 335544334, 335544347, 335544849, 335544879};
+    return std::ranges::any_of(error.codes(), [](qint64 code) { return std::ranges::count(kRefusals, code) > 0; });
+}
+
 std::vector<TRawFileFamily>& Families()
 {
     return registries::RawFileFamilies();
@@ -65,6 +73,24 @@ std::vector<const TRawFileFamily*> FamiliesBy(int TRawFileFamily::*order, bool r
 }
 
 } // namespace
+
+Error DamagedRawFile(const QString& fileName, const QString& cause)
+{
+    return Error(Tr("%1 is damaged or not of this program: %2").arg(QFileInfo(fileName).fileName(), cause));
+}
+
+void NamingDamageOf(const QString& fileName, const std::function<void()>& apply)
+{
+    try {
+        apply();
+    } catch (const DataError& error) {
+        throw DamagedRawFile(fileName, error.message());
+    } catch (const DatabaseError& error) {
+        if (!IsRefusedValue(error))
+            throw;
+        throw DamagedRawFile(fileName, error.message());
+    }
+}
 
 void WriteRawSection(Query& rows, const QString& fileName)
 {
@@ -100,14 +126,11 @@ std::vector<Record> ReadRawSection(const QString& fileName)
         return rows;
     if (!file.open(QIODevice::ReadOnly))
         throw Error(Tr("%1 cannot be read: %2").arg(fileName, file.errorString()));
-    try {
+    NamingDamageOf(fileName, [&] {
         TableFileReader reader(file);
         while (reader.next())
             rows.push_back(reader.record());
-    } catch (const DataError& error) {
-        throw Error(
-            Tr("%1 is damaged or not of this program: %2").arg(QFileInfo(fileName).fileName(), error.message()));
-    }
+    });
     return rows;
 }
 
@@ -121,7 +144,7 @@ void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fi
     QFile blobs(fileName);
     if (!file.open(QIODevice::ReadOnly) || !blobs.open(QIODevice::ReadOnly))
         throw Error(Tr("%1 cannot be read: %2").arg(fileName, file.errorString()));
-    try {
+    NamingDamageOf(fileName, [&] {
         TableFileReader reader(file, true);
         Query statement(write, apply);
         std::vector<QString> streamed;
@@ -162,10 +185,7 @@ void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fi
             }
             statement.execute(row);
         }
-    } catch (const DataError& error) {
-        throw Error(
-            Tr("%1 is damaged or not of this program: %2").arg(QFileInfo(fileName).fileName(), error.message()));
-    }
+    });
 }
 
 void WriteRawSections(std::span<const TRawSection> sections, Transaction& read, const QString& base, qint64 auditID)

@@ -3,6 +3,7 @@
 #include "core/modules/engagement.h"
 #include "platform/data/sql.h"
 #include "platform/data/value.h"
+#include "platform/system/error.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,14 @@ struct TRawSection
     const Sql& Rows;
     const Sql& Apply;
 };
+
+/// The error by which a raw file is refused as damaged, or as not of this program, naming it; `cause` says what.
+Error DamagedRawFile(const QString& fileName, const QString& cause);
+/// Runs `apply`, which writes rows read from the raw file `fileName`. A value of the file that the data layer refuses,
+/// or the server as no value of its column (a number or a text outside the column's domain, a text that is no UTF-8),
+/// which only damage or another writer puts into a file, refuses the file as DamagedRawFile names it, as the reader
+/// refuses what it cannot read; the caller's transaction holds what went before, for the caller to roll back.
+void NamingDamageOf(const QString& fileName, const std::function<void()>& apply);
 
 /// Writes the rows of the query as the raw-file section `fileName`, replacing the file only once it is whole. Of the
 /// changed rows of an offline copy's return (a file "-u" with CHANGED_COLUMNS), one that names no column (",") is left

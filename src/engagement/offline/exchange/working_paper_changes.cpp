@@ -5,7 +5,6 @@
 #include "engagement/offline/exchange/working_paper_changes.h"
 
 #include "core/database/raw_sections.h"
-#include "platform/data/errors.h"
 #include "platform/data/query.h"
 #include "platform/data/table_file.h"
 #include "platform/data/transaction.h"
@@ -13,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <map>
@@ -254,17 +252,14 @@ void ForEachRow(Transaction& write, const QString& fileName, const QString& left
         return;
     if (!file.open(QIODevice::ReadOnly))
         throw Error(Tr("%1 cannot be read: %2").arg(fileName, file.errorString()));
-    try {
+    NamingDamageOf(fileName, [&] {
         TableFileReader reader(file);
         while (reader.next()) {
             const Record row = reader.record();
             if (leftOnCopy.isEmpty() || !NamesRowLeftOnCopy(write, row, leftOnCopy))
                 onRow(row);
         }
-    } catch (const DataError& error) {
-        throw Error(
-            Tr("%1 is damaged or not of this program: %2").arg(QFileInfo(fileName).fileName(), error.message()));
-    }
+    });
 }
 
 /// Runs the statement with its parameters taken from `fixed`, else from the row's column of the same name, else null.

@@ -207,16 +207,18 @@ Params Engagement(IAuditDataMethod& engagement)
 void PutCellTickmarks(Transaction& write, const QString& fileName, qint64 auditID)
 {
     Query put(write, kPutCellTickmark);
-    for (Record row : ReadRawSection(fileName)) {
-        if (NamesRowLeftOnCopy(write, row, kCellTickmarksView))
-            continue;
-        const Value* made = row.find(u"TICKMARK_MADE_OFFLINE");
-        if (made && made->toInt() == 1 && write.scalar(kKnownTickmark, row).isNull()) {
-            CountNotApplied(write, kCellTickmarksView);
-            continue;
+    NamingDamageOf(fileName, [&] {
+        for (Record row : ReadRawSection(fileName)) {
+            if (NamesRowLeftOnCopy(write, row, kCellTickmarksView))
+                continue;
+            const Value* made = row.find(u"TICKMARK_MADE_OFFLINE");
+            if (made && made->toInt() == 1 && write.scalar(kKnownTickmark, row).isNull()) {
+                CountNotApplied(write, kCellTickmarksView);
+                continue;
+            }
+            put.execute(row.set("AUDIT_ID", auditID));
         }
-        put.execute(row.set("AUDIT_ID", auditID));
-    }
+    });
 }
 
 /// The kinds with a question's or a procedure's rows, which have folders and files of their own.
@@ -250,37 +252,43 @@ TRawFileFamily ElementChanges(const char* kind, int table)
                                               .Counted = kElementViews[table],
                                               .Change = change};
                     Query put(write, kPutElement.variant(table));
-                    for (const Record& row : ReadRawSection(base + "-i"))
-                        if (!NamesRowLeftOnCopy(write, row, kElementViews[table]))
-                            ApplyReturnedRow(write, made, put, ChangedAmong(row, kLineColumns[table]).merge(fixed));
+                    NamingDamageOf(base + "-i", [&] {
+                        for (const Record& row : ReadRawSection(base + "-i"))
+                            if (!NamesRowLeftOnCopy(write, row, kElementViews[table]))
+                                ApplyReturnedRow(write, made, put, ChangedAmong(row, kLineColumns[table]).merge(fixed));
+                    });
                 }
                 ApplyRawSection(write, kMapElementFolder, base + "-u", mapping);
                 // A file that an earlier return brought is changed where it went then, in what the copy changed since.
                 Query add(write, kPutElementFile.variant(table));
                 Query change(write, kChangeElementFile.variant(table));
-                for (Record row : ReadRawSection(base + "-files-i")) {
-                    if (NamesRowLeftOnCopy(write, row, "AD_ATTACHMENT_FILES"))
-                        continue;
-                    row.merge(fixed);
-                    const Value* changed = row.find(QString::fromLatin1(kChangedColumns));
-                    const Value known = write.scalar(kKnownFile, row);
-                    if (known.isNull() || !changed || changed->isNull())
-                        add.execute(row);
-                    else if (changed->toString() != QLatin1String(","))
-                        change.execute(Record{row}.set("FILE_ID", known));
-                }
+                NamingDamageOf(base + "-files-i", [&] {
+                    for (Record row : ReadRawSection(base + "-files-i")) {
+                        if (NamesRowLeftOnCopy(write, row, "AD_ATTACHMENT_FILES"))
+                            continue;
+                        row.merge(fixed);
+                        const Value* changed = row.find(QString::fromLatin1(kChangedColumns));
+                        const Value known = write.scalar(kKnownFile, row);
+                        if (known.isNull() || !changed || changed->isNull())
+                            add.execute(row);
+                        else if (changed->toString() != QLatin1String(","))
+                            change.execute(Record{row}.set("FILE_ID", known));
+                    }
+                });
             },
         .ImportUpdated =
             [table](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
                 const Params fixed = Engagement(engagement);
                 Query put(write, kPutElement.variant(table));
                 Query current(write, kServerLine.variant(table));
-                for (const Record& row : ReadRawSection(base + "-u")) {
-                    if (NamesRowLeftOnCopy(row))
-                        continue;
-                    Record written = WithServersUnchangedColumns(current, row, fixed, kLineColumns[table]);
-                    put.execute(written.merge(fixed));
-                }
+                NamingDamageOf(base + "-u", [&] {
+                    for (const Record& row : ReadRawSection(base + "-u")) {
+                        if (NamesRowLeftOnCopy(row))
+                            continue;
+                        Record written = WithServersUnchangedColumns(current, row, fixed, kLineColumns[table]);
+                        put.execute(written.merge(fixed));
+                    }
+                });
                 ApplyRawSection(write, kChangeElementFile.variant(table), base + "-files-u", Engagement(engagement));
             },
         // The lines' marks go once everything else of the lines is there, and before the papers' marks, which would
@@ -290,9 +298,11 @@ TRawFileFamily ElementChanges(const char* kind, int table)
                 for (int mark = 0; mark < 4; ++mark) {
                     const QString column = kLineMarks[mark][0].second;
                     Query statement(write, kMergeLineMark.variant(table * 4 + mark));
-                    for (Record row : ReadRawSection(base + kLineMarkFiles[mark]))
-                        if (row[column].toInt64() == 1 && !NamesRowLeftOnCopy(write, row, kLineMarkObjects[table]))
-                            statement.execute(row.set("AUDIT_ID", engagement.AuditID()));
+                    NamingDamageOf(base + kLineMarkFiles[mark], [&] {
+                        for (Record row : ReadRawSection(base + kLineMarkFiles[mark]))
+                            if (row[column].toInt64() == 1 && !NamesRowLeftOnCopy(write, row, kLineMarkObjects[table]))
+                                statement.execute(row.set("AUDIT_ID", engagement.AuditID()));
+                    });
                 }
             }};
 }

@@ -8,6 +8,7 @@
 #include "engagement/reports/registry/report_items.h"
 #include "financials/trial_balance/trial_balance.h"
 #include "platform/data/errors.h"
+#include "platform/data/table_file.h"
 #include "platform/system/files.h"
 #include "util/databases/offline/offline_data_list.h"
 
@@ -3023,6 +3024,104 @@ TEST_F(OfflineMerge, AnOlderCopysLogOfAMarkAndATextChangedTogetherBringsTheTextB
                       "where ITEM_ID = :B21 and AUDIT_ID = :A",
                       Params{line}.set("B21", b21)),
               (QStringList{"1|Counted twice", "N-21|Bank letter in"}));
+}
+
+} // namespace
+} // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+/// Writes the raw file again with `change` made to its first row, and the column `column` of the type `type`.
+void Tamper(const QString& path, const QString& column, FieldType type, const Value& value)
+{
+    std::vector<ColumnInfo> columns;
+    std::vector<Record> rows;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        TableFileReader reader(file);
+        columns = reader.columns();
+        while (reader.next())
+            rows.push_back(reader.record());
+    }
+    ASSERT_FALSE(rows.empty()) << path.toStdString();
+    rows.front().set(column, value);
+    for (ColumnInfo& info : columns)
+        if (info.name == column)
+            info.type = type;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    TableFileWriter writer(file, columns);
+    for (const Record& row : rows) {
+        std::vector<Value> values;
+        for (const ColumnInfo& info : columns)
+            values.push_back(row[info.name]);
+        writer.write(values);
+    }
+    writer.finish();
+}
+
+// A return whose file holds a value that no column takes, as only damage or another program writes it, is refused
+// with the file named, and the engagement takes nothing of the return; put right, the same return merges whole.
+TEST_F(OfflineMerge, AValueOfAReturnThatNoColumnTakesRefusesTheFileByNameAndMergesNothing)
+{
+    RegisterWorkingPaperChanges();
+    constexpr qint64 kQ1 = 990711;
+    const Params q1{{"I", kQ1}, {"A", auditID}};
+    // The line came with the engagement: the copy holds it unstamped.
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()})
+        side->execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                      "values (:I, :A, :P, 1, 'Counted?')",
+                      Params{q1}.set("P", itemID("A1")));
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    workOffline();
+    copy->execute("update or insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE, ITEM_NOTE) "
+                  "values (:I, :A, 1, 'Twice') matching (ITEM_ID, AUDIT_ID)",
+                  q1);
+    copy->execute("insert into AD_IT_QUESTIONNAIRE_DETAILS (ITEM_ID, AUDIT_ID, QUESTIONNAIRE_ANSWERS, "
+                  "QUESTIONNAIRE_SCORE) values (:I, :A, '<Answers/>', 4)",
+                  {{"I", itemID("A11")}, {"A", auditID}});
+    prepare();
+    const QString outbox = offline.filePath(QString("%1/Outbox/%2/").arg(kPackage).arg(auditID));
+    const auto held = [&] {
+        return serverWork() << db.rows("select ITEM_VALUE, ITEM_NOTE from AD_IT_CHECKLIST_ITEMS where ITEM_ID = :I "
+                                       "and AUDIT_ID = :A union all select QUESTIONNAIRE_SCORE, QUESTIONNAIRE_ANSWERS "
+                                       "from AD_IT_QUESTIONNAIRE_DETAILS where AUDIT_ID = :A",
+                                       q1);
+    };
+    const QStringList before = held();
+    const struct
+    {
+        const char* File;
+        const char* Column;
+        FieldType Type;
+        Value Tampered;
+    } cases[] = {
+        // A pin that is neither set nor clear, through the merge's procedure of files.
+        {"WorkingPapers-files-i", "FILE_PINNED", FieldType::Integer, Value(7)},
+        // A note that is no UTF-8, stored as bytes.
+        {"WorkingPapers-notes-i", "DOCUMENT_NOTE", FieldType::Blob, Value(QByteArray("\xD0\x28 ok", 5))},
+        // An answer that no question has, of a line's row read whole.
+        {"WorkingPapers-sitChecklist-i", "ITEM_VALUE", FieldType::Integer, Value(70000)},
+        // Answers that are no UTF-8, streamed from the file.
+        {"WorkingPapers-sitQuestionnaire-i", "QUESTIONNAIRE_ANSWERS", FieldType::Blob, Value(QByteArray("<\xFF/>", 4))},
+    };
+    for (const auto& c : cases) {
+        const QString path = outbox + c.File;
+        const QString kept = path + ".kept";
+        ASSERT_TRUE(QFile::copy(path, kept)) << c.File;
+        Tamper(path, c.Column, c.Type, c.Tampered);
+        EXPECT_THAT(errorOf([&] { merge(); }), HasSubstr(std::string(c.File) + " is damaged or not of this program"))
+            << c.File;
+        EXPECT_EQ(held(), before) << c.File;
+        QFile::remove(path);
+        QFile::rename(kept, path);
+    }
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_THAT(held(), testing::IsSupersetOf({"1|Twice", "4|<Answers/>"}));
 }
 
 } // namespace
