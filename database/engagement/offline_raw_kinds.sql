@@ -48,20 +48,36 @@ end
 ('${VIEW}', @paper_row(${TABLE}), ${LEFT})
 @end
 
-@macro detail_sync_view(VIEW, TRIGGER, TABLE, COLUMN)
-@rights Audits
-create view ${VIEW} as
-select T.ITEM_ID, T.AUDIT_ID, T.${COLUMN}
-from ${TABLE} T
-where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
-
-@paper_sync_writer(${TRIGGER}, ${VIEW}, new.ITEM_ID, @paper_skip(${VIEW}, ${TABLE}, null),
-    update or insert into ${TABLE} (ITEM_ID, AUDIT_ID, ${COLUMN}) values (new.ITEM_ID, new.AUDIT_ID, new.${COLUMN})
-    matching (ITEM_ID, AUDIT_ID);)
+-- A paper's own document that the methodology keeps read-only (the copy of the methodology, AS_IT_${DETAILS}, says so
+-- by ${PREFIX}_READONLY) is changed by nobody, as the member's own view keeps it: a return that brings another one,
+-- which a copy that freed it in its own copy of the methodology may, is skipped and counted, and not sent again, for
+-- the server never takes it. A document written back as it stands is no change.
+@macro read_only_document_skip(VIEW, DETAILS, PREFIX)
+    if (exists (select 1 from AS_IT_${DETAILS} S
+        left join AD_IT_${DETAILS} D on D.ITEM_ID = S.ITEM_ID and D.AUDIT_ID = S.AUDIT_ID
+        where S.ITEM_ID = new.ITEM_ID and S.AUDIT_ID = new.AUDIT_ID and S.${PREFIX}_READONLY = 1
+            and coalesce(D.${PREFIX}_DATA, S.${PREFIX}_DATA) is distinct from new.${PREFIX}_DATA)) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('${VIEW}');
+        exit;
+    end
 @end
 
-@detail_sync_view(VIEW_USER_AD_IT_DOC_DETAILS_S, AD_IT_DOC_DETAILS_SYNC, AD_IT_DOCUMENT_DETAILS, DOCUMENT_DATA)
-@detail_sync_view(VIEW_USER_AD_IT_HTML_DETAILS_S, AD_IT_HTML_DETAILS_SYNC, AD_IT_HTML_DETAILS, HTML_DATA)
+@macro detail_sync_view(VIEW, TRIGGER, DETAILS, PREFIX)
+@rights Audits
+create view ${VIEW} as
+select T.ITEM_ID, T.AUDIT_ID, T.${PREFIX}_DATA
+from AD_IT_${DETAILS} T
+where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
+
+@paper_sync_writer(${TRIGGER}, ${VIEW}, new.ITEM_ID, @paper_skip(${VIEW}, AD_IT_${DETAILS}, null),
+    @read_only_document_skip(${VIEW}, ${DETAILS}, ${PREFIX})
+    update or insert into AD_IT_${DETAILS} (ITEM_ID, AUDIT_ID, ${PREFIX}_DATA)
+    values (new.ITEM_ID, new.AUDIT_ID, new.${PREFIX}_DATA) matching (ITEM_ID, AUDIT_ID);)
+@end
+
+@detail_sync_view(VIEW_USER_AD_IT_DOC_DETAILS_S, AD_IT_DOC_DETAILS_SYNC, DOCUMENT_DETAILS, DOCUMENT)
+@detail_sync_view(VIEW_USER_AD_IT_HTML_DETAILS_S, AD_IT_HTML_DETAILS_SYNC, HTML_DETAILS, HTML)
 
 @rights Audits
 create view VIEW_USER_AD_IT_SPREADSH_DET_S as
@@ -71,6 +87,7 @@ where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
 
 @paper_sync_writer(AD_IT_SPREADSH_DET_SYNC, VIEW_USER_AD_IT_SPREADSH_DET_S, new.ITEM_ID,
     @paper_skip(VIEW_USER_AD_IT_SPREADSH_DET_S, AD_IT_SPREADSHEET_DETAILS, null),
+    @read_only_document_skip(VIEW_USER_AD_IT_SPREADSH_DET_S, SPREADSHEET_DETAILS, SPREADSHEET)
     update or insert into AD_IT_SPREADSHEET_DETAILS (ITEM_ID, AUDIT_ID, SPREADSHEET_DATA, SPREADSHEET_SIZE)
     values (new.ITEM_ID, new.AUDIT_ID, new.SPREADSHEET_DATA, new.SPREADSHEET_SIZE) matching (ITEM_ID, AUDIT_ID);)
 
@@ -137,7 +154,8 @@ begin
     matching (TICKMARK_ID, AUDIT_ID, ITEM_ID, ACCOUNT_ID, ACCOUNT_VALUE);
 end
 
--- A file item's document is the engagement's copy of the methodology's; the return only changes it.
+-- A file item's document is the engagement's copy of the methodology's; the return only changes it, and not one that
+-- the methodology keeps read-only, as the member's own view keeps it.
 @rights Audits
 create view VIEW_USER_AD_IT_FILE_DETAILS_S as
 select T.ITEM_ID, T.AUDIT_ID, T.FILE_DATA
@@ -146,6 +164,12 @@ where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
 
 @paper_sync_writer(AS_IT_FILE_DETAILS_SYNC, VIEW_USER_AD_IT_FILE_DETAILS_S, new.ITEM_ID,
     @paper_skip(VIEW_USER_AD_IT_FILE_DETAILS_S, AS_IT_FILE_DETAILS, null),
+    if (exists (select 1 from AS_IT_FILE_DETAILS where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID
+        and FILE_READONLY = 1 and FILE_DATA is distinct from new.FILE_DATA)) then
+    begin
+        execute procedure OFFLINE_MERGE_SKIPPED('VIEW_USER_AD_IT_FILE_DETAILS_S');
+        exit;
+    end
     update AS_IT_FILE_DETAILS set FILE_DATA = new.FILE_DATA where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID;)
 
 -- A question's or a procedure's answer and note. Its folder is the row's own, which OFFLINE_MAP_ELEMENT_FOLDER gives

@@ -117,12 +117,17 @@ const char* const kDetailViews[] = {"VIEW_USER_AD_IT_DOC_DETAILS_S", "VIEW_USER_
 const char* const kElementViews[] = {"VIEW_USER_AD_IT_CHECKLIST_IT_S", "VIEW_USER_AD_IT_PROGRAM_ITEMS_S"};
 // A paper that the server no longer shows the member, because a colleague deleted it meanwhile or he may no longer
 // read it, takes nothing, and is counted as one that the view skips is; in the latter case the copy sends it again.
+// The row is the engagement's copy of the methodology's, which the copy may change in other columns than the
+// document: one whose change names no document (CHANGED_COLUMNS) brings none, which would be the package's own over a
+// colleague's newer one.
 const Sql kPutFileDocument{
     "execute block (ITEM_ID bigint = :ITEM_ID, AUDIT_ID bigint = :AUDIT_ID, FILE_DATA blob sub_type binary = "
-    ":FILE_DATA) as begin "
-    "update VIEW_USER_AD_IT_FILE_DETAILS_S set FILE_DATA = :FILE_DATA where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID; "
-    "if (row_count = 0) then execute procedure OFFLINE_MERGE_NOT_APPLIED('VIEW_USER_AD_IT_FILE_DETAILS_S', "
-    "'AS_IT_FILE_DETAILS', 'ITEM_ID', :ITEM_ID, 'AUDIT_ID', :AUDIT_ID, :ITEM_ID); end"};
+    ":FILE_DATA, CHANGED_COLUMNS varchar(4000) = :CHANGED_COLUMNS) as begin "
+    "if (not " RAW_COPY_CHANGED(
+        "FILE_DATA") ") then exit; "
+                     "update VIEW_USER_AD_IT_FILE_DETAILS_S set FILE_DATA = :FILE_DATA where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID; "
+                     "if (row_count = 0) then execute procedure OFFLINE_MERGE_NOT_APPLIED('VIEW_USER_AD_IT_FILE_DETAILS_S', "
+                     "'AS_IT_FILE_DETAILS', 'ITEM_ID', :ITEM_ID, 'AUDIT_ID', :AUDIT_ID, :ITEM_ID); end"};
 const Sql kPutCellTickmark{"insert into VIEW_USER_AD_IT_LS_TICKMARKS_S (TICKMARK_ID, ITEM_ID, AUDIT_ID, ACCOUNT_ID, "
                            "ACCOUNT_VALUE) values (:TICKMARK_ID, :ITEM_ID, :AUDIT_ID, :ACCOUNT_ID, :ACCOUNT_VALUE)"};
 const Sql kKnownTickmark{"select NEW_ID from GET_GTT_ID_PAIR_DEF(:TICKMARK_ID, 'AD_TICKMARKS', null)"};

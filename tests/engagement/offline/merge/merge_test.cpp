@@ -1131,6 +1131,69 @@ TEST_F(OfflineMerge, AFilePapersDocumentThatTheServerNoLongerLetsTheMemberWriteI
     EXPECT_EQ(merge().Text(), "");
 }
 
+// On her copy Anna renames the document of one file paper in the engagement's copy of the methodology, while Ben
+// stores a new document of it on the server: the return writes no document back where the copy changed none. She
+// also writes a document and a letter that the methodology keeps read-only, which her copy let her free: the server,
+// which still keeps them read-only, takes neither and counts both.
+TEST_F(OfflineMerge, APapersDocumentComesBackOnlyWhereTheCopyChangedItAndNeverOverOneKeptReadOnly)
+{
+    RegisterWorkingPaperChanges();
+    const Value cash = sectionID("B.1");
+    constexpr qint64 kRenamed = 990721, kReadOnly = 990722;
+    const qint64 letter = itemID("A2");
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+    for (TestDatabase* side : {&db, copy.get()}) {
+        for (const qint64 paper : {kRenamed, kReadOnly}) {
+            const Params p{{"I", paper}, {"A", auditID}, {"S", cash}, {"N", QString("B%1").arg(paper - 990690)}};
+            side->execute("insert into AS_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
+                          "ITEM_NAME) values (:I, :A, :S, :I, 'sitFile', :N, 'Confirmation')",
+                          p);
+            side->execute("insert into AS_IT_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_NAME, FILE_TYPE, FILE_DATA, "
+                          "FILE_READONLY) values (:I, :A, 'confirmation.txt', 'aftCustom', :D, :R)",
+                          {{"I", paper}, {"A", auditID}, {"D", CompressStream("Draft")}, {"R", paper == kReadOnly}});
+        }
+        side->execute("update or insert into AS_IT_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, DOCUMENT_READONLY, "
+                      "DOCUMENT_DATA) values (:I, :A, 1, 'Dear') matching (ITEM_ID, AUDIT_ID)",
+                      {{"I", letter}, {"A", auditID}});
+    }
+    const Params renamed{{"I", kRenamed}, {"A", auditID}};
+    copy->execute("update AS_IT_FILE_DETAILS set FILE_READONLY = 0 where ITEM_ID = :I and AUDIT_ID = :A",
+                  {{"I", kReadOnly}, {"A", auditID}});
+    copy->execute("update AS_IT_DOCUMENT_DETAILS set DOCUMENT_READONLY = 0 where ITEM_ID = :I and AUDIT_ID = :A",
+                  {{"I", letter}, {"A", auditID}});
+    copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    copy->execute("update AS_IT_FILE_DETAILS set FILE_NAME = 'confirmed.txt' where ITEM_ID = :I and AUDIT_ID = :A",
+                  renamed);
+    copy->execute("update VIEW_USER_FILE_DETAILS set FILE_DATA = :D where ITEM_ID = :I and AUDIT_ID = :A",
+                  {{"I", kReadOnly}, {"A", auditID}, {"D", CompressStream("Signed")}});
+    copy->execute("update or insert into VIEW_USER_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, DOCUMENT_DATA) "
+                  "values (:I, :A, 'Dear all') matching (ITEM_ID, AUDIT_ID)",
+                  {{"I", letter}, {"A", auditID}});
+    {
+        Connection ben(db.options("BEN"));
+        Transaction work(ben);
+        work.start();
+        work.execute(Sql{"update VIEW_USER_FILE_DETAILS set FILE_DATA = :D where ITEM_ID = :I and AUDIT_ID = :A"},
+                     Params{renamed}.set("D", CompressStream("Ben's")));
+        work.commit();
+    }
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    QStringList documents;
+    for (const qint64 paper : {kRenamed, kReadOnly})
+        documents << QString::fromUtf8(
+            DecompressStream(db.scalar("select FILE_DATA from AS_IT_FILE_DETAILS where ITEM_ID = :I and AUDIT_ID = :A",
+                                       {{"I", paper}, {"A", auditID}})
+                                 .toBytes()));
+    documents << db.rows("select coalesce(D.DOCUMENT_DATA, S.DOCUMENT_DATA) from AS_IT_DOCUMENT_DETAILS S "
+                         "left join AD_IT_DOCUMENT_DETAILS D on D.ITEM_ID = S.ITEM_ID and D.AUDIT_ID = S.AUDIT_ID "
+                         "where S.ITEM_ID = :I and S.AUDIT_ID = :A",
+                         {{"I", letter}, {"A", auditID}});
+    EXPECT_EQ(documents, (QStringList{"Ben's", "Draft", "Dear"}));
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Contents of working papers", 2}}));
+}
+
 // Anna, a controller of A1, completes and checks its question Q1 on her copy, while Ben, a controller of A1 too,
 // checks the paper on the server. A checked paper is read-only for everybody, so the question's completion is not
 // applied and is counted; its review mark still goes by her role, as her own view of the questions sets one on a
