@@ -50,10 +50,12 @@ QString Tr(const char* text)
 }
 
 /// The server's refusals of a value as none of its column or argument: an arithmetic overflow or a truncation, a
-/// conversion, a domain's check, a text that is no UTF-8, a variable's domain.
+/// conversion, a domain's check, a character that the column's set lacks, a text that is no UTF-8, a variable's or an
+/// argument's domain, a time, a moment or a day outside the server's range.
 bool IsRefusedValue(const DatabaseError& error)
 {
-    static constexpr qint64 kRefusals[] = {335544321, 335544334, 335544347, 335544849, 335544879};
+    static constexpr qint64 kRefusals[] = {335544321, 335544334, 335544347, 335544565, 335544810,
+                                           335544849, 335544879, 335544880, 335544912, 335544913};
     return std::ranges::any_of(error.codes(), [](qint64 code) { return std::ranges::count(kRefusals, code) > 0; });
 }
 

@@ -3170,6 +3170,8 @@ TEST_F(OfflineMerge, AValueOfAReturnThatNoColumnTakesRefusesTheFileByNameAndMerg
         {"WorkingPapers-sitChecklist-i", "ITEM_VALUE", FieldType::Integer, Value(70000)},
         // Answers that are no UTF-8, streamed from the file.
         {"WorkingPapers-sitQuestionnaire-i", "QUESTIONNAIRE_ANSWERS", FieldType::Blob, Value(QByteArray("<\xFF/>", 4))},
+        // A completion on a day past any that the server keeps.
+        {"WorkingPapers-completed", "COMPLETED_ON", FieldType::DateTime, Value(QDate(10000, 1, 1), QTime(9, 0))},
     };
     for (const auto& c : cases) {
         const QString path = outbox + c.File;
