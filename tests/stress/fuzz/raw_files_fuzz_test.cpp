@@ -7,10 +7,13 @@
 
 #include <QBuffer>
 
+#include <gmock/gmock.h>
+
 namespace quenley::test {
 namespace {
 
-/// A raw file as an engagement's folder holds one: keys, texts, an amount, a date and a file's content.
+/// A raw file as an engagement's folder holds one: keys, texts of several scripts, a pin, an amount, a date and a
+/// file's content.
 QByteArray RawFile(int rows, qsizetype content)
 {
     QBuffer buffer;
@@ -18,11 +21,14 @@ QByteArray RawFile(int rows, qsizetype content)
     TableFileWriter writer(buffer, {{.name = "ITEM_ID", .type = FieldType::BigInt},
                                     {.name = "AUDIT_ID", .type = FieldType::BigInt},
                                     {.name = "FILE_NAME", .type = FieldType::String, .size = 255},
+                                    {.name = "FILE_NOTE", .type = FieldType::Memo},
+                                    {.name = "FILE_PINNED", .type = FieldType::Integer},
                                     {.name = "AMOUNT", .type = FieldType::Decimal, .size = 18, .scale = 2},
                                     {.name = "COMPLETED_ON", .type = FieldType::DateTime},
                                     {.name = "FILE_DATA", .type = FieldType::Blob}});
     for (int row = 1; row <= rows; ++row)
-        writer.write({Value(qint64(row)), Value(qint64(7)), Value(QString("scan %1.pdf").arg(row)),
+        writer.write({Value(qint64(row)), Value(qint64(7)), Value(QString::fromUtf8("сметка %1.pdf").arg(row)),
+                      Value(QString::fromUtf8("Преброено 監査 %1").arg(row)), Value(row % 2),
                       Value(*Decimal::parse(QStringView(u"1234.56"))),
                       Value(QDateTime(QDate(2025, 12, 31), QTime(9, 30))),
                       row % 2 ? Value(QByteArray(content, char('a' + row))) : Value()});
@@ -30,15 +36,26 @@ QByteArray RawFile(int rows, qsizetype content)
     return buffer.data();
 }
 
-/// Raw files of an offline package, read whole and applied row by row with their blobs streamed: each is taken, or
-/// refused with an error, and never crashes, hangs or writes outside its folder.
+/// Raw files of an offline package, read whole and applied row by row with their blobs streamed into the columns'
+/// own types and domains: each is taken, or refused with an error that names the file, and never crashes, hangs or
+/// writes outside its folder.
 TEST(RawFileFuzz, RawFilesAreAppliedOrRefused)
 {
     TestDatabase db;
     const SqlText apply = SqlText::dynamic(
         "execute block (ITEM_ID bigint = :ITEM_ID, AUDIT_ID bigint = :AUDIT_ID, FILE_NAME varchar(255) = :FILE_NAME, "
+        "FILE_NOTE blob sub_type text = :FILE_NOTE, FILE_PINNED DOM_BOOLEAN = :FILE_PINNED, "
         "AMOUNT numeric(18, 2) = :AMOUNT, COMPLETED_ON timestamp = :COMPLETED_ON, FILE_DATA blob = :FILE_DATA) "
         "as begin end");
+    // A refusal names the file, so that the one who installs or merges knows which.
+    const auto named = [](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const Error& error) {
+            EXPECT_THAT(error.message().toStdString(), testing::HasSubstr("WorkingPapers-files"));
+            throw;
+        }
+    };
     Fuzzer fuzzer("raw files", {RawFile(1, 40), RawFile(3, 700), RawFile(0, 0)});
     fuzzer.dictionary = {QByteArray("\xff\xff\xff\xff", 4),
                          QByteArray("\0\0\0\0", 4),
@@ -52,10 +69,10 @@ TEST(RawFileFuzz, RawFilesAreAppliedOrRefused)
     const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
         const QString path = Fuzzer::folder().filePath("WorkingPapers-files");
         replaceFile(path, input);
-        ReadRawSection(path);
+        named([&] { ReadRawSection(path); });
         Transaction write(db.admin());
         write.start();
-        ApplyRawSection(write, apply, path, {{"AUDIT_ID", 7}});
+        named([&] { ApplyRawSection(write, apply, path, {{"AUDIT_ID", 7}}); });
         write.rollback();
     });
     expectReadAndRefused(summary);
