@@ -706,6 +706,52 @@ TEST_F(OfflineKindsReturn, AFileThatAColleagueDeletedMeanwhileIsNotMadeAgain)
     EXPECT_EQ(filesNotApplied, 1);
 }
 
+/// What the copy holds of every kind of paper comes back as the copy holds it: texts of several scripts up to large
+/// sizes, a note cleared to none and one left empty, a blob of every byte value and an empty one, a workbook's size at
+/// its largest, a score of none.
+TEST_F(OfflineKindsReturn, EveryKindsWorkComesBackAsTheCopyHoldsIt)
+{
+    const Params a{{"A", auditID}};
+    QByteArray bytes;
+    for (int i = 0; i < 3 * 256; ++i)
+        bytes += char(i % 256);
+    const auto on = [&](const char* code, std::initializer_list<std::pair<QString, Value>> more = {}) {
+        Params params{{"I", itemID(code)}, {"A", auditID}};
+        for (const auto& [name, value] : more)
+            params.set(name, value);
+        return params;
+    };
+    copy.execute("update AD_IT_CHECKLIST_ITEMS set ITEM_NOTE = :T where ITEM_ID = 990101 and AUDIT_ID = :A",
+                 Params{a}.set("T", Scripts(20000)));
+    copy.execute("update AD_IT_PROGRAM_ITEMS set ITEM_NOTE = null where ITEM_ID = 990201 and AUDIT_ID = :A", a);
+    copy.execute("update AD_IT_PROGRAM_ITEMS set ITEM_NOTE = '' where ITEM_ID = 990202 and AUDIT_ID = :A", a);
+    copy.execute("update AD_IT_DOCUMENT_DETAILS set DOCUMENT_DATA = :D where ITEM_ID = :I and AUDIT_ID = :A",
+                 on("A2", {{"D", bytes}}));
+    copy.execute("update AD_IT_QUESTIONNAIRE_DETAILS set QUESTIONNAIRE_ANSWERS = :T, QUESTIONNAIRE_SCORE = null "
+                 "where ITEM_ID = :I and AUDIT_ID = :A",
+                 on("A11", {{"T", Scripts(100000)}}));
+    copy.execute("insert into AD_IT_SPREADSHEET_DETAILS (ITEM_ID, AUDIT_ID, SPREADSHEET_DATA, SPREADSHEET_SIZE) "
+                 "values (:I, :A, :D, 2147483647)",
+                 on("B22", {{"D", bytes}}));
+    copy.execute("insert into AD_IT_LEADSCHEDULE_DETAILS (ITEM_ID, AUDIT_ID, LS_DATA, LS_TYPE, LS_REPORT_LEVEL) "
+                 "values (:I, :A, :D, -32768, null)",
+                 on("B12", {{"D", bytes}}));
+    copy.execute("insert into AD_IT_HTML_DETAILS (ITEM_ID, AUDIT_ID, HTML_DATA) values (:I, :A, :D)",
+                 on("C1", {{"D", QByteArray("")}}));
+    returnAs("ANNA");
+    EXPECT_EQ(notApplied, (std::map<QString, qint64>{}));
+    for (const char* table : {"AD_IT_DOCUMENT_DETAILS", "AD_IT_SPREADSHEET_DETAILS", "AD_IT_HTML_DETAILS",
+                              "AD_IT_QUESTIONNAIRE_DETAILS", "AD_IT_LEADSCHEDULE_DETAILS"}) {
+        const QString select = EveryColumn(db, table) + "where AUDIT_ID = :A order by ITEM_ID";
+        EXPECT_EQ(db.rows(select, a), copy.rows(select, a)) << table;
+    }
+    const QString lines = "select ITEM_ID, octet_length(ITEM_NOTE) || '#' || hash(ITEM_NOTE), ITEM_VALUE "
+                          "from AD_IT_CHECKLIST_ITEMS where AUDIT_ID = :A union all select ITEM_ID, "
+                          "octet_length(ITEM_NOTE) || '#' || hash(ITEM_NOTE), null from AD_IT_PROGRAM_ITEMS "
+                          "where AUDIT_ID = :A order by 1";
+    EXPECT_EQ(db.rows(lines, a), copy.rows(lines, a));
+}
+
 TEST_F(OfflineKindsReturn, AnEngagementCompletedWhileTheCopyWasAwayTakesNothingBack)
 {
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", auditID}});
