@@ -88,8 +88,7 @@ Layout TAuditReportDataStatementEdit::BuildLayout()
                       GridColumn{"PREPREVIOUS_VALUE"}.width(110).negativeRed(), GridColumn{"ITEM_NO"}.width(60)})
             .updateOnly()
             .filterRow(),
-        SaveCancelButtons()}
-        .flush();
+        SaveCancelButtons()};
 }
 
 void TAuditReportDataStatementEdit::Open()

@@ -180,7 +180,7 @@ int TAuditReportDataStatementEditInitial::RowOf(qint64 lineID) const
 
 Layout TAuditReportDataStatementEditInitial::BuildLayout()
 {
-    return Column{ToolBar{acImport}, ssItems, SaveCancelButtons()}.flush();
+    return Column{ToolBar{acImport}, ssItems, SaveCancelButtons()};
 }
 
 void TAuditReportDataStatementEditInitial::DoLoadData()

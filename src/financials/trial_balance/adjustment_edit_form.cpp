@@ -421,8 +421,7 @@ Layout TAdjustingEntriesForm::BuildLayout()
             .multiSelect()
             .onActivate(acDetails)
             .contextMenu(commands),
-        Buttons{Stretch{}, acCloseEntries}}
-        .flush();
+        Buttons{Stretch{}, acCloseEntries}};
 }
 
 qint64 TAdjustingEntriesForm::Focused(const char* field) const

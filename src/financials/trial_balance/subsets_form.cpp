@@ -347,8 +347,9 @@ Layout TTrialBalanceSubsetsForm::BuildLayout()
             columns.push_back(GridColumn{name}.width(95).color(info));
         for (const char* name : {"DIFF", "VARIANCE"})
             columns.push_back(GridColumn{name}.hidden().color(info));
+        // The six amounts with the group's number and name fit beside the list of groups without scrolling sideways.
         for (int i = 0; i < 6; ++i)
-            children.push_back(GridColumn{kAmountColumns[i]}.width(105).sum());
+            children.push_back(GridColumn{kAmountColumns[i]}.width(102).sum());
     }
 
     const MenuItems commands{acImportData, acEditData, acGroupsEdit,   acTBConsolidate,
@@ -425,8 +426,7 @@ Layout TTrialBalanceSubsetsForm::BuildLayout()
                 .vertical()
                 .named("spAccounts")}
             .named("spGroups"),
-        Buttons{Stretch{}, acCloseGroups}}
-        .flush();
+        Buttons{Stretch{}, acCloseGroups}};
 }
 
 void TTrialBalanceSubsetsForm::AfterConstruction()

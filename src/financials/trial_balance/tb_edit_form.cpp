@@ -97,8 +97,7 @@ Layout TTrialBalanceEditForm::BuildLayout()
                               }));
     return Column{ToolBar{acLoadTB, acClearData},
                   Grid{dgTB, fbdsTB}.columns(std::move(columns)).updateOnly().filterRow().multiSelect(),
-                  SaveCancelButtons()}
-        .flush();
+                  SaveCancelButtons()};
 }
 
 void TTrialBalanceEditForm::DoLoadData()

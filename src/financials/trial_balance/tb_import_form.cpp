@@ -189,8 +189,7 @@ Layout TTrialBalanceImportForm::BuildLayout()
                }),
                Stretch{}}
             .of(mtOptions),
-        Grid{dgTB, mtTB}.columns(std::move(columns)).filterRow().multiSelect(), SaveCancelButtons()}
-        .flush();
+        Grid{dgTB, mtTB}.columns(std::move(columns)).filterRow().multiSelect(), SaveCancelButtons()};
 }
 
 void TTrialBalanceImportForm::DoLoadData()

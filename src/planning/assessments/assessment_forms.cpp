@@ -181,8 +181,7 @@ Layout TAuditPlanningRiskAssessmentForm::BuildLayout()
                       .option(&GridOptions::operations, GridOperations(GridOperation::Update))
                       .option(&GridOptions::emptyText, tr("Select customer and period, then click Edit"))
                       .contextMenu({acUseCalculated, acSetValue}),
-                  SaveCancelButtons({Button(acUseCalculated), Button(acSetValue)})}
-        .flush();
+                  SaveCancelButtons({Button(acUseCalculated), Button(acSetValue)})};
 }
 
 void TAuditPlanningRiskAssessmentForm::UseCalculated()

@@ -91,8 +91,7 @@ Layout TAuditPlanningAuditCoverageForm::BuildLayout()
                               style.screenOnly = true;
                           }
                       }),
-                  SaveCancelButtons({})}
-        .flush();
+                  SaveCancelButtons({})};
 }
 
 QColor TAuditPlanningAuditCoverageForm::CurrentColumnColor() const

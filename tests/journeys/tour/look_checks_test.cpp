@@ -304,6 +304,40 @@ TEST(LookChecks, AWindowsButtonAgainstItsEdgeIsFound)
     }
 }
 
+TEST(LookChecks, AListAgainstTheWindowsEdgeBesideButtonsThatKeepTheirRoomIsFound)
+{
+    // The list and its window's buttons in one margin, or the list against the frame while the buttons keep theirs.
+    for (const bool flush : {false, true}) {
+        SCOPED_TRACE(flush);
+        QWidget window;
+        window.setWindowTitle("Trial balance groups");
+        auto* layout = new QVBoxLayout(&window);
+        auto* list = new QTreeWidget;
+        list->setObjectName("tlReports");
+        list->setHeaderLabels({"Group"});
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{"Balance sheet accounts"}));
+        layout->addWidget(list);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(new QPushButton("Close"));
+        layout->addLayout(buttons);
+        if (flush) {
+            layout->setContentsMargins(0, 0, 0, 0);
+            buttons->setContentsMargins(12, 0, 12, 12);
+        }
+        showAt(window, {400, 300});
+
+        const QStringList faults = lookFaults(window);
+        if (!flush) {
+            EXPECT_THAT(faults, IsEmpty());
+        } else {
+            ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+            EXPECT_THAT(faults[0].toStdString(), HasSubstr("tlReports"));
+            EXPECT_THAT(faults[0].toStdString(), HasSubstr("stands against the window's edge"));
+        }
+    }
+}
+
 TEST(LookChecks, ADateKeepsRoomForItselfInACrampedRowAndAnEditorMadeNarrowerIsFound)
 {
     QWidget window;

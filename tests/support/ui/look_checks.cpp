@@ -497,9 +497,25 @@ QStringList lookFaults(QWidget& window)
         for (const QString& remnant : lightRemnants(window))
             faults << describe(window, window.windowTitle()) + " shows " + remnant + " in a dark palette";
     }
+    // Where a window's own buttons keep their room from its frame, its lists and text boxes keep the same room; one
+    // against the frame beside them looks cut from a larger window.
+    const auto insetFromEdges = [&window](const QWidget& widget) {
+        const QRect place(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+        return place.left() >= kButtonFromWindowsEdge && window.width() - place.right() - 1 >= kButtonFromWindowsEdge;
+    };
+    const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+    const bool buttonsKeepRoom =
+        window.isWindow() && std::ranges::any_of(buttons, [&](const QPushButton* button) {
+            return button->isVisibleTo(&window) && !inQtsOwnDialog(*button) && insetFromEdges(*button);
+        });
     for (QWidget* widget : window.findChildren<QWidget*>() + QList{&window}) {
         if (!widget->isVisibleTo(&window))
             continue;
+        if (auto* pane = qobject_cast<QAbstractScrollArea*>(widget); pane && buttonsKeepRoom &&
+                                                                     !inQtsOwnDialog(*pane) && pane->width() >= 100 &&
+                                                                     pane->height() >= 60 && !insetFromEdges(*pane))
+            faults << describe(*widget, window.windowTitle()) +
+                          " stands against the window's edge, where its buttons keep their room";
         if (const Editor* editor = Editor::of(widget))
             for (const QString& title : rawDropDownTitles(editor->field()))
                 faults << describe(*widget, editor->field().label()) + "'s drop-down heads a column " + title;
