@@ -12,6 +12,21 @@
     @missing_unless_there(${TABLE}, ${WHERE}, ERRROWGONE)
 @end
 
+-- An update that meets a colleague's delete it waited on gets the engine's own "cannot update erased record": placed
+-- after the update inside its block, this refuses the change as gone unless the row in TABLE that WHERE finds, looked
+-- for in a transaction of its own, stands after all, where the error stands as it came. The caller declares STANDS
+-- (smallint).
+@macro gone_if_erased(TABLE, WHERE)
+    when gdscode random do
+    begin
+        in autonomous transaction do
+            STANDS = iif(exists (select 1 from ${TABLE} where ${WHERE}), 1, 0);
+        if (STANDS = 1) then
+            exception;
+        exception ERRROWGONE;
+    end
+@end
+
 -- The same for a check that a row which a change names is there, such as the risk or the paper that it links, where
 -- the row's absence has an answer of its own (ERROR): the row missed as a colleague's save of it is taken back is
 -- refused as a change at the same moment.

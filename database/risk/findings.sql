@@ -303,15 +303,7 @@ begin
             RESPONSIBLE_PERSON_ID = :RESPONSIBLE_PERSON_ID, AREA_MANAGER_ID = :AREA_MANAGER_ID,
             SHOW_IN_TRACKING_SYSTEM = coalesce(:SHOW_IN_TRACKING_SYSTEM, 1)
         where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID;
-        when gdscode random do
-        begin
-            in autonomous transaction do
-                STANDS = iif(exists (select 1 from AD_DOCUMENT_ASCERTAINMENTS
-                    where ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID), 1, 0);
-            if (STANDS = 1) then
-                exception;
-            exception ERRROWGONE;
-        end
+        @gone_if_erased(AD_DOCUMENT_ASCERTAINMENTS, ASCERTAINMENT_ID = :ASCERTAINMENT_ID and AUDIT_ID = :AUDIT_ID)
     end
     -- A colleague's delete that the save waited on, committed after the check found the finding, leaves it nothing to
     -- store.

@@ -48,15 +48,7 @@ begin
         begin
             update AS_IT_FILE_DETAILS set FILE_DATA = new.FILE_DATA
             where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID;
-            when gdscode random do
-            begin
-                in autonomous transaction do
-                    STANDS = iif(exists (select 1 from AS_IT_FILE_DETAILS
-                        where ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID), 1, 0);
-                if (STANDS = 1) then
-                    exception;
-                exception ERRROWGONE;
-            end
+            @gone_if_erased(AS_IT_FILE_DETAILS, ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID)
         end
         if (row_count = 0) then
             @row_gone_unless_there(AS_IT_FILE_DETAILS, ITEM_ID = old.ITEM_ID and AUDIT_ID = old.AUDIT_ID)

@@ -1,9 +1,8 @@
 #include "rights_sweep_fixture.h"
 
 #include "platform/data/connection.h"
+#include "support/database/waiting_statement.h"
 #include "support/error_text.h"
-
-#include <QElapsedTimer>
 
 #include <thread>
 
@@ -180,19 +179,7 @@ TEST_F(RightsSweepOnServer, AFilePapersLaterDocumentStoredAsAColleagueDeletesThe
             write.commit();
         });
     });
-    const auto waiting = [&] {
-        Connection watch(db.options());
-        Transaction look(watch, Transaction::ReadOnly);
-        return look
-            .scalar(Sql{"select count(*) from MON$STATEMENTS S join MON$ATTACHMENTS A "
-                        "on A.MON$ATTACHMENT_ID = S.MON$ATTACHMENT_ID where S.MON$STATE = 1 "
-                        "and A.MON$USER = 'MEMBER' and S.MON$SQL_TEXT containing 'VIEW_USER_FILE_DETAILS'"})
-            .toInt();
-    };
-    QElapsedTimer waited;
-    waited.start();
-    while (waiting() == 0 && waited.elapsed() < 60'000)
-        std::this_thread::yield();
+    WaitForStatementOf(db, "MEMBER", "VIEW_USER_FILE_DETAILS");
     remove.commit();
     storing.join();
     EXPECT_THAT(answer, HasSubstr("ERRROWGONE"));

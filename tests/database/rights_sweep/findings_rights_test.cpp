@@ -1,9 +1,8 @@
 #include "rights_sweep_fixture.h"
 
+#include "support/database/waiting_statement.h"
 #include "support/error_text.h"
 #include "support/sample/sample_rows.h"
-
-#include <QElapsedTimer>
 
 #include <thread>
 
@@ -207,19 +206,7 @@ TEST_F(FindingRightsOnServer, ASaveThatWaitedOnAColleaguesDeleteOfTheFindingIsAn
             });
         });
         // The delete commits once her save is waiting on its row.
-        const auto waiting = [&] {
-            Connection watch(db.options());
-            Transaction look(watch, Transaction::ReadOnly);
-            return look
-                .scalar(Sql{"select count(*) from MON$STATEMENTS S join MON$ATTACHMENTS A "
-                            "on A.MON$ATTACHMENT_ID = S.MON$ATTACHMENT_ID where S.MON$STATE = 1 "
-                            "and A.MON$USER = 'NAIR' and S.MON$SQL_TEXT containing 'UPDATE_AD_DOC_ASCERTAINMENT'"})
-                .toInt();
-        };
-        QElapsedTimer waited;
-        waited.start();
-        while (waiting() == 0 && waited.elapsed() < 60'000)
-            std::this_thread::yield();
+        WaitForStatementOf(db, "NAIR", "UPDATE_AD_DOC_ASCERTAINMENT");
         remove.commit();
         saving.join();
         EXPECT_THAT(answer, HasSubstr("ERRROWGONE"));
