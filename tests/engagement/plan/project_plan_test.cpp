@@ -70,6 +70,18 @@ protected:
         addTemplateTask("Inventory count", fieldwork, 3, 1, 0, 0);
     }
 
+    /// A colleague with the rights given, on the team with the access given at the engagement's root: 2 changes
+    /// papers, 3 is full access.
+    qint64 addColleague(const QString& login, const std::map<QString, TACLType>& rights, int access = 2)
+    {
+        const qint64 member = services.addUser(login, rights);
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
+        const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, :L, 1, 1)",
+                   {{"ID", root}, {"A", auditID}, {"E", member}, {"L", access}});
+        return member;
+    }
+
     qint64 addTemplateTask(const QString& title, const Value& parent, int number, int assignee, int reviewer,
                            int completeWithPapers)
     {
@@ -438,14 +450,8 @@ TEST_F(ProjectPlan, ALinkThatIsNotTheMembersToChangeIsNotOfferedAndTheServerRefu
 TEST_F(ProjectPlan, OffersEditingATaskToWhoDoesItAndDeletingToTheManager)
 {
     RegisterTasks();
-    const qint64 nair = services.addUser("NAIR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
-    const qint64 okafor = services.addUser("OKAFOR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    for (const qint64 member : {nair, okafor}) {
-        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
-        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)",
-                   {{"ID", root}, {"A", auditID}, {"E", member}});
-    }
+    const qint64 nair = addColleague("NAIR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
+    const qint64 okafor = addColleague("OKAFOR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
     db.execute("update AUDIT_AUDITS set AUDIT_MANAGER = :M where AUDIT_ID = :A", {{"M", okafor}, {"A", auditID}});
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
     const auto assign = [&](const QString& title, qint64 employee) {
@@ -530,14 +536,8 @@ TEST_F(ProjectPlan, OffersEditingATaskToWhoDoesItAndDeletingToTheManager)
 TEST_F(ProjectPlan, AddIsOfferedOnlyToWhoMayPlaceATaskInThePlan)
 {
     RegisterTasks();
-    const qint64 nair = services.addUser("NAIR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
-    const qint64 okafor = services.addUser("OKAFOR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    for (const qint64 member : {nair, okafor}) {
-        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
-        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
-                   {{"ID", root}, {"A", auditID}, {"E", member}});
-    }
+    addColleague("NAIR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}}, 3);
+    const qint64 okafor = addColleague("OKAFOR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}}, 3);
     TVelACLDM(db.admin()).SaveLevels(anna, {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
     db.execute("update AUDIT_AUDITS set AUDIT_MANAGER = :M where AUDIT_ID = :A", {{"M", okafor}, {"A", auditID}});
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
@@ -609,14 +609,8 @@ TEST(ProjectPlanOfOneUser, TheAdministratorsNewTaskLandsInThePlan)
 TEST_F(ProjectPlan, AColleaguesPrivateTaskStandsInThePlanWithoutWhatItSays)
 {
     RegisterTasks();
-    const qint64 nair = services.addUser("NAIR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
-    const qint64 okafor = services.addUser("OKAFOR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    for (const qint64 member : {nair, okafor}) {
-        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
-        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)",
-                   {{"ID", root}, {"A", auditID}, {"E", member}});
-    }
+    addColleague("NAIR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
+    const qint64 okafor = addColleague("OKAFOR", {{"Audits", aclWrite}, {"PMTasks", aclWrite}});
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
     db.execute("update PM_TASKS set ASSIGNEE_ID = :E, CREATOR_ID = :E, TASK_VISIBILITY = 2 where TASK_TITLE = "
                "'Fieldwork' and TASK_ID in (select TASK_ID from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A)",
@@ -648,15 +642,8 @@ TEST_F(ProjectPlan, AColleaguesPrivateTaskStandsInThePlanWithoutWhatItSays)
 TEST_F(ProjectPlan, EditOfAPlanTaskIsOfferedOnlyToWhoCreatedItOrDoesItThroughAViewHeWrites)
 {
     RegisterTasks();
-    const qint64 dora =
-        services.addUser("DORA", {{"Audits", aclWrite}, {"PMTasks", aclWrite}, {"PMTasksAll", aclRead}});
-    const qint64 elsa = services.addUser("ELSA", {{"Audits", aclWrite}, {"PMTasksAll", aclWrite}});
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    for (const qint64 member : {dora, elsa}) {
-        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", member}});
-        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 1, 1)",
-                   {{"ID", root}, {"A", auditID}, {"E", member}});
-    }
+    addColleague("DORA", {{"Audits", aclWrite}, {"PMTasks", aclWrite}, {"PMTasksAll", aclRead}});
+    const qint64 elsa = addColleague("ELSA", {{"Audits", aclWrite}, {"PMTasksAll", aclWrite}});
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
     const qint64 carls = planTaskOf("Planning"), elsas = planTaskOf("Inventory count");
     db.execute("update PM_TASKS set ASSIGNEE_ID = :E where TASK_ID = :T", {{"E", elsa}, {"T", elsas}});

@@ -1,6 +1,6 @@
+#include "second_engagement.h"
+
 #include "app/sample/sample_firm.h"
-#include "app/sample/sample_methodology.h"
-#include "app/sample/sample_rows.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
 #include "engagement/views/steps_form.h"
@@ -83,14 +83,7 @@ TEST_F(ColleaguesChanges, TheEngagementsOfferedFollowTheTeamAColleagueKeeps)
 TEST_F(ColleaguesChanges, AnEngagementWhoseTeamAColleagueLeavesHerOffIsLetGoThoughSheIsOnAnother)
 {
     SampleDatabase rows(db.admin());
-    const qint64 other = addSampleEngagement(rows, firm.method,
-                                             {{"CONTRACTOR_ID", firm.otherClient},
-                                              {"ORGANISATION_ID", firm.organisation.id},
-                                              {"AUDIT_SHIF", "BF-2025"},
-                                              {"AUDIT_NAME", "Brightwater Foods Ltd, year ended 31 December 2025"},
-                                              {"AUDIT_PERIOD", 2025},
-                                              {"AUDIT_TEAM_LEADER", firm.staff.manager}});
-    addTeamMember(rows, other, firm.staff.assistant);
+    addBrightwaterEngagement(rows, firm);
     app.restart("NAIR");
     OpenEngagement(app, "Calder Mills Ltd");
     ASSERT_TRUE(command("acWorkOnAudit").isEnabled());

@@ -1,6 +1,6 @@
+#include "second_engagement.h"
+
 #include "app/sample/sample_firm.h"
-#include "app/sample/sample_methodology.h"
-#include "app/sample/sample_rows.h"
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement_manager.h"
 #include "engagement/lifecycle/user_audits_form.h"
@@ -27,14 +27,7 @@ struct RecentProjects : testing::Test
     RecentProjects()
     {
         SampleDatabase rows(VelDM->cnVel);
-        other = addSampleEngagement(rows, firm.method,
-                                    {{"CONTRACTOR_ID", firm.otherClient},
-                                     {"ORGANISATION_ID", firm.organisation.id},
-                                     {"AUDIT_SHIF", "BF-2025"},
-                                     {"AUDIT_NAME", "Brightwater Foods Ltd, year ended 31 December 2025"},
-                                     {"AUDIT_PERIOD", 2025},
-                                     {"AUDIT_TEAM_LEADER", firm.staff.manager}});
-        addTeamMember(rows, other, firm.staff.assistant);
+        other = addBrightwaterEngagement(rows, firm);
         db.execute("update AS_ACL_STEPS set ACCESS_LEVEL = 3 where AUDIT_ID = :A and EMPLOYEE_ID = :E and STEP_ID = "
                    "(select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A)",
                    {{"A", other}, {"E", firm.staff.assistant}});
