@@ -13,6 +13,9 @@ class TVelReportTemplatesChooseReportForm : public TVelStoredItemsForm<TReportTe
 public:
     explicit TVelReportTemplatesChooseReportForm(TReportTemplate& ATemplate);
 
+    /// The report type listed, with the data sets its owner gave it.
+    TReportTemplate& Template() const { return FTemplate; }
+
 protected:
     Layout BuildLayout() override;
     void BuildRibbon(Ribbon& ribbon) override;

@@ -32,6 +32,7 @@
 #include "support/database/test_server.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/look_checks.h"
+#include "templates_printed.h"
 #include "ui/editors/html/html_editor.h"
 #include "ui/editors/office/rich_text_editor.h"
 #include "ui/editors/tovo/tovo_form.h"
@@ -429,6 +430,11 @@ protected:
     void answer(QWidget& dialog)
     {
         if (auto* message = qobject_cast<QMessageBox*>(&dialog)) {
+            if (!m_printing.isEmpty()) {
+                ADD_FAILURE() << qPrintable(m_printing) << ": " << qPrintable(message->text());
+                message->close();
+                return;
+            }
             screenshot(*message, m_command + "_message");
             EXPECT_THAT(lookFaults(*message), testing::IsEmpty()) << qPrintable(m_command + "_message");
             // The program's messages show their kind by a picture of their own and name it in their title.
@@ -512,6 +518,9 @@ protected:
         }
         screenshot(frame, name);
         expectOnTheDefaultTemplate(window);
+        // Once, in the light palette.
+        if (GetParam() == std::string_view("Default"))
+            printEveryBuiltInTemplate(window, m_printed, m_printing);
         inspectPanels(window, name);
         forEachOtherPage(window, [&](QTabWidget& tabs, int page) {
             const QString pageName = QString("%1_%2_tab%3").arg(name, tabs.objectName()).arg(page);
@@ -618,6 +627,9 @@ private:
     QString m_command;
     int m_depth = 0;
     bool m_closing = false;
+    /// The report types whose templates have been printed, and the template printing now.
+    mutable QStringList m_printed;
+    mutable QString m_printing;
 };
 
 TEST_P(EngagementTour, EachLayoutAndItsCommands)

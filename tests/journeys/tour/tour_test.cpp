@@ -30,6 +30,7 @@
 #include "support/database/test_server.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/look_checks.h"
+#include "templates_printed.h"
 #include "ui/help/help_viewer.h"
 #include "ui/options/settings_form.h"
 #include "ui/templates/data/saving_window.h"
@@ -255,6 +256,11 @@ protected:
     void answer(QMessageBox& message)
     {
         ++m_shown;
+        if (!m_printing.isEmpty()) {
+            ADD_FAILURE() << qPrintable(m_printing) << ": " << qPrintable(message.text());
+            message.close();
+            return;
+        }
         screenshot(message, m_path + "_message");
         EXPECT_THAT(lookFaults(message), testing::IsEmpty()) << qPrintable(m_path + "_message");
         // The program's messages show their kind by a picture of their own and name it in their title.
@@ -279,6 +285,9 @@ protected:
             << qPrintable(name) << ": the ribbon's font boxes stay empty";
         screenshot(frame, name);
         EXPECT_FALSE(window.windowTitle().isEmpty()) << qPrintable(name);
+        // Once, in the light palette.
+        if (GetParam() == std::string_view("Default"))
+            printEveryBuiltInTemplate(window, m_printed, m_printing);
         EXPECT_THAT(lookFaults(window), testing::IsEmpty()) << qPrintable(name);
         lookAtPages(window, frame, name);
         fitsWithItsSearchPanels(window, frame, name);
@@ -399,6 +408,9 @@ private:
     QString m_path;
     int m_depth = 0;
     bool m_closing = false;
+    /// The report types whose templates have been printed, and the template printing now.
+    mutable QStringList m_printed;
+    mutable QString m_printing;
     /// The dialogs and messages that have been shown.
     int m_shown = 0;
     std::set<QString> m_tried;
