@@ -294,34 +294,39 @@ TEST_F(MemoryTable, ReadsHandWrittenXmlByColumnName)
     EXPECT_FALSE(table.hasField("OTHER"));
 }
 
-/// A hand-written binary table of one column and one row that holds `cell`, as the format lays it out.
-QByteArray OneCellTable(const char* type, qint64 cell)
+/// A hand-written binary table of one column CELL of the type given and one row that holds `cell`, as the format lays
+/// it out.
+template <typename Cell>
+QByteArray OneCellTable(const char* type, const Cell& cell)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_6_0);
-    stream << quint32(0x51544231) << qint32(1) << QByteArray("AT") << QByteArray(type) << 0 << 0;
+    stream << quint32(0x51544231) << qint32(1) << QByteArray("CELL") << QByteArray(type) << 0 << 0;
     stream << quint8('R') << true << cell << quint8('E');
     return bytes;
+}
+
+/// The one cell of such a table, read from the file as any table file is.
+Value ReadOneCell(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    DataSet table;
+    readTableFile(table, buffer);
+    return table.rowAt(0)["CELL"];
 }
 
 // A date or a time that no day has, as a damaged file brings it, is refused with the file rather than read as none or
 // as another moment.
 TEST(TableFile, RefusesACellThatNoDateOrTimeHas)
 {
-    const auto read = [](const QByteArray& bytes) {
-        QByteArray copy = bytes;
-        QBuffer buffer(&copy);
-        buffer.open(QIODevice::ReadOnly);
-        DataSet table;
-        readTableFile(table, buffer);
-        return table.rowAt(0)["AT"];
-    };
     constexpr qint64 day = 86'400'000;
     const qint64 newYear = QDate(2026, 1, 1).toJulianDay();
-    EXPECT_EQ(read(OneCellTable("date", newYear)), Value(QDate(2026, 1, 1)));
-    EXPECT_EQ(read(OneCellTable("time", day - 1)), Value(QTime(23, 59, 59, 999)));
-    EXPECT_EQ(read(OneCellTable("datetime", newYear * day + 1)), Value(QDate(2026, 1, 1), QTime(0, 0, 0, 1)));
+    EXPECT_EQ(ReadOneCell(OneCellTable("date", newYear)), Value(QDate(2026, 1, 1)));
+    EXPECT_EQ(ReadOneCell(OneCellTable("time", day - 1)), Value(QTime(23, 59, 59, 999)));
+    EXPECT_EQ(ReadOneCell(OneCellTable("datetime", newYear * day + 1)), Value(QDate(2026, 1, 1), QTime(0, 0, 0, 1)));
 
     const struct
     {
@@ -336,40 +341,22 @@ TEST(TableFile, RefusesACellThatNoDateOrTimeHas)
         {"datetime", std::numeric_limits<qint64>::min()},
     };
     for (const auto& [type, cell] : damaged)
-        EXPECT_THROW(read(OneCellTable(type, cell)), DataError) << type << " " << cell;
-}
-
-/// A hand-written binary table of one text column of that type and one row that holds `bytes`.
-QByteArray OneTextTable(const char* type, const QByteArray& bytes)
-{
-    QByteArray table;
-    QDataStream stream(&table, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_6_0);
-    stream << quint32(0x51544231) << qint32(1) << QByteArray("NOTE") << QByteArray(type) << 0 << 0;
-    stream << quint8('R') << true << bytes << quint8('E');
-    return table;
+        EXPECT_THROW(ReadOneCell(OneCellTable(type, cell)), DataError) << type << " " << cell;
 }
 
 // A text is written as UTF-8, so bytes that are no UTF-8 are damage: refused rather than stored with the broken
 // characters replaced. Text of any script, and an empty one, is read as written.
 TEST(TableFile, RefusesATextThatIsNoUtf8)
 {
-    const auto read = [](const QByteArray& bytes) {
-        QByteArray copy = bytes;
-        QBuffer buffer(&copy);
-        buffer.open(QIODevice::ReadOnly);
-        DataSet table;
-        readTableFile(table, buffer);
-        return table.rowAt(0)["NOTE"];
-    };
     const QString scripts = QString::fromUtf8("Счёт 監査 \xF0\x9F\x93\x8E");
     for (const char* type : {"string", "memo"}) {
-        EXPECT_EQ(read(OneTextTable(type, scripts.toUtf8())), Value(scripts)) << type;
-        EXPECT_EQ(read(OneTextTable(type, "")).toString(), QString()) << type;
-        EXPECT_FALSE(read(OneTextTable(type, "")).isNull()) << type;
+        EXPECT_EQ(ReadOneCell(OneCellTable(type, scripts.toUtf8())), Value(scripts)) << type;
+        EXPECT_EQ(ReadOneCell(OneCellTable(type, QByteArray())).toString(), QString()) << type;
+        EXPECT_FALSE(ReadOneCell(OneCellTable(type, QByteArray())).isNull()) << type;
         for (const QByteArray& damaged : {QByteArray("\xD0"), QByteArray("a\xFF"), QByteArray("\xC3\x28"),
                                           QByteArray("\xF0\x9F\x93"), QByteArray("\xED\xA0\x80")})
-            EXPECT_THROW(read(OneTextTable(type, damaged)), DataError) << type << " " << damaged.toHex().toStdString();
+            EXPECT_THROW(ReadOneCell(OneCellTable(type, damaged)), DataError)
+                << type << " " << damaged.toHex().toStdString();
     }
 }
 
