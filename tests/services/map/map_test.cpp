@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -296,22 +297,30 @@ TEST(TileSource, AnAnswerThatIsNoTileLeavesItBlank)
     server.serve("/osm/2/0/3.png", ServedAnswer{.body = "short", .headers = {{"Content-Length", "5000000000"}}});
     server.serve("/osm/2/1/0.png", ServedAnswer{.body = tile});
     TTileSource source(LocalServices(server).OsmTiles, {}, cache.path(), 1);
-    int arrived = 0;
+    int arrived = 0, failed = 0;
     source.SetArrived([&arrived] { ++arrived; });
+    source.SetFailed([&failed] { ++failed; });
     for (int y = 0; y < 4; ++y)
         source.Request({2, 0, y});
     source.Request({2, 1, 0});
-    ASSERT_TRUE(WaitFor([&] { return arrived == 1 && server.requests().size() == 5; }))
-        << arrived << " " << server.requests().size();
+    ASSERT_TRUE(WaitFor([&] { return arrived == 1 && failed == 4; })) << arrived << " " << failed;
     ASSERT_TRUE(WaitFor([&] { return !source.Cached({2, 1, 0}).isNull(); }));
+    QSet<QString> asked;
+    for (const ServedRequest& request : server.requests())
+        asked.insert(request.url.path());
+    EXPECT_EQ(asked.size(), 5);
+    // The network layer may send a request again by itself when its connection breaks before the answer; what the
+    // source asks for is counted from here.
+    const qsizetype before = server.requests().size();
     for (int y = 0; y < 4; ++y) {
         EXPECT_TRUE(source.Cached({2, 0, y}).isNull()) << y;
         EXPECT_FALSE(QFile::exists(source.CachePath({2, 0, y}))) << y;
         source.Request({2, 0, y});
     }
     QTest::qWait(200);
-    EXPECT_EQ(server.requests().size(), 5) << "not asked again";
+    EXPECT_EQ(server.requests().size(), before) << "not asked again";
     EXPECT_EQ(arrived, 1);
+    EXPECT_EQ(failed, 4);
 }
 
 // Beyond its limit the disk cache gives up its oldest tiles, and keeps the one just fetched.
