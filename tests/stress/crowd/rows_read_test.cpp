@@ -50,14 +50,28 @@ protected:
         db.admin().close();
     }
 
-    /// The engagement's window stores its name; every second save its user cancels, or it fails and is taken back.
-    std::function<void(Transaction&, int)> engagementSaves()
+    /// A window that stores a text by `statement`, its :V the text with the save's number and the rest `keys`; every
+    /// second save its user cancels, or it fails and is taken back.
+    static std::function<void(Transaction&, int)> savesOf(const QString& statement, const QString& text,
+                                                          const Params& keys)
     {
-        return [this](Transaction& save, int number) {
-            save.execute(SqlText::dynamic("update AUDIT_AUDITS set AUDIT_NAME = :V where AUDIT_ID = :A"),
-                         {{"V", "Year end " + QString::number(number)}, {"A", auditID}});
+        return [statement, text, keys](Transaction& save, int number) {
+            save.execute(SqlText::dynamic(statement), Params{keys}.set("V", text + " " + QString::number(number)));
             takeBackEveryOther(save, number);
         };
+    }
+
+    /// The engagement's window stores its name.
+    std::function<void(Transaction&, int)> engagementSaves()
+    {
+        return savesOf("update AUDIT_AUDITS set AUDIT_NAME = :V where AUDIT_ID = :A", "Year end", {{"A", auditID}});
+    }
+
+    /// The paper's window stores its description.
+    std::function<void(Transaction&, int)> paperSaves()
+    {
+        return savesOf("update AS_AUDIT_STEP_ITEMS set ITEM_DESC = :V where AUDIT_ID = :A and ITEM_ID = :I",
+                       "Count sheets", {{"A", auditID}, {"I", paper}});
     }
 
     TestApp app{TestApp::Server};
@@ -157,23 +171,16 @@ TEST_F(RowsRead, FindingsAreListedUnderTheirPaperWhileItIsSaved)
 {
     closeProgram();
     SavesRace race;
-    raceSaves(
-        db, race, "SYSDBA",
-        [&](Transaction& save, int number) {
-            save.execute(SqlText::dynamic("update AS_AUDIT_STEP_ITEMS set ITEM_DESC = :V where AUDIT_ID = :A and "
-                                          "ITEM_ID = :I"),
-                         {{"V", "Count sheets " + QString::number(number)}, {"A", auditID}, {"I", paper}});
-            takeBackEveryOther(save, number);
-        },
-        "MEMBER",
-        [&](Transaction& write) {
-            write.scalar(SqlText::dynamic("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(:I, :A, 'F', "
-                                          "'Stock not counted', null, 1, null, 0, null, 0, null, 0, null, 0, null, "
-                                          "null, 2, 0, null, null, null, null, null, null, null, null, 1)"),
-                         {{"I", paper}, {"A", auditID}});
-            write.commit();
-        },
-        {.savesTold = false});
+    raceSaves(db, race, "SYSDBA", paperSaves(), "MEMBER",
+              [&](Transaction& write) {
+                  write.scalar(
+                      SqlText::dynamic("select NEW_ASCERTAINMENT_ID from ADD_AD_DOC_ASCERTAINMENT(:I, :A, 'F', "
+                                       "'Stock not counted', null, 1, null, 0, null, 0, null, 0, null, 0, null, "
+                                       "null, 2, 0, null, null, null, null, null, null, null, null, 1)"),
+                      {{"I", paper}, {"A", auditID}});
+                  write.commit();
+              },
+              {.savesTold = false});
     std::cout << race.writes << " findings stored, " << race.refusedWrites << " refused as a change at the same "
               << "moment" << std::endl;
     EXPECT_THAT(race.unexpected, testing::IsEmpty());
@@ -234,22 +241,14 @@ TEST_F(RowsRead, AFilePapersFirstDocumentIsStoredWhileThePaperIsSaved)
 {
     closeProgram();
     SavesRace race;
-    raceSaves(
-        db, race, "SYSDBA",
-        [&](Transaction& save, int number) {
-            save.execute(SqlText::dynamic("update AS_AUDIT_STEP_ITEMS set ITEM_DESC = :V where AUDIT_ID = :A and "
-                                          "ITEM_ID = :I"),
-                         {{"V", "Count sheets " + QString::number(number)}, {"A", auditID}, {"I", paper}});
-            takeBackEveryOther(save, number);
-        },
-        "MEMBER",
-        [&](Transaction& write) {
-            write.execute(SqlText::dynamic("update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, "
-                                           "FILE_DATA) values (:I, :A, :D) matching (ITEM_ID, AUDIT_ID)"),
-                          {{"I", paper}, {"A", auditID}, {"D", QByteArray("count sheets")}});
-            write.rollback();
-        },
-        {.savesTold = false, .deniedCounts = true});
+    raceSaves(db, race, "SYSDBA", paperSaves(), "MEMBER",
+              [&](Transaction& write) {
+                  write.execute(SqlText::dynamic("update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, "
+                                                 "FILE_DATA) values (:I, :A, :D) matching (ITEM_ID, AUDIT_ID)"),
+                                {{"I", paper}, {"A", auditID}, {"D", QByteArray("count sheets")}});
+                  write.rollback();
+              },
+              {.savesTold = false, .deniedCounts = true});
     std::cout << race.writes << " documents stored, " << race.refusedWrites << " refused as a change at the same "
               << "moment and " << race.denied << " as not hers, " << race.saves << " saves of the paper" << std::endl;
     EXPECT_THAT(race.unexpected, testing::IsEmpty());
@@ -266,22 +265,18 @@ TEST_F(RowsRead, AStatementLineIsDecidedWhileTheLineIsSaved)
                                  {{"A", auditID}});
     closeProgram();
     SavesRace race;
-    raceSaves(
-        db, race, "SYSDBA",
-        [&](Transaction& save, int number) {
-            save.execute(SqlText::dynamic("update AS_AUDIT_ACCOUNT_ITEMS set ITEM_NAME = :V where AUDIT_ID = :A and "
-                                          "ITEM_ID = :L"),
-                         {{"V", "Inventories " + QString::number(number)}, {"A", auditID}, {"L", line}});
-            takeBackEveryOther(save, number);
-        },
-        "MEMBER",
-        [&](Transaction& write) {
-            write.execute(SqlText::dynamic("execute procedure UPDATE_AD_ACCOUNTITEMS_MAT(:L, :A, 1, null, null, null, "
-                                           "'Counted', 3, ',IS_MATERIAL,')"),
-                          {{"L", line}, {"A", auditID}});
-            write.commit();
-        },
-        {.savesTold = false});
+    raceSaves(db, race, "SYSDBA",
+              savesOf("update AS_AUDIT_ACCOUNT_ITEMS set ITEM_NAME = :V where AUDIT_ID = :A and ITEM_ID = :L",
+                      "Inventories", {{"A", auditID}, {"L", line}}),
+              "MEMBER",
+              [&](Transaction& write) {
+                  write.execute(
+                      SqlText::dynamic("execute procedure UPDATE_AD_ACCOUNTITEMS_MAT(:L, :A, 1, null, null, null, "
+                                       "'Counted', 3, ',IS_MATERIAL,')"),
+                      {{"L", line}, {"A", auditID}});
+                  write.commit();
+              },
+              {.savesTold = false});
     std::cout << race.writes << " decisions stored, " << race.refusedWrites << " refused as a change at the same "
               << "moment, " << race.saves << " saves of the line" << std::endl;
     EXPECT_THAT(race.unexpected, testing::IsEmpty());
