@@ -12,6 +12,8 @@
 
 #include <QProcess>
 
+#include <functional>
+
 namespace quenley::test {
 
 /// The engagement on the server, where Anna and Ben work, and on Anna's offline copy: a second database made from the
@@ -175,6 +177,26 @@ protected:
     void prepare() { ASSERT_EQ(TAuditDataOfflineReturn::Prepare(copy->admin(), offlineCopy(), {auditID}), 1); }
 
     TOfflineMergeSummary merge() { return TAuditDataOfflineReturn::Merge(offline.path(), kPackage, kDatabaseID); }
+
+    /// A return that takes a tickmark's link off while the member may not read its paper (`access(1, 0)`) leaves the
+    /// link on the server, told and named; once she may read it again (`access(3, 1)`) her next return takes it off.
+    /// `links` counts the link on the server.
+    void expectLinkTakenOffOnlyOnceReadable(const std::function<void(int, int)>& access,
+                                            const std::function<QStringList()>& links)
+    {
+        access(1, 0);
+        prepare();
+        const TOfflineMergeSummary summary = merge();
+        ASSERT_EQ(summary.Engagements.size(), 1u);
+        EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Links of tickmarks", 1}}))
+            << summary.Text().toStdString();
+        EXPECT_EQ(links(), QStringList{"1"});
+
+        access(3, 1);
+        prepare();
+        EXPECT_EQ(merge().Text(), "");
+        EXPECT_EQ(links(), QStringList{"0"});
+    }
 
     /// Returns what the copy holds; then Ben changes a column of each case's row on the server, :W being his, and
     /// Anna another on the copy where the case gives one (its field `annas`); a second return must leave each row as

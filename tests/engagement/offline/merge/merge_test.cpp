@@ -2914,18 +2914,7 @@ TEST_F(OfflineMerge, ATickmarksLinkThatADeniedMemberTookOffComesOffOnceSheIsLetI
                        keys);
     };
 
-    access(1, 0);
-    prepare();
-    const TOfflineMergeSummary summary = merge();
-    ASSERT_EQ(summary.Engagements.size(), 1u);
-    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Links of tickmarks", 1}}))
-        << summary.Text().toStdString();
-    EXPECT_EQ(links(), QStringList{"1"});
-
-    access(3, 1);
-    prepare();
-    EXPECT_EQ(merge().Text(), "");
-    EXPECT_EQ(links(), QStringList{"0"});
+    expectLinkTakenOffOnlyOnceReadable(access, links);
 }
 
 // Anna links the old tickmark to B12 on her copy, and her first return makes the link. She then takes it off there,
@@ -2965,18 +2954,7 @@ TEST_F(OfflineMerge, ATickmarksLinkMadeOfflineAndTakenOffAfterItsReturnComesOffO
         copy->execute("delete from VIEW_USER_AD_TICKMARKS_ITEMS_S where TICKMARK_ID = :T and AUDIT_ID = :A "
                       "and ITEM_ID = :I",
                       keys);
-        setAccess(1, 0);
-        prepare();
-        const TOfflineMergeSummary summary = merge();
-        ASSERT_EQ(summary.Engagements.size(), 1u);
-        EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{{"Links of tickmarks", 1}}))
-            << summary.Text().toStdString();
-        EXPECT_EQ(links(), QStringList{"1"});
-
-        setAccess(3, 1);
-        prepare();
-        EXPECT_EQ(merge().Text(), "");
-        EXPECT_EQ(links(), QStringList{"0"});
+        expectLinkTakenOffOnlyOnceReadable(setAccess, links);
     }
 }
 
