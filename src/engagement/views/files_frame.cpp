@@ -80,7 +80,9 @@ TAuditDataFrameFiles::TAuditDataFrameFiles(QWidget* parent)
                        {.shortcut = "Ctrl+L",
                         .run = [this] { AttachAsShortcuts(askOpenFiles({.title = tr("Attach as shortcut")})); },
                         .enabled = [this] { return !GetReadOnly(); }}),
-      acPaste(this, "acPaste", tr("Paste"), "paste", {.shortcut = "Ctrl+V", .run = [this] { Paste(); }}),
+      // Off where nothing may be attached, as Attach is, so that Ctrl+V does not pass for a paste that does nothing.
+      acPaste(this, "acPaste", tr("Paste"), "paste",
+              {.shortcut = "Ctrl+V", .run = [this] { Paste(); }, .enabled = [this] { return !GetReadOnly(); }}),
       acFRemove(this, "acFRemove", tr("Delete"), "delete",
                 {.shortcut = "Ctrl+Del",
                  .run = [this] { Remove(); },

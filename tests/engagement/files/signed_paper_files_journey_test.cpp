@@ -3,8 +3,12 @@
 #include "ui/editors/text/text_forms.h"
 #include "ui/settings/vel_properties.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace quenley::test {
 
@@ -99,6 +103,14 @@ TEST_F(SignedPaperFilesJourney, AnotherMemberIsRefusedDeletingAFileOfAPaperThatW
         TAuditDataFrameFiles& frame = form.Frame();
         EXPECT_EQ(offered(frame), "view, -");
         EXPECT_FALSE(frame.acFAddFile.isEnabled());
+        // Nor is Ctrl+V, which would attach what the clipboard holds: off, it asks nothing and attaches nothing.
+        auto* clipboard = new QMimeData;
+        clipboard->setUrls({QUrl::fromLocalFile(writeFile("notes.txt", "Mine"))});
+        QApplication::clipboard()->setMimeData(clipboard);
+        EXPECT_FALSE(frame.acPaste.isEnabled());
+        frame.Tree().setFocus();
+        ui.press(frame, "Ctrl+V");
+        EXPECT_EQ(frame.Tree().topLevelItemCount(), 1);
         ui.expectDialog<TVelEditorsTextForm>([&](QWidget& viewer) {
             auto& memo = UiDriver::find<QPlainTextEdit>(viewer, "meEdit");
             EXPECT_TRUE(memo.isReadOnly());
