@@ -257,7 +257,8 @@ bool TAuditLifecycle::DeleteAudit(qint64 auditID)
 {
     CheckMayChangeAudits();
     TInstance<TAuditDataMethodsDeleteAudit> dialog;
-    if (dialog.ShowModal() != mrOk)
+    // The window's unsaved work is asked about while the user may still keep the window, and with it the engagement.
+    if (dialog.ShowModal() != mrOk || !CloseWindowIfCurrent(auditID))
         return false;
 
     if (IsCurrent(auditID))

@@ -761,6 +761,40 @@ TEST_F(LifecycleRights, AccessSetInPropertiesModeIsAskedAboutBeforeTheEngagement
     EXPECT_EQ(columns(ours, "AUDIT_STAGE"), "4");
 }
 
+/// So is it before a deletion, once the user has confirmed it: Cancel keeps the window, its mode and the engagement,
+/// and No lets the window go with what it held, and the engagement is deleted.
+TEST_F(LifecycleRights, AccessSetInPropertiesModeIsAskedAboutBeforeTheEngagementIsDeleted)
+{
+    UiDriver& ui = services.ui;
+    db.execute("update AD_AUDIT_STEP_ITEMS set COMPLETED = 0 where AUDIT_ID = :A", {{"A", ours}});
+    services.restart("LEAD");
+    ASSERT_THAT(offered(ours), testing::Contains("acDeleteAudit"));
+    auto* all = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
+    ASSERT_TRUE(all);
+    AuditApp->Audits().OpenAudit(ours).EditAsTreeList();
+    auto* form = TFormUtils::FindForm<TAuditDataStepsForm>();
+    ASSERT_TRUE(form);
+    ui.trigger(*form, "acEditPropertiesMode");
+    form->Sections().setCurrentItem(sectionNode(*form, "A"));
+    ASSERT_TRUE(form->Permissions()->Team().locate("EMPLOYEE_ID", nair));
+    ui.trigger(*form->Permissions(), "acPACLRead");
+
+    for (const char* answer : {"Cancel", "No"}) {
+        ui.expectDialog<TAuditDataMethodsDeleteAudit>([&](TAuditDataMethodsDeleteAudit& dialog) {
+            ui.check(dialog, "chDelete");
+            ui.expectMessage("Delete selected engagement?", "Yes");
+            ui.trigger(dialog, "acDelete");
+        });
+        ui.expectMessage("Apply updates?", answer);
+        ui.trigger(*all, "acDeleteAudit");
+        ui.verify();
+        const bool kept = QString(answer) == "Cancel";
+        EXPECT_EQ(columns(ours, "AUDIT_NAME"), kept ? "Ours" : "") << answer;
+        EXPECT_EQ(TFormUtils::FindForm<TAuditDataStepsForm>() == form && form->Permissions(), kept) << answer;
+        EXPECT_EQ(AuditApp->Audits().CurrentAuditID() == ours, kept) << answer;
+    }
+}
+
 /// An unlock that the server refuses for now, as a colleague holds the engagement's row, leaves the open engagement as
 /// it was: its window, let go before the unlock ran, opens again.
 TEST_F(LifecycleRights, AnUnlockRefusedForNowLeavesTheOpenEngagementsWindowOpen)
