@@ -200,6 +200,55 @@ TEST(Organisation, AnOfficeIsMadeTheHeadOfficeByItsBoxInTheListOrInItsDialog)
     EXPECT_EQ(app.database().rows(head), QStringList{"Head office"});
 }
 
+// Opened through the module inside a caller's transaction, the window works under a savepoint of its own: what it
+// discards, its own deleted office too, is taken back without the caller's earlier work, and what it saves waits for
+// the caller's commit.
+TEST(Organisation, InsideACallersTransactionCancelKeepsTheCallersWorkAndSaveWaitsForItsCommit)
+{
+    TestApp app;
+    addSampleOrganisation(app.database());
+    const Value id = app.database().scalar("select ORGANISATION_ID from ORGANISATIONS where DEFAULT_RECORD = 1");
+    const QString name = "select ORGANISATION_NAME from ORGANISATIONS where DEFAULT_RECORD = 1";
+    const QStringList named = app.database().rows(name);
+    const QString offices = "select OFFICE_NAME from ORGANISATION_OFFICES order by 1";
+    const QStringList before = app.database().rows(offices);
+    ASSERT_TRUE(before.contains("Sofia branch"));
+
+    Transaction caller(VelDM->cnVel);
+    caller.execute(SqlText::dynamic("insert into VIEW_ORGANISATION_OFFICES (OFFICE_NAME) values ('Varna branch')"));
+    ICRMOrganisation& organisation = AuditApp->Get<ICRMOrganisation>();
+    app.ui.expectDialog<TCRMOrganisationFormEdit>([&](TCRMOrganisationFormEdit& form) {
+        app.ui.type(form, "ORGANISATION_NAME", "Dropped");
+        app.ui.click(form, "Offices");
+        EXPECT_TRUE(form.fbqOffices.locate("OFFICE_NAME", "Varna branch")) << "the caller's office is listed";
+        GridDriver(form, "grOffices").select("OFFICE_NAME", "Sofia branch");
+        app.ui.expectMessage("Delete the office", "Yes");
+        app.ui.trigger(form, "acOfficeDelete");
+        app.ui.click(form, "Cancel");
+    });
+    EXPECT_FALSE(organisation.EditOrganisation(id.toInt64(), &caller));
+    ASSERT_TRUE(caller.isActive());
+    EXPECT_EQ(caller.scalar(SqlText::dynamic("select count(*) from ORGANISATION_OFFICES where OFFICE_NAME in "
+                                             "('Sofia branch', 'Varna branch')")),
+              2);
+
+    app.ui.expectDialog<TCRMOrganisationFormEdit>([&](TCRMOrganisationFormEdit& form) {
+        EXPECT_EQ(app.ui.text(form, "ORGANISATION_NAME"), named.value(0));
+        app.ui.type(form, "ORGANISATION_NAME", "Kept");
+        app.ui.click(form, "Save");
+    });
+    EXPECT_TRUE(organisation.EditOrganisation(id.toInt64(), &caller));
+    ASSERT_TRUE(caller.isActive());
+    EXPECT_EQ(app.database().rows(name), named) << "nothing is stored before the caller commits";
+    EXPECT_EQ(app.database().rows(offices), before);
+    caller.commit();
+    EXPECT_EQ(app.database().rows(name), QStringList{"Kept"});
+    QStringList after = before;
+    after << "Varna branch";
+    after.sort();
+    EXPECT_EQ(app.database().rows(offices), after);
+}
+
 // A reader of the organisation is offered none of the commands that change it, an office or a department, all of which
 // the server refuses him.
 TEST(Organisation, AReaderCannotSave)
