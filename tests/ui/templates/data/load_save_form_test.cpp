@@ -94,6 +94,75 @@ TEST_F(LoadSaveWindow, ADialogThatStaysOpenReloadsAndStillAsks)
     EXPECT_EQ(Stored(), "later");
 }
 
+/// Tells its steps.
+class TStepsNote : public TTemplatePDBSDIRibbonForm
+{
+public:
+    TStepsNote() : TTemplatePDBSDIRibbonForm({.Caption = "Note"}) {}
+
+    void UnloadData() override
+    {
+        Steps << "unload";
+        TTemplatePDBSDIRibbonForm::UnloadData();
+    }
+
+    QStringList Steps;
+
+protected:
+    void DoLoadData() override { Steps << "load"; }
+    void DoSaveData() override { Steps << "save"; }
+};
+
+// A dialog that stays open after Save and Cancel unloads and loads again as its two flags say, and neither step saves
+// again; Cancel saves nothing. What it held waits: closing asks again.
+TEST_F(LoadSaveWindow, SaveAndCancelOfADialogThatStaysOpenUnloadAndLoadAsItsFlagsSay)
+{
+    const std::tuple<bool, bool, const char*, const char*> cases[] = {{true, true, "save unload load", "unload load"},
+                                                                      {true, false, "save unload", "unload"},
+                                                                      {false, true, "save load", "load"},
+                                                                      {false, false, "save", ""}};
+    for (const auto& [unload, load, saved, cancelled] : cases) {
+        SCOPED_TRACE(std::string(saved));
+        for (const auto& [command, steps] : {std::pair{"acSave", saved}, {"acCancel", cancelled}}) {
+            TInstance<TStepsNote> form;
+            form.CloseAfterUpdate = false;
+            form.UnloadAfterUpdate = unload;
+            form.LoadAfterUpdate = load;
+            ui.show(form);
+            form.Steps.clear();
+            ui.trigger(form, command);
+            EXPECT_EQ(form.Steps.join(' '), QString(steps)) << command;
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_FALSE(form.SaveChanges) << command;
+            form.Steps.clear();
+            ui.expectMessage("Note: \nApply updates?", "No");
+            EXPECT_TRUE(form.Close());
+            EXPECT_EQ(form.Steps.join(' '), "unload") << command;
+        }
+    }
+}
+
+// With PersistSaveChanges a save leaves SaveChanges set, so that a close that does not ask saves again; without it,
+// such a close saves nothing. Either way Save's own unloading does not save twice.
+TEST_F(LoadSaveWindow, ASaveLeavesSaveChangesSetOnlyWhenItPersists)
+{
+    for (const bool persists : {false, true}) {
+        TInstance<TStepsNote> form;
+        form.CloseAfterUpdate = false;
+        form.PersistSaveChanges = persists;
+        ui.show(form);
+        form.SetSaveChanges(true);
+        form.Steps.clear();
+        ui.trigger(form, "acSave");
+        EXPECT_EQ(form.Steps.join(' '), QString("save unload load"));
+        EXPECT_EQ(form.SaveChanges, persists);
+        form.Steps.clear();
+        form.AskWhenClose = false;
+        EXPECT_TRUE(form.Close());
+        EXPECT_EQ(form.Steps.join(' '), QString(persists ? "unload save" : "unload")) << persists;
+    }
+}
+
 TEST_F(LoadSaveWindow, AReadOnlyDialogNeitherAsksNorSaves)
 {
     TInstance<TNoteDialog> form;
