@@ -6,6 +6,9 @@
 #include "platform/data/sql.h"
 #include "platform/data/transaction.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace quenley {
 namespace {
 
@@ -41,6 +44,13 @@ void TVelMessagingOptions::RefreshOptions()
         options.insert(row["OPTION_CATEGORY"].toString() + '.' + row["OPTION_NAME"].toString(),
                        !row["OPTION_VALUE"].isNull() && row["OPTION_VALUE"].toInt() == 1);
     FOptions = std::move(options);
+}
+
+QString MessagingOptionsCaptionsFile(const QString& folder, const QString& language)
+{
+    const QDir shipped(folder);
+    const QString own = shipped.filePath(QString("XMLDS_MSGOPTIONS_%1.xml").arg(language));
+    return QFileInfo::exists(own) ? own : shipped.filePath("XMLDS_MSGOPTIONS.xml");
 }
 
 } // namespace quenley

@@ -29,4 +29,8 @@ private:
     std::optional<QHash<QString, bool>> FOptions;
 };
 
+/// The data packet of the options page's captions in `folder`: "XMLDS_MSGOPTIONS_<language>.xml" when the folder has
+/// one for the interface language, else "XMLDS_MSGOPTIONS.xml".
+QString MessagingOptionsCaptionsFile(const QString& folder, const QString& language);
+
 } // namespace quenley

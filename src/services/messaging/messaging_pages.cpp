@@ -16,7 +16,6 @@
 #include "util/grid/data_packet_loader.h"
 #include "util/languages/interface_language.h"
 
-#include <QFileInfo>
 
 namespace quenley {
 namespace {
@@ -207,8 +206,7 @@ public:
     /// The packet of the captions of the categories and options: the interface language's own when it has one.
     static QString CaptionsFile()
     {
-        const QString own = resourcePath(QString("messaging/XMLDS_MSGOPTIONS_%1.xml").arg(CurrentLanguageCode()));
-        return QFileInfo::exists(own) ? own : resourcePath("messaging/XMLDS_MSGOPTIONS.xml");
+        return MessagingOptionsCaptionsFile(resourcePath("messaging"), CurrentLanguageCode());
     }
 
     /// The caption of a category or an option code; the code itself when the packet has none for it.

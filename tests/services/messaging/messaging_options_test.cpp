@@ -1,9 +1,12 @@
 #include "platform/data/data_set.h"
+#include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "services/messaging/messaging_options.h"
 #include "services/messaging/messaging_service.h"
 #include "support/services/test_services.h"
 #include "util/grid/data_packet_loader.h"
+
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -52,6 +55,29 @@ TEST(MessagingOptions, TheCaptionsOfTheCategoriesAndOptionsAreShippedAsADataPack
     EXPECT_EQ(codes, QStringList({"General", "Events", "Engagement", "Tasks", "WorkingPaperCheck",
                                   "WorkingPaperComplete", "UseMailerService"}));
     EXPECT_EQ(captions.find("ID", "Engagement")["VALUE"].toString(), "Engagement: Added, Updated, Completed");
+}
+
+// Where the folder holds a packet of captions in the interface language, that one takes the shipped one's place; in
+// another language the shipped one is read. The program looks in its own resources.
+TEST(MessagingOptions, ThePacketInTheInterfaceLanguageWinsWhereThereIsOne)
+{
+    const QTemporaryDir folder;
+    const QString shipped = resourcePath("messaging/XMLDS_MSGOPTIONS.xml");
+    QByteArray bulgarian = readFile(shipped);
+    ASSERT_TRUE(bulgarian.contains("Engagement: Added, Updated, Completed"));
+    bulgarian.replace("Engagement: Added, Updated, Completed", "Ангажимент: добавен, променен, приключен");
+    replaceFile(folder.filePath("XMLDS_MSGOPTIONS.xml"), readFile(shipped));
+    replaceFile(folder.filePath("XMLDS_MSGOPTIONS_BG.xml"), bulgarian);
+    const auto caption = [&](const QString& language) {
+        DataSet captions;
+        LoadMemTableFromXMLDataPacket(
+            captions, xml::Document::fromFile(MessagingOptionsCaptionsFile(folder.path(), language)));
+        return captions.find("ID", "Engagement")["VALUE"].toString();
+    };
+    EXPECT_EQ(caption("BG"), "Ангажимент: добавен, променен, приключен");
+    for (const char* language : {"EN", "ES"})
+        EXPECT_EQ(caption(language), "Engagement: Added, Updated, Completed") << language;
+    EXPECT_EQ(MessagingOptionsCaptionsFile(resourcePath("messaging"), "EN"), shipped);
 }
 
 } // namespace
