@@ -9,6 +9,8 @@
 #include "ui/dialogs/edit_text_dialog.h"
 #include "ui/templates/base/form_utils.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QTreeWidget>
 
 namespace quenley::test {
@@ -152,6 +154,106 @@ TEST_F(SignOff, NoReviewCommandIsOfferedThatWouldChangeNothingOrThatTheServerRef
     services.ui.trigger(papersAs("REVIEWER"), "acItemUncheck");
     EXPECT_EQ(stored("CHECKED", "B11").section('|', 0, 0), "0") << "stored before: " << before.toStdString();
     EXPECT_EQ(enabled(papersAs("MANAGER")), "000") << "read only: neither completes nor signs";
+}
+
+// The paper's pop-up menu, opened by a right click on its row in the engagement window under each login, follows the
+// login's access to the paper and the marks it bears as the sign-off goes on through the same window: a reader
+// previews and comments and changes no mark, a member denied the paper finds it unlisted, and each reviewing role
+// signs what is still his to sign and takes back only his own mark.
+TEST_F(SignOff, ThePapersMenuFollowsEachLoginsAccessAndTheMarksAsTheSignOffGoesOn)
+{
+    const std::map<QString, TACLType> auditor{{"Audits", aclWrite}, {"AuditEdit", aclWrite}};
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    for (const auto& [login, level] : {std::pair{"READER", aalRead}, {"DENIED", aalDenied}}) {
+        const qint64 employee = services.addUser(login, auditor);
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", employee}});
+        const Record grant{{"A", auditID}, {"E", employee}};
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 0, 1)", Record{{"ID", root}}.merge(grant));
+        db.execute("execute procedure SET_ACL_STEP_ITEM(:ID, :A, :E, :LEVEL, 0, 0)",
+                   Record{{"ID", paperID("B11")}, {"LEVEL", int(level)}}.merge(grant));
+    }
+
+    // The entries that can be chosen, "Completed" by the caption it shows.
+    const auto menuAs = [&](const QString& login) -> QString {
+        services.restart(login);
+        TAuditDataStepsForm& window = stepsWindow(engagement());
+        if (!sectionNode(window, "B.1"))
+            return "no section";
+        TAuditDataFrameItems* items = nullptr;
+        try {
+            items = &focusPaper(window, "B.1", "B11");
+        } catch (const Error&) {
+            return "not listed";
+        }
+        QTreeWidget& tree = items->Tree();
+        emit tree.customContextMenuRequested(tree.visualItemRect(tree.currentItem()).center());
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return "no menu";
+        QStringList offered;
+        for (const char* name : {"miItemEdit", "miItemView", "miItemComment", "miItemDocInfo", "miItemCompleted",
+                                 "miItemChecked", "miItemNotChecked"})
+            if (const QAction& entry = UiDriver::action(*menu, name); entry.isVisible() && entry.isEnabled())
+                offered << entry.text();
+        menu->close();
+        return offered.join(", ");
+    };
+    const auto runAs = [&](const QString& login, const char* command) {
+        services.ui.trigger(papersAs(login), command);
+    };
+
+    const QString all = "Edit, Preview, Comment, Information";
+    const QString read = "Preview, Comment, Information";
+    const struct
+    {
+        const char* state;
+        std::function<void()> step;
+        std::map<QString, QString> menus;
+    } stages[] = {
+        {"open",
+         {},
+         {{"MEMBER", all + ", Completed"},
+          {"READER", read},
+          {"DENIED", "not listed"},
+          {"REVIEWER", all + ", Completed, Checked"},
+          {"MANAGER", all + ", Completed, Checked"},
+          {"PARTNER", all + ", Completed, Checked"}}},
+        {"completed",
+         [&] { runAs("MEMBER", "acItemComplete"); },
+         {{"MEMBER", all + ", Uncompleted"},
+          {"READER", read},
+          {"REVIEWER", all + ", Uncompleted, Checked"},
+          // Completed, the paper is its completer's and the reviewer's: the manager at Full access only signs it.
+          {"MANAGER", all + ", Checked"}}},
+        {"checked by the reviewer",
+         [&] { runAs("REVIEWER", "acItemCheck"); },
+         {{"MEMBER", all},
+          {"READER", read},
+          {"REVIEWER", all + ", Not checked"},
+          {"MANAGER", all + ", Checked"},
+          {"PARTNER", all + ", Checked"}}},
+        {"and by the manager",
+         [&] { runAs("MANAGER", "acItemCheck"); },
+         {{"READER", read},
+          {"REVIEWER", all},
+          {"MANAGER", all + ", Not checked"},
+          {"PARTNER", all + ", Checked"}}},
+        {"and by the partner",
+         [&] { runAs("PARTNER", "acItemCheck"); },
+         {{"MEMBER", all},
+          {"READER", read},
+          {"DENIED", "not listed"},
+          {"REVIEWER", all},
+          {"MANAGER", all},
+          {"PARTNER", all + ", Not checked"}}},
+    };
+    for (const auto& stage : stages) {
+        if (stage.step)
+            stage.step();
+        for (const auto& [login, expected] : stage.menus)
+            EXPECT_EQ(menuAs(login), expected) << login.toStdString() << ", " << stage.state;
+    }
+    EXPECT_EQ(stored("CHECKED_BY_PARTNER", "B11").section('|', 0, 0), "1");
 }
 
 // On a locked engagement a paper's comment and general settings open to be read: typed and saved, they would only be
