@@ -121,6 +121,9 @@ std::unique_ptr<TReportTemplate> TAuditDataSamplesSample::Report()
     report->DatasetList.AddDataSet(FDM.mtRecords, tr("Data"), "Data");
     report->Params.AddParam("Sample.Name", FSample.SampleName());
     report->Params.AddParam("Sample.FieldName", FSample.FieldName);
+    // What the report shows of the value field is its caption, as its column and the parameters' list show it.
+    const int field = FDM.mtRecords.fieldIndex(FSample.FieldName);
+    report->Params.AddParam("Sample.FieldCaption", field < 0 ? FSample.FieldName : FDM.mtRecords.field(field).label());
     return report;
 }
 

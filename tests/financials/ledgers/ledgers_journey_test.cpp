@@ -605,7 +605,9 @@ TEST_F(LedgersJourney, AMonetarySampleOverTheJournalKeepsItsMarksThroughSavingRe
             EXPECT_THAT(printed[0].toStdString(), HasSubstr(row));
         EXPECT_THAT(printed[0].toStdString(), testing::Not(HasSubstr("INV-2")));
         EXPECT_THAT(printed[0].toStdString(), HasSubstr("Monetary sample"));
-        EXPECT_THAT(printed[0].toStdString(), HasSubstr("KONT_SUM"));
+        // The value field by the caption that its column and the sample's parameters show.
+        EXPECT_THAT(printed[0].toStdString(), HasSubstr("Value field Sum"));
+        EXPECT_THAT(printed[0].toStdString(), testing::Not(HasSubstr("KONT_SUM")));
         EXPECT_THAT(printed[1].toStdString(), HasSubstr("INV-3"));
         EXPECT_THAT(printed[1].toStdString(), HasSubstr("Invoice missing"));
         EXPECT_THAT(printed[1].toStdString(), testing::Not(HasSubstr("INV-1")));
@@ -683,6 +685,8 @@ TEST_F(LedgersJourney, TheSamplesOfEachVatLogPrintThroughTheirShippedTemplates)
             const QString text = printedText(*item);
             EXPECT_THAT(text.toStdString(), HasSubstr("0000000042"));
             EXPECT_THAT(text.toStdString(), HasSubstr("Вега ООД"));
+            // A manual selection chosen with no value field prints none.
+            EXPECT_THAT(text.toStdString(), testing::Not(HasSubstr("Value field")));
         }
         if (ledger.ibdsMain.hasChanges())
             ui.expectMessage("Apply updates?", "No");
