@@ -108,6 +108,9 @@ TAuditDataProjectPlanDM::TAuditDataProjectPlanDM(IAuditDataMethod& engagement)
             Field{"TREE_LEVEL", FieldType::Integer}
                 .calculated([this](const Row& row) { return Value(TreePlace(row).second); })
                 .hidden(),
+            Field{"TASK_COUNTED", FieldType::Integer}
+                .calculated([this](const Row& row) { return Value(CountsInTotal(row) ? 1 : 0); })
+                .hidden(),
         });
     fbqProjectPlan.setTree("TASK_ID", "PARENT_TASK_ID");
     // A new task comes last, for this engagement.
@@ -134,6 +137,17 @@ std::pair<QString, int> TAuditDataProjectPlanDM::TreePlace(const Row& task) cons
                          .arg(row["TASK_NO"].orElse(0).toInt64(), 10, 10, QChar('0'))
                          .arg(row["TASK_ID"].orElse(0).toInt64(), 19, 10, QChar('0')));
     return {path.join('/'), int(path.size()) - 1};
+}
+
+bool TAuditDataProjectPlanDM::CountsInTotal(const Row& task) const
+{
+    constexpr int kDeepest = 32;
+    int depth = 0;
+    for (Row row = fbqProjectPlan.parentOf(task.id()); row && ++depth < kDeepest;
+         row = fbqProjectPlan.parentOf(row.id()))
+        if (!row["TASK_DURATION"].isNull())
+            return false;
+    return true;
 }
 
 qint64 TAuditDataProjectPlanDM::CurrentTask() const

@@ -290,6 +290,28 @@ TEST_F(ProjectPlan, PrintsEachTaskUnderItsParentAndBeforeTheParentsNextSibling)
     EXPECT_LT(countAt, fieldworkAt) << printed.toStdString();
 }
 
+// A task's hours are those of the work below it too, so the plan's total counts a task only where no task above it has
+// hours of its own: a parent's hours are not added to its children's, and a parent without hours leaves theirs counted.
+TEST_F(ProjectPlan, ThePrintedTotalCountsTheHoursOfATaskAndThoseBelowItOnce)
+{
+    createPlanAsAnna();
+    const struct
+    {
+        const char* fieldwork;
+        const char* total;
+    } cases[] = {{"20", "Total 28"}, {"null", "Total 16"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fieldwork);
+        db.execute(QString("update PM_TASKS set TASK_DURATION = %1 where TASK_TITLE = 'Fieldwork'").arg(c.fieldwork));
+        plan().Unload();
+        const QString path = folder.filePath("plan.pdf");
+        ASSERT_TRUE(plan().GetReportTemplate()->SaveDefaultReport(path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_THAT(pdfText(file.readAll()).simplified().toStdString(), HasSubstr(c.total));
+    }
+}
+
 // The plan read for its window, and kept after the window closed, holds a task's title as it was; the engagement file
 // written after a colleague renamed the task has the stored title.
 TEST_F(ProjectPlan, TheEngagementFileHasThePlanAsStoredThoughItWasReadBefore)
