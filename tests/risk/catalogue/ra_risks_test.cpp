@@ -4,13 +4,18 @@
 #include "core/errors/server_exceptions.h"
 #include "core/rights/acl_dm.h"
 #include "platform/data/errors.h"
+#include "platform/system/process.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "risk/catalogue/ra_risks_form.h"
+#include "services/reports/choose_report_form.h"
+#include "services/reports/report_template.h"
+#include "services/reports/report_template_item.h"
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -137,6 +142,39 @@ TEST_F(RiskCatalogueJourney, AVersionIsBuiltCopiedWithNewKeysAndDeleted)
     EXPECT_EQ(
         db.scalar("select count(*) from RA_RISK_FACTORS where RISK_ID not in (select RISK_ID from RA_RISKS)").toInt(),
         0);
+}
+
+// The editor's Print lists each area of the version with its weighted factors below it, as the editor shows them.
+TEST_F(RiskCatalogueJourney, ThePrintedVersionListsEachAreaWithItsFactors)
+{
+    auto& window = list();
+    ASSERT_TRUE(window.ibdsMain.locate("VERSION_CODE", "PR-26"));
+    QString printed;
+    ui.expectDialog<TRARisksFormEdit>([&](TRARisksFormEdit& editor) {
+        ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](TVelReportTemplatesChooseReportForm& chooser) {
+            const QList<TReportTemplateItem*> items = chooser.Template().LoadItems();
+            ASSERT_FALSE(items.isEmpty());
+            QTemporaryDir folder;
+            QFile pdf(folder.filePath("risks.pdf"));
+            pdf.open(QIODevice::WriteOnly);
+            items.first()->SaveToStream(pdf);
+            pdf.close();
+            printed = runProcess({"pdftotext", {pdf.fileName(), "-"}}).output.simplified();
+            chooser.close();
+        });
+        ui.trigger(editor, "acPrint");
+        editor.close();
+    });
+    ui.trigger(window, "acEdit");
+    ui.verify();
+    const QStringList order{"Compliance",    "Regulation", "Fraud",   "Cash handled", "1.0000",
+                            "Past findings", "1.5000",     "Systems", "Change"};
+    qsizetype at = 0;
+    for (const QString& text : order) {
+        const qsizetype found = printed.indexOf(text, at);
+        EXPECT_GE(found, 0) << text.toStdString() << " after " << at << " in " << printed.toStdString();
+        at = found < 0 ? at : found;
+    }
 }
 
 TEST_F(RiskCatalogueJourney, ANewVersionCancelledLeavesNothingAndALongNameIsCutInTheProposal)
