@@ -2,12 +2,18 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/audit_app.h"
 #include "core/modules/engagement_manager.h"
+#include "engagement/files/file_item_form.h"
 #include "engagement/files/item_edit_form.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/settings_frame.h"
 #include "engagement/views/steps_form.h"
+#include "financials/benford/benford_form.h"
+#include "financials/ledgers/ledger_form.h"
+#include "financials/sampling/sample_form.h"
+#include "financials/sampling/sample_kinds.h"
 #include "financials/statements/final_edit_form.h"
 #include "financials/statements/statement_form.h"
+#include "financials/trial_balance/subsets_form.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/archive/archive.h"
 #include "platform/grid/data_grid.h"
@@ -613,6 +619,59 @@ protected:
         throw Error("The engagement window is not open");
     }
 
+    /// Runs what opens a list of templates, looks at the list as the tour does, which prints every template shipped
+    /// for its type, and closes it.
+    void printThrough(const QString& name, const std::function<void()>& printing)
+    {
+        SCOPED_TRACE(qPrintable(name));
+        bool listed = false;
+        app->ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](TVelReportTemplatesChooseReportForm& chooser) {
+            listed = true;
+            inspect(chooser, name);
+            chooser.close();
+        });
+        printing();
+        app->ui.verify();
+        EXPECT_TRUE(listed) << "no list of templates";
+    }
+
+    /// The engagement window's paper of that code, chosen in its tree as the user chooses it.
+    IAuditDataItem& choosePaper(const QString& code)
+    {
+        engagement().EditAsTreeList();
+        UiDriver::settle();
+        auto& form = shown<TAuditDataStepsForm>();
+        QTreeWidget& papers = form.Items().Tree();
+        for (QTreeWidgetItemIterator node(&form.Sections()); *node; ++node) {
+            form.Sections().setCurrentItem(*node);
+            UiDriver::settle();
+            for (int row = 0; row < papers.topLevelItemCount(); ++row) {
+                papers.setCurrentItem(papers.topLevelItem(row));
+                UiDriver::settle();
+                if (IAuditDataItem* paper = form.Items().GetItem(); paper && paper->Shif() == code)
+                    return *paper;
+            }
+        }
+        throw Error("No paper " + code);
+    }
+
+    /// The Print of a file paper's built-in form, which its menu opens.
+    void printTheBuiltInFormOf(const QString& code)
+    {
+        IAuditDataItem& paper = choosePaper(code);
+        app->ui.expectDialog<TAuditDataItemsFilesForm>([&](TAuditDataItemsFilesForm& form) {
+            inspect(form, "paper_" + code + "_miItemBuildInForm");
+            printThrough("paper_" + code + "_miItemBuildInForm_acPrint", [&] { app->ui.trigger(form, "acPrint"); });
+            form.close();
+        });
+        UiDriver::action(*paper.PopupMenu(), "miItemBuildInForm").trigger();
+        UiDriver::settle();
+        app->ui.verify();
+    }
+
+    /// The report types whose shipped templates the tour has printed.
+    const QStringList& printed() const { return m_printed; }
+
     std::unique_ptr<TestApp> app;
     /// A link paper opens its address in the desktop's browser.
     DesktopInterceptor desktop;
@@ -686,6 +745,62 @@ TEST_P(EngagementTour, ItsStatementsLedgersAndParameters)
             QDir(QFileInfo(prefix).absolutePath()).entryInfoList({QFileInfo(prefix).fileName() + "*.png"});
         EXPECT_TRUE(std::ranges::any_of(taken, [&](const QFileInfo& file) { return file.lastModified() >= started; }))
             << picture;
+    }
+}
+
+/// The lists of templates that the walk of the windows does not come to: a file paper's built-in form, which the
+/// paper's menu opens; the Benford analysis of the journal, whose Print waits for a count; and a sample of each VAT
+/// log, of which the sample firm has none, drawn here as a team draws one.
+TEST_P(EngagementTour, ThePrintsOfAFilePapersFormTheBenfordAnalysisAndTheSamplesOfTheVatLogs)
+{
+    const std::tuple<const char*, const char*, const char*> logs[] = {
+        {"acRDVatPurchasesLog", "AD_RD_DDS_POKUPKI", "FIELD_03_30"},
+        {"acRDVatSellsLog", "AD_RD_DDS_PRODAGBI", "FIELD_02_10"},
+        {"acRDVatDocumentsLog", "AD_RD_VAT_DOCUMENTS", "DOCUMENT_SUM"}};
+    Transaction& work = VelDM->cnVel.defaultTransaction();
+    for (const auto& [command, table, field] : logs) {
+        TRandomSample sample(m_id);
+        sample.FieldName = field;
+        work.execute(SqlText::dynamic("execute procedure UPDATE_AD_SAMPLES(null, :A, null, :DATA, :NAME, null, :T, "
+                                      ":TYPE)"),
+                     {{"A", m_id},
+                      {"DATA", sample.GetAsXML()},
+                      {"NAME", QString("Random %1").arg(table)},
+                      {"T", table},
+                      {"TYPE", TRandomSample::Name()}});
+    }
+    work.commitRetaining();
+
+    printTheBuiltInFormOf("C2");
+
+    auto& journal = app->open<TAuditReportDataOperationsLogForm>("acRDOperationsLog");
+    app->ui.expectDialog<TAuditReportBenford>([&](TAuditReportBenford& benford) {
+        GridDriver(benford, "grFields").select("FIELD_LABEL", "Sum");
+        app->ui.trigger(benford, "acCalculate");
+        printThrough("acRDOperationsLog_acBenford_acPrint", [&] { app->ui.trigger(benford, "acPrint"); });
+        benford.close();
+    });
+    app->ui.trigger(journal, "acBenford");
+    close(journal);
+
+    for (const auto& [command, table, field] : logs) {
+        app->trigger(command);
+        QWidget& log = *main().findChild<WindowTabs*>()->windows().constLast();
+        app->ui.trigger(log, "acSamples");
+        app->ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& sample) {
+            app->ui.expectMessage("Clear existing and create new sample?", "Yes");
+            app->ui.trigger(sample, "acCreateSample");
+            printThrough(QString(command) + "_acSamples_acSample_acPrint", [&] { app->ui.trigger(sample, "acPrint"); });
+            sample.close();
+        });
+        app->ui.trigger(log, "acSample");
+        app->ui.trigger(log, "acSamples");
+        close(log);
+    }
+    if (GetParam() == std::string_view("Default")) {
+        EXPECT_THAT(printed(),
+                    testing::IsSupersetOf({"Audit.File", "Reports.Benford", "Samples.Table.AD_RD_DDS_POKUPKI",
+                                           "Samples.Table.AD_RD_DDS_PRODAGBI", "Samples.Table.AD_RD_VAT_DOCUMENTS"}));
     }
 }
 
@@ -884,6 +999,42 @@ TEST_P(OneColumnLeadSchedules, OpenEditPreviewAndPrint)
     EXPECT_EQ(tourPapers({"B12", "D3"}, "one_column_").join(' '), "B12 D3");
 }
 
+/// The sample engagement with its trial balance kept in one column, each account's closing balance its one value,
+/// prints through the templates of that kind: its trial balance, groups, mapped lines, FS lines, adjustments and file
+/// papers.
+class OneColumnEngagement : public EngagementTour
+{
+protected:
+    void startFirm() override
+    {
+        EngagementTour::startFirm();
+        Transaction& work = VelDM->cnVel.defaultTransaction();
+        work.execute(SqlText::dynamic("update AUDIT_AUDITS set AUDIT_ACCOUNTING_TYPE = 1 where AUDIT_ID = :A"),
+                     {{"A", m_id}});
+        work.commitRetaining();
+    }
+};
+
+TEST_P(OneColumnEngagement, PrintsEveryShippedTemplateOfItsKind)
+{
+    for (const char* command :
+         {"acRDTrialBalance", "acRDTrialBalanceNoteLines", "acRDTrialBalanceFSLines", "acShowAllMistakes"}) {
+        app->trigger(command);
+        QWidget& window = *main().findChild<WindowTabs*>()->windows().constLast();
+        printThrough(QString("one_column_%1_acPrint").arg(command), [&] { app->ui.trigger(window, "acPrint"); });
+        close(window);
+    }
+    app->ui.expectDialog<TTrialBalanceSubsetsForm>([&](TTrialBalanceSubsetsForm& groups) {
+        printThrough("one_column_acRDSubTrialBalance_acPrint", [&] { app->ui.trigger(groups, "acPrint"); });
+        groups.close();
+    });
+    app->trigger("acRDSubTrialBalance");
+    printTheBuiltInFormOf("C2");
+    EXPECT_THAT(printed(),
+                testing::IsSupersetOf({"ReportData.TrialBalance_1C", "ReportData.NoteLines", "ReportData.FSLines",
+                                       "Reports.Errors_1C", "ReportData.SubTB_1C", "Audit.File_1C"}));
+}
+
 /// On the firm's server, where the team leader sets each member's access. The firm has its whole year there, so that
 /// the paper's pages show its risk and its control, and the commands of tasks and time are toured under his login too.
 class EngagementTourOnServer : public EngagementTour
@@ -933,6 +1084,10 @@ INSTANTIATE_TEST_SUITE_P(Palettes, OtherPaperKinds, testing::Values("Default", "
                          [](const auto& palette) { return palette.param; });
 
 INSTANTIATE_TEST_SUITE_P(Palettes, OneColumnLeadSchedules, testing::Values("Default", "Dark"),
+                         [](const auto& palette) { return palette.param; });
+
+// The lists of templates print in the light palette alone.
+INSTANTIATE_TEST_SUITE_P(Palettes, OneColumnEngagement, testing::Values("Default"),
                          [](const auto& palette) { return palette.param; });
 
 } // namespace

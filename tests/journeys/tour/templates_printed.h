@@ -5,6 +5,7 @@
 #include "services/reports/built_in_templates.h"
 #include "services/reports/choose_report_form.h"
 #include "services/reports/report_data_source.h"
+#include "services/reports/report_template.h"
 #include "services/reports/report_template_item.h"
 #include "support/ui/ui_driver.h"
 
@@ -17,17 +18,13 @@
 
 namespace quenley::test {
 
-/// Prints every template shipped for the report type that a list of templates shows, in each language it is shipped
-/// in, with the data sets that the list's owner gave it, as the user's Print would. A field, data set or object that
-/// the owner does not give, or a script that does not compile, is a warning for the user: while a template prints,
-/// `printing` names its type, key, name and language, so that the tour's answer to a message names what warned. Each
-/// type is printed once in a run (`printed`).
-inline void printEveryBuiltInTemplate(QWidget& window, QStringList& printed, QString& printing)
+/// Prints every template shipped for the report type, in each language it is shipped in, with the data sets that the
+/// type's owner gave it, as the user's Print would. A field, data set or object that the owner does not give, or a
+/// script that does not compile, is a warning for the user: while a template prints, `printing` names its type, key,
+/// name and language, so that the tour's answer to a message names what warned. Each type is printed once in a run
+/// (`printed`).
+inline void printEveryBuiltInTemplate(TReportTemplate& type, QStringList& printed, QString& printing)
 {
-    auto* chooser = dynamic_cast<TVelReportTemplatesChooseReportForm*>(&window);
-    if (!chooser)
-        return;
-    TReportTemplate& type = chooser->Template();
     if (printed.contains(type.TemplateType()))
         return;
     printed << type.TemplateType();
@@ -55,6 +52,13 @@ inline void printEveryBuiltInTemplate(QWidget& window, QStringList& printed, QSt
             EXPECT_GT(pdf.size(), 0) << qPrintable(printing) << " printed nothing";
         }
     }
+}
+
+/// The same for the list of templates that a window is, and nothing for any other window.
+inline void printEveryBuiltInTemplate(QWidget& window, QStringList& printed, QString& printing)
+{
+    if (auto* chooser = dynamic_cast<TVelReportTemplatesChooseReportForm*>(&window))
+        printEveryBuiltInTemplate(chooser->Template(), printed, printing);
 }
 
 } // namespace quenley::test

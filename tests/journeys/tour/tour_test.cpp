@@ -11,6 +11,7 @@
 #include "platform/archive/archive.h"
 #include "platform/data/transaction.h"
 #include "platform/grid/data_grid.h"
+#include "platform/grid/model/grid_model.h"
 #include "platform/report/designer/designer_window.h"
 #include "platform/system/desktop.h"
 #include "platform/system/folders.h"
@@ -396,6 +397,11 @@ protected:
         visit(owner, command);
     }
 
+    /// The report types whose shipped templates the tour has printed.
+    const QStringList& printed() const { return m_printed; }
+    /// Prints every template shipped for the type, as the tour's look at a list of templates does.
+    void printTemplates(TReportTemplate& type) { printEveryBuiltInTemplate(type, m_printed, m_printing); }
+
     /// The windows looked at size themselves as a share of their screen, which the tests' screen makes larger than the
     /// smallest one: they need only fit it.
     bool windowsTakeAShareOfTheScreen = false;
@@ -627,6 +633,15 @@ TEST_P(Tour, TheEventsOfTheSampleFirmInTheWeekOfItsPlanningMeeting)
                                               startsWith("↻ Timesheets of the week")}));
     screenshot(main(), "acWMEventsEdit_sample_week");
     EXPECT_THAT(lookFaults(main()), testing::IsEmpty());
+    // Print and its preview take the default template at once, with no list of templates to look at: every template
+    // shipped for what they print is printed here, over the week shown.
+    if (GetParam() == std::string_view("Default")) {
+        DataSet lines;
+        TReportTemplate report("PM", "Events");
+        events->FillReport(report, lines);
+        printTemplates(report);
+        EXPECT_TRUE(printed().contains("PM.Events"));
+    }
 }
 
 /// The clients' menu offers their merge only for several chosen clients, which the walk of the commands does not
@@ -683,6 +698,27 @@ TEST_P(Tour, TheInvoiceOfATimeRecordOfTheSample)
                   .toInt(),
               0)
         << "nothing is invoiced";
+}
+
+/// The editors that the firm's lists open print through lists of templates of their own, a step deeper than the walk of
+/// the commands goes: the sample's quote and order and the firm's catalogue of risk factors are opened from their lists
+/// here, and the tour works each editor, printing every template shipped for it.
+TEST_P(Tour, TheEditorsThatTheListsOpenPrintEveryShippedTemplate)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnSample());
+    for (const char* command : {"acCRMQuotes", "acCRMOrders", "acRARisks"}) {
+        SCOPED_TRACE(command);
+        app.trigger(command);
+        QWidget& list = *main().findChild<WindowTabs*>()->windows().constLast();
+        GridDriver rows(list);
+        ASSERT_GT(rows->model().rowCount(), 0) << "the sample's rows";
+        rows.click(0);
+        visitBy(command, list, UiDriver::action(list, "acEdit"));
+        close(list);
+    }
+    if (GetParam() == std::string_view("Default")) {
+        EXPECT_THAT(printed(), testing::IsSupersetOf({"CRM.Quote", "CRM.Order", "RA.Risks"}));
+    }
 }
 
 /// One of the sample firm's staff: the assistant as she is, with every permission taken away, with every permission for
