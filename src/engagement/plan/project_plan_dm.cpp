@@ -108,8 +108,8 @@ TAuditDataProjectPlanDM::TAuditDataProjectPlanDM(IAuditDataMethod& engagement)
             Field{"TREE_LEVEL", FieldType::Integer}
                 .calculated([this](const Row& row) { return Value(TreePlace(row).second); })
                 .hidden(),
-            Field{"TASK_COUNTED", FieldType::Integer}
-                .calculated([this](const Row& row) { return Value(CountsInTotal(row) ? 1 : 0); })
+            Field{"TREE_HOURS", FieldType::BigInt}
+                .calculated([this](const Row& row) { return Value(TreeHours(row)); })
                 .hidden(),
         });
     fbqProjectPlan.setTree("TASK_ID", "PARENT_TASK_ID");
@@ -139,15 +139,15 @@ std::pair<QString, int> TAuditDataProjectPlanDM::TreePlace(const Row& task) cons
     return {path.join('/'), int(path.size()) - 1};
 }
 
-bool TAuditDataProjectPlanDM::CountsInTotal(const Row& task) const
+qint64 TAuditDataProjectPlanDM::TreeHours(const Row& task, int depth) const
 {
+    // Deep enough for any plan; a parent chain that loops stops here rather than running on.
     constexpr int kDeepest = 32;
-    int depth = 0;
-    for (Row row = fbqProjectPlan.parentOf(task.id()); row && ++depth < kDeepest;
-         row = fbqProjectPlan.parentOf(row.id()))
-        if (!row["TASK_DURATION"].isNull())
-            return false;
-    return true;
+    qint64 below = 0;
+    if (depth < kDeepest)
+        for (const Row& child : fbqProjectPlan.childrenOf(task.id()))
+            below += TreeHours(child, depth + 1);
+    return std::max(task["TASK_DURATION"].orElse(0).toInt64(), below);
 }
 
 qint64 TAuditDataProjectPlanDM::CurrentTask() const

@@ -40,9 +40,9 @@ public:
 private:
     /// The task's key for the tree's order, and its depth below the plan's top.
     std::pair<QString, int> TreePlace(const Row& task) const;
-    /// Whether the plan's total counts the task's hours: a task's hours are those of the work below it too, so they
-    /// count where no task above it has hours of its own.
-    bool CountsInTotal(const Row& task) const;
+    /// The hours of the task with the work below it: a task's hours are those of its subtasks too, so they are its
+    /// own or, where they are fewer, its subtasks' together.
+    qint64 TreeHours(const Row& task, int depth = 0) const;
 
     IAuditDataMethod& FMethod;
 };

@@ -290,8 +290,8 @@ TEST_F(ProjectPlan, PrintsEachTaskUnderItsParentAndBeforeTheParentsNextSibling)
     EXPECT_LT(countAt, fieldworkAt) << printed.toStdString();
 }
 
-// A task's hours are those of the work below it too, so the plan's total counts a task only where no task above it has
-// hours of its own: a parent's hours are not added to its children's, and a parent without hours leaves theirs counted.
+// A task's hours are those of the work below it too, so the plan's total counts a task and its subtasks once: at the
+// task's own hours, or at its subtasks' together where the task has fewer or none.
 TEST_F(ProjectPlan, ThePrintedTotalCountsTheHoursOfATaskAndThoseBelowItOnce)
 {
     createPlanAsAnna();
@@ -299,7 +299,7 @@ TEST_F(ProjectPlan, ThePrintedTotalCountsTheHoursOfATaskAndThoseBelowItOnce)
     {
         const char* fieldwork;
         const char* total;
-    } cases[] = {{"20", "Total 28"}, {"null", "Total 16"}};
+    } cases[] = {{"20", "Total 28"}, {"null", "Total 16"}, {"0", "Total 16"}, {"5", "Total 16"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fieldwork);
         db.execute(QString("update PM_TASKS set TASK_DURATION = %1 where TASK_TITLE = 'Fieldwork'").arg(c.fieldwork));
