@@ -477,14 +477,13 @@ TEST_F(LedgersJourney, BenfordOverTheJournalCountsAsAnIndependentScriptDoes)
             EXPECT_FALSE(notice->isVisible());
             if (position == 1 && digits == 1) {
                 ui.screenshot(benford, "benford-first-digit");
-                // Both shipped templates print these rows.
+                // Both shipped templates print these rows, and the chart of the frequencies against the law's, which
+                // its legend names.
                 const std::unique_ptr<TReportTemplate> report = benford.Report();
                 ASSERT_TRUE(report);
                 for (TReportTemplateItem* item : report->LoadItems()) {
-                    QBuffer pdf;
-                    pdf.open(QIODevice::WriteOnly);
-                    item->SaveToStream(pdf);
-                    EXPECT_TRUE(pdf.data().startsWith("%PDF")) << item->Name().toStdString();
+                    EXPECT_THAT(printedText(*item).simplified().toStdString(), HasSubstr("Frequency (%) Benford (%)"))
+                        << item->Name().toStdString();
                 }
                 EXPECT_EQ(report->LoadItems().size(), 2);
             }
