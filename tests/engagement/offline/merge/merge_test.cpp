@@ -3167,5 +3167,104 @@ TEST_F(OfflineMerge, AValueOfAReturnThatNoColumnTakesRefusesTheFileByNameAndMerg
     EXPECT_THAT(held(), testing::IsSupersetOf({"1|Twice", "4|<Answers/>"}));
 }
 
+// Each of a paper's eleven texts comes back by a return to who may write it, one that the copy made (its "-i" file) and
+// one that it changed (its "-u"), as do a state row's comment and number that the copy changed and a tickmark's link
+// that it took off.
+// Each of these files, cut short as a failing disk leaves it, refuses the return naming it, and the engagement takes
+// nothing of the return; whole again, the same return merges.
+TEST_F(OfflineMerge, EachOfThePapersChangeFilesComesBackAndEachCutShortRefusesTheReturnByName)
+{
+    const struct
+    {
+        const char* File;
+        const char* Table;
+        const char* Column;
+        bool Discussed;
+    } texts[] = {
+        {"conclusion", "AD_DOCUMENT_CONCLUSIONS", "DOCUMENT_CONCLUSION", false},
+        {"ccomment", "AD_DOCUMENT_CONTROLLER_COMMENTS", "CONTROLLER_COMMENT", false},
+        {"cquestions", "AD_DOCUMENT_CUSTOMER_QUESTIONS", "QUESTIONS", true},
+        {"moreinfo", "AD_DOCUMENT_MORE_INFO", "DOCUMENT_MORE_INFO", false},
+        {"nextudit", "AD_DOCUMENT_NEXTAUDIT_NOTES", "NEXTAUDIT_NOTE", false},
+        {"notes", "AD_DOCUMENT_NOTES", "DOCUMENT_NOTE", false},
+        {"pq", "AD_DOCUMENT_PREVAUDIT_QUESTIONS", "QUESTIONS", true},
+        {"proc", "AD_DOCUMENT_PROCEDURES", "DOCUMENT_PROCEDURES", false},
+        {"ref", "AD_DOCUMENT_REFERENCES", "DOCUMENT_REFERENCES", false},
+        {"tq", "AD_DOCUMENT_TEAM_QUESTIONS", "QUESTIONS", true},
+        {"type", "AD_DOCUMENT_TYPE_INFO", "DOCUMENT_TYPE_INFO", false},
+    };
+    const Params keys{{"A", auditID}, {"B11", b11}, {"B12", b12}, {"B21", b21}, {"T", oldTickmark}};
+    // B21's texts, and a link of Ben's tickmark to B12, came with the package.
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        for (const auto& text : texts)
+            side.execute(QString("insert into %1 (ITEM_ID, AUDIT_ID, %2%3) values (:B21, :A, 'Packaged'%4)")
+                             .arg(text.Table, text.Column, text.Discussed ? ", QUESTIONS_DISCUSSED" : "",
+                                  text.Discussed ? ", 0" : ""),
+                         keys);
+        side.execute("insert into AD_TICKMARKS_ITEMS (TICKMARK_ID, AUDIT_ID, ITEM_ID) values (:T, :A, :B12)", keys);
+    });
+    for (const auto& text : texts) {
+        copy->execute(QString("insert into %1 (ITEM_ID, AUDIT_ID, %2%3) values (:B11, :A, 'Made'%4)")
+                          .arg(text.Table, text.Column, text.Discussed ? ", QUESTIONS_DISCUSSED" : "",
+                               text.Discussed ? ", 1" : ""),
+                      keys);
+        copy->execute(QString("update %1 set %2 = 'Changed'%3 where ITEM_ID = :B21 and AUDIT_ID = :A")
+                          .arg(text.Table, text.Column, text.Discussed ? ", QUESTIONS_DISCUSSED = 1" : ""),
+                      keys);
+    }
+    copy->execute("update AD_AUDIT_STEP_ITEMS set COMMENT = 'Bank letter in', DOCUMENT_NUMBER = 'N-21b' "
+                  "where ITEM_ID = :B21 and AUDIT_ID = :A",
+                  keys);
+    copy->execute("delete from AD_TICKMARKS_ITEMS where TICKMARK_ID = :T and AUDIT_ID = :A and ITEM_ID = :B12", keys);
+    // The reviewer's comment is a controller's of the paper, the previous engagement's issues the team leader's: Anna
+    // holds both on the server.
+    db.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A", {{"A", auditID}, {"E", anna}});
+    db.execute("execute procedure UPDATE_AUDIT_MANAGEMENT(:A)", {{"A", auditID}});
+    for (const qint64 paper : {b11, b21})
+        db.execute("execute procedure SET_ACL_STEP_ITEM(:I, :A, :E, 4, 1, 0)",
+                   {{"I", paper}, {"A", auditID}, {"E", anna}});
+    prepare();
+
+    const auto held = [&] {
+        QStringList rows;
+        for (const auto& text : texts)
+            rows << db.rows(QString("select '%1 ' || iif(ITEM_ID = :B11, 'B11', 'B21') || ' ' || %2%3 from %4 "
+                                    "where AUDIT_ID = :A order by ITEM_ID")
+                                .arg(text.File, text.Column, text.Discussed ? " || ' ' || QUESTIONS_DISCUSSED" : "",
+                                     text.Table),
+                            keys);
+        rows << db.rows("select 'B21 ' || COMMENT || ' ' || DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS "
+                        "where ITEM_ID = :B21 and AUDIT_ID = :A",
+                        keys)
+             << db.rows("select 'links ' || count(*) from AD_TICKMARKS_ITEMS where TICKMARK_ID = :T and AUDIT_ID = :A "
+                        "and ITEM_ID = :B12",
+                        keys);
+        return rows;
+    };
+    const QStringList before = held();
+    const QString outbox = offline.filePath(QString("%1/Outbox/%2/").arg(kPackage).arg(auditID));
+    QStringList files{"WorkingPapers-u", "WorkingPapers-tm-wp-d"};
+    for (const auto& text : texts)
+        files << QString("WorkingPapers-%1-i").arg(text.File) << QString("WorkingPapers-%1-u").arg(text.File);
+    for (const QString& name : files) {
+        const QByteArray whole = readFile(outbox + name);
+        replaceFile(outbox + name, whole.left(whole.size() * 2 / 3));
+        EXPECT_THAT(errorOf([&] { merge(); }), HasSubstr((name + " is damaged or not of this program").toStdString()))
+            << name.toStdString();
+        EXPECT_EQ(held(), before) << name.toStdString();
+        replaceFile(outbox + name, whole);
+    }
+
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    QStringList expected;
+    for (const auto& text : texts)
+        expected << QString("%1 B11 Made%2").arg(text.File, text.Discussed ? " 1" : "")
+                 << QString("%1 B21 Changed%2").arg(text.File, text.Discussed ? " 1" : "");
+    expected << "B21 Bank letter in N-21b" << "links 0";
+    EXPECT_EQ(held(), expected);
+}
+
 } // namespace
 } // namespace quenley::test
