@@ -74,7 +74,8 @@ end
     ASCERTAINMENT_ID, USER_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID))
 
 -- The dates of review and closing are written after the state, so that those of the copy stand rather than the day of
--- the return; a finding keeps its dates where the copy sends none. A change that names another key, paper or engagement
+-- the return; a finding keeps its dates where the copy sends none. Who identified a new finding is the member who
+-- returns it, but one that an offline copy installs keeps its own, as the server holds it. A change that names another key, paper or engagement
 -- is skipped, so that nothing of it lands on a finding that the member was not judged for.
 create trigger VIEW_USER_AD_DOC_ASCRT_S_WRITE for VIEW_USER_AD_DOC_ASCERTAINMEN_S
 before insert or update or delete position 100
@@ -128,8 +129,8 @@ begin
             coalesce(new.FINDING_STATE, 0), new.FINDING_RESOLUTION, new.FINDING_TYPE_ID, new.CORRECTIVE_MEASURES,
             new.AREA_MANAGER_RESPONSE, new.AREA_MANAGER_ID, new.RESPONSIBLE_EMPLOYEE_ID,
             coalesce(new.SHOW_IN_TRACKING_SYSTEM, 1), new.REQUESTED_NEW_DEADLINE,
-            coalesce(new.IDENTIFIED_ON, current_date), CURRENT_EMPLOYEE_ID(),
-            new.OPENED_ON);
+            coalesce(new.IDENTIFIED_ON, current_date),
+            iif(AUDIT_IS_COPIED_OR_DELETED(new.AUDIT_ID) = 1, new.IDENTIFIED_BY, CURRENT_EMPLOYEE_ID()), new.OPENED_ON);
     end
     else
     begin

@@ -3,11 +3,14 @@
 #include "engagement/files/files_fixture.h"
 #include "engagement/offline/exchange/offline_return.h"
 #include "engagement/offline/raw/offline_raw_files.h"
+#include "engagement/reports/findings/findings_report.h"
+#include "engagement/reports/registry/report_items.h"
 #include "methodology/item_editors/item_editors.h"
 #include "offline_copy.h"
 #include "platform/data/table_file.h"
 #include "risk/container/risks.h"
 #include "risk/register/risk_register.h"
+#include "support/database/every_column.h"
 #include "support/error_text.h"
 
 #include <QDir>
@@ -143,8 +146,9 @@ protected:
         return path;
     }
 
-    /// As the copy's installation does, before and after the methodology's copy comes.
-    void install(qint64 audit, const QString& path)
+    /// As the copy's installation does, before and after the methodology's copy comes; with a `member`, the copy's
+    /// administrator stands for him once the engagement's team has come, as the installation of a package makes it.
+    void install(qint64 audit, const QString& path, qint64 member = -1)
     {
         auto& files = AuditApp->Get<IAuditDataOfflineRawFiles>();
         {
@@ -153,6 +157,10 @@ protected:
             files.ImportEngagementRows(write, audit, path);
             write.commit();
         }
+        if (member >= 0)
+            copy.execute("update or insert into EMPLOYEE_ACCOUNTS (EMPLOYEE_ACCOUNT, EMPLOYEE_ID, ACCOUNT_TYPE) "
+                         "values ('SYSDBA', :E, 0) matching (EMPLOYEE_ACCOUNT)",
+                         {{"E", member}});
         copyMethodologyCopy(db, copy, audit);
         Transaction write(copy.admin());
         write.start();
@@ -400,27 +408,6 @@ TEST_F(OfflineRawFiles, ADamagedFileIsRefusedByNameAndLeavesNothing)
                  Error);
 }
 
-/// Every column of a table, as a text that tells null from empty and keeps a moment's milliseconds: a text or a blob by
-/// its length and hash, so that a large one compares without being printed; the stamps, which the installation leaves
-/// empty, are left out.
-QString EveryColumn(TestDatabase& db, const QString& table)
-{
-    QStringList columns;
-    for (const QString& column :
-         db.rows("select trim(F.RDB$FIELD_NAME), T.RDB$FIELD_TYPE from RDB$RELATION_FIELDS F join RDB$FIELDS T "
-                 "on T.RDB$FIELD_NAME = F.RDB$FIELD_SOURCE where F.RDB$RELATION_NAME = :T and T.RDB$COMPUTED_BLR is "
-                 "null and F.RDB$FIELD_NAME not in ('CREATEDON', 'MODIFIEDON', 'CREATEDBY', 'MODIFIEDBY') "
-                 "order by F.RDB$FIELD_POSITION",
-                 {{"T", table}})) {
-        const QString name = column.section('|', 0, 0), type = column.section('|', 1, 1);
-        const QString shown = QStringList{"14", "37", "261"}.contains(type)
-                                  ? QString("octet_length(%1) || '#' || hash(%1)").arg(name)
-                                  : QString("cast(%1 as varchar(40))").arg(name);
-        columns << QString("'%1=' || coalesce(%2, '<null>')").arg(name, shown);
-    }
-    return "select " + columns.join(" || ' ' || ") + " from " + table + " T ";
-}
-
 /// A text of `length` characters of several scripts, four bytes of UTF-8 among them.
 QString Scripts(int length)
 {
@@ -537,6 +524,114 @@ TEST_F(OfflineRawFiles, EveryColumnOfThePapersWorkComesToTheCopyAsTheServerHolds
         const QString select = EveryColumn(db, table) + rows;
         EXPECT_EQ(copy.rows(select, a), db.rows(select, a)) << table.toStdString();
     }
+}
+
+/// A finding on B11 and its detail with every column set, each to a value apart from its default: texts of several
+/// scripts, every flag on, the risk high, the finding closed on a day of its own and reviewed on another.
+void WriteWholeFinding(TestDatabase& side, qint64 auditID, qint64 paper, qint64 employee, const QString& code)
+{
+    const Value finding = side.scalar(
+        "insert into AD_DOCUMENT_ASCERTAINMENTS (ITEM_ID, AUDIT_ID, ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE, "
+        "ASCERTAINMENT, ASCERTAINMENT_IN_REPORT, CONTROLLER_COMMENT, CONTROLLER_COMMENT_IN_REPORT, CONCLUSION, "
+        "CONCLUSION_IN_REPORT, RECOMMENDATIONS, RECOMMENDATIONS_IN_REPORT, AUDITEE_COMMENT, AUDITEE_COMMENT_IN_REPORT, "
+        "CORRECTIVE_MEASURES, AREA_MANAGER_RESPONSE, ASCERTAINMENT_RISK_LEVEL, FINDING_STATE, DEADLINE_DATE, "
+        "REQUESTED_NEW_DEADLINE, IDENTIFIED_ON, IDENTIFIED_BY, PROCESS_ID, AUDITEE_STRUCTURE_ID, SUBSIDARY_ID, "
+        "RESPONSIBLE_PERSON_ID, AREA_MANAGER_ID, SHOW_IN_TRACKING_SYSTEM, FINDING_RESOLUTION, FINDING_TYPE_ID, "
+        "RESPONSIBLE_EMPLOYEE_ID) values (:I, :A, :C, :T1, :T2, 1, :T3, 1, :T4, 1, :T5, 1, :T6, 1, :T7, :T8, 3, 6, "
+        "'2026-04-30', '2026-05-31', '2026-01-15', :E, 990011, 990012, 990013, 990014, 990015, 0, 2, 990016, :E) "
+        "returning ASCERTAINMENT_ID",
+        {{"I", paper},
+         {"A", auditID},
+         {"C", code},
+         {"E", employee},
+         {"T1", Scripts(255)},
+         {"T2", Scripts(9000)},
+         {"T3", Scripts(17)},
+         {"T4", Scripts(18)},
+         {"T5", Scripts(19)},
+         {"T6", Scripts(20)},
+         {"T7", Scripts(21)},
+         {"T8", Scripts(22)}});
+    // Closed and reviewed on days of their own, later than the closing itself dated them.
+    side.execute("update AD_DOCUMENT_ASCERTAINMENTS set REVIEWED_DATE = '2026-02-10', CLOSED_DATE = '2026-03-01', "
+                 "OPENED_ON = '2026-01-16' where ASCERTAINMENT_ID = :F",
+                 {{"F", finding}});
+    side.execute("insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (ASCERTAINMENT_ID, ASCERT_STATE, ASCERT_CRITERION, "
+                 "ASCERT_REASON, ASCERT_EFFECT) values (:F, :S, :C, :R, :E)",
+                 {{"F", finding}, {"S", Scripts(5000)}, {"C", Scripts(23)}, {"R", Scripts(24)}, {"E", Scripts(25)}});
+}
+
+// Every column of a finding and of its detail reaches the offline copy as the server holds it, under the same keys, who
+// identified it too; a copy of the engagement on the server takes every one of them under new keys, opening and closing
+// the copied finding on the copy's day; and one that the copy made comes back with every column. Only the keys, the
+// folder and the discussion are each side's own.
+TEST_F(OfflineRawFiles, EveryColumnOfAFindingAndItsDetailGoesToTheCopyIntoACopiedEngagementAndBack)
+{
+    RegisterAuditReportItems();
+    RegisterAscertainmentsReport();
+    WriteWholeFinding(db, auditID, paperID, ben, "F-1");
+    const QStringList ownOfEachSide{"ASCERTAINMENT_ID", "AUDIT_ID", "FOLDER_ID", "DISCUSSION_THREAD_ID"};
+    const auto findings = [&](TestDatabase& side, qint64 audit, const QStringList& leftOut) {
+        const Params a{{"A", audit}};
+        return side.rows(EveryColumn(side, "AD_DOCUMENT_ASCERTAINMENTS", leftOut) +
+                             "where AUDIT_ID = :A order by ASCERTAINMENT_CODE",
+                         a) +
+               side.rows(EveryColumn(side, "AD_DOCUMENT_ASCERTAINMENTS_DATA",
+                                     leftOut.isEmpty() ? QStringList{} : QStringList{"DATA_ID", "ASCERTAINMENT_ID"}) +
+                             "join AD_DOCUMENT_ASCERTAINMENTS F on F.ASCERTAINMENT_ID = T.ASCERTAINMENT_ID "
+                             "where F.AUDIT_ID = :A order by F.ASCERTAINMENT_CODE, T.DATA_ID",
+                         a);
+    };
+    // Another on C1, which is signed off: it comes to the copy all the same.
+    WriteWholeFinding(db, auditID, itemID("C1"), ben, "F-2");
+    db.execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED, CHECKED_BY, CHECKED_ON) "
+               "values (:I, :A, 1, :E, '2026-01-01') matching (ITEM_ID, AUDIT_ID)",
+               {{"I", itemID("C1")}, {"A", auditID}, {"E", ben}});
+    const QStringList onServer = findings(db, auditID, {"FOLDER_ID", "DISCUSSION_THREAD_ID"});
+    ASSERT_EQ(onServer.size(), 4);
+
+    const QString path = takeOffline("ANNA", auditID);
+    prepareCopy();
+    install(auditID, path, anna);
+    EXPECT_EQ(findings(copy, auditID, {"FOLDER_ID", "DISCUSSION_THREAD_ID"}), onServer);
+
+    const qint64 copied = db.scalar("execute procedure COPY_AUDIT(:A, null, null, 'DOCASC;')", {{"A", auditID}}).toInt64();
+    QStringList dated = findings(db, auditID, ownOfEachSide);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    for (int finding = 0; finding < 2; ++finding)
+        dated[finding].replace("CLOSED_DATE=2026-03-01", "CLOSED_DATE=" + today)
+            .replace("OPENED_ON=2026-01-16", "OPENED_ON=" + today);
+    EXPECT_EQ(findings(db, copied, ownOfEachSide), dated);
+
+    // Made on the copy by Anna, it comes back whole under the server's keys.
+    copy.execute("execute procedure CORE_UPDATE_TABLE_GENERATORS(0)");
+    switchOfflineTriggers(copy, true);
+    copy.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    // The copy names Ben as who identified it: the server takes the member who returns it.
+    WriteWholeFinding(copy, auditID, paperID, ben, "F-3");
+    services.restart("ANNA");
+    IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(auditID);
+    const QString outbox = folder.filePath("Outbox") + "/";
+    QDir().mkpath(outbox);
+    const TRawFileFamily* family = nullptr;
+    for (const TRawFileFamily* each : RawFileReturnFamilies())
+        if (each->Name == "Ascertainments")
+            family = each;
+    ASSERT_TRUE(family);
+    {
+        Transaction read(copy.admin(), Transaction::ReadOnly);
+        family->ExportOffline(engagement, read, family->BaseIn(outbox));
+    }
+    Transaction back(VelDM->cnVel);
+    back.start();
+    openOfflineMerge(db, back, auditID);
+    for (TRawFileFamily::TStep TRawFileFamily::*step :
+         {&TRawFileFamily::ImportNew, &TRawFileFamily::ImportUpdated, &TRawFileFamily::ImportDeleted})
+        (family->*step)(engagement, back, family->BaseIn(outbox));
+    back.commit();
+    QStringList returned = findings(copy, auditID, ownOfEachSide);
+    returned[2].replace(QString("IDENTIFIED_BY=%1 ").arg(ben), QString("IDENTIFIED_BY=%1 ").arg(anna));
+    EXPECT_EQ(findings(db, auditID, ownOfEachSide), returned);
 }
 
 /// The engagement also on a copy, with two questions on A1 and a procedure on B11 that has its row already; there
