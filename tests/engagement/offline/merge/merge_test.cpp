@@ -3266,5 +3266,38 @@ TEST_F(OfflineMerge, EachOfThePapersChangeFilesComesBackAndEachCutShortRefusesTh
     EXPECT_EQ(held(), expected);
 }
 
+// The file of Ben's tickmark, which came with the engagement, is renamed and described on the copy while Ben pins it
+// on the server: the return brings Anna's two columns beside his pin (the "-tm-files-u" file). Cut short, that file
+// refuses the return by its name and nothing of it is applied.
+TEST_F(OfflineMerge, ATickmarksFileChangedOnTheCopyComesBackBesideAColleaguesChangeAndCutShortIsRefusedByName)
+{
+    const Params keys{{"T", oldTickmark}, {"A", auditID}, {"F", 990781}};
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        side.execute("insert into AD_ATTACHMENT_FILES (FILE_ID, FOLDER_ID, FILE_NAME, FILE_DATA, FILE_PINNED) "
+                     "select :F, FOLDER_ID, 'bank.txt', 'x', 0 from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
+                     keys);
+    });
+    copy->execute("update AD_ATTACHMENT_FILES set FILE_NAME = 'bank letter.txt', FILE_DESCRIPTION = 'Signed' "
+                  "where FILE_ID = :F",
+                  keys);
+    db.execute("update AD_ATTACHMENT_FILES set FILE_PINNED = 1 where FILE_ID = :F", keys);
+    prepare();
+    const QString held = "select FILE_NAME, coalesce(FILE_DESCRIPTION, ''), FILE_PINNED from AD_ATTACHMENT_FILES "
+                         "where FILE_ID = :F";
+    ASSERT_EQ(db.rows(held, keys), QStringList{"bank.txt||1"});
+
+    const QString path = offline.filePath(QString("%1/Outbox/%2/WorkingPapers-tm-files-u").arg(kPackage).arg(auditID));
+    const QByteArray whole = readFile(path);
+    replaceFile(path, whole.left(whole.size() * 2 / 3));
+    EXPECT_THAT(errorOf([&] { merge(); }), HasSubstr("WorkingPapers-tm-files-u is damaged or not of this program"));
+    EXPECT_EQ(db.rows(held, keys), QStringList{"bank.txt||1"});
+    replaceFile(path, whole);
+
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    EXPECT_EQ(db.rows(held, keys), QStringList{"bank letter.txt|Signed|1"});
+}
+
 } // namespace
 } // namespace quenley::test
