@@ -3,6 +3,7 @@
 #include "platform/data/table_file.h"
 #include "platform/data/transaction.h"
 #include "support/database/copy_engagement.h"
+#include "support/database/every_column.h"
 #include "support/error_text.h"
 #include "support/sample/sample_methodology.h"
 #include "support/services/test_services.h"
@@ -285,6 +286,59 @@ TEST_F(SampleRawFiles, AReturnBringsNewSamplesAndMarksChangesAndDeletionsOfTheMe
                                               "Offline|AD_DOC_DIARY|J-1|1|0|1|Found offline|-"));
     // The deletion names the key alone, and deletes only in the engagement merged.
     EXPECT_THAT(samples(db, other), ElementsAre("Foreign|AD_DOC_DIARY|Year end|TMonetarySample|<Sample/>"));
+}
+
+// Every column of the samples and their marks, read from the schema, reaches the second database as the server holds
+// it, under the same keys; a copy of the engagement takes every one of them under its own keys; and a sample that the
+// copy made comes back with every column, but for its mark's moment of review, which is the server's, as the reviewer
+// is: the one who merges, when he merges.
+TEST_F(SampleRawFiles, EveryColumnOfTheSamplesAndTheirMarksTravelsWithATransferACopyAndAReturn)
+{
+    const QStringList tables{"AD_SAMPLES", "AD_SAMPLES_RECORDS"};
+    const auto rows = [&](TestDatabase& side, qint64 engagement, const QString& table, const QStringList& leftOut) {
+        const QString joins = table == "AD_SAMPLES"
+                                  ? QString("where T.AUDIT_ID = :A order by T.SAMPLE_NAME")
+                                  : QString("join AD_SAMPLES S on S.SAMPLE_ID = T.SAMPLE_ID "
+                                            "left join AD_DOC_DIARY D on D.DIARY_ID = T.RECORD_ID and D.AUDIT_ID = T.AUDIT_ID "
+                                            "left join AD_RD_DDS_POKUPKI P on P.ROW_ID = T.RECORD_ID "
+                                            "and P.AUDIT_ID = T.AUDIT_ID where T.AUDIT_ID = :A "
+                                            "order by S.SAMPLE_NAME, coalesce(D.DOC_NUMBER, P.DOCUMENT_NUMBER)");
+        return side.rows(EveryColumn(side, table, leftOut) + joins, {{"A", engagement}});
+    };
+    for (const QString& table : tables)
+        EXPECT_EQ(rows(second, audit, table, {}), rows(db, audit, table, {})) << table.toStdString();
+
+    const qint64 copied = copy("SAMPLES;OPLOGS;VATLOGS;");
+    const QStringList keys{"SAMPLE_ID", "AUDIT_ID", "RECORD_ID"};
+    for (const QString& table : tables) {
+        EXPECT_EQ(rows(db, copied, table, keys).size(), rows(db, audit, table, keys).size());
+        EXPECT_EQ(rows(db, copied, table, keys), rows(db, audit, table, keys)) << table.toStdString();
+    }
+
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 0)");
+    second.execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+    second.execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    QString settings = "<Sample>";
+    while (settings.size() < 20000)
+        settings += QString::fromUtf8("<Note>Счёт ελλάδα 監査 \xF0\x9F\x93\x8E</Note>");
+    settings += "</Sample>";
+    const qint64 made = second
+                            .scalar("select NEW_SAMPLE_ID from UPDATE_AD_SAMPLES(null, :A, null, :D, 'Offline', "
+                                    "'Drawn offline', 'AD_DOC_DIARY', 'TRandomSample')",
+                                    {{"A", audit}, {"D", settings}})
+                            .toInt64();
+    mark(second, made, audit, "AD_DOC_DIARY", journal[0], 1, 1, 1, QString(300, QChar(0x0436)));
+    TSamplesRawFiles files(audit);
+    merge(files);
+    const auto offline = [&](TestDatabase& side, const QString& table, const QStringList& leftOut) {
+        QStringList found = rows(side, audit, table, leftOut);
+        return found.filter(table == "AD_SAMPLES" ? "SAMPLE_NAME=7#" : "IN_SAMPLE=1 REVIEWED=1 ERROR_FOUND=1 REVIEWED_BY");
+    };
+    for (const QString& table : tables) {
+        const QStringList leftOut{"SAMPLE_ID", "REVIEWED_ON"};
+        ASSERT_FALSE(offline(second, table, leftOut).isEmpty()) << table.toStdString();
+        EXPECT_EQ(offline(db, table, leftOut), offline(second, table, leftOut)) << table.toStdString();
+    }
 }
 
 // Offline Anna redescribes the journal's sample and rewrites the error found on one of its rows; meanwhile on the

@@ -8,7 +8,7 @@ namespace quenley::test {
 
 /// A select of every stored column of a table but the stamps and those `leftOut`, as one text per row that tells null
 /// from empty and keeps a moment's milliseconds: a text or a blob by its length and hash, so that a large one compares
-/// without being printed. The table is named T, for a condition to follow.
+/// without being printed. The table is named T, for joins and a condition to follow.
 inline QString EveryColumn(TestDatabase& db, const QString& table, const QStringList& leftOut = {})
 {
     QStringList columns;
@@ -22,8 +22,8 @@ inline QString EveryColumn(TestDatabase& db, const QString& table, const QString
         if (leftOut.contains(name))
             continue;
         const QString shown = QStringList{"14", "37", "261"}.contains(type)
-                                  ? QString("octet_length(%1) || '#' || hash(%1)").arg(name)
-                                  : QString("cast(%1 as varchar(40))").arg(name);
+                                  ? QString("octet_length(T.%1) || '#' || hash(T.%1)").arg(name)
+                                  : QString("cast(T.%1 as varchar(40))").arg(name);
         columns << QString("'%1=' || coalesce(%2, '<null>')").arg(name, shown);
     }
     return "select " + columns.join(" || ' ' || ") + " from " + table + " T ";
