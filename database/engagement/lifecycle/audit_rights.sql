@@ -1,5 +1,6 @@
 -- Who may run the commands on whole engagements. "Work on engagements" (Audits) at write level completes, copies and
--- deletes the engagements on whose team the employee stands, unless he is denied the whole of one; "Manage engagements" (AuditEdit) at write level creates
+-- deletes the engagements on whose team the employee stands, completing and deleting only those he has full access to
+-- at their root; "Manage engagements" (AuditEdit) at write level creates
 -- and changes engagements and reaches every one of them. A locked engagement is read only, and only those who run it
 -- lock it or take the lock away. docs/database.md has the whole table; VIEW_AUDITS tells the windows what the caller may do with each engagement.
 
@@ -80,8 +81,7 @@ begin
 end
 
 -- 1 when the caller stands on the engagement's team denied the whole of it: he may read none of its sections and none
--- of its papers. Such a member neither completes nor deletes what he may not see. An engagement still without its copy
--- of the methodology has no levels yet.
+-- of its papers. An engagement still without its copy of the methodology has no levels yet.
 @rights none
 create function USER_IS_DENIED_AUDIT (AUDIT_ID DOM_ID) returns smallint
 as
@@ -100,9 +100,25 @@ begin
             where L.AUDIT_ID = :AUDIT_ID and L.EMPLOYEE_ID = :EMPLOYEE_ID and L.ACTUAL_ACCESS_LEVEL >= 2), 0, 1);
 end
 
+-- 1 when the caller may change the engagement as a whole, as its root section is the whole engagement: full access
+-- there, as for its trial balance and its register. A member who may only read the root, or is denied it, views the
+-- engagement and changes nothing of it as a whole. An engagement still without its copy of the methodology has no
+-- levels yet, and the database's administrator passes.
+@rights none
+create function USER_MAY_CHANGE_AUDIT_ROOT (AUDIT_ID DOM_ID) returns smallint
+as
+begin
+    if (USER_IS_DATABASE_ADMIN() = 1 or not exists (select 1 from AUDIT_AUDITS A
+        join AS_AUDIT_STEPS S on S.STEP_ID = A.AUDIT_STEP_ID and S.AUDIT_ID = A.AUDIT_ID
+        where A.AUDIT_ID = :AUDIT_ID)) then
+        return 1;
+    return iif(USER_AUDIT_LEVEL(AUDIT_ID) >= 3, 1, 0);
+end
+
 -- Completing, copying, unlocking and deleting an engagement: work on engagements at write level, and a place on its
 -- team unless the caller manages every engagement. Only unlocking and copying go on with a locked one; they have rules
--- of their own besides. A member denied the whole engagement neither completes nor deletes it.
+-- of their own besides. Completing and deleting change the whole engagement, which a member does only with full access
+-- at its root (USER_MAY_CHANGE_AUDIT_ROOT): one who may only read it there, or is denied it, does neither.
 @rights none
 create procedure CHECK_MAY_ACT_ON_AUDIT (AUDIT_ID DOM_ID, LOCKED_TOO smallint)
 as
@@ -111,7 +127,8 @@ begin
         exception ERRNOPERMISSIONS;
     if (USER_PERMISSION('AuditEdit') <> 'W' and not @is_team_member(:AUDIT_ID)) then
         exception ERRNOTATEAMMEMBER;
-    if (coalesce(LOCKED_TOO, 0) = 0 and USER_PERMISSION('AuditEdit') <> 'W' and USER_IS_DENIED_AUDIT(AUDIT_ID) = 1) then
+    if (coalesce(LOCKED_TOO, 0) = 0 and USER_PERMISSION('AuditEdit') <> 'W'
+        and USER_MAY_CHANGE_AUDIT_ROOT(AUDIT_ID) = 0) then
         exception ERRNOPERMISSIONS;
 end
 

@@ -16,7 +16,7 @@ select A.AUDIT_ID, A.ORGANISATION_ID, A.AUDIT_SHIF, A.AUDIT_NAME, A.AUDIT_PERIOD
     iif(USER_IS_DATABASE_ADMIN() = 1 or @permission_once('Audits') = 'W' and (@permission_once('AuditEdit') = 'W'
         or @is_team_member(A.AUDIT_ID)), 1, 0) as CAN_ACT,
     iif(USER_IS_DATABASE_ADMIN() = 1 or @permission_once('Audits') = 'W' and (@permission_once('AuditEdit') = 'W'
-        or @is_team_member(A.AUDIT_ID) and USER_IS_DENIED_AUDIT(A.AUDIT_ID) = 0), 1, 0) as CAN_CHANGE,
+        or @is_team_member(A.AUDIT_ID) and USER_MAY_CHANGE_AUDIT_ROOT(A.AUDIT_ID) = 1), 1, 0) as CAN_CHANGE,
     iif(USER_IS_DATABASE_ADMIN() = 1 or USER_MANAGES_AUDIT(A.AUDIT_ID) = 1, 1, 0) as CAN_LOCK,
     iif(@reads_whole_audit_as_read(A.AUDIT_ID), 1, 0) as CAN_READ_ALL
 from AUDIT_AUDITS A

@@ -179,9 +179,9 @@ const QStringList kWholeTrialBalance{
     "UPDATE_AD_ACCOUNTITEMS_MAT", "UPDATE_AD_INCOMESTATEMENT_MAT", "VIEW_USER_AD_SFP_MATERIALITY select",
     "VIEW_USER_AD_IS_MATERIALITY select"};
 
-/// What "Work on engagements" at write level does with a whole engagement on whose team the employee stands, whatever
-/// his level on its papers, unless he is denied all of them: he completes and deletes it, and asks what of that the
-/// server would let him do.
+/// What "Work on engagements" at write level does with a whole engagement on whose team the employee stands with full
+/// access at its root, whatever his level on its papers: he completes and deletes it, and asks what of that the server
+/// would let him do. A member who may only read the root does neither.
 const QStringList kTeamEngagementCommands{"COMPLETE_AUDIT", "DELETE_AUDIT", "GET_MAY_COMPLETE_AUDIT",
                                           "GET_MAY_DELETE_AUDIT"};
 
@@ -355,8 +355,8 @@ TEST_F(RightsSweepOnServer, AMemberWhoMayReadChangesNothingAndADeniedOneReadsNot
 {
     const SweepTarget target = elements(engagement, papersOf(engagement), sectionsOf(engagement));
     for (const auto& [login, allowed] :
-         {std::pair{"READER", kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
-                                  kTeamEngagementCommands + kCopyOfAReadableEngagement},
+         {std::pair{"READER",
+                    kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember + kCopyOfAReadableEngagement},
           std::pair{"DENIED",
                     kEveryEmployee + kEngagementLists + kDeniedMember + kPaperContentClosed + kLineReferencesClosed}}) {
         SCOPED_TRACE(login);
@@ -392,7 +392,7 @@ TEST_F(RightsSweepOnServer, AMemberWhoMayReadChangesNothingOfTheEngagementAndADe
                    {{"M", editMethod}, {"A", engagement}, {"R", reader}, {"D", deniedMember}});
         for (const auto& [login, allowed] :
              {std::pair{"READER", kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
-                                      kTeamEngagementCommands + kCopyOfAReadableEngagement + kDeniedEngagement},
+                                      kCopyOfAReadableEngagement + kDeniedEngagement},
               std::pair{"DENIED", kEveryEmployee + kEngagementLists + kDeniedMember + kDeniedEngagement +
                                       kChartOfAccounts + kPaperContentClosed + kLineReferencesClosed}}) {
             SCOPED_TRACE(QString("%1, edit method %2").arg(login).arg(editMethod).toStdString());

@@ -312,6 +312,16 @@ TEST_F(LifecycleRights, TheCommandsOnWholeEngagementsRefuseWhoMayNotRunThem)
          "values (:A, 1, 1) matching (AUDIT_ID)",
          {{"A", closed}},
          "ERRAUDITISCOMPLETED"},
+        {"completing an engagement whose root she may only read",
+         "READER",
+         kCompleteAll,
+         {{"A", ours}, {"LOCK", 0}, {"DOCUMENTS", 0}, {"NEW", 0}, {"INTO", Value()}, {"NUMBER", "X-9"}},
+         "ERRNOPERMISSIONS"},
+        {"completing into a following engagement one whose root she may only read",
+         "READER",
+         kCompleteAll,
+         {{"A", ours}, {"LOCK", 0}, {"DOCUMENTS", 0}, {"NEW", 1}, {"INTO", Value()}, {"NUMBER", Value()}},
+         "ERRNOPERMISSIONS"},
         {"completing and locking an engagement of his team that he is denied",
          "DENIED",
          kCompleteAll,
@@ -395,10 +405,11 @@ TEST_F(LifecycleRights, AllEngagementsOffersWhatTheServerAllows)
     EXPECT_EQ(offered(ours), QStringList({"acCompleteAudit"}));
     EXPECT_EQ(offered(closed), QStringList({"acCopyAudit"}));
 
-    // She who reads all of it copies it too; he who is denied all of it may do nothing with it.
+    // She who reads all of it copies it too, but only reads its root and so does not complete it; he who is denied all
+    // of it may do nothing with it.
     addDeniedMember();
     services.restart("READER");
-    EXPECT_EQ(offered(ours), QStringList({"acCopyAudit", "acCompleteAudit"}));
+    EXPECT_EQ(offered(ours), QStringList({"acCopyAudit"}));
     services.restart("DENIED");
     EXPECT_EQ(offered(ours), QStringList());
 
@@ -924,6 +935,7 @@ TEST_F(LifecycleRights, CompletingThePapersStopsAtOneThatIsCheckedButNotComplete
         EXPECT_EQ(db.rows(paper, ofPaper), QStringList({"0|<null>"})) << login;
     }
     EXPECT_TRUE(scalarAs("WORKER", choices, {{"A", ours}}).isNull()) << "who may not complete it";
+    EXPECT_TRUE(scalarAs("READER", choices, {{"A", ours}}).isNull()) << "who only reads its root";
     EXPECT_THAT(errorOf([&] { scalarAs("VIEWER", choices, {{"A", ours}}); }), HasSubstr("no permission for EXECUTE"));
     db.execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 0 where ITEM_ID = :I and AUDIT_ID = :A", ofPaper);
     EXPECT_EQ(scalarAs("LEAD", choices, {{"A", ours}}), "1 1");
