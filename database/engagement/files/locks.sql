@@ -44,11 +44,11 @@ begin
     -- A paper that is not there has no document to guard; one that this transaction deleted is passed by the content
     -- check only so that its own rows can follow it, and its key could come back with the paper.
     -- One off the engagement's team is refused as such first, so that he learns nothing of which papers or engagements
-    -- there are.
+    -- there are, and a completed engagement as such, as the content check answers.
     if (AUDIT_ID is not null and not exists (select 1 from AS_AUDIT_STEP_ITEMS S
         where S.ITEM_ID = :ITEM_ID and S.AUDIT_ID = :AUDIT_ID)) then
     begin
-        @check_team_of_missing_audit(:AUDIT_ID)
+        execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
         exception ERRNOPERMISSIONS;
     end
     if (AUDIT_ID is not null) then

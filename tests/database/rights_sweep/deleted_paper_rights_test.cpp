@@ -153,6 +153,33 @@ TEST_F(RightsSweepOnServer, AContentWriteThatMissesAPaperAddedMeanwhileIsAChange
     EXPECT_THAT(markedBy(work, last), HasSubstr("ERRAUDITISCOMPLETED"));
 }
 
+// A paper that a colleague deleted is told as gone only while its engagement is open: once the engagement is completed,
+// a write into any of its papers is refused as completed first, the file paper's first document and the lock on its
+// document as the content check answers.
+TEST_F(RightsSweepOnServer, AWriteIntoAPaperGoneFromACompletedEngagementIsRefusedAsCompleted)
+{
+    const Value gone = db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
+                                 "ITEM_NAME) select AUDIT_ID, STEP_ID, 90, ITEM_TYPE, 'B99', 'Count sheets' from "
+                                 "AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I returning ITEM_ID",
+                                 {{"A", engagement}, {"I", paper(engagement, "B22")}});
+    const Params on{{"A", engagement}, {"I", gone}, {"KEY", QString("AD_FILE-%d%1-%2").arg(gone.toInt64()).arg(engagement)}};
+    db.execute("delete from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I", on);
+    // Each with its answer while the engagement is open.
+    const std::pair<const char*, const char*> writes[] = {
+        {"insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) values (:I, :A, 'x')", "ERRROWGONE"},
+        {"execute procedure DISCUSS_TEAM_QUESTIONS(:I, :A, 1)", "ERRNOPERMISSIONS"},
+        {"execute procedure CORE_LOCK_OBJECT(:KEY)", "ERRNOPERMISSIONS"}};
+    for (const auto& [write, open] : writes)
+        EXPECT_THAT(runAs("MEMBER", write, on), HasSubstr(open)) << write;
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", on);
+    for (const auto& [write, open] : writes)
+        EXPECT_THAT(runAs("MEMBER", write, on), HasSubstr("ERRAUDITISCOMPLETED")) << write;
+    EXPECT_TRUE(db.rows("select ITEM_ID from AS_IT_FILE_DETAILS where AUDIT_ID = :A and ITEM_ID = :I "
+                        "union all select OBJECT_ID from CORE_LOCKED_OBJECTS where OBJECT_ID = :KEY",
+                        on)
+                    .isEmpty());
+}
+
 // A later document of a file paper, stored while a colleague's delete of the paper is not yet committed, waits on
 // it; the delete takes the document with it and commits once the store is waiting: the store is refused as gone, and
 // neither the paper nor its document comes back.
