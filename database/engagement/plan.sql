@@ -384,7 +384,8 @@ end
 -- A task of the practice joins the plan with its reviewer and number; a link of a plan task to a section (with what
 -- below it, IMPACT_ON_CHILDREN) or a paper is made or changed. The team leader or the manager of an open engagement,
 -- or a member of a small team, does so; a paper or section is one of this engagement. A task belongs to one plan at
--- most: one of another engagement's plan stays there, or its team would lose it to this one.
+-- most: one of another engagement's plan stays there, or its team would lose it to this one; and one whose own links
+-- name another engagement's sections or papers is not this engagement's work.
 @rights Audits
 create procedure ADD_AD_AUDIT_SCHEDULE_TO_TASK (TASK_ID DOM_ID, AUDIT_ID DOM_ID, REVIEWER_ID DOM_ID, TASK_NO integer)
 as
@@ -393,6 +394,8 @@ begin
     execute procedure CHECK_IS_TL_OR_MANAGER_OF(AUDIT_ID, 1, 0);
     if (not exists (select 1 from VIEW_PM_TASKS T where T.TASK_ID = :TASK_ID)
         or exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = :TASK_ID and S.AUDIT_ID <> :AUDIT_ID)
+        or exists (select 1 from PM_TASK_LINK_AUDIT_STEPITEM L where L.TASK_ID = :TASK_ID and L.AUDIT_ID <> :AUDIT_ID)
+        or exists (select 1 from PM_TASK_LINK_AUDIT_STEP L where L.TASK_ID = :TASK_ID and L.AUDIT_ID <> :AUDIT_ID)
         or REVIEWER_ID is not null and IS_AUDIT_TEAM_MEMBER(AUDIT_ID, REVIEWER_ID) = 0) then
         exception ERRINCORRECTOPERATION;
     update or insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, REVIEWER_ID, TASK_NO)
@@ -479,6 +482,8 @@ end
 -- assignee) and is on the team of the open engagement, or by its team leader or manager. Another member is refused a
 -- task that is not there as he is refused one that is not his, so that the answer tells him nothing of which tasks
 -- there are; the leader and the manager are told that it is gone, or to try again where a colleague's save of it hid it.
+-- A task of an engagement's plan is that engagement's work, and links only to its sections and papers
+-- (ERRINCORRECTOPERATION).
 @macro task_link_check(TASK_ID, AUDIT_ID)
     execute procedure CHECK_IS_AUDIT_EDITABLE(${AUDIT_ID});
     execute procedure CHECK_IS_TEAM_MEMBER_OF(${AUDIT_ID});
@@ -492,6 +497,8 @@ end
             exception;
         end
     end
+    if (exists (select 1 from AD_AUDIT_SCHEDULE_TASK S where S.TASK_ID = :${TASK_ID} and S.AUDIT_ID <> :${AUDIT_ID})) then
+        exception ERRINCORRECTOPERATION;
 @end
 
 @rights Audits

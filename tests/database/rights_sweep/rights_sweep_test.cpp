@@ -783,6 +783,34 @@ TEST_F(RightsSweepOnServer, NobodyReachesAnotherEmployeesTasksThatAreNotOpenToHi
     }
 }
 
+/// A task of an engagement's plan is that engagement's work. OKAFOR manages both engagements and does the task of
+/// Calder Mills' plan: he links it to its papers and sections, and to none of Brightwater's; and a task of no plan that
+/// hangs on Calder Mills' papers joins Calder Mills' plan, not Brightwater's.
+TEST_F(RightsSweepOnServer, APlanTaskLinksOnlyToItsOwnEngagementsPapersAndSections)
+{
+    db.execute("insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:T, :A, 1)",
+               {{"T", ownTask}, {"A", engagement}});
+    const QString toPaper = "execute procedure LINK_PM_TASK_TO_AUDIT_ITEM(:T, :I, :A)";
+    const QString toSection = "execute procedure LINK_PM_TASK_TO_AUDIT_STEP(:T, :S, :A)";
+    const auto in = [&](qint64 audit, qint64 task) {
+        return Params{{"T", task}, {"A", audit}, {"I", paper(audit, "A2")}, {"S", section(audit, "A")}};
+    };
+    EXPECT_THAT(runAs("OKAFOR", toPaper, in(other, ownTask)), HasSubstr("ERRINCORRECTOPERATION"));
+    EXPECT_THAT(runAs("OKAFOR", toSection, in(other, ownTask)), HasSubstr("ERRINCORRECTOPERATION"));
+    EXPECT_EQ(runAs("OKAFOR", toPaper, in(engagement, ownTask)), "no error");
+    EXPECT_EQ(runAs("OKAFOR", toSection, in(engagement, ownTask)), "no error");
+
+    EXPECT_EQ(runAs("OKAFOR", toPaper, in(engagement, publicTask)), "no error");
+    const QString toPlan = "execute procedure ADD_AD_AUDIT_SCHEDULE_TO_TASK(:T, :A, null, 9)";
+    EXPECT_THAT(runAs("OKAFOR", toPlan, in(other, publicTask)), HasSubstr("ERRINCORRECTOPERATION"));
+    EXPECT_EQ(runAs("OKAFOR", toPlan, in(engagement, publicTask)), "no error");
+
+    const QString links = "select AUDIT_ID from PM_TASK_LINK_AUDIT_STEPITEM where TASK_ID in (:T, :P) union all "
+                          "select AUDIT_ID from PM_TASK_LINK_AUDIT_STEP where TASK_ID in (:T, :P) union all "
+                          "select AUDIT_ID from AD_AUDIT_SCHEDULE_TASK where TASK_ID in (:T, :P)";
+    EXPECT_EQ(db.rows(links, {{"T", ownTask}, {"P", publicTask}}), QStringList(5, QString::number(engagement)));
+}
+
 /// A reviewer named in a plan sees the task in "My tasks", in the client's tab and among the tasks he reads while he
 /// may read that plan, never when it is private to another. A task's folder is given to whoever may change the task,
 /// and never at read level.
