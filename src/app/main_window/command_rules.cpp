@@ -26,6 +26,12 @@ bool MayWriteEngagementFile(IAuditDataMethod& engagement)
     return !engagement.IsPlanned() && engagement.RootStep().ACL().CanSave;
 }
 
+// The risk matrix shows the whole engagement's risks, which the server gives to those who may read its root.
+bool MayReadEngagementRoot(IAuditDataMethod& engagement)
+{
+    return !engagement.IsPlanned() && engagement.RootStep().ACL().AccessLevel >= aalRead;
+}
+
 QString ActiveAuditCaption(IAuditDataMethod* engagement)
 {
     const QString kind =
@@ -184,9 +190,10 @@ void ApplyEngagementRules(TMainCommands& commands, Ribbon& ribbon, IAuditDataMet
         commands.Enable(kEngagementWindowsOfTheFirm, false);
 
     commands.Offer({"acAuditPlan", "acAuditRiskRegister", "acAuditControlActions", "acAuditControlActionsAssessment",
-                    "acAuditRiskMatrix", "acReportNotes", "acReportUncheckedDocuments", "acReportCheckedDocuments",
+                    "acReportNotes", "acReportUncheckedDocuments", "acReportCheckedDocuments",
                     "acReportCompletedDocuments", "acReportUncompletedDocuments", "acReportTickmarks"},
                    work);
+    commands.Offer({"acAuditRiskMatrix"}, work && MayReadEngagementRoot(*engagement));
     commands.Offer({"acAuditGlobalParametersMateriality", "acAuditGlobalParametersFinancialIndicators",
                     "acAuditRiskSAIncomeStatement", "acAuditRiskSAStatementFP", "acReportAscertainments",
                     "acShowAllMistakes", "acReportNextAuditNotes", "acReportPrevAuditQuestions"},

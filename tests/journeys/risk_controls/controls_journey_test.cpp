@@ -1021,6 +1021,43 @@ TEST_F(ControlAssessmentOnServer, AMemberWhoOnlyReadsTheEngagementSeesTheAnswers
               0);
 }
 
+// The risk matrix shows the whole engagement's risks, which the server gives to the members who may read its root: one
+// denied the root, who works on a section of his own, is not offered it, where the server would only refuse him its
+// risks; once he may read the root it is offered and shows them.
+TEST_F(ControlAssessmentOnServer, TheRiskMatrixIsOfferedOnlyToAMemberWhoMayReadTheEngagementsRoot)
+{
+    const Value nair = db.scalar("select EMPLOYEE_ID from EMPLOYEE_ACCOUNTS where EMPLOYEE_ACCOUNT = 'NAIR'");
+    const Value root =
+        db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", firm.engagement}});
+    const Value section = db.scalar("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = 'B'",
+                                    {{"A", firm.engagement}});
+    const Value paper = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'B11'",
+                                  {{"A", firm.engagement}});
+    db.execute("execute procedure ADD_AD_STEPITEM_RISK_IDENT(null, :A, null, 'Aaa going concern', null, 3, 3, 0, 0, 0, "
+               "0, null, 0, 0, 0, null, null, :I)",
+               {{"A", firm.engagement}, {"I", paper}});
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 1, 0, 1)",
+               {{"ID", root}, {"A", firm.engagement}, {"E", nair}});
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+               {{"ID", section}, {"A", firm.engagement}, {"E", nair}});
+    const auto offered = [&] {
+        app.restart("NAIR");
+        OpenEngagement(app, "Calder Mills Ltd");
+        QAction& command = UiDriver::action(app.mainWindow(), "acAuditRiskMatrix");
+        return command.isVisible() && command.isEnabled();
+    };
+    EXPECT_FALSE(offered());
+    EXPECT_TRUE(UiDriver::action(app.mainWindow(), "acAuditRiskRegister").isEnabled()) << "its neighbours stay";
+    app.mainWindow().findChild<Ribbon*>()->setActiveTab("rtAuditRisks");
+    ui.screenshot(app.mainWindow(), "risks_tab_root_denied");
+
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 0, 0)",
+               {{"ID", root}, {"A", firm.engagement}, {"E", nair}});
+    ASSERT_TRUE(offered());
+    auto& matrix = app.open<TAuditDataRiskMatrixForm>("acAuditRiskMatrix");
+    EXPECT_GE(GridDriver(matrix.dgRisks).rowOf("RISK_NAME", "Aaa going concern"), 0);
+}
+
 // The lists of an activity's tests and of a risk's substantive procedures name the papers the member may read, not a
 // paper of a section she is denied, as a return's views show those links; Remove is offered on what they name, which
 // the server takes off, and the denied paper's links stay.
