@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSettings>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace quenley {
@@ -23,6 +24,16 @@ QString JsonString(const QString& text)
 {
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+/// The report holds the user's address and note and what the program knew at the error, so it travels encrypted: the
+/// service's address is an HTTPS one. Plain HTTP is taken only to this computer, where nothing travels.
+bool TravelsEncrypted(const QUrl& address)
+{
+    if (address.scheme() == "https")
+        return true;
+    const QString host = address.host();
+    return address.scheme() == "http" && (host == "localhost" || host.startsWith("127.") || host == "::1");
 }
 
 } // namespace
@@ -49,6 +60,11 @@ void TVelExceptionsDialogSend::Send()
     const QString address = QSettings().value(kExceptionReportAddress).toString();
     if (address.isEmpty()) {
         showWarning(tr("No address is set for exception reports. Save the report and pass it on to your support."));
+        return;
+    }
+    if (!TravelsEncrypted(QUrl(address))) {
+        showWarning(tr("The address for exception reports must begin with https://. Save the report and pass it on "
+                       "to your support."));
         return;
     }
 

@@ -211,6 +211,13 @@ TEST(SendDialog, StaysOpenUnlessTheServiceAnswers200)
     ui.expectMessage("No address is set");
     ui.trigger(dialog, "acSend");
 
+    // The report holds the user's address and what the program knew: it goes in the clear to no other computer.
+    for (const char* address : {"http://reports.example.test/v1", "ftp://127.0.0.1/v1"}) {
+        QSettings().setValue(kExceptionReportAddress, address);
+        ui.expectMessage("The address for exception reports must begin with https://.");
+        ui.trigger(dialog, "acSend");
+    }
+
     QSettings().setValue(kExceptionReportAddress, service.url("/v1").toString());
     ui.expectMessage("Error while sending exception report.\n201");
     ui.trigger(dialog, "acSend");
