@@ -162,7 +162,8 @@ TEST_F(RightsSweepOnServer, AWriteIntoAPaperGoneFromACompletedEngagementIsRefuse
                                  "ITEM_NAME) select AUDIT_ID, STEP_ID, 90, ITEM_TYPE, 'B99', 'Count sheets' from "
                                  "AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I returning ITEM_ID",
                                  {{"A", engagement}, {"I", paper(engagement, "B22")}});
-    const Params on{{"A", engagement}, {"I", gone}, {"KEY", QString("AD_FILE-%d%1-%2").arg(gone.toInt64()).arg(engagement)}};
+    const Params on{
+        {"A", engagement}, {"I", gone}, {"KEY", QString("AD_FILE-%d%1-%2").arg(gone.toInt64()).arg(engagement)}};
     db.execute("delete from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I", on);
     // Each with its answer while the engagement is open.
     const std::pair<const char*, const char*> writes[] = {

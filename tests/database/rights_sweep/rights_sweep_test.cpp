@@ -354,11 +354,10 @@ TEST_F(RightsSweepOnServer, AnAuditorWhoOnlyWorksOnEngagementsReachesNothingOfOn
 TEST_F(RightsSweepOnServer, AMemberWhoMayReadChangesNothingAndADeniedOneReadsNothing)
 {
     const SweepTarget target = elements(engagement, papersOf(engagement), sectionsOf(engagement));
-    for (const auto& [login, allowed] :
-         {std::pair{"READER",
-                    kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember + kCopyOfAReadableEngagement},
-          std::pair{"DENIED",
-                    kEveryEmployee + kEngagementLists + kDeniedMember + kPaperContentClosed + kLineReferencesClosed}}) {
+    for (const auto& [login, allowed] : {std::pair{"READER", kEveryEmployee + kEngagementLists + kDeniedMember +
+                                                                 kReadingMember + kCopyOfAReadableEngagement},
+                                         std::pair{"DENIED", kEveryEmployee + kEngagementLists + kDeniedMember +
+                                                                 kPaperContentClosed + kLineReferencesClosed}}) {
         SCOPED_TRACE(login);
         const SweepResult result = sweepAs(login, target);
         const QStringList open = unexpected(result, allowed);
