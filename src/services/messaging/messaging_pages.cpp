@@ -16,7 +16,6 @@
 #include "util/grid/data_packet_loader.h"
 #include "util/languages/interface_language.h"
 
-
 namespace quenley {
 namespace {
 

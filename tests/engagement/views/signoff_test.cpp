@@ -166,7 +166,8 @@ TEST_F(SignOff, ThePapersMenuFollowsEachLoginsAccessAndTheMarksAsTheSignOffGoesO
     const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
     for (const auto& [login, level] : {std::pair{"READER", aalRead}, {"DENIED", aalDenied}}) {
         const qint64 employee = services.addUser(login, auditor);
-        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", employee}});
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                   {{"A", auditID}, {"E", employee}});
         const Record grant{{"A", auditID}, {"E", employee}};
         db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 2, 0, 1)", Record{{"ID", root}}.merge(grant));
         db.execute("execute procedure SET_ACL_STEP_ITEM(:ID, :A, :E, :LEVEL, 0, 0)",
@@ -234,10 +235,7 @@ TEST_F(SignOff, ThePapersMenuFollowsEachLoginsAccessAndTheMarksAsTheSignOffGoesO
           {"PARTNER", all + ", Checked"}}},
         {"and by the manager",
          [&] { runAs("MANAGER", "acItemCheck"); },
-         {{"READER", read},
-          {"REVIEWER", all},
-          {"MANAGER", all + ", Not checked"},
-          {"PARTNER", all + ", Checked"}}},
+         {{"READER", read}, {"REVIEWER", all}, {"MANAGER", all + ", Not checked"}, {"PARTNER", all + ", Checked"}}},
         {"and by the partner",
          [&] { runAs("PARTNER", "acItemCheck"); },
          {{"MEMBER", all},

@@ -296,13 +296,14 @@ TEST_F(SampleRawFiles, EveryColumnOfTheSamplesAndTheirMarksTravelsWithATransferA
 {
     const QStringList tables{"AD_SAMPLES", "AD_SAMPLES_RECORDS"};
     const auto rows = [&](TestDatabase& side, qint64 engagement, const QString& table, const QStringList& leftOut) {
-        const QString joins = table == "AD_SAMPLES"
-                                  ? QString("where T.AUDIT_ID = :A order by T.SAMPLE_NAME")
-                                  : QString("join AD_SAMPLES S on S.SAMPLE_ID = T.SAMPLE_ID "
-                                            "left join AD_DOC_DIARY D on D.DIARY_ID = T.RECORD_ID and D.AUDIT_ID = T.AUDIT_ID "
-                                            "left join AD_RD_DDS_POKUPKI P on P.ROW_ID = T.RECORD_ID "
-                                            "and P.AUDIT_ID = T.AUDIT_ID where T.AUDIT_ID = :A "
-                                            "order by S.SAMPLE_NAME, coalesce(D.DOC_NUMBER, P.DOCUMENT_NUMBER)");
+        const QString joins =
+            table == "AD_SAMPLES"
+                ? QString("where T.AUDIT_ID = :A order by T.SAMPLE_NAME")
+                : QString("join AD_SAMPLES S on S.SAMPLE_ID = T.SAMPLE_ID "
+                          "left join AD_DOC_DIARY D on D.DIARY_ID = T.RECORD_ID and D.AUDIT_ID = T.AUDIT_ID "
+                          "left join AD_RD_DDS_POKUPKI P on P.ROW_ID = T.RECORD_ID "
+                          "and P.AUDIT_ID = T.AUDIT_ID where T.AUDIT_ID = :A "
+                          "order by S.SAMPLE_NAME, coalesce(D.DOC_NUMBER, P.DOCUMENT_NUMBER)");
         return side.rows(EveryColumn(side, table, leftOut) + joins, {{"A", engagement}});
     };
     for (const QString& table : tables)
@@ -332,7 +333,8 @@ TEST_F(SampleRawFiles, EveryColumnOfTheSamplesAndTheirMarksTravelsWithATransferA
     merge(files);
     const auto offline = [&](TestDatabase& side, const QString& table, const QStringList& leftOut) {
         QStringList found = rows(side, audit, table, leftOut);
-        return found.filter(table == "AD_SAMPLES" ? "SAMPLE_NAME=7#" : "IN_SAMPLE=1 REVIEWED=1 ERROR_FOUND=1 REVIEWED_BY");
+        return found.filter(table == "AD_SAMPLES" ? "SAMPLE_NAME=7#"
+                                                  : "IN_SAMPLE=1 REVIEWED=1 ERROR_FOUND=1 REVIEWED_BY");
     };
     for (const QString& table : tables) {
         const QStringList leftOut{"SAMPLE_ID", "REVIEWED_ON"};

@@ -70,8 +70,8 @@ TEST(MessagingOptions, ThePacketInTheInterfaceLanguageWinsWhereThereIsOne)
     replaceFile(folder.filePath("XMLDS_MSGOPTIONS_BG.xml"), bulgarian);
     const auto caption = [&](const QString& language) {
         DataSet captions;
-        LoadMemTableFromXMLDataPacket(
-            captions, xml::Document::fromFile(MessagingOptionsCaptionsFile(folder.path(), language)));
+        LoadMemTableFromXMLDataPacket(captions,
+                                      xml::Document::fromFile(MessagingOptionsCaptionsFile(folder.path(), language)));
         return captions.find("ID", "Engagement")["VALUE"].toString();
     };
     EXPECT_EQ(caption("BG"), "Ангажимент: добавен, променен, приключен");

@@ -3228,11 +3228,11 @@ TEST_F(OfflineMerge, EachOfThePapersChangeFilesComesBackAndEachCutShortRefusesTh
     const auto held = [&] {
         QStringList rows;
         for (const auto& text : texts)
-            rows << db.rows(QString("select '%1 ' || iif(ITEM_ID = :B11, 'B11', 'B21') || ' ' || %2%3 from %4 "
-                                    "where AUDIT_ID = :A order by ITEM_ID")
-                                .arg(text.File, text.Column, text.Discussed ? " || ' ' || QUESTIONS_DISCUSSED" : "",
-                                     text.Table),
-                            keys);
+            rows << db.rows(
+                QString("select '%1 ' || iif(ITEM_ID = :B11, 'B11', 'B21') || ' ' || %2%3 from %4 "
+                        "where AUDIT_ID = :A order by ITEM_ID")
+                    .arg(text.File, text.Column, text.Discussed ? " || ' ' || QUESTIONS_DISCUSSED" : "", text.Table),
+                keys);
         rows << db.rows("select 'B21 ' || COMMENT || ' ' || DOCUMENT_NUMBER from AD_AUDIT_STEP_ITEMS "
                         "where ITEM_ID = :B21 and AUDIT_ID = :A",
                         keys)
@@ -3262,7 +3262,8 @@ TEST_F(OfflineMerge, EachOfThePapersChangeFilesComesBackAndEachCutShortRefusesTh
     for (const auto& text : texts)
         expected << QString("%1 B11 Made%2").arg(text.File, text.Discussed ? " 1" : "")
                  << QString("%1 B21 Changed%2").arg(text.File, text.Discussed ? " 1" : "");
-    expected << "B21 Bank letter in N-21b" << "links 0";
+    expected << "B21 Bank letter in N-21b"
+             << "links 0";
     EXPECT_EQ(held(), expected);
 }
 
@@ -3273,9 +3274,10 @@ TEST_F(OfflineMerge, ATickmarksFileChangedOnTheCopyComesBackBesideAColleaguesCha
 {
     const Params keys{{"T", oldTickmark}, {"A", auditID}, {"F", 990781}};
     onBothSidesAsIfPackaged([&](TestDatabase& side) {
-        side.execute("insert into AD_ATTACHMENT_FILES (FILE_ID, FOLDER_ID, FILE_NAME, FILE_DATA, FILE_PINNED) "
-                     "select :F, FOLDER_ID, 'bank.txt', 'x', 0 from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
-                     keys);
+        side.execute(
+            "insert into AD_ATTACHMENT_FILES (FILE_ID, FOLDER_ID, FILE_NAME, FILE_DATA, FILE_PINNED) "
+            "select :F, FOLDER_ID, 'bank.txt', 'x', 0 from AD_TICKMARKS where TICKMARK_ID = :T and AUDIT_ID = :A",
+            keys);
     });
     copy->execute("update AD_ATTACHMENT_FILES set FILE_NAME = 'bank letter.txt', FILE_DESCRIPTION = 'Signed' "
                   "where FILE_ID = :F",

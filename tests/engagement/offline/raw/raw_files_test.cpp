@@ -595,11 +595,13 @@ TEST_F(OfflineRawFiles, EveryColumnOfAFindingAndItsDetailGoesToTheCopyIntoACopie
     install(auditID, path, anna);
     EXPECT_EQ(findings(copy, auditID, {"FOLDER_ID", "DISCUSSION_THREAD_ID"}), onServer);
 
-    const qint64 copied = db.scalar("execute procedure COPY_AUDIT(:A, null, null, 'DOCASC;')", {{"A", auditID}}).toInt64();
+    const qint64 copied =
+        db.scalar("execute procedure COPY_AUDIT(:A, null, null, 'DOCASC;')", {{"A", auditID}}).toInt64();
     QStringList dated = findings(db, auditID, ownOfEachSide);
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     for (int finding = 0; finding < 2; ++finding)
-        dated[finding].replace("CLOSED_DATE=2026-03-01", "CLOSED_DATE=" + today)
+        dated[finding]
+            .replace("CLOSED_DATE=2026-03-01", "CLOSED_DATE=" + today)
             .replace("OPENED_ON=2026-01-16", "OPENED_ON=" + today);
     EXPECT_EQ(findings(db, copied, ownOfEachSide), dated);
 
