@@ -209,6 +209,25 @@ TEST_F(AccountCharts, LineDropDownsAreTitledOfferAnEmptyRowToUnmapAndPickByTheNa
     EXPECT_EQ(mappings(), (QStringList{"501 - - -", "701 - R1 R1", "999 - R1 R1"}));
 }
 
+// The drop-down that a double click opens narrows at the first key typed, so that a code of one letter and Enter take
+// that line, not the row the list opened at (here the empty one, which left the cell unmapped).
+TEST_F(AccountCharts, AOneLetterCodeTypedIntoTheOpenDropDownTakesItsLine)
+{
+    addLine("AUDIT_ACCOUNT_ITEMS", "K", 3);
+    EXPECT_TRUE(edit(AccountChart, [&](TReferenceListEditor& editor) {
+        GridDriver grid(editor, "dgAccounts");
+        grid.doubleClick(grid.rowOf("ACCOUNT_SHIF", "999"), "ACCOUNTITEM_ID");
+        ASSERT_EQ(DropDown().value(1), "|");
+        ui.typeKeys(editor, "k");
+        EXPECT_EQ(DropDown(), (QStringList{"Code|Name", "K|Line K"}));
+        ui.press(editor, "Return");
+        grid.post();
+        EXPECT_EQ(grid.cell(grid.rowOf("ACCOUNT_SHIF", "999"), "AccountItemName"), "Line K");
+        ui.trigger(editor, "acSave");
+    }));
+    EXPECT_EQ(mappings().value(2).section(' ', 0, 1), "999 K");
+}
+
 // Two who add a line at once may give both one number. The chart offers such lines by code, then name and key, as the
 // lines' editor shows them: CA0, added after CA1 at its number and named after it, comes first in both and among the
 // FS lines.

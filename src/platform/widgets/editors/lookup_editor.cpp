@@ -243,9 +243,13 @@ private:
 LookupEditor::LookupEditor(Field field, EditorOptions options, QWidget* parent)
     : LineEditor(std::move(field), std::move(options), parent)
 {
-    connect(this, &QLineEdit::textEdited, this, guarded([this](const QString& typed) {
-                if (isDirty())
-                    showList(typed.trimmed());
+    // The list follows what the user typed once the editor has taken the text as an edit: Qt tells textEdited before
+    // textChanged, on which the editor marks itself dirty, so the first key typed into an open list would not narrow
+    // it, and Enter would take the row the list had opened at.
+    connect(this, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    connect(this, &QLineEdit::textChanged, this, guarded([this](const QString& text) {
+                if (std::exchange(m_typed, false) && isDirty())
+                    showList(text.trimmed());
             }));
     redisplay();
 }

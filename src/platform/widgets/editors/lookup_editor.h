@@ -29,6 +29,7 @@ private:
 
     LookupList* m_list = nullptr;
     Value m_key;
+    bool m_typed = false;
     QMetaObject::Connection m_followsList;
 };
 
