@@ -484,6 +484,26 @@ TEST_F(OfflineRawFiles, EveryColumnOfThePapersWorkComesToTheCopyAsTheServerHolds
     db.execute("update AD_IT_QUESTIONNAIRE_DETAILS set QUESTIONNAIRE_ANSWERS = :T, QUESTIONNAIRE_SCORE = null "
                "where AUDIT_ID = :A",
                with(a, {{"T", Scripts(100000)}}));
+    // Each of a paper's texts on B21, long and of several scripts.
+    for (const char* table :
+         {"AD_DOCUMENT_CONCLUSIONS|DOCUMENT_CONCLUSION", "AD_DOCUMENT_CONTROLLER_COMMENTS|CONTROLLER_COMMENT",
+          "AD_DOCUMENT_CUSTOMER_QUESTIONS|QUESTIONS", "AD_DOCUMENT_MORE_INFO|DOCUMENT_MORE_INFO",
+          "AD_DOCUMENT_NEXTAUDIT_NOTES|NEXTAUDIT_NOTE", "AD_DOCUMENT_NOTES|DOCUMENT_NOTE",
+          "AD_DOCUMENT_PREVAUDIT_QUESTIONS|QUESTIONS", "AD_DOCUMENT_PROCEDURES|DOCUMENT_PROCEDURES",
+          "AD_DOCUMENT_REFERENCES|DOCUMENT_REFERENCES", "AD_DOCUMENT_TEAM_QUESTIONS|QUESTIONS",
+          "AD_DOCUMENT_TYPE_INFO|DOCUMENT_TYPE_INFO"})
+        db.execute(QString("insert into %1 (ITEM_ID, AUDIT_ID, %2) values (:I, :A, :T)")
+                       .arg(QString(table).section('|', 0, 0), QString(table).section('|', 1, 1)),
+                   with(paper("B21"), {{"T", Scripts(3000)}}));
+    // The tickmark also marks the final value of an account on the lead schedule B12, whose kind the paper now is.
+    db.execute("update AS_AUDIT_STEP_ITEMS set ITEM_TYPE = 'sitLeadSchedule' where ITEM_ID = :I and AUDIT_ID = :A",
+               paper("B12"));
+    db.execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+               "values (990501, :A, '503', 'Bank')",
+               a);
+    db.execute("insert into AD_IT_LEADSCHEDULE_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID, ACCOUNT_ID, ACCOUNT_VALUE) "
+               "values (:T, :A, :I, 990501, 35)",
+               with(paper("B12"), {{"T", tickmark}}));
 
     // Signed last, for a signed paper takes no more work.
     db.execute("update AD_IT_CHECKLIST_ITEMS set " + marks + " where ITEM_ID = 990301 and AUDIT_ID = :A",
@@ -512,6 +532,7 @@ TEST_F(OfflineRawFiles, EveryColumnOfThePapersWorkComesToTheCopyAsTheServerHolds
         {"AD_IT_HTML_DETAILS", "where AUDIT_ID = :A order by ITEM_ID"},
         {"AD_IT_QUESTIONNAIRE_DETAILS", "where AUDIT_ID = :A order by ITEM_ID"},
         {"AD_IT_LEADSCHEDULE_DETAILS", "where AUDIT_ID = :A order by ITEM_ID"},
+        {"AD_IT_LEADSCHEDULE_TICKMARKS", "where AUDIT_ID = :A order by TICKMARK_ID, ITEM_ID, ACCOUNT_ID"},
         {"AS_ACL_STEPS", "where AUDIT_ID = :A order by STEP_ID, EMPLOYEE_ID"},
         {"AS_ACL_STEP_ITEMS", "where AUDIT_ID = :A order by ITEM_ID, EMPLOYEE_ID"},
     };
@@ -522,6 +543,7 @@ TEST_F(OfflineRawFiles, EveryColumnOfThePapersWorkComesToTheCopyAsTheServerHolds
         tables.emplace_back(text, "where AUDIT_ID = :A order by ITEM_ID");
     for (const auto& [table, rows] : tables) {
         const QString select = EveryColumn(db, table) + rows;
+        EXPECT_FALSE(db.rows(select, a).isEmpty()) << table.toStdString();
         EXPECT_EQ(copy.rows(select, a), db.rows(select, a)) << table.toStdString();
     }
 }
