@@ -3301,5 +3301,52 @@ TEST_F(OfflineMerge, ATickmarksFileChangedOnTheCopyComesBackBesideAColleaguesCha
     EXPECT_EQ(db.rows(held, keys), QStringList{"bank letter.txt|Signed|1"});
 }
 
+// The manager's and the partner's marks that Anna set on her copy ("-checked_m", "-checked_p") come back only for the
+// role she holds on the engagement: as its manager, her mark on B12 lands in her name on the copy's day; she is not its
+// partner, so her partner's mark on B21 stays off.
+TEST_F(OfflineMerge, AManagersOrAPartnersMarkFromTheCopyLandsOnlyForWhoHoldsTheRole)
+{
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 1)", {{"S", root}, {"A", auditID}, {"E", anna}});
+    db.execute("update AUDIT_AUDITS set AUDIT_MANAGER = :E where AUDIT_ID = :A", {{"A", auditID}, {"E", anna}});
+    db.execute("execute procedure UPDATE_AUDIT_MANAGEMENT(:A)", {{"A", auditID}});
+    {
+        Connection ben(db.options("BEN"));
+        Transaction work(ben);
+        work.start();
+        for (const qint64 paper : {b12, b21})
+            work.execute(Sql{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED) "
+                             "values (:I, :A, 1) matching (ITEM_ID, AUDIT_ID)"},
+                         {{"I", paper}, {"A", auditID}});
+        work.commit();
+    }
+    for (const qint64 paper : {b12, b21})
+        copy->execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_BY) "
+                      "values (:I, :A, 1, :E) matching (ITEM_ID, AUDIT_ID)",
+                      {{"I", paper}, {"A", auditID}, {"E", ben}});
+    // The package is taken now, with both papers completed on both sides.
+    QThread::msleep(20);
+    db.execute("update CORE_OFFLINE_DATA set DATA_TAKEN = current_timestamp where DATA_ID = :D", {{"D", kPackage}});
+    QThread::msleep(20);
+    for (const auto& [paper, mark] : {std::pair{b12, "CHECKED_BY_MANAGER"}, {b21, "CHECKED_BY_PARTNER"}})
+        copy->execute(QString("update AD_AUDIT_STEP_ITEMS set %1 = 1, %1_ON = '2026-12-02 09:00', %1_BY = :E "
+                              "where ITEM_ID = :I and AUDIT_ID = :A")
+                          .arg(mark),
+                      {{"I", paper}, {"A", auditID}, {"E", anna}});
+    prepare();
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(db.rows("select I.ITEM_SHIF, coalesce(D.CHECKED_BY_MANAGER, 0), coalesce(M.EMPLOYEE_FIRSTNAME, '-'), "
+                      "coalesce(D.CHECKED_BY_MANAGER_ON, '-'), coalesce(D.CHECKED_BY_PARTNER, 0), "
+                      "coalesce(P.EMPLOYEE_FIRSTNAME, '-') from AD_AUDIT_STEP_ITEMS D join AS_AUDIT_STEP_ITEMS I "
+                      "on I.ITEM_ID = D.ITEM_ID and I.AUDIT_ID = D.AUDIT_ID "
+                      "left join EMPLOYEE M on M.EMPLOYEE_ID = D.CHECKED_BY_MANAGER_BY "
+                      "left join EMPLOYEE P on P.EMPLOYEE_ID = D.CHECKED_BY_PARTNER_BY "
+                      "where D.AUDIT_ID = :A and D.ITEM_ID in (:B12, :B21) order by 1",
+                      {{"A", auditID}, {"B12", b12}, {"B21", b21}}),
+              (QStringList{"B12|1|ANNA|2026-12-02 09:00:00.0000|0|-", "B21|0|-|-|0|-"}))
+        << summary.Text().toStdString();
+}
+
 } // namespace
 } // namespace quenley::test
