@@ -892,6 +892,58 @@ TEST(LookChecks, APaneThatStandsWhiteInADarkPaletteIsFoundUnlessItShowsPaper)
     EXPECT_THAT(lookFaults(window), IsEmpty());
 }
 
+// A list marks a cell by a small triangle in a corner, in a colour chosen for a light list: a checklist's default
+// answer dark green or red, a lead schedule's tickmark red. Each stands out from its cell in both palettes, also on the
+// current row, whose ground in a dark palette is a blue that dark green all but vanished on; one drawn over in a shade
+// of its ground is found.
+TEST(LookChecks, ACornerMarkStandsOutFromItsCellOrIsFound)
+{
+    useTheProgramsLook();
+    const auto light = qScopeGuard([] { Theme::instance().setPaletteName("Default"); });
+    DataSet questions;
+    questions.createTable({Field{"CODE", "Code", FieldType::String, 10},
+                           Field{"NAME", "Question", FieldType::String, 60}, Field{"ANSWER", FieldType::Integer}});
+    for (const auto& [code, question, answer] :
+         {std::tuple{"1.", "Are the firm and the team independent of the client?", 1},
+          {"2.", "Has the previous auditor answered our clearance letter?", 0},
+          {"3.", "Has the fee for the audit been agreed with the directors?", 1}})
+        questions.load({{"CODE", code}, {"NAME", question}, {"ANSWER", answer}});
+    Qt::Corner corner = Qt::BottomRightCorner;
+    QWidget window;
+    window.setWindowTitle("Client acceptance");
+    auto* grid = new DataGrid("dgQuestions");
+    grid->setDataSet(&questions);
+    grid->setColumns({"CODE", GridColumn{"NAME"}.stretch().style([&corner](const Row& row, CellStyle& style) {
+                          style.cornerMark = row["ANSWER"].toInt() == 0 ? QColor(Qt::red) : QColor(Qt::darkGreen);
+                          style.cornerMarkAt = corner;
+                      })});
+    (new QVBoxLayout(&window))->addWidget(grid);
+    showAt(window, {600, 200});
+    for (const char* palette : {"Default", "Dark"}) {
+        for (const Qt::Corner each : {Qt::BottomRightCorner, Qt::TopRightCorner, Qt::BottomLeftCorner}) {
+            SCOPED_TRACE(testing::Message() << palette << ", corner " << int(each));
+            Theme::instance().setPaletteName(palette);
+            corner = each;
+            questions.first();
+            grid->update();
+            QApplication::processEvents();
+            EXPECT_THAT(lookFaults(window), IsEmpty());
+        }
+    }
+    // The second question's mark painted over in a shade a step from its ground.
+    grid->handlers().paint = [](const GridCell& cell, QPainter& painter, const QRect& place) {
+        if (cell.is("NAME") && cell.row["ANSWER"].toInt() == 0)
+            painter.fillRect(QRect(place.left(), place.bottom() - 5, 6, 6),
+                             mixColors(themeColor(Tone::Surface), themeColor(Tone::Text), 0.1));
+    };
+    grid->update();
+    QApplication::processEvents();
+    const QStringList faults = lookFaults(window);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(),
+                HasSubstr("\"dgQuestions\" draws a corner mark that hardly stands out, \"Question\" in row 1"));
+}
+
 /// A dialog that another program draws, handed over as one picture in that program's colours, with more drawn on it.
 class DrawnDialog : public QWidget
 {

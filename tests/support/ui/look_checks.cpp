@@ -10,6 +10,7 @@
 #include "platform/widgets/editors/editor.h"
 #include "platform/widgets/editors/line_editor.h"
 #include "platform/widgets/empty_text.h"
+#include "platform/widgets/theme/contrast.h"
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 
@@ -45,6 +46,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace quenley::test {
@@ -174,6 +176,48 @@ QStringList cutShortCells(const QTreeView& view)
         }
     }
     return cut;
+}
+
+/// The cells in sight whose corner mark hardly stands out from the ground it is drawn on, with their contrast: a mark
+/// coloured for a light list, a dark green say, all but vanishes on the current row of a dark one.
+QStringList faintCornerMarks(GridView& view)
+{
+    QStringList faint;
+    const GridGeometry& places = view.places();
+    const GridModel& model = view.grid().model();
+    const std::vector<GridGeometry::Slot>& columns = places.columnSlots();
+    std::optional<QImage> picture;
+    for (const GridGeometry::Line& line : places.lines()) {
+        const GridRow& row = model.rows().at(line.row);
+        if (row.kind != GridRow::Kind::Record)
+            continue;
+        for (int column = 0; column < std::ssize(columns); ++column) {
+            const CellStyle look = model.style(row, *columns[column].column);
+            const QRect laid = places.cellRect(line.row, column);
+            const QRect cell = view.mirrored(laid & places.paneOf(column, laid));
+            // The current cell's outline in the accent crosses its mark.
+            const bool current =
+                line.row == view.grid().currentRow() && columns[column].column == view.grid().currentColumn();
+            if (!look.cornerMark.isValid() || current || cell.width() < 16 || cell.height() < 12)
+                continue;
+            if (!picture)
+                picture = view.viewport()->grab().toImage();
+            const bool right = look.cornerMarkAt == Qt::TopRightCorner || look.cornerMarkAt == Qt::BottomRightCorner;
+            const bool bottom = look.cornerMarkAt == Qt::BottomLeftCorner || look.cornerMarkAt == Qt::BottomRightCorner;
+            const bool atRight = right != view.isRightToLeft();
+            // Inside the mark, by its right angle, and beside it on the same edge, where only the cell's ground is.
+            const int x = atRight ? cell.right() - 2 : cell.left() + 1;
+            const int y = bottom ? cell.bottom() - 2 : cell.top() + 1;
+            const QColor mark = picture->pixelColor(x, y);
+            const QColor ground = picture->pixelColor(atRight ? x - 7 : x + 7, y);
+            if (const double contrast = contrastRatio(mark, ground); contrast < kVisibleContrast)
+                faint << QString("\"%1\" in row %2: contrast %3")
+                             .arg(columns[column].column->caption())
+                             .arg(line.row)
+                             .arg(contrast, 0, 'f', 2);
+        }
+    }
+    return faint;
 }
 
 /// The columns of a grid, one for each, whose cells in sight draw an icon wider than the cell leaves it.
@@ -656,6 +700,9 @@ QStringList lookFaults(QWidget& window)
             // it.
             for (const QString& cut : cutIcons(*grid))
                 faults << describe(*widget, grid->grid().objectName()) + " cuts the icon of " + cut;
+            for (const QString& mark : faintCornerMarks(*grid))
+                faults << describe(*widget, grid->grid().objectName()) +
+                              " draws a corner mark that hardly stands out, " + mark;
             // A list whose columns all but fit hides a sliver of them, less than a tenth of its width, behind a scroll
             // bar: its window or its columns had that little to spare.
             if (const int hidden = places.maximumScrollX(); hidden > 0 && hidden * 10 < grid->width())

@@ -5,6 +5,7 @@
 #include "platform/grid/view/grid_painter.h"
 #include "platform/widgets/editors/color_editor.h"
 #include "platform/widgets/empty_text.h"
+#include "platform/widgets/theme/contrast.h"
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 
@@ -161,7 +162,8 @@ void GridPainter::paintCell(int row, const GridRow& entry, int index, const Cell
 {
     const GridColumn& column = *m_geometry.columnSlots()[index].column;
     const QColor background = style.background.isValid() ? themedBackground(style.background) : rowColor(row);
-    m_draw.fill(rect, marked(background, row, m_grid.selection().contains(entry.id, &column)));
+    const QColor ground = marked(background, row, m_grid.selection().contains(entry.id, &column));
+    m_draw.fill(rect, ground);
     if (m_options.lines)
         m_draw.endLine(rect, themeColor(Tone::Line));
 
@@ -184,8 +186,13 @@ void GridPainter::paintCell(int row, const GridRow& entry, int index, const Cell
                       .elide = column.spec().elide || isNumeric(column.type()),
                       .highlights = typedHere ? QStringList{m_highlights.typed} : m_searchWords});
     }
+    // A mark's colour is chosen for a light list, a dark green or a red: on the current row of a dark palette it
+    // would all but vanish, so it takes the shade of its hue that stands out from the ground it is drawn on.
     if (style.cornerMark.isValid())
-        m_draw.cornerMark(rect, style.cornerMark, style.cornerMarkAt);
+        m_draw.cornerMark(
+            rect,
+            readableShade(style.cornerMark, ground.isValid() ? ground : themeColor(Tone::Surface), kVisibleContrast),
+            style.cornerMarkAt);
     if (const auto& paint = m_model.handlers().paint) {
         m_draw.painter().save();
         const auto restore = qScopeGuard([this] { m_draw.painter().restore(); });
