@@ -199,6 +199,33 @@ TEST_F(SignOff, ThePapersMenuFollowsEachLoginsAccessAndTheMarksAsTheSignOffGoesO
         menu->close();
         return offered.join(", ");
     };
+    // The same of the menu of B11's section B.1, opened from its node in the tree of sections.
+    const auto sectionMenuAs = [&](const QString& login) -> QString {
+        services.restart(login);
+        TAuditDataStepsForm& window = stepsWindow(engagement());
+        QTreeWidgetItem* node = sectionNode(window, "B.1");
+        if (!node)
+            return "no section";
+        QTreeWidget& tree = window.Sections();
+        emit tree.customContextMenuRequested(tree.visualItemRect(node).center());
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return "no menu";
+        QStringList offered;
+        for (const char* name : {"miAddFromFile", "miAddLink", "miAddStep", "miItemLoadTemplateData",
+                                 "miItemSaveTemplateData", "miItemSaveToFolder"})
+            if (const QAction& entry = UiDriver::action(*menu, name); entry.isVisible() && entry.isEnabled())
+                offered << entry.text();
+        menu->close();
+        return offered.join(", ");
+    };
+    // Who may only read the section saves nothing of it and takes no template data; a member with full access, who
+    // may not change the engagement's methodology, does both and adds nothing.
+    for (const auto& [login, expected] : {std::pair{"READER", ""},
+                                          {"DENIED", ""},
+                                          {"MEMBER", "Load template data, Save template data, Save to folder"}})
+        EXPECT_EQ(sectionMenuAs(login), QString(expected)) << login;
+
     const auto runAs = [&](const QString& login, const char* command) {
         services.ui.trigger(papersAs(login), command);
     };
