@@ -3170,8 +3170,8 @@ TEST_F(OfflineMerge, AValueOfAReturnThatNoColumnTakesRefusesTheFileByNameAndMerg
 // Each of a paper's eleven texts comes back by a return to who may write it, one that the copy made (its "-i" file) and
 // one that it changed (its "-u"), as do a state row's comment and number that the copy changed and a tickmark's link
 // that it took off.
-// Each of these files, cut short as a failing disk leaves it, refuses the return naming it, and the engagement takes
-// nothing of the return; whole again, the same return merges.
+// Each of the engagement's files of its papers, these and the rest, cut short as a failing disk leaves it, refuses the
+// return naming it, and the engagement takes nothing of the return; whole again, the same return merges.
 TEST_F(OfflineMerge, EachOfThePapersChangeFilesComesBackAndEachCutShortRefusesTheReturnByName)
 {
     const struct
@@ -3243,9 +3243,17 @@ TEST_F(OfflineMerge, EachOfThePapersChangeFilesComesBackAndEachCutShortRefusesTh
     };
     const QStringList before = held();
     const QString outbox = offline.filePath(QString("%1/Outbox/%2/").arg(kPackage).arg(auditID));
-    QStringList files{"WorkingPapers-u", "WorkingPapers-tm-wp-d"};
-    for (const auto& text : texts)
-        files << QString("WorkingPapers-%1-i").arg(text.File) << QString("WorkingPapers-%1-u").arg(text.File);
+    // Every file of the engagement's own that the merge reads, whether or not it holds rows; the papers' kinds write
+    // theirs after "WorkingPapers-sit" and the kind's name, and the folders of new rows, the changed links and the
+    // deleted files are written for the record alone.
+    QStringList files;
+    for (const QString& name : QDir(outbox).entryList({"WorkingPapers-*"}, QDir::Files, QDir::Name))
+        if (!QRegularExpression("^WorkingPapers-sit[A-Z]").match(name).hasMatch() &&
+            !QStringList{"WorkingPapers-folders-i", "WorkingPapers-tm-wp-u", "WorkingPapers-sitm-u",
+                         "WorkingPapers-files-d"}
+                 .contains(name))
+            files << name;
+    EXPECT_EQ(files.size(), 38) << files.join(' ').toStdString();
     for (const QString& name : files) {
         const QByteArray whole = readFile(outbox + name);
         replaceFile(outbox + name, whole.left(whole.size() * 2 / 3));
