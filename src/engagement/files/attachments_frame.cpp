@@ -86,7 +86,9 @@ TAuditDataAttachmentsFrameTemplate::TAuditDataAttachmentsFrameTemplate(TAuditDat
                 .enabled = [this] { return FDM.CanEditAttachment(); },
                 .visible = [this] { return FDM.Pinnable(); },
                 .checked = [this] { return CurrentID() >= 0 && FDM.qryAttachments["FILE_PINNED"].toBool(); }}),
-      acPaste(this, "acPaste", tr("Paste"), "paste", {.shortcut = "Ctrl+V", .run = [this] { Paste(); }}),
+      // Off where nothing may be attached, as Attach is, so that Ctrl+V does not pass for a paste that does nothing.
+      acPaste(this, "acPaste", tr("Paste"), "paste",
+              {.shortcut = "Ctrl+V", .run = [this] { Paste(); }, .enabled = [this] { return FDM.CanAddAttachment(); }}),
       acEditInternal(this, "acEditInternal", tr("Internal editor"), "edit",
                      {.run = [this] { FDM.EditFile(CurrentID(), petInternal); },
                       .enabled = [this] { return FDM.CanEditAttachment(); }}),

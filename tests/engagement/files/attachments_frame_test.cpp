@@ -54,6 +54,7 @@ TEST_F(AttachmentsFrame, WithoutAFolderTheOwnerMakesOneBeforeTheFirstFileAndFile
     TAuditDataAttachmentsTemplateDM& dm = frame->DM();
     Action::updateAll();
     EXPECT_FALSE(frame->acFAddFile.isEnabled()) << "no folder";
+    EXPECT_FALSE(frame->acPaste.isEnabled()) << "no folder";
     qint64 folder = -1;
     int asked = 0;
     dm.EnabledWithoutFolder = true;
@@ -64,6 +65,13 @@ TEST_F(AttachmentsFrame, WithoutAFolderTheOwnerMakesOneBeforeTheFirstFileAndFile
     };
     Action::updateAll();
     ASSERT_TRUE(frame->acFAddFile.isEnabled());
+    EXPECT_TRUE(frame->acPaste.isEnabled());
+    // A list that may only be read takes nothing, by the menu nor by Ctrl+V.
+    dm.SetReadOnly(true);
+    Action::updateAll();
+    EXPECT_FALSE(frame->acFAddFile.isEnabled() || frame->acPaste.isEnabled());
+    dm.SetReadOnly(false);
+    Action::updateAll();
 
     const QString first = writeFile("first.txt", "One");
     const QString second = writeFile("second.txt", "Two");
