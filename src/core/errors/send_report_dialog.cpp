@@ -32,8 +32,7 @@ bool TravelsEncrypted(const QUrl& address)
 {
     if (address.scheme() == "https")
         return true;
-    const QString host = address.host();
-    return address.scheme() == "http" && (host == "localhost" || host.startsWith("127.") || host == "::1");
+    return address.scheme() == "http" && isLoopbackHost(address);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -87,6 +88,12 @@ const HttpResponse& HttpResponse::requireSuccess() const
     if (!succeeded())
         throw HttpError(Http::tr("The server answered %1 %2.").arg(status).arg(reason));
     return *this;
+}
+
+bool isLoopbackHost(const QUrl& address)
+{
+    const QString host = address.host();
+    return host == "localhost" || QHostAddress(host).isLoopback();
 }
 
 HttpResponse sendHttp(const HttpRequest& request)

@@ -55,4 +55,8 @@ public:
 /// the answer is larger than the request's limit.
 HttpResponse sendHttp(const HttpRequest& request);
 
+/// Whether the address's host is this computer: "localhost" or a loopback address such as 127.0.0.1 or ::1. A name that
+/// only begins as such an address does, such as 127.reports.example, is not: it may stand for any computer.
+bool isLoopbackHost(const QUrl& address);
+
 } // namespace quenley

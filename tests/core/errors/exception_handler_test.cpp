@@ -212,7 +212,8 @@ TEST(SendDialog, StaysOpenUnlessTheServiceAnswers200)
     ui.trigger(dialog, "acSend");
 
     // The report holds the user's address and what the program knew: it goes in the clear to no other computer.
-    for (const char* address : {"http://reports.example.test/v1", "ftp://127.0.0.1/v1"}) {
+    for (const char* address : {"http://reports.example.test/v1", "ftp://127.0.0.1/v1", "http://127.reports.example/v1",
+                                "http://localhost.reports.example/v1"}) {
         QSettings().setValue(kExceptionReportAddress, address);
         ui.expectMessage("The address for exception reports must begin with https://.");
         ui.trigger(dialog, "acSend");
