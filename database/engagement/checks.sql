@@ -838,13 +838,23 @@ begin
         matching (AUDIT_ID, ITEM_ID);
 end
 
+-- A paper of the engagement that the caller's transaction misses, and that it did not delete itself, once the
+-- engagement is judged as it stands (CHECK_IS_AUDIT_EDITABLE): the paper is looked for again as it stands now, in a
+-- transaction of its own. Missed as a colleague's save of it is taken back, or added since a transaction that reads as
+-- of its start began, a paper that stands and that the member may change is refused as a change at the same moment, for
+-- him to try again; every other caller, and a paper that is not there, as one he may not change, so that nobody learns
+-- from the answer which keys exist.
+@macro refuse_missed_paper(AUDIT_ID, ITEM_ID)
+    @missing_unless_there(AS_AUDIT_STEP_ITEMS, ITEM_ID = ${ITEM_ID} and AUDIT_ID = ${AUDIT_ID}
+        and USER_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID) = 1, ERRNOPERMISSIONS)
+@end
+
 -- The check before any change of what is written in a paper of an engagement (ITEM_ID the paper): ERRNOTATEAMMEMBER
 -- for an employee off the team, ERRAUDITISCOMPLETED for a completed engagement, ERRNOPERMISSIONS unless the member has
 -- full access to the paper and nobody has checked it, nor completed it but him or a controller of it. A paper
 -- that does not exist is refused as one he may not change, so that nobody learns from the answer which keys exist.
--- A paper missed as a colleague's save of it is taken back, or added since this transaction began, is looked for again
--- as it stands now: where it is there and the member may change it, the write is refused as a change at the same
--- moment, for him to try again; every other caller is answered as before.
+-- A paper missed as a colleague's save of it is taken back, or added since this transaction began, is judged as it
+-- stands now (@refuse_missed_paper).
 -- A copy or deletion of the whole engagement passes, and so does a paper that this transaction deleted, so that its
 -- rows can follow it.
 @rights all
@@ -859,11 +869,7 @@ begin
         if (exists (select 1 from GTT_DELETED_PAPERS where AUDIT_ID = :AUDIT_ID and ITEM_ID = :ITEM_ID)) then
             exit;
         execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-        in autonomous transaction do
-            if (exists (select 1 from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID)
-                and USER_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID) = 1) then
-                exception ERRCHANGEDBYANOTHERUSER;
-        exception ERRNOPERMISSIONS;
+        @refuse_missed_paper(:AUDIT_ID, :ITEM_ID)
     end
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     if (USER_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID) = 0) then

@@ -42,14 +42,18 @@ begin
             exit;
     end
     -- A paper that is not there has no document to guard; one that this transaction deleted is passed by the content
-    -- check only so that its own rows can follow it, and its key could come back with the paper.
-    -- One off the engagement's team is refused as such first, so that he learns nothing of which papers or engagements
-    -- there are, and a completed engagement as such, as the content check answers.
+    -- check only so that its own rows can follow it, and its key could come back with the paper. One that it misses but
+    -- that stands, the member may change, and so edit its document, is a change at the same moment, as the content
+    -- check answers it (@refuse_missed_paper). One off the engagement's team is refused as such first, so that he
+    -- learns nothing of which papers or engagements there are, and a completed engagement as such, as the content check
+    -- answers.
     if (AUDIT_ID is not null and not exists (select 1 from AS_AUDIT_STEP_ITEMS S
         where S.ITEM_ID = :ITEM_ID and S.AUDIT_ID = :AUDIT_ID)) then
     begin
         execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
-        exception ERRNOPERMISSIONS;
+        if (exists (select 1 from GTT_DELETED_PAPERS D where D.AUDIT_ID = :AUDIT_ID and D.ITEM_ID = :ITEM_ID)) then
+            exception ERRNOPERMISSIONS;
+        @refuse_missed_paper(:AUDIT_ID, :ITEM_ID)
     end
     if (AUDIT_ID is not null) then
         execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);

@@ -90,67 +90,91 @@ TEST_F(RightsSweepOnServer, AFilePapersFirstDocumentIsRefusedAsGoneOnlyWhereTheP
 }
 
 // The content check misses a paper that a colleague added after the writer's transaction began, as it misses one
-// whose colleague's save is being taken back. Where the paper stands now and the writer may change it, the write is a
-// change at the same moment, for him to try again, not a paper he may not change; every refusal that his rights give
-// stays as it is: a reader's, a denied member's, a checked paper's, a paper deleted, a completed engagement's.
-TEST_F(RightsSweepOnServer, AContentWriteThatMissesAPaperAddedMeanwhileIsAChangeOnlyForWhoMayChangeIt)
+// whose colleague's save is being taken back, and so does the lock on the paper's document that its editing takes
+// first. Where the paper stands now and the writer may change it, the write or the lock is a change at the same
+// moment, for him to try again, not a paper he may not change; every refusal that his rights give stays as it is: a
+// reader's, a denied member's, a checked paper's, a paper deleted, a completed engagement's.
+TEST_F(RightsSweepOnServer, AContentWriteOrALockThatMissesAPaperAddedMeanwhileIsAChangeOnlyForWhoMayChangeIt)
 {
-    const auto addPaper = [&](const QString& code) {
+    int added = 0;
+    const auto addPaper = [&] {
         return db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
                          "ITEM_NAME) select AUDIT_ID, STEP_ID, 90, ITEM_TYPE, :C, 'Count sheets' from "
                          "AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I returning ITEM_ID",
-                         {{"A", engagement}, {"I", paper(engagement, "B22")}, {"C", code}});
+                         {{"A", engagement}, {"I", paper(engagement, "B22")}, {"C", QString("B9%1").arg(++added)}});
     };
-    const auto markedBy = [&](Transaction& work, const Value& item) {
-        return errorOf([&] {
-            work.execute(SqlText::dynamic("execute procedure DISCUSS_TEAM_QUESTIONS(:I, :A, 1)"),
-                         {{"A", engagement}, {"I", item}});
-        });
-    };
-    struct Case
+    struct Write
     {
         const char* what;
-        const char* login;
-        const char* answer;
+        const char* statement;
     };
-    const Case open[] = {{"a member with full access", "MEMBER", "ERRCHANGEDBYANOTHERUSER"},
-                         {"a reader", "READER", "ERRNOPERMISSIONS"},
-                         {"a denied member", "DENIED", "ERRNOPERMISSIONS"},
-                         {"one off the team", "OUTSIDER", "ERRNOTATEAMMEMBER"}};
-    for (const Case& each : open) {
-        SCOPED_TRACE(each.what);
-        Connection login(db.options(each.login));
-        Transaction work(login, {.snapshot = true});
-        work.scalar(SqlText::dynamic("select count(*) from RDB$DATABASE"));
-        const Value added = addPaper(QString("B9%1").arg(&each - open));
-        EXPECT_THAT(markedBy(work, added), HasSubstr(each.answer));
-    }
-    {
-        SCOPED_TRACE("a checked paper, and one deleted");
-        const Value deleted = addPaper("B95");
-        Connection member(db.options("MEMBER"));
-        Transaction work(member, {.snapshot = true});
-        work.scalar(SqlText::dynamic("select count(*) from RDB$DATABASE"));
-        const Value checked = addPaper("B96");
-        signPaper(engagement, "B96", "CHECKED", employeeOf("OKAFOR"), QDateTime::currentDateTime());
-        db.execute("delete from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I",
-                   {{"A", engagement}, {"I", deleted}});
-        EXPECT_THAT(markedBy(work, checked), HasSubstr("ERRNOPERMISSIONS"));
-        EXPECT_THAT(markedBy(work, deleted), HasSubstr("ERRNOPERMISSIONS"));
-    }
-    // Read again, the paper added is there for him to write into.
-    {
-        Connection member(db.options("MEMBER"));
-        Transaction again(member);
-        EXPECT_EQ(markedBy(again, addPaper("B97")), "no error");
+    const Write writes[] = {{"a mark of the team's questions", "execute procedure DISCUSS_TEAM_QUESTIONS(:I, :A, 1)"},
+                            {"the lock of the paper's document", "execute procedure CORE_LOCK_OBJECT(:K)"}};
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.what);
+        const auto writtenBy = [&](Transaction& work, const Value& item) {
+            return errorOf([&] {
+                work.execute(SqlText::dynamic(write.statement),
+                             {{"A", engagement},
+                              {"I", item},
+                              {"K", QString("AD_FILE-%d%1-%2").arg(item.toInt64()).arg(engagement)}});
+            });
+        };
+        struct Case
+        {
+            const char* what;
+            const char* login;
+            const char* answer;
+        };
+        const Case open[] = {{"a member with full access", "MEMBER", "ERRCHANGEDBYANOTHERUSER"},
+                             {"a reader", "READER", "ERRNOPERMISSIONS"},
+                             {"a denied member", "DENIED", "ERRNOPERMISSIONS"},
+                             {"one off the team", "OUTSIDER", "ERRNOTATEAMMEMBER"}};
+        for (const Case& each : open) {
+            SCOPED_TRACE(each.what);
+            Connection login(db.options(each.login));
+            Transaction work(login, {.snapshot = true});
+            work.scalar(SqlText::dynamic("select count(*) from RDB$DATABASE"));
+            const Value paperAdded = addPaper();
+            EXPECT_THAT(writtenBy(work, paperAdded), HasSubstr(each.answer));
+        }
+        {
+            SCOPED_TRACE("a checked paper, and one deleted");
+            const Value deleted = addPaper();
+            Connection member(db.options("MEMBER"));
+            Transaction work(member, {.snapshot = true});
+            work.scalar(SqlText::dynamic("select count(*) from RDB$DATABASE"));
+            const Value checked = addPaper();
+            signPaper(engagement, QString("B9%1").arg(added), "CHECKED", employeeOf("OKAFOR"),
+                      QDateTime::currentDateTime());
+            db.execute("delete from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I",
+                       {{"A", engagement}, {"I", deleted}});
+            EXPECT_THAT(writtenBy(work, checked), HasSubstr("ERRNOPERMISSIONS"));
+            EXPECT_THAT(writtenBy(work, deleted), HasSubstr("ERRNOPERMISSIONS"));
+        }
+        // Read again, the paper added is there for him to write into.
+        {
+            Connection member(db.options("MEMBER"));
+            Transaction again(member);
+            EXPECT_EQ(writtenBy(again, addPaper()), "no error");
+        }
     }
     // The paper added, and then the engagement completed, both since his transaction began.
     Connection member(db.options("MEMBER"));
     Transaction work(member, {.snapshot = true});
     work.scalar(SqlText::dynamic("select count(*) from RDB$DATABASE"));
-    const Value last = addPaper("B98");
+    const Value last = addPaper();
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_timestamp where AUDIT_ID = :A", {{"A", engagement}});
-    EXPECT_THAT(markedBy(work, last), HasSubstr("ERRAUDITISCOMPLETED"));
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.what);
+        EXPECT_THAT(errorOf([&] {
+                        work.execute(SqlText::dynamic(write.statement),
+                                     {{"A", engagement},
+                                      {"I", last},
+                                      {"K", QString("AD_FILE-%d%1-%2").arg(last.toInt64()).arg(engagement)}});
+                    }),
+                    HasSubstr("ERRAUDITISCOMPLETED"));
+    }
 }
 
 // A paper that a colleague deleted is told as gone only while its engagement is open: once the engagement is completed,
