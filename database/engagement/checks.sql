@@ -290,7 +290,10 @@ end
 
 -- The right to change the engagement's copy of its methodology (@may_update_method_of). A transaction that sees the
 -- database as it was when it started asks in a transaction of its own, so that a team row that no longer allows it, a
--- team leader who no longer leads, or the right to edit approaches taken away since, changes nothing more.
+-- team leader who no longer leads, or the right to edit approaches taken away since, changes nothing more. A reader
+-- of committed rows may miss the engagement's row, which names the team's leader, just as a colleague's save of it is
+-- taken back: where a look of its own then finds that he may, the change is refused as one at the same moment, for
+-- him to try again, not as one he may not make.
 @rights all
 create procedure CHECK_CAN_UPDATE_METHOD_OF (AUDIT_ID DOM_ID)
 as
@@ -298,9 +301,12 @@ declare MAY smallint = 0;
 begin
     if (rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
     begin
-        if (not @may_update_method_of(:AUDIT_ID)) then
-            exception ERRNOPERMISSIONS;
-        exit;
+        if (@may_update_method_of(:AUDIT_ID)) then
+            exit;
+        in autonomous transaction do
+            if (@may_update_method_of(:AUDIT_ID)) then
+                exception ERRCHANGEDBYANOTHERUSER;
+        exception ERRNOPERMISSIONS;
     end
     in autonomous transaction do
         if (@may_update_method_of(:AUDIT_ID)) then

@@ -95,9 +95,9 @@ TEST_F(RowsRead, TimeRecordsOnTheEngagementTakeItsClientWhileItIsSaved)
                                {{"A", auditID}, {"D", QDate(2026, 1, 1).addDays(records++ / 1000)}, {"W", activity}});
                   write.commit();
               },
-              {.savesTold = false, .deniedCounts = true});
+              {.savesTold = false});
     std::cout << race.writes << " records stored, " << race.refusedWrites << " refused as a change at the same "
-              << "moment and " << race.denied << " as not hers" << std::endl;
+              << "moment" << std::endl;
     EXPECT_THAT(race.unexpected, testing::IsEmpty());
     Connection check(db.options());
     EXPECT_EQ(
@@ -157,11 +157,30 @@ TEST_F(RowsRead, TheEngagementsRulesAreJudgedOnItsTypeWhileItIsSaved)
                 ++activeAfter;
             write.commit();
         },
-        {.savesTold = false, .deniedCounts = true});
+        {.savesTold = false});
     std::cout << race.writes << " evaluations stored, " << race.refusedWrites << " refused as a change at the same "
-              << "moment and " << race.denied << " as not his" << std::endl;
+              << "moment" << std::endl;
     EXPECT_THAT(race.unexpected, testing::IsEmpty());
     EXPECT_EQ(activeAfter, 0) << "evaluations that made B22 active";
+    EXPECT_GT(race.writes, 0);
+}
+
+// The same right alone, which every change of the engagement's copy of its methodology asks, and which LEADER holds
+// as the team's leader, as the engagement's row names him: missing the row, the check refused him as one who may
+// not, a few times in 30 seconds; he is refused only as a change at the same moment.
+TEST_F(RowsRead, TheLeadersRightToChangeTheMethodIsJudgedWhileTheEngagementIsSaved)
+{
+    closeProgram();
+    SavesRace race;
+    raceSaves(db, race, "SYSDBA", engagementSaves(), "LEADER",
+              [&](Transaction& write) {
+                  write.execute(SqlText::dynamic("execute procedure CHECK_CAN_UPDATE_METHOD_OF(:A)"), {{"A", auditID}});
+                  write.commit();
+              },
+              {.savesTold = false});
+    std::cout << race.writes << " checks passed, " << race.refusedWrites << " refused as a change at the same moment"
+              << std::endl;
+    EXPECT_THAT(race.unexpected, testing::IsEmpty());
     EXPECT_GT(race.writes, 0);
 }
 
