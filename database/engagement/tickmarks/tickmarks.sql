@@ -269,11 +269,17 @@ end
 -- value column (a number above 0). An account that a colleague deleted since the window showed it is told as gone, so
 -- that the tickmark is not stored on a cell that no schedule shows any more. The caller is checked before the cell is
 -- looked at, so that the answer tells nobody else which accounts there are.
+-- The account is held to the commit: the deletion of an account asks whether a tickmark stands on it
+-- (AS_AUDIT_ACCOUNTCHART_ENTRIES), and a colleague's deletion that does not see this one yet waits for it and is then
+-- refused as a change at the same moment, as this one, meeting his deletion not committed yet, waits for it and is
+-- told the account gone, or a change where it stands after all. Without the hold both passed, and the tickmark stood
+-- on a cell of an account that no schedule shows.
 @rights all
 create procedure ADD_AD_IT_LEADSCHEDULE_TM (TICKMARK_ID DOM_ID, ITEM_ID DOM_ID, AUDIT_ID DOM_ID, ACCOUNT_ID DOM_ID,
     ACCOUNT_VALUE integer, TICKMARK_SYMBOLS varchar(3), TICKMARK_TEXT varchar(4096))
 returns (NEW_TICKMARK_ID DOM_ID)
 as
+declare FOUND smallint;
 begin
     select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(:TICKMARK_ID, :ITEM_ID, :AUDIT_ID, :TICKMARK_SYMBOLS,
         :TICKMARK_TEXT)
@@ -281,8 +287,14 @@ begin
     if (coalesce(ACCOUNT_ID, 0) < 1 or coalesce(ACCOUNT_VALUE, 0) < 1 or not exists (select 1 from AS_AUDIT_STEP_ITEMS I
         where I.ITEM_ID = :ITEM_ID and I.AUDIT_ID = :AUDIT_ID and I.ITEM_TYPE = 'sitLeadSchedule')) then
         exception ERRINCORRECTOPERATION;
-    if (not exists (select 1 from AS_AUDIT_ACCOUNTCHART C where C.ACCOUNT_ID = :ACCOUNT_ID and C.AUDIT_ID = :AUDIT_ID))
-    then
+    begin
+        select 1 from AS_AUDIT_ACCOUNTCHART C where C.ACCOUNT_ID = :ACCOUNT_ID and C.AUDIT_ID = :AUDIT_ID
+        with lock into :FOUND;
+        when gdscode deadlock, gdscode update_conflict, gdscode lock_conflict do
+            @missing_unless_there(AS_AUDIT_ACCOUNTCHART C, C.ACCOUNT_ID = :ACCOUNT_ID and C.AUDIT_ID = :AUDIT_ID,
+                ERRREFERENCEGONE)
+    end
+    if (FOUND is null) then
         exception ERRREFERENCEGONE;
     insert into AD_IT_LEADSCHEDULE_TICKMARKS (TICKMARK_ID, AUDIT_ID, ITEM_ID, ACCOUNT_ID, ACCOUNT_VALUE)
     values (:NEW_TICKMARK_ID, :AUDIT_ID, :ITEM_ID, :ACCOUNT_ID, :ACCOUNT_VALUE);

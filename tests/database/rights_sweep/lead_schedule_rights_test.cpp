@@ -1,5 +1,11 @@
 #include "rights_sweep_fixture.h"
 
+#include "platform/data/connection.h"
+#include "support/database/waiting_statement.h"
+#include "support/error_text.h"
+
+#include <thread>
+
 namespace quenley::test {
 namespace {
 
@@ -82,6 +88,105 @@ TEST_F(LeadScheduleRightsOnServer, AReturnPutsOnACellOnlyATickmarkOfTheScheduleI
     EXPECT_EQ(skippedAs("NAIR", {put.arg(":OWN", "3"), put.arg(":OWN", "1")}, at),
               QStringList{"VIEW_USER_AD_IT_LS_TICKMARKS_S|1"});
     EXPECT_EQ(cells(), QStringList{"0|0|1"});
+}
+
+// NAIR puts a tickmark on a cell of the schedule while OKAFOR, who may change the engagement's chart, deletes the
+// cell's account. Each one's check passed while the other's change was not committed: the deletion found no tickmark
+// on the account and the tickmark found the account, and the tickmark stood on a cell that no schedule shows. The one
+// who comes second is refused, at once where his transaction does not wait, or once the other's commits: the
+// tickmark as a change at the same moment and then as an account gone, the deletion as a conflict, and once tried
+// again as an account that bears a tickmark.
+TEST_F(LeadScheduleRightsOnServer, ATickmarkOnACellAndTheDeletionOfItsAccountAtOnceLeaveNoTickmarkWithoutItsAccount)
+{
+    letEditTheApproach({"OKAFOR"});
+    int made = 0;
+    const auto account = [&] {
+        return db.scalar("insert into AS_AUDIT_ACCOUNTCHART (AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) values (:A, :C, "
+                         "'Petty cash') returning ACCOUNT_ID",
+                         {{"A", engagement}, {"C", QString("5019%1").arg(++made)}});
+    };
+    const QString tick = "select NEW_TICKMARK_ID from ADD_AD_IT_LEADSCHEDULE_TM(null, :I, :A, :ACC, 1, 'v', 'Agreed')";
+    const QString remove = "delete from TM_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_ID = :ACC";
+    const auto with = [&](const Value& acc) {
+        Params at = on();
+        at.set("ACC", acc);
+        return at;
+    };
+    const auto inWork = [](Transaction& work, const QString& statement, const Params& at) {
+        return errorOf([&] { work.execute(SqlText::dynamic(statement), at); });
+    };
+    // The statement in a transaction of the login's own that waits for a colleague's change, once it is waiting.
+    const auto waitingOf = [&](const QString& login, const QString& statement, const Params& at, std::string& answer) {
+        std::thread waiting([&db = db, login, statement, at, &answer, &inWork] {
+            Connection own(db.options(login));
+            Transaction work(own, {.lockTimeout = 60});
+            answer = inWork(work, statement, at);
+            if (answer == "no error")
+                work.commit();
+        });
+        WaitForStatementOf(db, login, statement.left(40));
+        return waiting;
+    };
+    Connection nair(db.options("NAIR"));
+    Connection okafor(db.options("OKAFOR"));
+
+    // The deletion first: the tickmark meets it, not committed yet.
+    for (const bool waits : {false, true}) {
+        SCOPED_TRACE(waits ? "the tickmark waits for the deletion" : "the tickmark does not wait");
+        const Params at = with(account());
+        Transaction deleting(okafor);
+        ASSERT_EQ(inWork(deleting, remove, at), "no error");
+        if (!waits) {
+            Transaction ticking(nair);
+            EXPECT_THAT(inWork(ticking, tick, at), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+            ticking.commit();
+            deleting.commit();
+            Transaction again(nair);
+            EXPECT_THAT(inWork(again, tick, at), HasSubstr("ERRREFERENCEGONE"));
+            continue;
+        }
+        std::string answer;
+        std::thread ticking = waitingOf("NAIR", tick, at, answer);
+        deleting.commit();
+        ticking.join();
+        EXPECT_THAT(answer, HasSubstr("ERRREFERENCEGONE"));
+    }
+
+    // The tickmark first: the deletion meets it, not committed yet.
+    for (const bool waits : {false, true}) {
+        SCOPED_TRACE(waits ? "the deletion waits for the tickmark" : "the deletion does not wait");
+        const Params at = with(account());
+        Transaction ticking(nair);
+        ASSERT_EQ(inWork(ticking, tick, at), "no error");
+        if (!waits) {
+            Transaction deleting(okafor);
+            EXPECT_THAT(inWork(deleting, remove, at), HasSubstr("conflict"));
+            deleting.commit();
+            ticking.commit();
+        } else {
+            std::string answer;
+            std::thread deleting = waitingOf("OKAFOR", remove, at, answer);
+            ticking.commit();
+            deleting.join();
+            EXPECT_THAT(answer, HasSubstr("conflict"));
+        }
+        Transaction again(okafor);
+        EXPECT_THAT(inWork(again, remove, at), HasSubstr("ERRACCOUNTHASTICKMARKINLS"));
+    }
+    EXPECT_EQ(db.scalar("select count(*) from AD_IT_LEADSCHEDULE_TICKMARKS C where C.AUDIT_ID = :A and not exists "
+                        "(select 1 from AS_AUDIT_ACCOUNTCHART K where K.ACCOUNT_ID = C.ACCOUNT_ID "
+                        "and K.AUDIT_ID = C.AUDIT_ID)",
+                        on())
+                  .toInt(),
+              0)
+        << "tickmarks on a cell of an account gone";
+    EXPECT_EQ(db.scalar("select count(*) from AD_IT_LEADSCHEDULE_TICKMARKS C join AS_AUDIT_ACCOUNTCHART K on "
+                        "K.ACCOUNT_ID = C.ACCOUNT_ID and K.AUDIT_ID = C.AUDIT_ID where C.AUDIT_ID = :A and "
+                        "K.ACCOUNT_NAME = 'Petty cash'",
+                        on())
+                  .toInt(),
+              2)
+        << "tickmarks on the accounts that stayed";
 }
 
 } // namespace
