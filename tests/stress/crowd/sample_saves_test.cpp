@@ -77,5 +77,52 @@ TEST(Samples, MarkedAndDescribedWhileAColleagueSavesTheSampleAreStoredOrRefused)
     EXPECT_GT(race.writes, 0);
 }
 
+// Marks alone, while a colleague's window saves the journal's row, taking every other save back: the check that looks
+// for the row may miss it just then, and the mark is refused as a change at the same moment, for the window to keep it
+// and try again, never as a row gone, whose mark the window drops (once in 30 seconds, before the check looked again).
+TEST(Samples, MarksStoredWhileAColleagueSavesTheirJournalRowAreStoredOrRefusedAsAChange)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const qint64 ben = app.addUser("BEN", {{"Audits", aclWrite}});
+    const Value client = insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
+    const Value auditID = addBareEngagement(db, addSampleMethodology(), {{"CONTRACTOR_ID", client}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("update or insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E) "
+               "matching (AUDIT_ID, EMPLOYEE_ID)",
+               {{"A", auditID}, {"E", ben}});
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", ben}});
+    const Value row = db.scalar("insert into AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J1') returning DIARY_ID",
+                                {{"A", auditID}});
+    const Value sample = db.scalar("select NEW_SAMPLE_ID from UPDATE_AD_SAMPLES(null, :A, null, null, 'Cut-off', null, "
+                                   "'AD_DOC_DIARY', 'Random')",
+                                   {{"A", auditID}});
+    app.stop();
+    db.admin().close();
+
+    const Params on{{"S", sample}, {"A", auditID}, {"ROW", row}};
+    SavesRace race;
+    raceSaves(
+        db, race, "SYSDBA",
+        [&](Transaction& save, int number) {
+            Params named = on;
+            named.set("V", QString::number(number));
+            save.execute(SqlText::dynamic("update AD_DOC_DIARY set DOC_DESC = :V where DIARY_ID = :ROW"), named);
+            takeBackEveryOther(save, number);
+        },
+        "BEN",
+        [&](Transaction& save) {
+            save.execute(SqlText::dynamic("execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, "
+                                          "0, null, ',REVIEWED,')"),
+                         on);
+            save.commit();
+        },
+        {.savesTold = false});
+    std::cout << race.writes << " marks stored and " << race.refusedWrites << " refused as a change at the same "
+              << "moment, " << race.saves << " saves of the journal's row" << std::endl;
+    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    EXPECT_GT(race.writes, 0);
+}
+
 } // namespace
 } // namespace quenley::test::crowd
