@@ -470,6 +470,81 @@ TEST_F(ListsOnServer, TwoWhoEditOnePlanKeepEachOthersColumnsAndATaskDeletedMeanw
     }
 }
 
+// What the user adds below a task that a colleague deleted while the editor stood open, a subtask or a section the
+// task covers, has nothing left to hang on: the save is refused whole, saying so, and the editor keeps all that was
+// typed, so that the subtask, moved to the top of the plan, is stored with the next save, which tells the task gone.
+TEST_F(ListsOnServer, ASubtaskOrALinkAddedToATaskAColleagueDeletedIsRefusedAndKeptInTheEditor)
+{
+    TServerMessages::RegisterCoreExceptions();
+    const ErrorHandler driver =
+        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
+    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    services.addUser("CARL", {{"Methods", aclWrite}});
+    services.addUser("DORA", {{"Methods", aclWrite}});
+    insertRow(db, "AUDIT_SCHEDULE_TASK", {{"STEP_ID", methodID}, {"TASK_TITLE", "Planning"}, {"TASK_NO", 1}},
+              "TASK_ID");
+    const auto stored = [&] {
+        return db.rows("select TASK_TITLE from AUDIT_SCHEDULE_TASK where STEP_ID = :OWNER order by TASK_NO, TASK_ID",
+                       owner());
+    };
+    const auto deletedByDora = [&] {
+        Connection connection(db.options("DORA"));
+        Transaction write(connection);
+        write.execute(SqlText::dynamic("execute procedure DELETE_AUDIT_SCHEDULE_TASK(:T, :O)"),
+                      {{"T", db.scalar("select TASK_ID from AUDIT_SCHEDULE_TASK where TASK_TITLE = 'Fieldwork'")},
+                       {"O", methodID}});
+        write.commit();
+    };
+    const QString told = "What this change refers to has been deleted by another user, or is no longer available to "
+                         "you. Nothing was stored.";
+    services.restart("CARL");
+    for (const bool subtask : {true, false}) {
+        SCOPED_TRACE(subtask ? "a subtask" : "a section");
+        insertRow(db, "AUDIT_SCHEDULE_TASK", {{"STEP_ID", methodID}, {"TASK_TITLE", "Fieldwork"}, {"TASK_NO", 2}},
+                  "TASK_ID");
+        method = reopened();
+        method->LoadMethod();
+        EXPECT_EQ(edit(ProjectPlan,
+                       [&](TReferenceListEditor& editor) {
+                           GridDriver grid(editor, "dgPlan");
+                           if (subtask) {
+                               grid.append({{"TASK_TITLE", "Cash count"}});
+                               grid.dragRow(grid.rowOf("TASK_TITLE", "Cash count"), grid,
+                                            grid.rowOf("TASK_TITLE", "Fieldwork"), DropPosition::On);
+                               grid.select("TASK_TITLE", "Cash count");
+                               ui.type(editor, "TASK_DURATION", "8");
+                           } else {
+                               grid.select("TASK_TITLE", "Fieldwork");
+                               choose("B", {"B.Fieldwork"});
+                               ui.trigger(editor, "acSectionAdd");
+                           }
+                           deletedByDora();
+                           ui.expectMessage(told);
+                           ui.trigger(editor, "acSave");
+                           ui.verify();
+                           if (!subtask) {
+                               EXPECT_EQ(GridDriver(editor, "dgSections").rows({"STEP_CODE"}), QStringList{"B"})
+                                   << "the editor keeps the section";
+                               ui.trigger(editor, "acCancel");
+                               return;
+                           }
+                           EXPECT_EQ(grid.rows({"TASK_TITLE", "TASK_DURATION"}),
+                                     (QStringList{"Planning|<unknown>", "Fieldwork|<unknown>", "  Cash count|8 h"}))
+                               << "the editor keeps the subtask";
+                           // Moved to the top, it is stored; the task gone, which the move numbers anew, is told.
+                           grid.dragRow(grid.rowOf("TASK_TITLE", "Cash count"), grid,
+                                        grid.rowOf("TASK_TITLE", "Planning"), DropPosition::Above);
+                           ui.expectMessage("Another user deleted these tasks meanwhile, so they are no longer in "
+                                            "the plan: Fieldwork. Your other changes were saved.");
+                           ui.trigger(editor, "acSave");
+                       }),
+                  subtask);
+        EXPECT_EQ(stored(), (QStringList{"Cash count", "Planning"}));
+    }
+    EXPECT_EQ(db.scalar("select count(*) from AUDIT_SCHEDULE_TASK_STEP").toInt(), 0);
+    EXPECT_EQ(db.scalar("select TASK_DURATION from AUDIT_SCHEDULE_TASK where TASK_TITLE = 'Cash count'").toInt(), 8);
+}
+
 /// The engagement's own lists belong to the whole engagement, which the server lets change only with full access at
 /// its root: BORIS, whose team row lets him edit the approach, reads the root only. He sees the list as it is, without
 /// Save; ANNA, who leads the team, still saves hers.
