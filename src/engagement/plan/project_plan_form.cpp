@@ -9,6 +9,7 @@
 #include "platform/system/error.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/ribbon/ribbon.h"
 
 namespace quenley {
 namespace {
@@ -22,7 +23,7 @@ const Sql kCreate{"execute procedure CREATE_AUDIT_PLAN(:AUDIT_ID, :CLEAR_OLD, :D
 } // namespace
 
 TAuditDataProjectPlanForm::TAuditDataProjectPlanForm(TAuditDataProjectPlan& owner)
-    : TTemplateForm({.Caption = tr("Project plan"), .Icon = "plan", .HelpContext = 201126}),
+    : TVelTemplateFormRibbon({.Caption = tr("Project plan"), .Icon = "plan", .HelpContext = 201126}),
       DM(owner.DM()),
       fraDocuments(owner.DM().DMDocuments),
       acAdd(this, "acAdd", tr("Add"), "add",
@@ -93,6 +94,10 @@ TAuditDataProjectPlanForm::TAuditDataProjectPlanForm(TAuditDataProjectPlan& owne
                  .visible = [] { return HasModule<ITasks>() && AuditApp->Get<ITasks>().HasTaskDetails(); }}),
       acPrint(this, "acPrint", tr("Print"), "print",
               {.shortcut = "Ctrl+P", .run = [this] { FOwner.GetReportTemplate()->ShowReports(); }}),
+      // Heads the two below on the ribbon.
+      acUpdatePermissions(
+          this, "acUpdatePermissions", tr("Update permissions"), "permissions",
+          {.visible = [this] { return !FOwner.Method().Completed() && FOwner.MayUpdatePermissions(); }}),
       acUpdateSelected(this, "acUpdateSelected", tr("Selected task(s)"), "permissions",
                        {.run =
                             [this] {
@@ -204,42 +209,55 @@ Layout TAuditDataProjectPlanForm::BuildLayout()
 {
     const MenuItems tasks{acAdd, acEdit, acDelete, acDetails};
     return Column{
-        ToolBar{acPrint, SubMenu{tr("Update permissions"), "permissions", {acUpdateSelected, acUpdateAll}}, acAutoEdit,
-                acResetPlan, Separator{}, acAdd, acEdit, acDelete, acDetails},
-        Splitter{
-            Group{tr("Tasks"),
-                  Grid{dgTasks, DM.fbqProjectPlan}
-                      .columns({GridColumn{"TASK_TITLE"}.width(260).stretch(), GridColumn{"START_DATE"}.width(80),
-                                GridColumn{"DUE_DATE"}.width(80), GridColumn{"ACTUAL_START"}.width(120).hidden(),
-                                GridColumn{"ACTUAL_FINISH"}.width(120).hidden(), GridColumn{"TASK_DURATION"}.width(60),
-                                // With the pictures that the task lists give the states and priorities.
-                                GridColumn{"TASK_STATUS"}.choices(ImagePickList<TTaskStatus>()).width(110),
-                                GridColumn{"TASK_PRIORITY"}.choices(ImagePickList<TTaskPriority>()).width(90),
-                                GridColumn{"CREATOR_ID"}.width(120), GridColumn{"ASSIGNEE_ID"}.width(120),
-                                GridColumn{"COMPLETED_BY"}.width(120), GridColumn{"REVIEWER_ID"}.width(120),
-                                // Wide enough for its title on one line, which keeps the titles one line high.
-                                GridColumn{"VISIBLE_FOR_CLIENT"}.checkBox().width(120)})
-                      .multiSelect()
-                      .expanded()
-                      // The plan's view takes a change of a task only from its team leader or manager who also made or
-                      // does it.
-                      .canEdit([this](const GridCell& cell) {
-                          return FAutoEdit && !FOwner.Method().Completed() && MayWritePlan() &&
-                                 (cell.row["TASK_ID"].isNull() ||
-                                  OwnsTask(cell.row["CREATOR_ID"], cell.row["ASSIGNEE_ID"]));
-                      })
-                      .contextMenu(tasks)}
-                .lines(11)
-                .stretch(1),
-            Tabs{Page{tr("Description"), Input{"TASK_DESCRIPTION"}.memo().noCaption().of(DM.fbqProjectPlan)},
-                 Page{tr("Documents"), Item{fraDocuments}.noCaption().stretch(1)},
-                 Page{tr("Files"), Item{fraFiles}.noCaption().stretch(1)}}
-                // Room at first for the documents' bar and search, their titles and filters and three rows; the
-                // tasks above take the rest.
-                .lines(16)}
+        Splitter{Grid{dgTasks, DM.fbqProjectPlan}
+                     .columns({GridColumn{"TASK_TITLE"}.width(260).stretch(), GridColumn{"START_DATE"}.width(80),
+                               GridColumn{"DUE_DATE"}.width(80), GridColumn{"ACTUAL_START"}.width(120).hidden(),
+                               GridColumn{"ACTUAL_FINISH"}.width(120).hidden(), GridColumn{"TASK_DURATION"}.width(60),
+                               // With the pictures that the task lists give the states and priorities.
+                               GridColumn{"TASK_STATUS"}.choices(ImagePickList<TTaskStatus>()).width(110),
+                               GridColumn{"TASK_PRIORITY"}.choices(ImagePickList<TTaskPriority>()).width(90),
+                               GridColumn{"CREATOR_ID"}.width(120), GridColumn{"ASSIGNEE_ID"}.width(120),
+                               GridColumn{"COMPLETED_BY"}.width(120), GridColumn{"REVIEWER_ID"}.width(120),
+                               // Wide enough for its title on one line, which keeps the titles one line high.
+                               GridColumn{"VISIBLE_FOR_CLIENT"}.checkBox().width(120)})
+                     .multiSelect()
+                     .expanded()
+                     // The plan's view takes a change of a task only from its team leader or manager who also made or
+                     // does it.
+                     .canEdit([this](const GridCell& cell) {
+                         return FAutoEdit && !FOwner.Method().Completed() && MayWritePlan() &&
+                                (cell.row["TASK_ID"].isNull() ||
+                                 OwnsTask(cell.row["CREATOR_ID"], cell.row["ASSIGNEE_ID"]));
+                     })
+                     .contextMenu(tasks)
+                     .lines(14)
+                     .stretch(1),
+                 Tabs{Page{tr("Description"), Input{"TASK_DESCRIPTION"}.memo().noCaption().of(DM.fbqProjectPlan)},
+                      Page{tr("Documents"), Item{fraDocuments}.noCaption().stretch(1)},
+                      Page{tr("Files"), Item{fraFiles}.noCaption().stretch(1)}}
+                     // Room at first for the documents' bar and search, their titles and filters and three rows, which
+                     // on a small screen gives way as the tasks do: the tasks keep the larger share, and a plan's tasks
+                     // stand in sight there rather than five of them above a description's empty box.
+                     .lines(16)
+                     .stretch(1)}
             .vertical()
-            .stretch(1)}
+            .stretch(1)
+            .revised(1)}
         .flush();
+}
+
+void TAuditDataProjectPlanForm::BuildRibbon(Ribbon& ribbon)
+{
+    ribbon.addContext({"rcProjectPlan", tr("Project plan"), QColor(Qt::darkCyan)});
+    ribbon.addTab(
+        {"rtProjectPlan",
+         tr("Project plan"),
+         {{"dxbPlan",
+           tr("Plan"),
+           {ribbon::large(acPrint), RibbonItem(acUpdatePermissions).withSubMenu({&acUpdateSelected, &acUpdateAll}),
+            acAutoEdit, acResetPlan}},
+          {"dxbTasks", tr("Tasks"), {ribbon::large(acAdd), acEdit, acDelete, acDetails}}},
+         "rcProjectPlan"});
 }
 
 TAuditDataProjectPlanCreatePlanForm::TAuditDataProjectPlanCreatePlanForm(IAuditDataMethod& engagement, bool reset)

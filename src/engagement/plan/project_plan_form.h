@@ -13,7 +13,7 @@ namespace quenley {
 /// "Project plan": the plan's tasks as a tree, with the current task's description, documents and files. With "Auto
 /// edit" the tree is edited in place and each task is stored as it is left; the server refuses what the user may not
 /// change, and the row then keeps what he typed.
-class TAuditDataProjectPlanForm : public TTemplateForm
+class TAuditDataProjectPlanForm : public TVelTemplateFormRibbon
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataProjectPlanForm)
 
@@ -30,10 +30,12 @@ public:
     DataGrid dgTasks{"dgTasks"};
     TInstance<TAuditDataGridProjectPlanTaskDocumentsFrame> fraDocuments;
     TInstance<TAuditDataAttachmentsFrameTemplate> fraFiles;
-    Action acAdd, acEdit, acDelete, acDetails, acPrint, acUpdateSelected, acUpdateAll, acAutoEdit, acResetPlan;
+    Action acAdd, acEdit, acDelete, acDetails, acPrint, acUpdatePermissions, acUpdateSelected, acUpdateAll, acAutoEdit,
+        acResetPlan;
 
 protected:
     Layout BuildLayout() override;
+    void BuildRibbon(Ribbon& ribbon) override;
 
 private:
     /// Reads the tasks again and goes to `task`, or to the one that was current.

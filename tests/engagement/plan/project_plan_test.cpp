@@ -22,6 +22,8 @@
 #include "platform/data/query.h"
 #include "platform/data/table_file.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/ribbon/ribbon.h"
+#include "platform/widgets/ribbon/ribbon_button.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/error_text.h"
@@ -133,9 +135,19 @@ protected:
         services.restart(login);
         plan().Edit();
         auto* window = UiDriver::windows<TAuditDataProjectPlanForm>().value(0);
-        if (window != nullptr)
+        if (window != nullptr) {
             ui.show(*window);
+            inTheRoomOfAMainWindow(*window);
+        }
         return window;
+    }
+
+    /// The room that a main window leaves its windows at 1366x768, between its ribbon and window tabs above, which
+    /// show the plan's commands, and its status bar below: 570 pixels. Alone the window shows its ribbon itself.
+    static void inTheRoomOfAMainWindow(TAuditDataProjectPlanForm& window)
+    {
+        window.resize(1366, 570 + window.findChild<Ribbon*>()->height());
+        UiDriver::settle();
     }
 
     /// "title|assignee|reviewer|start|status|completed by" of the engagement's plan tasks.
@@ -208,8 +220,7 @@ TEST_F(ProjectPlan, CreatedWithoutAParentGrantsAccessAndCompletesWithItsPapers)
     ui.screenshot(*window, "project_plan");
     // In the room that a main window leaves its windows at 1366x768 the tasks get the most, and the task's documents
     // still show below their bar, search and titles.
-    window->resize(1366, 545);
-    UiDriver::settle();
+    inTheRoomOfAMainWindow(*window);
     const GridGeometry& tasksShown = window->dgTasks.view().places();
     EXPECT_GE(tasksShown.bodyArea().height() / tasksShown.plainRowHeight(), 4) << tasksShown.bodyArea().height();
     ui.click(*window, "Documents");
@@ -503,9 +514,10 @@ TEST_F(ProjectPlan, OffersEditingATaskToWhoDoesItAndDeletingToTheManager)
     };
     const auto offered = [&](QWidget& window) {
         QStringList shown;
-        for (const QToolButton* button : window.findChildren<QToolButton*>())
-            if (button->isVisibleTo(&window) && planCommands.contains(button->text()))
-                shown << button->text();
+        // The plan's commands stand on its ribbon tab.
+        for (const RibbonButton* button : window.findChildren<RibbonButton*>())
+            if (button->isVisibleTo(&window) && planCommands.contains(button->accessibleName()))
+                shown << button->accessibleName();
         return shown;
     };
     for (const auto& c : cases) {

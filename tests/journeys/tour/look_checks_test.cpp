@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTime>
@@ -414,6 +415,43 @@ TEST(LookChecks, AListWithRowsButNoRoomToShowOneIsFound)
     const QStringList faults = lookFaults(window);
     ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
     EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dgItems\" shows none of its 3 rows"));
+}
+
+/// A plan's tasks above their details: the tasks scroll while the details' pane below, taller than theirs, stands
+/// mostly empty. Given the larger share, or all their rows in sight, the tasks look as they should.
+TEST(LookChecks, AListThatScrollsBesideALargerPaneOfItsSplitterIsFound)
+{
+    DataSet tasks;
+    tasks.createTable({Field{"TITLE", "Title", FieldType::String, 60}});
+    for (int task = 1; task <= 12; ++task)
+        tasks.load({{"TITLE", QString("Task %1").arg(task)}});
+    QWidget window;
+    window.setWindowTitle("Project plan");
+    auto* layout = new QVBoxLayout(&window);
+    auto* splitter = new QSplitter(Qt::Vertical);
+    auto* grid = new DataGrid("dgTasks");
+    grid->setDataSet(&tasks);
+    splitter->addWidget(grid);
+    splitter->addWidget(new QPlainTextEdit);
+    layout->addWidget(splitter);
+    showAt(window, {600, 500});
+    splitter->setSizes({150, 330});
+    QApplication::processEvents();
+    const QStringList faults = lookFaults(window);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"dgTasks\" shows 4 of its 12 rows"));
+
+    splitter->setSizes({330, 150});
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty());
+    // A short list keeps the smaller share.
+    while (tasks.rowCount() > 2) {
+        tasks.last();
+        tasks.remove();
+    }
+    splitter->setSizes({150, 330});
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty());
 }
 
 /// A start or an end reads to the minute, in a list or in an editor of its own; the same time shown with its seconds,

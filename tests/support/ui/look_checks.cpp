@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -816,6 +817,34 @@ QStringList lookFaults(QWidget& window)
             faults << describe(*widget, text) + QString(" is clipped: %1 of %2 pixels")
                                                     .arg(widget->width())
                                                     .arg(widget->minimumSizeHint().width());
+    }
+    // A splitter that gives a pane more room than the list above or below it, while the list scrolls for want of
+    // room, has the user scroll its rows past room that stands idle beside them.
+    for (const QSplitter* splitter : window.findChildren<QSplitter*>()) {
+        if (!splitter->isVisibleTo(&window) || splitter->orientation() != Qt::Vertical)
+            continue;
+        for (int i = 0; i < splitter->count(); ++i) {
+            const QWidget* pane = splitter->widget(i);
+            if (!pane->isVisibleTo(&window))
+                continue;
+            for (GridView* grid : pane->findChildren<GridView*>()) {
+                const GridGeometry& places = grid->places();
+                const int rows = grid->grid().model().rowCount();
+                if (!grid->isVisibleTo(&window) || places.plainRowHeight() <= 0 ||
+                    rows * places.plainRowHeight() <= places.bodyArea().height())
+                    continue;
+                for (int j = 0; j < splitter->count(); ++j) {
+                    const QWidget* other = splitter->widget(j);
+                    if (j != i && other->isVisibleTo(&window) && other->height() > pane->height())
+                        faults << describe(*grid, grid->grid().objectName()) +
+                                      QString(" shows %1 of its %2 rows in %3 pixels beside a pane of %4")
+                                          .arg(places.bodyArea().height() / places.plainRowHeight())
+                                          .arg(rows)
+                                          .arg(pane->height())
+                                          .arg(other->height());
+                }
+            }
+        }
     }
     // A window whose one button is Cancel lets the user change nothing, so there is nothing to cancel: it closes with
     // Close, as every window does that only shows. A progress window's Cancel stops its work.

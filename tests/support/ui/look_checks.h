@@ -25,7 +25,8 @@ QStringList commandFaults(const QAction& command);
 /// that marks two of its values by one picture or one by About's, a time of day shown to the second, and a label or
 /// button narrower than its text, an editor narrower than the least it asks for to show its value, and a text of a
 /// drawn picture such as a chart shortened to fit without showing whole as its tooltip, a list that has rows but no
-/// room to show one, a list whose columns end well short of its right edge, a list or text box kept by its own maximum
+/// room to show one, a list that scrolls for want of room beside a pane of its splitter given more than it, a list
+/// whose columns end well short of its right edge, a list or text box kept by its own maximum
 /// well below the room it is given, so that it floats in the middle of it, a cell of a tree that wraps its text in a
 /// row too low for it, a tab that may be chosen although its page is switched off, tabs stretched well past what
 /// their words ask, and in a dark palette a list, editor
