@@ -14,6 +14,7 @@
 #include "financials/statements/final_edit_form.h"
 #include "financials/statements/statement_form.h"
 #include "financials/trial_balance/subsets_form.h"
+#include "help_opened.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/archive/archive.h"
 #include "platform/grid/data_grid.h"
@@ -570,6 +571,10 @@ protected:
         const bool qtsOwn = kind.startsWith('Q') && !kPlainWindows.contains(kind);
         EXPECT_TRUE(helpContext(&window) != 0 || qtsOwn || kOfficeDialogs.contains(kind))
             << qPrintable(name + ": " + kind + " \"" + window.windowTitle() + "\" has no help");
+        // Once, in the light palette; the office's own dialogs show their editor's topic through their own button.
+        if (GetParam() == std::string_view("Default") && !kOfficeDialogs.contains(kind)) {
+            EXPECT_EQ(helpTopicFault(window, m_helpOpened), "") << qPrintable(name);
+        }
     }
 
     /// Tours the commands of each paper of the engagement window, or only of those with the codes given, and returns
@@ -689,6 +694,8 @@ private:
     /// The report types whose templates have been printed, and the template printing now.
     mutable QStringList m_printed;
     mutable QString m_printing;
+    /// The help topics that F1 has opened.
+    mutable std::set<int> m_helpOpened;
 };
 
 TEST_P(EngagementTour, EachLayoutAndItsCommands)

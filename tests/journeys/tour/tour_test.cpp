@@ -6,6 +6,7 @@
 #include "core/rights/acl.h"
 #include "core/rights/acl_dm.h"
 #include "engagement/lifecycle/user_audits_form.h"
+#include "help_opened.h"
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
 #include "platform/archive/archive.h"
@@ -309,6 +310,10 @@ protected:
             ASSERT_TRUE(context == 0 || m_helpPages.contains(QString("%1.html").arg(context)))
                 << "There is no help page for context " << context;
         }
+        // Once, in the light palette.
+        if (GetParam() == std::string_view("Default")) {
+            EXPECT_EQ(helpTopicFault(window, m_helpOpened), "") << qPrintable(name);
+        }
     }
 
     /// A window in a tab of the main window still leaves it whole on a small screen when the user opens the search
@@ -417,6 +422,8 @@ private:
     /// The report types whose templates have been printed, and the template printing now.
     mutable QStringList m_printed;
     mutable QString m_printing;
+    /// The help topics that F1 has opened.
+    mutable std::set<int> m_helpOpened;
     /// The dialogs and messages that have been shown.
     int m_shown = 0;
     std::set<QString> m_tried;
@@ -823,6 +830,7 @@ TEST_P(TourOnServer, EveryCommandOfferedToTheStaffOpensWithoutAnError)
     // The editors that a window she may only read opens for her, which offer her a Save.
     QStringList writable;
     QString opener;
+    std::set<int> helpOpened;
     app.ui.onOtherDialog([&](QWidget& dialog) {
         auto* message = qobject_cast<QMessageBox*>(&dialog);
         if (!message) {
@@ -875,10 +883,16 @@ TEST_P(TourOnServer, EveryCommandOfferedToTheStaffOpensWithoutAnError)
                             UiDriver::settle();
                         }
                     }
-                    // What she sees: a window in a tab of the main window with it.
+                    // What she sees: a window in a tab of the main window with it, looked at as the administrator's
+                    // tour looks, with its help.
                     UiDriver::settle();
                     UiDriver::screenshot(tabs.contains(window) ? static_cast<QWidget&>(main) : *window,
-                                         "tour_server_assistant_" + name);
+                                         QString("tour_server_%1_%2").arg(QString(c.name).toLower(), name));
+                    EXPECT_THAT(lookFaults(*window), testing::IsEmpty());
+                    if (dynamic_cast<TVelTemplateBaseForm*>(window)) {
+                        EXPECT_NE(helpContext(window), 1) << qPrintable(window->windowTitle()) << " has no help topic";
+                    }
+                    EXPECT_EQ(helpTopicFault(*window, helpOpened), "");
                     window->close();
                 }
             }
