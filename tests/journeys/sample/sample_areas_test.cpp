@@ -7,6 +7,7 @@
 #include "engagement/lifecycle/delete_audit_form.h"
 #include "engagement/plan/project_plan_form.h"
 #include "engagement/reports/errors/errors_report.h"
+#include "engagement/reports/register/audits_list_form.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
 #include "financials/lead_schedule/lead_schedule_form.h"
@@ -253,6 +254,28 @@ TEST_F(SampleAreas, TheFindingsRegisterHoldsThePointsForTheLetterToTheDirectors)
     EXPECT_EQ(GridDriver(window, "grDetails").rows({"ASCERT_CRITERION", "ASCERT_EFFECT"}),
               QStringList{"A change of standing data is approved by someone who cannot pay.|A payment could go to a "
                           "false account unseen."});
+}
+
+// The register opens on the current year and reads nothing until Refresh. Calder Mills' audit began in January 2026
+// and is under way: the year 2026 with its uncompleted audits lists it, with its team and its client.
+TEST_F(SampleAreas, TheAuditRegisterListsTheEngagementBegunInTheYearWithItsTeamAndClient)
+{
+    auto& window = app.open<TAuditReportAuditsListForm>("acAReportAuditsList");
+    EXPECT_EQ(window.mtFilter["FROM_DATE"].toDate(), QDate(QDate::currentDate().year(), 1, 1));
+    EXPECT_EQ(window.dgAudits.dataSet()->isOpen(), false);
+    EXPECT_FALSE(ui.isEnabled(window, "acPrint"));
+    ui.type(window, "FROM_DATE", "1 Jan 2026");
+    ui.type(window, "TO_DATE", "31 Dec 2026");
+    ui.trigger(window, "acRefresh");
+    EXPECT_EQ(GridDriver(window.dgAudits).rows({"AUDIT_SHIF"}), QStringList{}) << "it is not completed";
+    ui.check(window, "INCLUDE_NOT_COMPLETED");
+    ui.trigger(window, "acRefresh");
+    EXPECT_EQ(GridDriver(window.dgAudits).rows({"CONTRACTOR_NAME", "AUDIT_SHIF", "AUDIT_START_DATE", "AUDIT_PERIOD"}),
+              QStringList{"Calder Mills Ltd|CM-2025|12 Jan 2026|2025"});
+    EXPECT_THAT(GridDriver(window.dgTeam).rows({"EMPLOYEE_NAME"}),
+                testing::IsSupersetOf({"Margaret Harlow", "Daniel Okafor", "Priya Nair"}));
+    EXPECT_EQ(UiDriver::text(window, "CONTRACTOR_VATID"), "GB193847562") << "the client's page";
+    EXPECT_TRUE(ui.isEnabled(window, "acPrint"));
 }
 
 // The sales journal adds up to the turnover, and the assistant's monetary-unit sample over it holds an invoice for
