@@ -47,6 +47,7 @@ TAuditPlanningRiskHoursVersionsForm::TAuditPlanningRiskHoursVersionsForm()
       acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit",
                  {.hint = tr("Typing in the list changes the focused version"),
                   .run = [this] { dgMainGrid.setOption(&GridOptions::autoEdit, acAutoEdit.isChecked()); },
+                  .enabled = [this] { return !ReadOnly; },
                   .toggle = true})
 {
     CommitAtOnce();

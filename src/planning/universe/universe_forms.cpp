@@ -285,6 +285,8 @@ TAuditNomMasterDetailForm::TAuditNomMasterDetailForm(const QString& caption, con
                           for (DataGrid* grid : FGrids)
                               grid->setOption(&GridOptions::autoEdit, acAutoEdit.isChecked());
                       },
+                  // A list that the user may only read has nothing to start editing.
+                  .enabled = [this] { return !ReadOnly; },
                   .toggle = true})
 {
     CommitAtOnce();

@@ -809,8 +809,8 @@ struct TourOnServer : testing::TestWithParam<StaffCase>
 
 /// One of the staff of the sample firm on the firm's server, from the assistant, who may do least, to the
 /// administrator: each command that the main window offers, before and after the engagement is chosen, opens what it
-/// opens without an error, so that nothing is offered that the server then refuses; and an editor that a window the
-/// permission lets one only read opens offers no Save.
+/// opens without an error, so that nothing is offered that the server then refuses; and a window that the permission
+/// lets one only read offers no change of its records, nor does an editor that it opens offer a Save.
 TEST_P(TourOnServer, EveryCommandOfferedToTheStaffOpensWithoutAnError)
 {
     const StaffCase& c = GetParam();
@@ -872,6 +872,15 @@ TEST_P(TourOnServer, EveryCommandOfferedToTheStaffOpensWithoutAnError)
                     // What a window that her permission lets her only read opens, she may only read too.
                     if (auto* list = dynamic_cast<TTemplateSavingWindow*>(window);
                         list && !list->Permission.isEmpty() && !MayWrite(list->Permission)) {
+                        // Nor does the list itself offer her a change of its records, where it says it is read
+                        // only: a ledger is written as the engagement's trial balance lets her, whatever this says.
+                        for (const char* change : {"acAutoEdit", "acDSInsert", "acDSDelete", "acDSEdit"}) {
+                            if (auto* command = list->ReadOnly ? window->findChild<Action*>(change) : nullptr) {
+                                command->update();
+                                if (command->isVisible() && command->isEnabled())
+                                    writable << name + ": " + command->text();
+                            }
+                        }
                         for (Action* inside : window->findChildren<Action*>()) {
                             inside->update();
                             if (!inside->isVisible() || !inside->isEnabled() || inside->isCheckable() ||
@@ -913,7 +922,7 @@ TEST_P(TourOnServer, EveryCommandOfferedToTheStaffOpensWithoutAnError)
     }
     for (const QString& name : c.notOffered)
         EXPECT_THAT(firmWide + onTheEngagement, testing::Not(testing::Contains(name)));
-    EXPECT_THAT(writable, testing::IsEmpty()) << "offered a Save that the server refuses her";
+    EXPECT_THAT(writable, testing::IsEmpty()) << "offered a change that the server refuses her";
 }
 
 INSTANTIATE_TEST_SUITE_P(Staff, TourOnServer, testing::ValuesIn(kStaffCases),

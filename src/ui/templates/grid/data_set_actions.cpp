@@ -3,6 +3,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/widgets/messages.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace quenley {
@@ -80,6 +81,14 @@ ActionOptions AutoEditToggle(QWidget& window, bool on)
                     const bool edits = window.findChild<QAction*>("acAutoEdit")->isChecked();
                     for (DataGrid* grid : window.findChildren<DataGrid*>())
                         grid->setOption(&GridOptions::autoEdit, edits);
+                },
+            // Where no grid of the window takes a change, as in a list that the user may only read, there is
+            // nothing to start editing.
+            .enabled =
+                [&window] {
+                    return std::ranges::any_of(window.findChildren<DataGrid*>(), [](const DataGrid* grid) {
+                        return grid->allows(GridOperation::Update) || grid->allows(GridOperation::Insert);
+                    });
                 },
             .toggle = true,
             .on = on};

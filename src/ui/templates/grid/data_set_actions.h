@@ -38,7 +38,7 @@ private:
 };
 
 /// "Auto edit", an action named acAutoEdit of `window`, at first `on`: whether typing in its grids starts editing
-/// their records, or only F2 and the navigator do.
+/// their records, or only F2 and the navigator do. It is offered while one of them takes a change.
 ActionOptions AutoEditToggle(QWidget& window, bool on);
 
 } // namespace quenley
