@@ -6,6 +6,7 @@
 #include "platform/data/table_file.h"
 #include "platform/data/transaction.h"
 #include "platform/system/error.h"
+#include "platform/system/files.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -110,7 +111,7 @@ void WriteRawSection(Query& rows, const QString& fileName)
         if (!changedRows || rows[kChangedColumns].toString() != QLatin1String(","))
             writer.write(rows);
     writer.finish();
-    if (!file.commit())
+    if (!commitToDisk(file))
         throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
 }
 
@@ -266,7 +267,7 @@ void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStr
         writer.write(row);
     }
     writer.finish();
-    if (!file.commit())
+    if (!commitToDisk(file))
         throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
 }
 

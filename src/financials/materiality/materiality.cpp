@@ -12,6 +12,7 @@
 #include "platform/data/query.h"
 #include "platform/data/table_file.h"
 #include "platform/system/error.h"
+#include "platform/system/files.h"
 #include "platform/widgets/busy.h"
 #include "ui/templates/base/form_utils.h"
 
@@ -178,7 +179,7 @@ void WriteSection(Transaction& read, const Sql& sql, qint64 audit, const QString
                         .arg(fileName, file.errorString()));
     Query rows = read.query(sql, {{"AUDIT_ID", audit}});
     writeTableFile(rows, file);
-    if (!file.commit())
+    if (!commitToDisk(file))
         throw Error(QCoreApplication::translate("TAuditDataGlobalParamMateriality", "%1 cannot be written: %2")
                         .arg(fileName, file.errorString()));
 }

@@ -4,6 +4,7 @@
 #include "platform/data/table_file.h"
 #include "platform/data/transaction.h"
 #include "platform/system/error.h"
+#include "platform/system/files.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -85,7 +86,7 @@ void TLedgerRawFiles::ExportToRawFile(Transaction& read, const QString& base)
         throw Error(Tr("%1 cannot be written: %2").arg(base, file.errorString()));
     Query rows = read.query(kLogRows.variant(FLog), {{"AUDIT_ID", FAuditID}});
     writeTableFile(rows, file);
-    if (!file.commit())
+    if (!commitToDisk(file))
         throw Error(Tr("%1 cannot be written: %2").arg(base, file.errorString()));
 }
 

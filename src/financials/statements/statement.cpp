@@ -221,7 +221,7 @@ void TAuditReportDataStatement::SaveToAuditArchive(IAuditDataArchiveSettings& se
     if (settings.CreateHTMLFiles()) {
         const QString html = xml::Document::fromFile(xmlPath).transformToText(StyleSheet(items, FKind.StyleSheet));
         QSaveFile file(items + base + ".html");
-        if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !commitToDisk(file))
             throw Error(tr("%1 cannot be written: %2").arg(file.fileName(), file.errorString()));
         QFile::remove(xmlPath);
         settings.AddFile(FKind.ArchiveID, FKind.ArchiveCode, FKind.ArchiveCaption(), kind, base + ".html", "html", {});

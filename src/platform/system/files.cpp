@@ -90,6 +90,18 @@ void replaceUnsynced(const QString& target, const std::function<void(QIODevice&)
         throw writeFailure(target, QString::fromLocal8Bit(strerror(errno)));
 }
 
+/// Forces the folder of `path` to the disk, and with it a rename into it. The file has its name already: a folder
+/// that cannot be forced leaves it so, as it is until a crash.
+void syncFolderOf(const QString& path)
+{
+    const int folder =
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    ::fsync(folder);
+    ::close(folder);
+}
+
 QString shortened(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -168,6 +180,7 @@ void replaceOwnFile(const QString& path, const QByteArray& content)
     file.close();
     if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0)
         throw writeFailure(target, QString::fromLocal8Bit(strerror(errno)));
+    syncFolderOf(target);
 }
 
 void replaceFileWith(const QString& path, const std::function<QByteArray()>& make)
@@ -285,9 +298,17 @@ void openForWriting(QFileDevice& file)
         throwWriteError(file);
 }
 
-void commitFile(QSaveFile& file)
+bool commitToDisk(QSaveFile& file)
 {
     if (!file.flush() || !file.commit())
+        return false;
+    syncFolderOf(file.fileName());
+    return true;
+}
+
+void commitFile(QSaveFile& file)
+{
+    if (!commitToDisk(file))
         throwWriteError(file);
 }
 

@@ -86,6 +86,11 @@ bool isFileInUse(const QString& path);
 
 void openForReading(QFileDevice& file);
 void openForWriting(QFileDevice& file);
+/// Replaces the file's target with what was written, as QSaveFile::commit does, which forces the file to the disk
+/// before the rename; then forces the folder, so that the rename itself survives a crash: until the folder is on the
+/// disk, a crash may give the old file back, or leave neither name. False where the commit failed, the reason in the
+/// file's errorString(); commitFile throws it as a WriteError.
+bool commitToDisk(QSaveFile& file);
 void commitFile(QSaveFile& file);
 
 /// Writes all of `bytes` or throws.

@@ -1,5 +1,6 @@
 #include "services/map/tile_source.h"
 
+#include "platform/system/files.h"
 #include "util/procs/file_procs.h"
 
 #include <QCoreApplication>
@@ -186,7 +187,7 @@ void TTileSource::Store(const TTileKey& key, const QByteArray& data)
     }
     const qint64 replaced = QFileInfo(path).exists() ? QFileInfo(path).size() : 0;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !commitToDisk(file))
         return;
     FCacheBytes += data.size() - replaced;
     if (FCacheBytes > FCacheLimit)

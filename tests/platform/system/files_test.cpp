@@ -2,9 +2,12 @@
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "support/error_text.h"
+#include "support/traced_run.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <sys/file.h>
@@ -29,6 +32,61 @@ TEST(Files, AFailedReplacementLeavesTheOldContentAndNoOtherFile)
     EXPECT_EQ(errorOf([&] { replaceFile(path, failing); }), "disk full");
     EXPECT_EQ(readFile(path), "old");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.txt"});
+}
+
+// A file replaced through any of the shared ways is on the disk before it takes the name, and the folder after, so that
+// a crash at any moment leaves under the name the old file or the whole new one, and a replacement that has returned
+// stays. Renamed with the folder left unforced, a crash could give the old file back after the program had gone on,
+// or, for a file of its owner alone, leave neither.
+TEST(Files, AReplacedFileIsOnTheDiskBeforeItTakesTheNameAndTheNameBeforeTheReplacementReturns)
+{
+    const QStringList names{"replaced.txt", "own.txt", "committed.txt"};
+    if (!IsTracedRun()) {
+        const QTemporaryDir traces;
+        const QStringList calls = RunThisTestTraced(
+            {"-e", "trace=fsync,fdatasync,syncfs,rename,renameat,renameat2,linkat"}, traces.filePath("calls.trace"));
+        static const QRegularExpression renamed(R"re(^(?:rename(?:at2?)?|linkat)\(.*"([^"]+)"(?:, \w+)?\) = 0$)re");
+        const auto forced = [&](qsizetype line) {
+            return calls[line].startsWith("fsync(") || calls[line].startsWith("fdatasync(");
+        };
+        QStringList replaced;
+        qsizetype last = -1;
+        for (qsizetype at = 0; at < calls.size(); ++at) {
+            const QRegularExpressionMatch match = renamed.match(calls[at]);
+            if (!match.hasMatch() || !names.contains(QFileInfo(match.captured(1)).fileName()))
+                continue;
+            const QString target = match.captured(1), parent = QFileInfo(target).absolutePath();
+            bool fileBefore = false;
+            for (qsizetype before = last + 1; before < at; ++before)
+                fileBefore = fileBefore || (forced(before) && !calls[before].contains('<' + parent + '>'));
+            EXPECT_TRUE(fileBefore) << "the new file was not forced before it took the place of "
+                                    << target.toStdString();
+            EXPECT_TRUE(at + 1 < calls.size() && forced(at + 1) && calls[at + 1].contains('<' + parent + '>') &&
+                        calls[at + 1].endsWith("= 0"))
+                << "the folder was not forced after the rename over " << target.toStdString();
+            replaced << QFileInfo(target).fileName();
+            last = at;
+        }
+        replaced.sort();
+        EXPECT_EQ(replaced,
+                  (QStringList{"committed.txt", "committed.txt", "own.txt", "own.txt", "replaced.txt", "replaced.txt"}))
+            << calls.join(u'\n').toStdString();
+        return;
+    }
+
+    const QTemporaryDir folder;
+    // Each made and then replaced, so that a rename goes over a file that is there.
+    for (int run = 0; run < 2; ++run) {
+        const QByteArray content = "run " + QByteArray::number(run);
+        replaceFile(folder.filePath("replaced.txt"), content);
+        replaceOwnFile(folder.filePath("own.txt"), content);
+        QSaveFile committed(folder.filePath("committed.txt"));
+        openForWriting(committed);
+        writeAll(committed, content);
+        ASSERT_TRUE(commitToDisk(committed));
+        for (const QString& name : names)
+            EXPECT_EQ(readFile(folder.filePath(name)), content) << name.toStdString();
+    }
 }
 
 /// A folder that is forced to the disk as a whole keeps the contract of each replacement in it: a file is replaced

@@ -8,6 +8,7 @@
 #include "support/database/test_server.h"
 #include "support/file_size_limit.h"
 #include "support/tools_running.h"
+#include "support/traced_run.h"
 #include "support/ui/ui_driver.h"
 #include "util/databases/backup/backup_dialogs.h"
 #include "util/databases/backup/backup_tool.h"
@@ -131,29 +132,11 @@ struct Backup : ListFixture
         return QDir(QFileInfo(databaseFile).path()).entryList({"*.partial"}, QDir::Files);
     }
 
-    /// Runs the test that is running now once more, in a program of its own under strace with `options`, and returns
-    /// what strace saw of its main thread: one system call a line, each descriptor with the path it stands for.
+    /// Runs the test that is running now once more, under strace with `options` (RunThisTestTraced).
     QStringList runTraced(const QStringList& options) const
     {
-        // It is in the project's package list: a machine without it is not set up, and the test says so.
-        const QString strace = findProgram("strace");
-        if (strace.isEmpty()) {
-            ADD_FAILURE() << "needs strace (the package strace) to see the program's own system calls";
-            return {};
-        }
-        const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-        const QString trace = folder.filePath("calls.trace");
-        const ProcessResult run =
-            runProcess({strace,
-                        QStringList{"-y", "-s", "4096", "-o", trace} + options +
-                            QStringList{"--", QCoreApplication::applicationFilePath(),
-                                        QString("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())},
-                        {{kTraced, "1"}}});
-        EXPECT_TRUE(run.succeeded() && run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
-        return QString::fromUtf8(readFile(trace)).split(u'\n', Qt::SkipEmptyParts);
+        return RunThisTestTraced(options, folder.filePath("calls.trace"));
     }
-
-    static constexpr auto kTraced = "QUENLEY_TEST_TRACED";
 
     UiDriver ui;
 };
@@ -750,7 +733,7 @@ TEST_F(Backup, ARestoreInPlaceThroughAnAliasKeepsTheDatabaseUntilTheBackupHasRes
 // old one gone. Each must be on the disk, and its folder, before the rename, and the folder again after it.
 TEST_F(Backup, ANewBackupOrRestoredDatabaseTakesTheOldOnesPlaceOnlyOnceItIsOnTheDisk)
 {
-    if (!qEnvironmentVariableIsSet(kTraced)) {
+    if (!IsTracedRun()) {
         const QStringList calls = runTraced({"-e", "trace=fsync,fdatasync,syncfs,rename,renameat,renameat2"});
         static const QRegularExpression moved(R"re(^rename\("([^"]+\.partial)", "([^"]+)"\) = 0$)re");
         const auto forced = [&](qsizetype line, const QString& path) {
@@ -816,7 +799,7 @@ TEST_F(Backup, ANewBackupOrRestoredDatabaseTakesTheOldOnesPlaceOnlyOnceItIsOnThe
 // logs on while it waits: he gets into the new database, or the old one stays.
 TEST_F(Backup, AColleagueWhoLogsOnWhileTheRestoredDatabaseTakesItsPlaceSavesIntoTheNewOne)
 {
-    if (!qEnvironmentVariableIsSet(kTraced)) {
+    if (!IsTracedRun()) {
         runTraced(
             {"-e", "trace=rename,renameat,renameat2", "-e", "inject=rename,renameat,renameat2:delay_enter=1500000"});
         return;

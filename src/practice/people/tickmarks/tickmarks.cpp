@@ -5,6 +5,7 @@
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "platform/data/table_file.h"
+#include "platform/system/files.h"
 #include "platform/xml/xml.h"
 #include "practice/people/tickmarks/tickmarks_form.h"
 #include "ui/templates/base/form_utils.h"
@@ -122,7 +123,7 @@ void TNomTickmarks::ExportToRawFile(const QString& fileName)
     Query tickmarks = read.query(kTickmarks);
     writeTableFile(tickmarks, file);
     read.commit();
-    if (!file.commit())
+    if (!commitToDisk(file))
         throw Error(
             QCoreApplication::translate("TNomTickmarks", "Cannot write %1: %2").arg(fileName, file.errorString()));
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quenley::test {
+
+/// Runs the test that is running now once more, in a program of its own under strace with `options`, and returns
+/// what strace saw of it: one system call a line, each descriptor with the path it stands for. strace writes to the
+/// file `trace`. The run sees IsTracedRun(); the test fails where strace is missing or the run does.
+QStringList RunThisTestTraced(const QStringList& options, const QString& trace);
+
+/// Whether this program is the run of a test that RunThisTestTraced started.
+bool IsTracedRun();
+
+} // namespace quenley::test
