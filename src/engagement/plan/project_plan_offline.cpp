@@ -162,12 +162,14 @@ void Apply(Transaction& write, const SqlText& apply, const QString& fileName, qi
            std::initializer_list<const char*> columns = {"TASK_ID"})
 {
     Query statement(write, apply);
-    for (Record row : ReadRawSection(fileName)) {
-        for (const char* column : columns)
-            if (!row[column].isNull())
-                row.set(column, PairedID(write, row[column].toInt64(), kTaskPairs));
-        statement.execute(row.set("AUDIT_ID", audit));
-    }
+    NamingDamageOf(fileName, [&] {
+        for (Record row : ReadRawSection(fileName)) {
+            for (const char* column : columns)
+                if (!row[column].isNull())
+                    row.set(column, PairedID(write, row[column].toInt64(), kTaskPairs));
+            statement.execute(row.set("AUDIT_ID", audit));
+        }
+    });
 }
 
 /// A row of the plan without a key of its own (`table`: a task's row in the plan, its link to a section or a paper),
@@ -198,13 +200,15 @@ void ApplyNewLinks(Transaction& write, const SqlText& apply, const QString& file
 {
     const TRowWithoutKey link = LinkOf(table);
     Query statement(write, apply);
-    for (Record row : ReadRawSection(fileName)) {
-        if (NamesRowLeftOnCopy(write, row, link.Counted))
-            continue;
-        if (!row["TASK_ID"].isNull())
-            row.set("TASK_ID", PairedID(write, row["TASK_ID"].toInt64(), kTaskPairs));
-        ApplyReturnedRow(write, link, statement, row.set("AUDIT_ID", audit));
-    }
+    NamingDamageOf(fileName, [&] {
+        for (Record row : ReadRawSection(fileName)) {
+            if (NamesRowLeftOnCopy(write, row, link.Counted))
+                continue;
+            if (!row["TASK_ID"].isNull())
+                row.set("TASK_ID", PairedID(write, row["TASK_ID"].toInt64(), kTaskPairs));
+            ApplyReturnedRow(write, link, statement, row.set("AUDIT_ID", audit));
+        }
+    });
 }
 
 /// The same for changed rows, which the view writes under `view`: one that the server no longer has is counted there
@@ -212,12 +216,14 @@ void ApplyNewLinks(Transaction& write, const SqlText& apply, const QString& file
 void ApplyChanges(Transaction& write, const SqlText& apply, const QString& fileName, qint64 audit, const char* view,
                   std::initializer_list<const char*> columns, const TReturnedRowName& name)
 {
-    for (Record row : ReadRawSection(fileName)) {
-        for (const char* column : columns)
-            if (!row[column].isNull())
-                row.set(column, PairedID(write, row[column].toInt64(), kTaskPairs));
-        UpdateReturnedRow(write, apply, row.set("AUDIT_ID", audit), view, name);
-    }
+    NamingDamageOf(fileName, [&] {
+        for (Record row : ReadRawSection(fileName)) {
+            for (const char* column : columns)
+                if (!row[column].isNull())
+                    row.set(column, PairedID(write, row[column].toInt64(), kTaskPairs));
+            UpdateReturnedRow(write, apply, row.set("AUDIT_ID", audit), view, name);
+        }
+    });
 }
 
 /// The deletions of a section, on the server's keys: a task that the copy made is the one an earlier return brought,
@@ -227,10 +233,12 @@ std::set<qint64> ApplyDeletions(Transaction& write, const SqlText& apply, const 
 {
     Query statement(write, apply);
     std::set<qint64> deleted;
-    for (Record row : ReadDeletedKeysSection(write, fileName, {{"TASK_ID", kTaskPairs, true}})) {
-        DeleteReturnedRow(statement, row.set("AUDIT_ID", audit), kTasksView, kTaskPairs, {"TASK_ID"});
-        deleted.insert(row["TASK_ID"].toInt64());
-    }
+    NamingDamageOf(fileName, [&] {
+        for (Record row : ReadDeletedKeysSection(write, fileName, {{"TASK_ID", kTaskPairs, true}})) {
+            DeleteReturnedRow(statement, row.set("AUDIT_ID", audit), kTasksView, kTaskPairs, {"TASK_ID"});
+            deleted.insert(row["TASK_ID"].toInt64());
+        }
+    });
     return deleted;
 }
 
@@ -243,9 +251,11 @@ void ApplyDeletedLinks(Transaction& write, const SqlText& apply, const QString& 
 {
     Query statement(write, apply);
     const TRowWithoutKey link = LinkOf(table);
-    for (const Record& row : ReadDeletedRowsSection(write, fileName, {{"TASK_ID", kTaskPairs}}, link, audit))
-        if (!deletedTasks.contains(row["TASK_ID"].toInt64()))
-            DeleteReturnedRow(statement, row, link);
+    NamingDamageOf(fileName, [&] {
+        for (const Record& row : ReadDeletedRowsSection(write, fileName, {{"TASK_ID", kTaskPairs}}, link, audit))
+            if (!deletedTasks.contains(row["TASK_ID"].toInt64()))
+                DeleteReturnedRow(statement, row, link);
+    });
 }
 
 } // namespace
@@ -275,21 +285,23 @@ void TAuditDataProjectPlan::ImportOfflineDataFromRawFileNew(Transaction& write, 
     std::vector<std::pair<qint64, qint64>> parents;
     {
         Query insert(write, kInsertTask);
-        for (Record row : ReadRawSection(SectionOf(base, kTasks, "-i"))) {
-            // One that an earlier return brought is changed under its key, and stays deleted where a colleague
-            // deleted it meanwhile.
-            const TNewReturnedRow task =
-                ApplyNewReturnedRow(write, insert, kChangeReturnedTask, row, "TASK_ID", kTaskPairs, audit, kTasksView);
-            if (!task.Written)
-                continue;
-            // One that an earlier return brought keeps the server's parent unless the copy moved it since.
-            const Value* changed = row.find(QString::fromLatin1(kChangedColumns));
-            if (task.Key.Known && changed && !changed->isNull() &&
-                !changed->toString().contains(QLatin1String(",PARENT_TASK_ID,")))
-                continue;
-            if (!row["PARENT_TASK_ID"].isNull())
-                parents.emplace_back(task.Key.ID, row["PARENT_TASK_ID"].toInt64());
-        }
+        NamingDamageOf(SectionOf(base, kTasks, "-i"), [&] {
+            for (Record row : ReadRawSection(SectionOf(base, kTasks, "-i"))) {
+                // One that an earlier return brought is changed under its key, and stays deleted where a colleague
+                // deleted it meanwhile.
+                const TNewReturnedRow task = ApplyNewReturnedRow(write, insert, kChangeReturnedTask, row, "TASK_ID",
+                                                                 kTaskPairs, audit, kTasksView);
+                if (!task.Written)
+                    continue;
+                // One that an earlier return brought keeps the server's parent unless the copy moved it since.
+                const Value* changed = row.find(QString::fromLatin1(kChangedColumns));
+                if (task.Key.Known && changed && !changed->isNull() &&
+                    !changed->toString().contains(QLatin1String(",PARENT_TASK_ID,")))
+                    continue;
+                if (!row["PARENT_TASK_ID"].isNull())
+                    parents.emplace_back(task.Key.ID, row["PARENT_TASK_ID"].toInt64());
+            }
+        });
     }
     ApplyNewLinks(write, kInsertPlanTask, SectionOf(base, kPlanTasks, "-i"), audit, kPlanTasks);
     {

@@ -146,14 +146,16 @@ void ImportOfflineMateriality(Transaction& write, qint64 auditID, const QString&
     for (const TOfflineSection& section : kOfflineSections) {
         Query insert(write, section.Insert);
         const TRowWithoutKey kind = ReturnedRowOf(section);
-        for (Record row : ReadRawSection(base + section.Suffix + (made ? "-i" : "-u"))) {
-            row.set("AUDIT_ID", auditID);
-            if (!made)
-                UpdateReturnedRow(write, section.Update, row, section.View,
-                                  {section.Table, QStringList{"AUDIT_ID"} + section.Key});
-            else
-                ApplyReturnedRow(write, kind, insert, row);
-        }
+        NamingDamageOf(base + section.Suffix + (made ? "-i" : "-u"), [&] {
+            for (Record row : ReadRawSection(base + section.Suffix + (made ? "-i" : "-u"))) {
+                row.set("AUDIT_ID", auditID);
+                if (!made)
+                    UpdateReturnedRow(write, section.Update, row, section.View,
+                                      {section.Table, QStringList{"AUDIT_ID"} + section.Key});
+                else
+                    ApplyReturnedRow(write, kind, insert, row);
+            }
+        });
     }
 }
 
@@ -166,8 +168,10 @@ void ImportDeletedOfflineMateriality(Transaction& write, qint64 auditID, const Q
     for (const TOfflineSection& section : kOfflineSections) {
         Query remove(write, section.Delete);
         const TRowWithoutKey kind = ReturnedRowOf(section);
-        for (const Record& row : ReadDeletedRowsSection(write, base + section.Suffix + "-d", {}, kind, auditID))
-            DeleteReturnedRow(remove, row, kind);
+        NamingDamageOf(base + section.Suffix + "-d", [&] {
+            for (const Record& row : ReadDeletedRowsSection(write, base + section.Suffix + "-d", {}, kind, auditID))
+                DeleteReturnedRow(remove, row, kind);
+        });
     }
 }
 

@@ -160,10 +160,14 @@ void TSamplesRawFiles::ExportToRawFile(Transaction& read, const QString& base)
 void TSamplesRawFiles::ImportFromRawFile(Transaction& write, const QString& base)
 {
     // Into a fresh copy of the engagement: the keys stay as they are.
-    for (const Record& row : ReadRawSection(base))
-        write.execute(kInsertSample, row);
-    for (const Record& row : ReadRawSection(base + "-recs"))
-        write.execute(kInsertRecord, row);
+    NamingDamageOf(base, [&] {
+        for (const Record& row : ReadRawSection(base))
+            write.execute(kInsertSample, row);
+    });
+    NamingDamageOf(base + "-recs", [&] {
+        for (const Record& row : ReadRawSection(base + "-recs"))
+            write.execute(kInsertRecord, row);
+    });
 }
 
 void TSamplesRawFiles::ExportOfflineDataToRawFile(Transaction& read, const QString& base)
@@ -195,38 +199,46 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileNew(Transaction& write, const
         return;
     // A sample that an earlier return of the copy brought is changed under the key it got then.
     // One that a colleague deleted on the server meanwhile stays deleted.
-    for (Record row : ReadRawSection(base + "-i")) {
-        const TReturnedRowKey key = ServerKeyOfNewRow(write, row["SAMPLE_ID"].toInt64(), kSamplePairs);
-        FNewSamples[row["SAMPLE_ID"].toInt64()] = key.ID;
-        row.set("SAMPLE_ID", key.ID).set("AUDIT_ID", FAuditID);
-        if (key.Known)
-            UpdateReturnedRow(write, kUpdateSample, row, kSamplesView, {kSamplePairs, {"SAMPLE_ID"}});
-        else
-            write.execute(kInsertSample, row);
-    }
+    NamingDamageOf(base + "-i", [&] {
+        for (Record row : ReadRawSection(base + "-i")) {
+            const TReturnedRowKey key = ServerKeyOfNewRow(write, row["SAMPLE_ID"].toInt64(), kSamplePairs);
+            FNewSamples[row["SAMPLE_ID"].toInt64()] = key.ID;
+            row.set("SAMPLE_ID", key.ID).set("AUDIT_ID", FAuditID);
+            if (key.Known)
+                UpdateReturnedRow(write, kUpdateSample, row, kSamplesView, {kSamplePairs, {"SAMPLE_ID"}});
+            else
+                write.execute(kInsertSample, row);
+        }
+    });
     // A sample's mark is named by its sample and record: one that an earlier return brought stays deleted where a
     // colleague deleted it meanwhile. One of a ledger row that the copy made is not applied.
     Query insert(write, kInsertRecord);
-    for (Record row : ReadRawSection(base + "-recs-i")) {
-        if (NamesRowLeftOnCopy(write, row, kMark.Counted))
-            continue;
-        row.set("SAMPLE_ID", SampleID(row["SAMPLE_ID"].toInt64())).set("AUDIT_ID", FAuditID);
-        ApplyReturnedRow(write, kMark, insert, row);
-    }
+    NamingDamageOf(base + "-recs-i", [&] {
+        for (Record row : ReadRawSection(base + "-recs-i")) {
+            if (NamesRowLeftOnCopy(write, row, kMark.Counted))
+                continue;
+            row.set("SAMPLE_ID", SampleID(row["SAMPLE_ID"].toInt64())).set("AUDIT_ID", FAuditID);
+            ApplyReturnedRow(write, kMark, insert, row);
+        }
+    });
 }
 
 void TSamplesRawFiles::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
 {
     // One that a colleague deleted on the server meanwhile is not made again.
-    for (Record row : ReadRawSection(base + "-u")) {
-        row.set("AUDIT_ID", FAuditID);
-        UpdateReturnedRow(write, kUpdateSample, row, kSamplesView, {kSamplePairs, {"SAMPLE_ID"}});
-    }
-    for (Record row : ReadRawSection(base + "-recs-u")) {
-        row.set("AUDIT_ID", FAuditID);
-        UpdateReturnedRow(write, kUpdateRecord, row, "VIEW_USER_AD_SAMPLES_RECS_S",
-                          {"AD_SAMPLES_RECORDS", {"SAMPLE_ID", "TABLE_NAME", "RECORD_ID"}});
-    }
+    NamingDamageOf(base + "-u", [&] {
+        for (Record row : ReadRawSection(base + "-u")) {
+            row.set("AUDIT_ID", FAuditID);
+            UpdateReturnedRow(write, kUpdateSample, row, kSamplesView, {kSamplePairs, {"SAMPLE_ID"}});
+        }
+    });
+    NamingDamageOf(base + "-recs-u", [&] {
+        for (Record row : ReadRawSection(base + "-recs-u")) {
+            row.set("AUDIT_ID", FAuditID);
+            UpdateReturnedRow(write, kUpdateRecord, row, "VIEW_USER_AD_SAMPLES_RECS_S",
+                              {"AD_SAMPLES_RECORDS", {"SAMPLE_ID", "TABLE_NAME", "RECORD_ID"}});
+        }
+    });
 }
 
 void TSamplesRawFiles::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
@@ -236,18 +248,22 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileDeleted(Transaction& write, c
     std::set<qint64> deleted;
     {
         Query remove(write, kDeleteSample);
-        for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"SAMPLE_ID", kSamplePairs, true}})) {
-            DeleteReturnedRow(remove, row.set("AUDIT_ID", FAuditID), kSamplesView, kSamplePairs, {"SAMPLE_ID"});
-            deleted.insert(row["SAMPLE_ID"].toInt64());
-        }
+        NamingDamageOf(base + "-d", [&] {
+            for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"SAMPLE_ID", kSamplePairs, true}})) {
+                DeleteReturnedRow(remove, row.set("AUDIT_ID", FAuditID), kSamplesView, kSamplePairs, {"SAMPLE_ID"});
+                deleted.insert(row["SAMPLE_ID"].toInt64());
+            }
+        });
     }
     // A mark that the copy made and deleted again never reached the server, whose mark of the same sample and record
     // is a colleague's: it goes only where an earlier return brought it.
     Query remove(write, kDeleteRecord);
-    for (const Record& row :
-         ReadDeletedRowsSection(write, base + "-recs-d", {{"SAMPLE_ID", kSamplePairs}}, kMark, FAuditID))
-        if (!deleted.contains(row["SAMPLE_ID"].toInt64()))
-            DeleteReturnedRow(remove, row, kMark);
+    NamingDamageOf(base + "-recs-d", [&] {
+        for (const Record& row :
+             ReadDeletedRowsSection(write, base + "-recs-d", {{"SAMPLE_ID", kSamplePairs}}, kMark, FAuditID))
+            if (!deleted.contains(row["SAMPLE_ID"].toInt64()))
+                DeleteReturnedRow(remove, row, kMark);
+    });
 }
 
 } // namespace quenley

@@ -290,9 +290,11 @@ void TAuditReportDataStatement::ImportOfflineDataFromRawFileNew(Transaction& wri
     // the copy's key the server may have a colleague's line.
     const TRowWithoutKey kind = ReturnedRow();
     Query apply(write, kApplyRawRow.variant(FKind.Variant));
-    for (Record row : ReadRawSection(base + "-i"))
-        if (!NamesRowLeftOnCopy(write, row, kind.Counted))
-            ApplyReturnedRow(write, kind, apply, row.set("AUDIT_ID", FEngagement.AuditID()));
+    NamingDamageOf(base + "-i", [&] {
+        for (Record row : ReadRawSection(base + "-i"))
+            if (!NamesRowLeftOnCopy(write, row, kind.Counted))
+                ApplyReturnedRow(write, kind, apply, row.set("AUDIT_ID", FEngagement.AuditID()));
+    });
 }
 
 void TAuditReportDataStatement::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
@@ -301,9 +303,11 @@ void TAuditReportDataStatement::ImportOfflineDataFromRawFileUpdated(Transaction&
     // no longer read the engagement, is not made again but counted, as one that his view skips is.
     const SqlText update = kUpdateRawRow.variant(FKind.Variant);
     const TRowWithoutKey kind = ReturnedRow();
-    for (Record row : ReadRawSection(base + "-u"))
-        UpdateReturnedRow(write, update, row.set("AUDIT_ID", FEngagement.AuditID()), kind.Counted,
-                          {QString::fromLatin1(kind.Object), kind.Key});
+    NamingDamageOf(base + "-u", [&] {
+        for (Record row : ReadRawSection(base + "-u"))
+            UpdateReturnedRow(write, update, row.set("AUDIT_ID", FEngagement.AuditID()), kind.Counted,
+                              {QString::fromLatin1(kind.Object), kind.Key});
+    });
 }
 
 void TAuditReportDataStatement::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
@@ -313,8 +317,10 @@ void TAuditReportDataStatement::ImportOfflineDataFromRawFileDeleted(Transaction&
     // One that the server no longer shows the member is counted.
     Query remove(write, kDeleteRawRow.variant(FKind.Variant));
     const TRowWithoutKey kind = ReturnedRow();
-    for (const Record& row : ReadDeletedRowsSection(write, base + "-d", {}, kind, FEngagement.AuditID()))
-        DeleteReturnedRow(remove, row, kind);
+    NamingDamageOf(base + "-d", [&] {
+        for (const Record& row : ReadDeletedRowsSection(write, base + "-d", {}, kind, FEngagement.AuditID()))
+            DeleteReturnedRow(remove, row, kind);
+    });
 }
 
 } // namespace quenley

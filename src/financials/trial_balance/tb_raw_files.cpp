@@ -189,8 +189,10 @@ void TTrialBalanceRawFiles::ExportVersion(Transaction& read, TTrialBalanceReport
 
 void TTrialBalanceRawFiles::ImportVersion(Transaction& write, TTrialBalanceReport version, const QString& fileName)
 {
-    for (const Record& row : ReadRawSection(fileName))
-        write.execute(kInsertVersionRow.variant(version), row);
+    NamingDamageOf(fileName, [&] {
+        for (const Record& row : ReadRawSection(fileName))
+            write.execute(kInsertVersionRow.variant(version), row);
+    });
 }
 
 void TTrialBalanceRawFiles::ExportChanges(Transaction& read, TTrialBalanceSection section, qint64 auditID,
@@ -249,38 +251,42 @@ void TTrialBalanceReturn::Apply()
 void TTrialBalanceReturn::NewGroups()
 {
     // Parents were made before their children, so their keys come first.
-    for (Record row : ReadRawSection(File(TTrialBalanceSection::Groups, "-i"))) {
-        const qint64 offline = row["ITEM_ID"].toInt64();
-        // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted it
-        // meanwhile.
-        const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, offline, kGroupPairs);
-        FGroups[offline] = key.ID;
-        row.set("ITEM_ID", key.ID).set("AUDIT_ID", FAuditID);
-        if (!row["PARENT_ID"].isNull())
-            row.set("PARENT_ID", Group(row["PARENT_ID"].toInt64()));
-        if (key.Known)
-            UpdateReturnedRow(FTransaction, kUpdateGroup, row, kGroupsView, kGroupName);
-        else
-            FTransaction.execute(kInsertGroup, row);
-    }
+    NamingDamageOf(File(TTrialBalanceSection::Groups, "-i"), [&] {
+        for (Record row : ReadRawSection(File(TTrialBalanceSection::Groups, "-i"))) {
+            const qint64 offline = row["ITEM_ID"].toInt64();
+            // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted
+            // it meanwhile.
+            const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, offline, kGroupPairs);
+            FGroups[offline] = key.ID;
+            row.set("ITEM_ID", key.ID).set("AUDIT_ID", FAuditID);
+            if (!row["PARENT_ID"].isNull())
+                row.set("PARENT_ID", Group(row["PARENT_ID"].toInt64()));
+            if (key.Known)
+                UpdateReturnedRow(FTransaction, kUpdateGroup, row, kGroupsView, kGroupName);
+            else
+                FTransaction.execute(kInsertGroup, row);
+        }
+    });
 }
 
 void TTrialBalanceReturn::NewAccounts()
 {
-    for (Record row : ReadRawSection(File(TTrialBalanceSection::ChartOfAccounts, "-i"))) {
-        // The adjusting entries and the lead schedules' cells of the return name the account by its copy's key; one
-        // that an earlier return brought is changed under its key.
-        const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, row["ACCOUNT_ID"].toInt64(), kAccountPairs);
-        FAccounts[row["ACCOUNT_ID"].toInt64()] = key.ID;
-        row.set("ACCOUNT_ID", key.ID).set("AUDIT_ID", FAuditID);
-        // One on a line that the copy made is left out, and so, under the key it was given, are its rows.
-        if (NamesRowLeftOnCopy(FTransaction, row, kAccountsView))
-            continue;
-        if (key.Known)
-            UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView, kAccountName);
-        else
-            FTransaction.execute(kInsertAccount, row);
-    }
+    NamingDamageOf(File(TTrialBalanceSection::ChartOfAccounts, "-i"), [&] {
+        for (Record row : ReadRawSection(File(TTrialBalanceSection::ChartOfAccounts, "-i"))) {
+            // The adjusting entries and the lead schedules' cells of the return name the account by its copy's key; one
+            // that an earlier return brought is changed under its key.
+            const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, row["ACCOUNT_ID"].toInt64(), kAccountPairs);
+            FAccounts[row["ACCOUNT_ID"].toInt64()] = key.ID;
+            row.set("ACCOUNT_ID", key.ID).set("AUDIT_ID", FAuditID);
+            // One on a line that the copy made is left out, and so, under the key it was given, are its rows.
+            if (NamesRowLeftOnCopy(FTransaction, row, kAccountsView))
+                continue;
+            if (key.Known)
+                UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView, kAccountName);
+            else
+                FTransaction.execute(kInsertAccount, row);
+        }
+    });
 }
 
 void TTrialBalanceReturn::NewRows(TTrialBalanceSection section)
@@ -288,43 +294,47 @@ void TTrialBalanceReturn::NewRows(TTrialBalanceSection section)
     // One that an earlier return brought stays deleted where a colleague deleted it meanwhile.
     const TRowWithoutKey kind = VersionRow(section);
     Query insert(FTransaction, kInsertVersionRow.variant(VersionOf(section)));
-    for (Record row : ReadRawSection(File(section, "-i"))) {
-        row.set("ACCOUNT_ID", Account(row["ACCOUNT_ID"].toInt64()))
-            .set("REPORT_ID", Group(row["REPORT_ID"].toInt64()))
-            .set("AUDIT_ID", FAuditID);
-        // A row whose account or group the engagement does not have, as one not taken from the chart above or one
-        // that a colleague deleted meanwhile, is skipped by the server and counted.
-        ApplyReturnedRow(FTransaction, kind, insert, row);
-    }
+    NamingDamageOf(File(section, "-i"), [&] {
+        for (Record row : ReadRawSection(File(section, "-i"))) {
+            row.set("ACCOUNT_ID", Account(row["ACCOUNT_ID"].toInt64()))
+                .set("REPORT_ID", Group(row["REPORT_ID"].toInt64()))
+                .set("AUDIT_ID", FAuditID);
+            // A row whose account or group the engagement does not have, as one not taken from the chart above or one
+            // that a colleague deleted meanwhile, is skipped by the server and counted.
+            ApplyReturnedRow(FTransaction, kind, insert, row);
+        }
+    });
 }
 
 void TTrialBalanceReturn::Changed(TTrialBalanceSection section)
 {
-    for (Record row : ReadRawSection(File(section, "-u"))) {
-        row.set("AUDIT_ID", FAuditID);
-        // An older copy's file names no changed columns: its rows are written whole.
-        if (!row.find(QString::fromLatin1(kChangedColumns)))
-            row.set(kChangedColumns, Value());
-        // One that a colleague deleted on the server meanwhile is not made again.
-        switch (section) {
-        case TTrialBalanceSection::ChartOfAccounts:
-            if (!NamesRowLeftOnCopy(FTransaction, row, kAccountsView))
-                UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView, kAccountName);
-            break;
-        case TTrialBalanceSection::Groups:
-            if (!row["PARENT_ID"].isNull())
-                row.set("PARENT_ID", Group(row["PARENT_ID"].toInt64()));
-            UpdateReturnedRow(FTransaction, kUpdateGroup, row, kGroupsView, kGroupName);
-            break;
-        default:
-            if (const TRowWithoutKey kind = VersionRow(section);
-                UpdateReturnedRow(FTransaction, kUpdateVersionRow.variant(VersionOf(section)), row,
-                                  kVersionViews[VersionOf(section)][0].second,
-                                  {QString::fromLatin1(kind.Object), kind.Key}) &&
-                section == TTrialBalanceSection::Initial)
-                FTransaction.execute(kUpdateInitialNotes, row);
+    NamingDamageOf(File(section, "-u"), [&] {
+        for (Record row : ReadRawSection(File(section, "-u"))) {
+            row.set("AUDIT_ID", FAuditID);
+            // An older copy's file names no changed columns: its rows are written whole.
+            if (!row.find(QString::fromLatin1(kChangedColumns)))
+                row.set(kChangedColumns, Value());
+            // One that a colleague deleted on the server meanwhile is not made again.
+            switch (section) {
+            case TTrialBalanceSection::ChartOfAccounts:
+                if (!NamesRowLeftOnCopy(FTransaction, row, kAccountsView))
+                    UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView, kAccountName);
+                break;
+            case TTrialBalanceSection::Groups:
+                if (!row["PARENT_ID"].isNull())
+                    row.set("PARENT_ID", Group(row["PARENT_ID"].toInt64()));
+                UpdateReturnedRow(FTransaction, kUpdateGroup, row, kGroupsView, kGroupName);
+                break;
+            default:
+                if (const TRowWithoutKey kind = VersionRow(section);
+                    UpdateReturnedRow(FTransaction, kUpdateVersionRow.variant(VersionOf(section)), row,
+                                      kVersionViews[VersionOf(section)][0].second,
+                                      {QString::fromLatin1(kind.Object), kind.Key}) &&
+                    section == TTrialBalanceSection::Initial)
+                    FTransaction.execute(kUpdateInitialNotes, row);
+            }
         }
-    }
+    });
 }
 
 void TTrialBalanceReturn::Deleted(TTrialBalanceSection section)
@@ -333,36 +343,39 @@ void TTrialBalanceReturn::Deleted(TTrialBalanceSection section)
     // its account and group. One that the copy made and deleted again between two returns never reached the server,
     // whose row under the same keys is a colleague's.
     const QString file = File(section, "-d");
-    const std::vector<Record> rows =
-        section == TTrialBalanceSection::ChartOfAccounts
-            ? ReadDeletedKeysSection(FTransaction, file, {{"ACCOUNT_ID", kAccountPairs, true}})
-        : section == TTrialBalanceSection::Groups
-            ? ReadDeletedKeysSection(FTransaction, file, {{"ITEM_ID", kGroupPairs, true}})
-            : ReadDeletedRowsSection(FTransaction, file, {{"ACCOUNT_ID", kAccountPairs}, {"REPORT_ID", kGroupPairs}},
-                                     VersionRow(section), FAuditID);
-    // One that the server no longer shows the member is counted, but for a row of a version whose account or group
-    // is gone, which took it along.
-    const bool isAccount = section == TTrialBalanceSection::ChartOfAccounts;
-    const bool isGroup = section == TTrialBalanceSection::Groups;
-    Query remove(FTransaction, isAccount ? SqlText{kDeleteAccount}
-                               : isGroup ? SqlText{kDeleteGroup}
-                                         : kDeleteVersionRow.variant(VersionOf(section)));
-    const QString counted = isAccount ? kAccountsView
-                            : isGroup ? kGroupsView
-                                      : kVersionViews[VersionOf(section)][0].second;
-    for (Record row : rows) {
-        row.set("AUDIT_ID", FAuditID);
-        if (!isAccount && !isGroup &&
-            (FTransaction.scalar(kAccountPresent, row).toInt64() == 0 ||
-             FTransaction.scalar(kGroupPresent, row).toInt64() == 0)) {
-            remove.execute(row);
-            continue;
+    NamingDamageOf(file, [&] {
+        const std::vector<Record> rows =
+            section == TTrialBalanceSection::ChartOfAccounts
+                ? ReadDeletedKeysSection(FTransaction, file, {{"ACCOUNT_ID", kAccountPairs, true}})
+            : section == TTrialBalanceSection::Groups
+                ? ReadDeletedKeysSection(FTransaction, file, {{"ITEM_ID", kGroupPairs, true}})
+                : ReadDeletedRowsSection(FTransaction, file,
+                                         {{"ACCOUNT_ID", kAccountPairs}, {"REPORT_ID", kGroupPairs}},
+                                         VersionRow(section), FAuditID);
+        // One that the server no longer shows the member is counted, but for a row of a version whose account or group
+        // is gone, which took it along.
+        const bool isAccount = section == TTrialBalanceSection::ChartOfAccounts;
+        const bool isGroup = section == TTrialBalanceSection::Groups;
+        Query remove(FTransaction, isAccount ? SqlText{kDeleteAccount}
+                                   : isGroup ? SqlText{kDeleteGroup}
+                                             : kDeleteVersionRow.variant(VersionOf(section)));
+        const QString counted = isAccount ? kAccountsView
+                                : isGroup ? kGroupsView
+                                          : kVersionViews[VersionOf(section)][0].second;
+        for (Record row : rows) {
+            row.set("AUDIT_ID", FAuditID);
+            if (!isAccount && !isGroup &&
+                (FTransaction.scalar(kAccountPresent, row).toInt64() == 0 ||
+                 FTransaction.scalar(kGroupPresent, row).toInt64() == 0)) {
+                remove.execute(row);
+                continue;
+            }
+            DeleteReturnedRow(remove, row, counted, QString::fromUtf8(kTables[int(section)][1].second),
+                              isAccount ? QStringList{"ACCOUNT_ID"}
+                              : isGroup ? QStringList{"ITEM_ID"}
+                                        : QStringList{"ACCOUNT_ID", "REPORT_ID"});
         }
-        DeleteReturnedRow(remove, row, counted, QString::fromUtf8(kTables[int(section)][1].second),
-                          isAccount ? QStringList{"ACCOUNT_ID"}
-                          : isGroup ? QStringList{"ITEM_ID"}
-                                    : QStringList{"ACCOUNT_ID", "REPORT_ID"});
-    }
+    });
 }
 
 } // namespace quenley

@@ -57,14 +57,16 @@ void ImportOfflineAnalyses(Transaction& write, qint64 auditID, const QString& ba
                                   .Present = twin->OfflinePresent,
                                   .Counted = QString::fromLatin1(twin->SyncView),
                                   .Change = twin->OfflineUpdate};
-        for (Record row : ReadRawSection(base + twin->RawSuffix + (made ? "-i" : "-u"))) {
-            row.set("AUDIT_ID", auditID);
-            if (!made)
-                UpdateReturnedRow(write, twin->OfflineUpdate, row, twin->SyncView,
-                                  {kind.Object, {kind.Key.first(), "AUDIT_ID"}});
-            else
-                ApplyReturnedRow(write, kind, insert, row);
-        }
+        NamingDamageOf(base + twin->RawSuffix + (made ? "-i" : "-u"), [&] {
+            for (Record row : ReadRawSection(base + twin->RawSuffix + (made ? "-i" : "-u"))) {
+                row.set("AUDIT_ID", auditID);
+                if (!made)
+                    UpdateReturnedRow(write, twin->OfflineUpdate, row, twin->SyncView,
+                                      {kind.Object, {kind.Key.first(), "AUDIT_ID"}});
+                else
+                    ApplyReturnedRow(write, kind, insert, row);
+            }
+        });
     }
 }
 

@@ -198,12 +198,14 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileNew(Transaction& writ
     const qint64 audit = FMethod.AuditID();
     {
         Query insert(write, kInsertAction);
-        for (Record row : ReadRawSection(base + "-i")) {
-            // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted
-            // it meanwhile.
-            ApplyNewReturnedRow(write, insert, kUpdateAction, LeaveClassMadeOnCopy(write, row), "ACTION_ID",
-                                "AUDIT_CONTROL_ACTIONS", audit, kActionsView);
-        }
+        NamingDamageOf(base + "-i", [&] {
+            for (Record row : ReadRawSection(base + "-i")) {
+                // One that an earlier return brought is changed under its key, and stays deleted where a colleague
+                // deleted it meanwhile.
+                ApplyNewReturnedRow(write, insert, kUpdateAction, LeaveClassMadeOnCopy(write, row), "ACTION_ID",
+                                    "AUDIT_CONTROL_ACTIONS", audit, kActionsView);
+            }
+        });
     }
     // What hangs on an activity made offline follows it to its new key, and a link to a risk made offline follows the
     // risk's; the views skip a row whose activity or target is missing. A link that an earlier return brought stays
@@ -216,18 +218,20 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileNew(Transaction& writ
                                   .Present = isLink ? kLinkPresent.variant(LinkVariant(table)) : SqlText{},
                                   .Counted = isLink ? kLinkVariants[LinkVariant(table)][0].second : ""};
         Query insert(write, isLink ? kInsertLink.variant(LinkVariant(table)) : SqlText{kInsertAssessment});
-        for (Record row : ReadRawSection(base + offline.Suffix + "-i")) {
-            if (isLink && NamesRowLeftOnCopy(write, row, link.Counted))
-                continue;
-            row.set("ACTION_ID", PairedID(write, row["ACTION_ID"].toInt64(), "AUDIT_CONTROL_ACTIONS"));
-            if (table == kRisks)
-                row.set("RISK_ID", PairedID(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER"));
-            row.set("AUDIT_ID", audit);
-            if (isLink)
-                ApplyReturnedRow(write, link, insert, row);
-            else
-                insert.execute(row);
-        }
+        NamingDamageOf(base + offline.Suffix + "-i", [&] {
+            for (Record row : ReadRawSection(base + offline.Suffix + "-i")) {
+                if (isLink && NamesRowLeftOnCopy(write, row, link.Counted))
+                    continue;
+                row.set("ACTION_ID", PairedID(write, row["ACTION_ID"].toInt64(), "AUDIT_CONTROL_ACTIONS"));
+                if (table == kRisks)
+                    row.set("RISK_ID", PairedID(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER"));
+                row.set("AUDIT_ID", audit);
+                if (isLink)
+                    ApplyReturnedRow(write, link, insert, row);
+                else
+                    insert.execute(row);
+            }
+        });
     }
 }
 
@@ -236,12 +240,16 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileUpdated(Transaction& 
     // The columns of a changed activity that the copy changed, its code, framework and affects flags alike but a class
     // that the copy added to the catalogue, and the team's answers.
     const qint64 audit = FMethod.AuditID();
-    for (Record row : ReadRawSection(base + "-u"))
-        UpdateReturnedRow(write, kUpdateAction, LeaveClassMadeOnCopy(write, row).set("AUDIT_ID", audit), kActionsView,
-                          {kActionPairs, {"ACTION_ID"}});
-    for (Record row : ReadRawSection(base + kTables[kAssessment].Suffix + "-u"))
-        UpdateReturnedRow(write, kUpdateAssessment, row.set("AUDIT_ID", audit), kActionsView,
-                          {"AUDIT_CONTROL_ACTIONS_ASSESS", {"ACTION_ID", "AUDIT_ID"}});
+    NamingDamageOf(base + "-u", [&] {
+        for (Record row : ReadRawSection(base + "-u"))
+            UpdateReturnedRow(write, kUpdateAction, LeaveClassMadeOnCopy(write, row).set("AUDIT_ID", audit),
+                              kActionsView, {kActionPairs, {"ACTION_ID"}});
+    });
+    NamingDamageOf(base + kTables[kAssessment].Suffix + "-u", [&] {
+        for (Record row : ReadRawSection(base + kTables[kAssessment].Suffix + "-u"))
+            UpdateReturnedRow(write, kUpdateAssessment, row.set("AUDIT_ID", audit), kActionsView,
+                              {"AUDIT_CONTROL_ACTIONS_ASSESS", {"ACTION_ID", "AUDIT_ID"}});
+    });
 }
 
 void TAuditDataControlActions::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
@@ -252,10 +260,12 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileDeleted(Transaction& 
     std::set<qint64> deleted;
     {
         Query remove(write, kDeleteAction);
-        for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"ACTION_ID", kActionPairs, true}})) {
-            DeleteReturnedRow(remove, row.set("AUDIT_ID", audit), kActionsView, kActionPairs, {"ACTION_ID"});
-            deleted.insert(row["ACTION_ID"].toInt64());
-        }
+        NamingDamageOf(base + "-d", [&] {
+            for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"ACTION_ID", kActionPairs, true}})) {
+                DeleteReturnedRow(remove, row.set("AUDIT_ID", audit), kActionsView, kActionPairs, {"ACTION_ID"});
+                deleted.insert(row["ACTION_ID"].toInt64());
+            }
+        });
     }
     // A link that the copy made and deleted again goes only where an earlier return brought it, and made it.
     for (const int table : {kAsserts, kISItems, kSFPItems, kTests, kRisks, kIdentified}) {
@@ -266,12 +276,14 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileDeleted(Transaction& 
                                   .Counted = kLinkVariants[LinkVariant(table)][0].second,
                                   .MadeByCaller = kLinkMadeByCaller.variant(LinkVariant(table))};
         Query remove(write, kDeleteLink.variant(LinkVariant(table)));
-        for (Record row :
-             ReadDeletedRowsSection(write, base + offline.Suffix + "-d",
-                                    {{"ACTION_ID", kActionPairs}, {"RISK_ID", "AUDIT_RISK_REGISTER"}}, link, audit))
-            if (!deleted.contains(row["ACTION_ID"].toInt64()) &&
-                (table != kRisks || write.scalar(kRiskPresent, row).toInt64() > 0))
-                DeleteReturnedRow(remove, row, link);
+        NamingDamageOf(base + offline.Suffix + "-d", [&] {
+            for (Record row :
+                 ReadDeletedRowsSection(write, base + offline.Suffix + "-d",
+                                        {{"ACTION_ID", kActionPairs}, {"RISK_ID", "AUDIT_RISK_REGISTER"}}, link, audit))
+                if (!deleted.contains(row["ACTION_ID"].toInt64()) &&
+                    (table != kRisks || write.scalar(kRiskPresent, row).toInt64() > 0))
+                    DeleteReturnedRow(remove, row, link);
+        });
     }
 }
 

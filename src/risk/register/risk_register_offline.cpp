@@ -165,12 +165,14 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileNew(Transaction& write,
     const qint64 audit = FMethod.AuditID();
     {
         Query insert(write, kInsertRisk);
-        for (Record row : ReadRawSection(base + "-i")) {
-            // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted
-            // it meanwhile.
-            ApplyNewReturnedRow(write, insert, kUpdateRisk, LeaveClassMadeOnCopy(write, row), "RISK_ID",
-                                "AUDIT_RISK_REGISTER", audit, kRegisterView);
-        }
+        NamingDamageOf(base + "-i", [&] {
+            for (Record row : ReadRawSection(base + "-i")) {
+                // One that an earlier return brought is changed under its key, and stays deleted where a colleague
+                // deleted it meanwhile.
+                ApplyNewReturnedRow(write, insert, kUpdateRisk, LeaveClassMadeOnCopy(write, row), "RISK_ID",
+                                    "AUDIT_RISK_REGISTER", audit, kRegisterView);
+            }
+        });
     }
     // A link of a risk made offline follows it to its new key; the view skips one whose risk or target is missing, and
     // one that an earlier return brought stays deleted where a colleague deleted it meanwhile.
@@ -181,12 +183,14 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileNew(Transaction& write,
                                   .Present = kLinkPresent.variant(table - 1),
                                   .Counted = offline.View};
         Query insert(write, kInsertLink.variant(table - 1));
-        for (Record row : ReadRawSection(base + offline.Suffix + "-i")) {
-            if (NamesRowLeftOnCopy(write, row, offline.View))
-                continue;
-            row.set("RISK_ID", PairedID(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER"));
-            ApplyReturnedRow(write, link, insert, row.set("AUDIT_ID", audit));
-        }
+        NamingDamageOf(base + offline.Suffix + "-i", [&] {
+            for (Record row : ReadRawSection(base + offline.Suffix + "-i")) {
+                if (NamesRowLeftOnCopy(write, row, offline.View))
+                    continue;
+                row.set("RISK_ID", PairedID(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER"));
+                ApplyReturnedRow(write, link, insert, row.set("AUDIT_ID", audit));
+            }
+        });
     }
 }
 
@@ -194,9 +198,11 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileUpdated(Transaction& wr
 {
     // The columns of a changed risk that the copy changed, code, category, type and all three rating pairs alike, but a
     // class that the copy added to the catalogue; links are only made or deleted.
-    for (Record row : ReadRawSection(base + "-u"))
-        UpdateReturnedRow(write, kUpdateRisk, LeaveClassMadeOnCopy(write, row).set("AUDIT_ID", FMethod.AuditID()),
-                          kRegisterView, {kRiskPairs, {"RISK_ID"}});
+    NamingDamageOf(base + "-u", [&] {
+        for (Record row : ReadRawSection(base + "-u"))
+            UpdateReturnedRow(write, kUpdateRisk, LeaveClassMadeOnCopy(write, row).set("AUDIT_ID", FMethod.AuditID()),
+                              kRegisterView, {kRiskPairs, {"RISK_ID"}});
+    });
 }
 
 void TAuditDataRiskRegister::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
@@ -207,10 +213,12 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileDeleted(Transaction& wr
     std::set<qint64> deleted;
     {
         Query remove(write, kDeleteRisk);
-        for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"RISK_ID", kRiskPairs, true}})) {
-            DeleteReturnedRow(remove, row.set("AUDIT_ID", audit), kRegisterView, kRiskPairs, {"RISK_ID"});
-            deleted.insert(row["RISK_ID"].toInt64());
-        }
+        NamingDamageOf(base + "-d", [&] {
+            for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"RISK_ID", kRiskPairs, true}})) {
+                DeleteReturnedRow(remove, row.set("AUDIT_ID", audit), kRegisterView, kRiskPairs, {"RISK_ID"});
+                deleted.insert(row["RISK_ID"].toInt64());
+            }
+        });
     }
     // A link that the copy made and deleted again goes only where an earlier return brought it, and made it.
     for (int table = 1; table <= kLinkTables; ++table) {
@@ -221,10 +229,12 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileDeleted(Transaction& wr
                                   .Counted = offline.View,
                                   .MadeByCaller = kLinkMadeByCaller.variant(table - 1)};
         Query remove(write, kDeleteLink.variant(table - 1));
-        for (Record row :
-             ReadDeletedRowsSection(write, base + offline.Suffix + "-d", {{"RISK_ID", kRiskPairs}}, link, audit))
-            if (!deleted.contains(row["RISK_ID"].toInt64()))
-                DeleteReturnedRow(remove, row, link);
+        NamingDamageOf(base + offline.Suffix + "-d", [&] {
+            for (Record row :
+                 ReadDeletedRowsSection(write, base + offline.Suffix + "-d", {{"RISK_ID", kRiskPairs}}, link, audit))
+                if (!deleted.contains(row["RISK_ID"].toInt64()))
+                    DeleteReturnedRow(remove, row, link);
+        });
     }
 }
 

@@ -209,37 +209,43 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
     const qint64 audit = Method().AuditID();
     {
         Query insert(write, kApplyAdjustment);
-        for (Record row : ReadRawSection(base + "-i")) {
-            if (NamesRowLeftOnCopy(write, row, kViews[kAdjustments]))
-                continue;
-            // One that an earlier return brought is changed under its key, as its lines and errors are, and stays
-            // deleted where a colleague deleted it meanwhile.
-            row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
-            ApplyNewReturnedRow(write, insert, kUpdateAdjustment, row, "ADJUSTMENT_ID", "AD_ADJUSTMENTS", audit,
-                                kViews[kAdjustments]);
-        }
+        NamingDamageOf(base + "-i", [&] {
+            for (Record row : ReadRawSection(base + "-i")) {
+                if (NamesRowLeftOnCopy(write, row, kViews[kAdjustments]))
+                    continue;
+                // One that an earlier return brought is changed under its key, as its lines and errors are, and stays
+                // deleted where a colleague deleted it meanwhile.
+                row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
+                ApplyNewReturnedRow(write, insert, kUpdateAdjustment, row, "ADJUSTMENT_ID", "AD_ADJUSTMENTS", audit,
+                                    kViews[kAdjustments]);
+            }
+        });
     }
     // A line follows its entry to the entry's new key, or stays with an entry that was there before; the view skips a
     // line whose entry or account the engagement lacks. Without the entries' file a line's entry key cannot be told
     // from a server key, and the line could land on another member's entry: such lines are left out.
     if (QFile::exists(base + "-i")) {
         Query insert(write, kApplyEntry);
-        for (Record row : ReadRawSection(base + "-entries-i")) {
-            if (NamesRowLeftOnCopy(write, row, kViews[kEntries]))
-                continue;
-            row.set("ADJUSTMENT_ID", PairedID(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS"));
-            row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
-            ApplyNewReturnedRow(write, insert, kUpdateEntry, row, "ENTRY_ID", "AD_ADJUSTMENT_ENTRIES", audit,
-                                kViews[kEntries]);
-        }
+        NamingDamageOf(base + "-entries-i", [&] {
+            for (Record row : ReadRawSection(base + "-entries-i")) {
+                if (NamesRowLeftOnCopy(write, row, kViews[kEntries]))
+                    continue;
+                row.set("ADJUSTMENT_ID", PairedID(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS"));
+                row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
+                ApplyNewReturnedRow(write, insert, kUpdateEntry, row, "ENTRY_ID", "AD_ADJUSTMENT_ENTRIES", audit,
+                                    kViews[kEntries]);
+            }
+        });
     }
     for (int table : {2, 3}) {
         Query insert(write, table == 2 ? kApplySFPError : kApplyISError);
-        for (Record row : ReadRawSection(base + kTables[table].Suffix + "-i")) {
-            if (!NamesRowLeftOnCopy(write, row, kViews[table]))
-                ApplyNewReturnedRow(write, insert, kUpdateLineError.variant(table - 2), row, "ERROR_ID",
-                                    kTables[table].Table, audit, kViews[table]);
-        }
+        NamingDamageOf(base + kTables[table].Suffix + "-i", [&] {
+            for (Record row : ReadRawSection(base + kTables[table].Suffix + "-i")) {
+                if (!NamesRowLeftOnCopy(write, row, kViews[table]))
+                    ApplyNewReturnedRow(write, insert, kUpdateLineError.variant(table - 2), row, "ERROR_ID",
+                                        kTables[table].Table, audit, kViews[table]);
+            }
+        });
     }
     // A paper's difference is named by the paper: one that an earlier return brought stays deleted where a colleague
     // deleted it meanwhile.
@@ -249,9 +255,11 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
                               .Counted = kViews[kInfoTable],
                               .Change = kUpdateInfoError};
     Query put(write, kPutInfoError);
-    for (Record row : ReadRawSection(base + "-info-i"))
-        if (!NamesRowLeftOnCopy(write, row, kViews[kInfoTable]))
-            ApplyReturnedRow(write, info, put, row.set("AUDIT_ID", audit));
+    NamingDamageOf(base + "-info-i", [&] {
+        for (Record row : ReadRawSection(base + "-info-i"))
+            if (!NamesRowLeftOnCopy(write, row, kViews[kInfoTable]))
+                ApplyReturnedRow(write, info, put, row.set("AUDIT_ID", audit));
+    });
 }
 
 void TAuditReportErrors::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
@@ -259,24 +267,32 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileUpdated(Transaction& write,
     // Changed rows were there before the copy was made, so their keys are the server's; what they point at may be new.
     const qint64 audit = Method().AuditID();
     // One that a colleague deleted on the server meanwhile is not made again.
-    for (Record row : ReadRawSection(base + "-u")) {
-        row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
-        UpdateReturnedRow(write, kUpdateAdjustment, row.set("AUDIT_ID", audit), kViews[kAdjustments],
-                          {kTables[kAdjustments].Table, kTables[kAdjustments].Keys});
-    }
-    for (Record row : ReadRawSection(base + "-entries-u")) {
-        row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
-        UpdateReturnedRow(write, kUpdateEntry, row.set("AUDIT_ID", audit), kViews[kEntries],
-                          {kTables[kEntries].Table, kTables[kEntries].Keys});
-    }
+    NamingDamageOf(base + "-u", [&] {
+        for (Record row : ReadRawSection(base + "-u")) {
+            row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
+            UpdateReturnedRow(write, kUpdateAdjustment, row.set("AUDIT_ID", audit), kViews[kAdjustments],
+                              {kTables[kAdjustments].Table, kTables[kAdjustments].Keys});
+        }
+    });
+    NamingDamageOf(base + "-entries-u", [&] {
+        for (Record row : ReadRawSection(base + "-entries-u")) {
+            row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
+            UpdateReturnedRow(write, kUpdateEntry, row.set("AUDIT_ID", audit), kViews[kEntries],
+                              {kTables[kEntries].Table, kTables[kEntries].Keys});
+        }
+    });
     for (int table : {2, 3})
-        for (Record row : ReadRawSection(base + kTables[table].Suffix + "-u"))
-            if (!NamesRowLeftOnCopy(write, row, kViews[table]))
-                UpdateReturnedRow(write, kUpdateLineError.variant(table - 2), row.set("AUDIT_ID", audit), kViews[table],
-                                  {kTables[table].Table, kTables[table].Keys});
-    for (Record row : ReadRawSection(base + "-info-u"))
-        UpdateReturnedRow(write, kUpdateInfoError, row.set("AUDIT_ID", audit), kViews[kInfoTable],
-                          {kTables[kInfoTable].Table, kTables[kInfoTable].Keys});
+        NamingDamageOf(base + kTables[table].Suffix + "-u", [&] {
+            for (Record row : ReadRawSection(base + kTables[table].Suffix + "-u"))
+                if (!NamesRowLeftOnCopy(write, row, kViews[table]))
+                    UpdateReturnedRow(write, kUpdateLineError.variant(table - 2), row.set("AUDIT_ID", audit),
+                                      kViews[table], {kTables[table].Table, kTables[table].Keys});
+        });
+    NamingDamageOf(base + "-info-u", [&] {
+        for (Record row : ReadRawSection(base + "-info-u"))
+            UpdateReturnedRow(write, kUpdateInfoError, row.set("AUDIT_ID", audit), kViews[kInfoTable],
+                              {kTables[kInfoTable].Table, kTables[kInfoTable].Keys});
+    });
 }
 
 void TAuditReportErrors::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
@@ -292,9 +308,11 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileDeleted(Transaction& write,
     // is counted.
     for (const int table : {kEntries, kAdjustments, 2, 3}) {
         Query remove(write, kDelete.variant(table));
-        for (Record row : ReadDeletedKeysSection(write, base + kTables[table].Suffix + "-d", {keys[table]}))
-            DeleteReturnedRow(remove, row.set("AUDIT_ID", audit), kViews[table], kTables[table].Table,
-                              {keys[table].Column});
+        NamingDamageOf(base + kTables[table].Suffix + "-d", [&] {
+            for (Record row : ReadDeletedKeysSection(write, base + kTables[table].Suffix + "-d", {keys[table]}))
+                DeleteReturnedRow(remove, row.set("AUDIT_ID", audit), kViews[table], kTables[table].Table,
+                                  {keys[table].Column});
+        });
     }
 }
 

@@ -181,12 +181,16 @@ void TAuditReportAscertainments::ImportFromRawFile(Transaction& write, const QSt
     const qint64 audit = Method().AuditID();
     {
         Query insert(write, kInsertFinding);
-        for (Record row : ReadRawSection(base))
-            insert.execute(Completed(row).set("AUDIT_ID", audit));
+        NamingDamageOf(base, [&] {
+            for (Record row : ReadRawSection(base))
+                insert.execute(Completed(row).set("AUDIT_ID", audit));
+        });
     }
     Query insert(write, kInsertDetail);
-    for (Record row : ReadRawSection(base + "-details"))
-        insert.execute(row.set("AUDIT_ID", audit));
+    NamingDamageOf(base + "-details", [&] {
+        for (Record row : ReadRawSection(base + "-details"))
+            insert.execute(row.set("AUDIT_ID", audit));
+    });
 }
 
 void TAuditReportAscertainments::ExportOfflineDataToRawFile(Transaction& read, const QString& base)
@@ -221,23 +225,29 @@ void TAuditReportAscertainments::ImportOfflineDataFromRawFileNew(Transaction& wr
     if (findings.empty() && !QFile::exists(base + "-i"))
         return;
     Query insert(write, kInsertDetail);
-    for (Record row : ReadRawSection(base + "-details-i")) {
-        if (NamesRowLeftOnCopy(write, row, kDetailsView))
-            continue;
-        row.set("ASCERTAINMENT_ID", PairedID(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject));
-        ApplyNewReturnedRow(write, insert, kUpdateDetail, row, "DATA_ID", kDetailsObject, audit, kDetailsView);
-    }
+    NamingDamageOf(base + "-details-i", [&] {
+        for (Record row : ReadRawSection(base + "-details-i")) {
+            if (NamesRowLeftOnCopy(write, row, kDetailsView))
+                continue;
+            row.set("ASCERTAINMENT_ID", PairedID(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject));
+            ApplyNewReturnedRow(write, insert, kUpdateDetail, row, "DATA_ID", kDetailsObject, audit, kDetailsView);
+        }
+    });
 }
 
 void TAuditReportAscertainments::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
 {
     const qint64 audit = Method().AuditID();
-    for (Record row : ReadRawSection(base + "-u"))
-        UpdateReturnedRow(write, kUpdateFinding, Completed(row).set("AUDIT_ID", audit), kFindingsView,
-                          {kFindingsObject, {"ASCERTAINMENT_ID"}});
-    for (Record row : ReadRawSection(base + "-details-u"))
-        UpdateReturnedRow(write, kUpdateDetail, row.set("AUDIT_ID", audit), kDetailsView,
-                          {kDetailsObject, {"DATA_ID"}});
+    NamingDamageOf(base + "-u", [&] {
+        for (Record row : ReadRawSection(base + "-u"))
+            UpdateReturnedRow(write, kUpdateFinding, Completed(row).set("AUDIT_ID", audit), kFindingsView,
+                              {kFindingsObject, {"ASCERTAINMENT_ID"}});
+    });
+    NamingDamageOf(base + "-details-u", [&] {
+        for (Record row : ReadRawSection(base + "-details-u"))
+            UpdateReturnedRow(write, kUpdateDetail, row.set("AUDIT_ID", audit), kDetailsView,
+                              {kDetailsObject, {"DATA_ID"}});
+    });
 }
 
 void TAuditReportAscertainments::ImportOfflineDataFromRawFileDeleted(Transaction& write, const QString& base)
@@ -246,13 +256,17 @@ void TAuditReportAscertainments::ImportOfflineDataFromRawFileDeleted(Transaction
     const qint64 audit = Method().AuditID();
     {
         Query remove(write, kDeleteDetail);
-        for (Record row : ReadDeletedKeysSection(write, base + "-details-d", {{"DATA_ID", kDetailsObject, true}}))
-            DeleteReturnedRow(remove, row.set("AUDIT_ID", audit), kDetailsView, kDetailsObject, {"DATA_ID"});
+        NamingDamageOf(base + "-details-d", [&] {
+            for (Record row : ReadDeletedKeysSection(write, base + "-details-d", {{"DATA_ID", kDetailsObject, true}}))
+                DeleteReturnedRow(remove, row.set("AUDIT_ID", audit), kDetailsView, kDetailsObject, {"DATA_ID"});
+        });
     }
     // One made offline is deleted where an earlier return brought it.
     Query remove(write, kDeleteFinding);
-    for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"ASCERTAINMENT_ID", kFindingsObject, true}}))
-        DeleteReturnedRow(remove, row.set("AUDIT_ID", audit), kFindingsView, kFindingsObject, {"ASCERTAINMENT_ID"});
+    NamingDamageOf(base + "-d", [&] {
+        for (Record row : ReadDeletedKeysSection(write, base + "-d", {{"ASCERTAINMENT_ID", kFindingsObject, true}}))
+            DeleteReturnedRow(remove, row.set("AUDIT_ID", audit), kFindingsView, kFindingsObject, {"ASCERTAINMENT_ID"});
+    });
 }
 
 } // namespace quenley

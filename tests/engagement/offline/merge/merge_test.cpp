@@ -6,6 +6,8 @@
 #include "engagement/reports/errors/errors_report.h"
 #include "engagement/reports/findings/findings_report.h"
 #include "engagement/reports/registry/report_items.h"
+#include "financials/sampling/samples_pane.h"
+#include "financials/statements/report_data_items.h"
 #include "financials/trial_balance/trial_balance.h"
 #include "platform/data/errors.h"
 #include "platform/data/table_file.h"
@@ -3154,7 +3156,7 @@ TEST_F(OfflineMerge, AValueOfAReturnThatNoColumnTakesRefusesTheFileByNameAndMerg
     for (const auto& c : cases) {
         const QString path = outbox + c.File;
         const QString kept = path + ".kept";
-        ASSERT_TRUE(QFile::copy(path, kept)) << c.File;
+        ASSERT_TRUE(QFile::copy(path, kept)) << c.File << QDir(outbox).entryList().join(' ').toStdString();
         Tamper(path, c.Column, c.Type, c.Tampered);
         EXPECT_THAT(errorOf([&] { merge(); }), HasSubstr(std::string(c.File) + " is damaged or not of this program"))
             << c.File;
@@ -3354,6 +3356,127 @@ TEST_F(OfflineMerge, AManagersOrAPartnersMarkFromTheCopyLandsOnlyForWhoHoldsTheR
                       {{"A", auditID}, {"B12", b12}, {"B21", b21}}),
               (QStringList{"B12|1|ANNA|2026-12-02 09:00:00.0000|0|-", "B21|0|-|-|0|-"}))
         << summary.Text().toStdString();
+}
+
+} // namespace
+} // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+// Each part of a return beside the papers', the risks, activities, findings, misstatements, samples, trial balance,
+// materiality and plan, names its file where a value in it is one that no column takes, as only damage or another
+// program writes it: the merge takes nothing of the engagement, and once the file is put right the same return merges.
+TEST_F(OfflineMerge, AValueThatNoColumnTakesInAnyPartOfAReturnRefusesThatFileByName)
+{
+    RegisterWorkingPaperChanges();
+    RegisterAuditReportItems();
+    RegisterErrorsReport();
+    RegisterAscertainmentsReport();
+    RegisterTrialBalance();
+    RegisterSampling();
+    RegisterStatements();
+    RegisterProjectPlan();
+    const Params keys{{"A", auditID}, {"B11", b11}, {"E", anna}};
+    // Rows that came with the engagement, and Anna's change of each on the copy.
+    const std::pair<const char*, const char*> rows[] = {
+        {"insert into AUDIT_RISK_REGISTER (RISK_ID, AUDIT_ID, RISK_CODE, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT, "
+         "IS_SIGNIFICANT) values (990741, :A, 'R-1', 'Risk', 1, 1, 0)",
+         "update AUDIT_RISK_REGISTER set RISK_NAME = 'Anna''s' where RISK_ID = 990741"},
+        {"insert into AUDIT_CONTROL_ACTIONS (ACTION_ID, AUDIT_ID, ACTION_CODE, ACTION_NAME) "
+         "values (990751, :A, 'C-1', 'Count')",
+         "update AUDIT_CONTROL_ACTIONS set ACTION_NAME = 'Anna''s' where ACTION_ID = 990751"},
+        {"insert into AD_DOCUMENT_ASCERTAINMENTS (ASCERTAINMENT_ID, AUDIT_ID, ITEM_ID, ASCERTAINMENT_CODE, "
+         "ASCERTAINMENT_TITLE, FINDING_STATE) values (990701, :A, :B11, 'F-9', 'Late invoices', 0)",
+         "update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT_TITLE = 'Anna''s' where ASCERTAINMENT_ID = 990701"},
+        {"insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+         "values (990720, :A, 1, 'Trial balance', 0)",
+         "update AS_AUDIT_TB_REPORTS set ITEM_NAME = 'Anna''s' where ITEM_ID = 990720"},
+        {"insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+         "values (990790, :A, '990', 'Cash')",
+         "update AS_AUDIT_ACCOUNTCHART set ACCOUNT_NAME = 'Anna''s' where ACCOUNT_ID = 990790"},
+        {"insert into AD_ADJUSTMENTS (ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, ADJUSTMENT_NOTE, ADJUSTMENT_FIXED, REPORT_ID) "
+         "values (990721, :A, :B11, 'Noted', 0, 990720)",
+         "update AD_ADJUSTMENTS set ADJUSTMENT_NOTE = 'Anna''s' where ADJUSTMENT_ID = 990721"},
+        {"insert into AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+         "values (990780, :A, 1, 'L-1', 'Cash')",
+         "select 1 from RDB$DATABASE"},
+        {"insert into AD_ACCOUNTITEMS_MATERIALITY (ACCOUNTITEM_ID, AUDIT_ID, IS_MATERIAL, NOTE) "
+         "values (990780, :A, 0, 'Noted')",
+         "update AD_ACCOUNTITEMS_MATERIALITY set NOTE = 'Anna''s' where ACCOUNTITEM_ID = 990780"},
+        {"update or insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON) "
+         "values (:A, 1200, 'Stable') matching (AUDIT_ID)",
+         "update AD_AUDIT_MATERIALITY set CHOOSING_REASON = 'Anna''s' where AUDIT_ID = :A"},
+        {"insert into AD_SAMPLES (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, SAMPLE_TYPE) values (990731, :A, 'Sample', 0)",
+         "update AD_SAMPLES set SAMPLE_NAME = 'Anna''s' where SAMPLE_ID = 990731"},
+        {"execute block (A bigint = :A, E bigint = :E) as begin "
+         "update or insert into AD_AUDIT_PLAN (AUDIT_ID, PLAN_CREATED) values (:A, 1) matching (AUDIT_ID); "
+         "insert into PM_TASKS (TASK_ID, TASK_TITLE, TASK_STATUS, CREATOR_ID) values (990761, 'Count', 0, :E); "
+         "insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (990761, :A, 1); end",
+         "update PM_TASKS set TASK_TITLE = 'Anna''s' where TASK_ID = 990761"},
+    };
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        for (const auto& row : rows)
+            side.execute(row.first, keys);
+    });
+    for (const auto& row : rows)
+        copy->execute(row.second, keys);
+    // A risk and an activity made on the copy, linked.
+    workOffline();
+    prepare();
+    const QString outbox = offline.filePath(QString("%1/Outbox/%2/").arg(kPackage).arg(auditID));
+    const auto held = [&] {
+        return serverWork() << db.rows(
+                   "select RISK_CODE, RISK_NAME from AUDIT_RISK_REGISTER where AUDIT_ID = :A "
+                   "union all select ACTION_CODE, ACTION_NAME from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A "
+                   "union all select ASCERTAINMENT_CODE, ASCERTAINMENT_TITLE from AD_DOCUMENT_ASCERTAINMENTS "
+                   "where AUDIT_ID = :A "
+                   "union all select ITEM_ID, ITEM_NAME from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A "
+                   "union all select ACCOUNT_SHIF, ACCOUNT_NAME from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
+                   "union all select ADJUSTMENT_FIXED, ADJUSTMENT_NOTE from AD_ADJUSTMENTS where AUDIT_ID = :A "
+                   "union all select IS_MATERIAL, NOTE from AD_ACCOUNTITEMS_MATERIALITY where AUDIT_ID = :A "
+                   "union all select USED_MATERIALITY, CHOOSING_REASON from AD_AUDIT_MATERIALITY where AUDIT_ID = :A "
+                   "union all select SAMPLE_TYPE, SAMPLE_NAME from AD_SAMPLES where AUDIT_ID = :A "
+                   "union all select TASK_STATUS, TASK_TITLE from PM_TASKS where TASK_ID = 990761 order by 1, 2",
+                   keys);
+    };
+    const QStringList before = held();
+    const Value tooLong(QString(40000, u'x')), pastRange(qint64(1) << 40);
+    const struct
+    {
+        const char* File;
+        const char* Column;
+        FieldType Type;
+        Value Tampered;
+    } cases[] = {
+        {"RiskRegister-i", "RISK_NAME", FieldType::Memo, tooLong},
+        {"RiskRegister-u", "RISK_NAME", FieldType::Memo, tooLong},
+        {"ControlActivities-i", "ACTION_NAME", FieldType::Memo, tooLong},
+        {"ControlActivities-u", "ACTION_NAME", FieldType::Memo, tooLong},
+        {"Ascertainments-u", "ASCERTAINMENT_TITLE", FieldType::Memo, tooLong},
+        {"Statements_TB_Groups-u", "ITEM_NAME", FieldType::Memo, tooLong},
+        {"ChartOfAccounts-u", "ACCOUNT_NAME", FieldType::Memo, tooLong},
+        {"Adjustments-u", "ADJUSTMENT_FIXED", FieldType::BigInt, pastRange},
+        {"AssessmentSFP-u", "IS_MATERIAL", FieldType::BigInt, pastRange},
+        {"Materiality-u", "USED_MATERIALITY", FieldType::Double, Value(1e30)},
+        {"Samples-u", "SAMPLE_NAME", FieldType::Memo, tooLong},
+        {"ProjectPlan-t-u", "TASK_TITLE", FieldType::Memo, tooLong},
+    };
+    for (const auto& c : cases) {
+        const QString path = outbox + c.File;
+        const QString kept = path + ".kept";
+        ASSERT_TRUE(QFile::copy(path, kept)) << c.File;
+        Tamper(path, c.Column, c.Type, c.Tampered);
+        EXPECT_THAT(errorOf([&] { merge(); }), HasSubstr(std::string(c.File) + " is damaged or not of this program"))
+            << c.File;
+        EXPECT_EQ(held(), before) << c.File;
+        QFile::remove(path);
+        QFile::rename(kept, path);
+    }
+    // What the server lets Anna change of them comes back.
+    ASSERT_EQ(merge().Engagements.size(), 1u);
+    EXPECT_THAT(held(),
+                testing::IsSupersetOf({"R-9|Cash theft", "R-1|Anna's", "C-1|Anna's", "F-9|Anna's", "1200|Anna's"}));
 }
 
 } // namespace
