@@ -15,7 +15,8 @@ constexpr auto kTraced = "QUENLEY_TEST_TRACED";
 
 } // namespace
 
-QStringList RunThisTestTraced(const QStringList& options, const QString& trace)
+QStringList RunThisTestTraced(const QStringList& options, const QString& trace,
+                              const QMap<QString, QString>& environment, bool mustPass)
 {
     // It is in the project's package list: a machine without it is not set up, and the test says so.
     const QString strace = findProgram("strace");
@@ -24,13 +25,17 @@ QStringList RunThisTestTraced(const QStringList& options, const QString& trace)
         return {};
     }
     const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    QMap<QString, QString> traced = environment;
+    traced.insert(kTraced, "1");
     const ProcessResult run =
         runProcess({strace,
                     QStringList{"-y", "-s", "4096", "-o", trace} + options +
                         QStringList{"--", QCoreApplication::applicationFilePath(),
                                     QString("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())},
-                    {{kTraced, "1"}}});
-    EXPECT_TRUE(run.succeeded() && run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
+                    traced});
+    if (mustPass) {
+        EXPECT_TRUE(run.succeeded() && run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
+    }
     return QString::fromUtf8(readFile(trace)).split(u'\n', Qt::SkipEmptyParts);
 }
 

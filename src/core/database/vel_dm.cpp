@@ -80,6 +80,11 @@ void TVelDM::OpenDatabase(const ConnectionOptions& options)
         });
         if (const QString trial = gone ? TrialRestoredBeside(options) : QString(); !trial.isEmpty())
             std::throw_with_nested(RestoreStoppedPartWay(options, trial));
+        // A database shut down with no trial beside it, as a restore cut off at the rename leaves it, whole: the
+        // server's bare "shutdown" says neither why nor what to do.
+        if (!options.isEmbedded() && error.code() == scShutdown)
+            if (const std::optional<Error> shut = DatabaseShutDown(options))
+                std::throw_with_nested(*shut);
         throw;
     }
     // Under an alias, the file it stands for is learnt while the server still opens the database for everybody, as

@@ -14,4 +14,18 @@ namespace quenley {
 void backUpWithOwnEngine(const ConnectionOptions& database, const QString& fileName, int options, bool verbose,
                          const std::function<void(const QString&)>& log);
 
+/// What a database server tells of a database from its header page, through its service manager, which answers any
+/// login of the server, also while the database is shut down and refuses that login: the file on the server's disk
+/// that the name, perhaps an alias, stands for, and whether the database is shut down, for maintenance or in full.
+struct ServerDatabaseHeader
+{
+    QString File;
+    bool ShutDown = false;
+    /// Shut down for everybody, administrators too: nobody is attached, and nobody can be.
+    bool ShutFully = false;
+};
+/// The header of the server's database `database`, asked with its login; an empty File where the database is a file of
+/// this program's own engine, or the server does not answer. Never raises.
+ServerDatabaseHeader readDatabaseHeader(const ConnectionOptions& database);
+
 } // namespace quenley

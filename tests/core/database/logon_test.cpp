@@ -2,6 +2,8 @@
 #include "core/rights/acl.h"
 #include "core/services/process_state.h"
 #include "platform/system/files.h"
+#include "platform/system/folders.h"
+#include "platform/system/process.h"
 #include "support/database/test_server.h"
 #include "support/services/offline_logon.h"
 #include "support/services/test_services.h"
@@ -13,6 +15,7 @@
 #include "util/templates/mustache.h"
 
 #include <QMessageBox>
+#include <QSettings>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -253,16 +256,23 @@ TEST(Logon, ADatabaseWhoseRestoreInPlaceStoppedPartWayIsNotOpenedAndTheWayBackIs
         const QString trial = database.fileName() + ".restore.partial";
         QString halfKept;
 
-        // The same for each login, and once more where the replace had dropped the database and made none yet.
-        for (const QString login : {"ANNA", "SYSDBA", "dropped"}) {
+        // The same for each login, once more where the replace had dropped the database and made none yet, and for an
+        // ordinary login on a computer that never logged on through the alias nor ran the restore, which has no note
+        // of the file that the alias stands for: the server tells it.
+        for (const QString login : {"ANNA", "SYSDBA", "dropped", "elsewhere"}) {
             SCOPED_TRACE(login.toStdString());
+            if (login == "elsewhere") {
+                ASSERT_TRUE(QFile::rename(halfKept, database.fileName()));
+                halfKept.clear();
+                QSettings().remove("Databases/FilesOfAliases");
+            }
             if (login == "dropped") {
                 const QString half = database.fileName() + ".half";
                 ASSERT_TRUE(QFile::rename(database.fileName(), half));
                 halfKept = half;
             }
             ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
-                const QString user = login == "dropped" ? "ANNA" : login;
+                const QString user = login == "SYSDBA" ? login : "ANNA";
                 ui.type(dialog, "edUser", user);
                 ui.type(dialog, "edPassword", TestServer::passwordOf(user));
                 ui.trigger(dialog, "acLogin");
@@ -276,8 +286,6 @@ TEST(Logon, ADatabaseWhoseRestoreInPlaceStoppedPartWayIsNotOpenedAndTheWayBackIs
             ui.verify();
         }
 
-        ASSERT_TRUE(QFile::rename(halfKept, database.fileName()));
-
         // Restored again in its place, the database opens whole, and nothing is said.
         expectLog("Process completed.");
         EXPECT_TRUE(item.Restore(backup, roReplace, false, true));
@@ -286,6 +294,58 @@ TEST(Logon, ADatabaseWhoseRestoreInPlaceStoppedPartWayIsNotOpenedAndTheWayBackIs
         EXPECT_EQ(VelServices->GetUser().GetName(), "ANNA");
         services.stop();
     }
+}
+
+// A restore on this computer's server shuts the database for everybody a moment before the restored file takes its
+// name. A program stopped in that moment leaves the database whole but shut, and every logon, the administrator's too,
+// got the server's bare "shutdown", with nothing in the program to say why or what to do. Once opened again on the
+// server, as the message says, the database is there as it was.
+TEST(Logon, ADatabaseLeftShutDownIsToldWithWhatOpensItAgain)
+{
+    TestServices services(TestServices::Server);
+    services.addUser("ANNA");
+    services.restart("ANNA");
+    const QStringList arguments = ProgramArguments().mid(1);
+    services.stop();
+    UiDriver& ui = services.ui;
+    TestDatabase& database = services.database();
+    database.admin().close();
+    const auto gfix = [&](const QStringList& mode) {
+        const ProcessResult run = runProcess(
+            {.program = findProgram("gfix"),
+             .arguments = mode + QStringList{services.server().options(database.fileName()).connectionString()},
+             .environment = {{"ISC_USER", "SYSDBA"}, {"ISC_PASSWORD", TestServer::passwordOf("SYSDBA")}}});
+        ASSERT_TRUE(run.succeeded()) << run.output.toStdString();
+    };
+    gfix({"-shut", "full", "-attach", "0"});
+
+    for (const QString login : {"ANNA", "SYSDBA"}) {
+        SCOPED_TRACE(login.toStdString());
+        ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
+            ui.type(dialog, "edUser", login);
+            ui.type(dialog, "edPassword", TestServer::passwordOf(login));
+            ui.trigger(dialog, "acLogin");
+        });
+        ui.expectError("is shut down: the server lets nobody log on to it.\n\nA restore in its place that was cut off "
+                       "as the restored database took its name leaves it so, whole; so does an administrator who shut "
+                       "it on purpose. Have an administrator restore the backup in its place again (Databases, the "
+                       "database's entry, Restore, \"Replace database\"), or bring it online on the server: gfix "
+                       "-online normal \"" +
+                       database.fileName() + "\".");
+        ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) { ui.trigger(dialog, "acCancel"); });
+        EXPECT_FALSE(services.startWith(arguments));
+        ui.verify();
+    }
+
+    gfix({"-online", "normal"});
+    ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
+        ui.type(dialog, "edUser", "ANNA");
+        ui.type(dialog, "edPassword", TestServer::passwordOf("ANNA"));
+        ui.trigger(dialog, "acLogin");
+    });
+    ASSERT_TRUE(services.startWith(arguments));
+    EXPECT_EQ(VelServices->GetUser().GetName(), "ANNA");
+    services.stop();
 }
 
 TEST(DatabaseEvents, ReachTheirCallbacksUntilUnregisteredAndSurviveReopening)

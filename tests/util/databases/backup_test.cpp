@@ -6,6 +6,7 @@
 #include "platform/widgets/help_context.h"
 #include "support/database/test_database.h"
 #include "support/database/test_server.h"
+#include "support/error_text.h"
 #include "support/file_size_limit.h"
 #include "support/tools_running.h"
 #include "support/traced_run.h"
@@ -850,6 +851,69 @@ TEST_F(Backup, AColleagueWhoLogsOnWhileTheRestoredDatabaseTakesItsPlaceSavesInto
     EXPECT_EQ(reader.defaultTransaction().scalar(Sql{"select count(*) from EVIDENCE where NOTE = 'colleague'"}).toInt(),
               1)
         << "the colleague's row went into the file that lost its name";
+}
+
+// On this computer's server the restored database takes the old one's name by a rename, with the old one shut for
+// everybody a moment before. A rename that fails leaves the old database under its name, whole, and opens it to its
+// users again. A program killed in that moment leaves it whole but shut: the logon says so and what opens it, and the
+// next restore puts the restored database in its place, open to all. The restore runs in a program of its own, whose
+// rename over the database strace fails or kills.
+TEST_F(Backup, ARestoreWhoseRenameFailsOrIsCutOffLeavesTheDatabaseWholeAndTheNextRestoreOpensIt)
+{
+    static constexpr auto kRestore = "QUENLEY_TEST_RESTORE";
+    if (IsTracedRun()) {
+        const QStringList given = qEnvironmentVariable(kRestore).split(u'|');
+        ASSERT_EQ(given.size(), 4);
+        TDatabaseItem& item = entryFor({.database = given[2],
+                                        .host = given[0],
+                                        .port = given[1].toInt(),
+                                        .user = "SYSDBA",
+                                        .password = TestServer::passwordOf("SYSDBA")});
+        item.NoLogonDlg = true;
+        expectLog(HasSubstr("The restored database cannot take the place of"));
+        EXPECT_FALSE(item.Restore(given[3], roReplace, false, true));
+        return;
+    }
+    TestServer server;
+    server.addLogin("ANNA");
+    TestDatabase database(server, TestDatabase::Blank);
+    addEvidence(database);
+    database.execute("grant select, insert on EVIDENCE to ANNA");
+    TDatabaseItem& item = closedEntryFor(database);
+    const QString backup = folder.filePath("whole.fbk");
+    expectLog(HasSubstr("Process completed."));
+    ASSERT_TRUE(item.Backup(backup, {}, false, true));
+    // Worked on after the backup: what the old database holds, and the restored one does not.
+    addLaterEvidence(item);
+    const auto evidence = [&] {
+        Connection anna(server.options(database.fileName(), "ANNA"));
+        return anna.defaultTransaction().scalar(Sql{"select count(*) from EVIDENCE"}).toInt();
+    };
+    const QMap<QString, QString> restore{
+        {kRestore, QStringList{server.host(), QString::number(server.port()), database.fileName(), backup}.join(u'|')}};
+    // The restore's program renames nothing else: strace fails or kills its renames, and the trace shows which.
+    const auto renameOver = [&](const QString& outcome) {
+        return QStringList{"-e", "trace=rename,renameat,renameat2", "-e",
+                           "inject=rename,renameat,renameat2:" + outcome};
+    };
+    const QStringList failed = RunThisTestTraced(renameOver("error=EXDEV"), folder.filePath("failed.trace"), restore);
+    EXPECT_THAT(failed.join(u'\n').toStdString(), HasSubstr(database.fileName().toStdString() + "\") = -1 EXDEV"));
+    EXPECT_EQ(evidence(), 2) << "the old database, open to its users";
+    EXPECT_EQ(partialsBeside(database.fileName()), QStringList{});
+
+    const QStringList cut =
+        RunThisTestTraced(renameOver("signal=SIGKILL"), folder.filePath("cut.trace"), restore, false);
+    EXPECT_THAT(cut.join(u'\n').toStdString(),
+                AllOf(HasSubstr(database.fileName().toStdString() + "\") = ?"), HasSubstr("+++ killed by SIGKILL")))
+        << "the restore was not cut off at its rename";
+    EXPECT_THAT(errorOf([&] { evidence(); }), HasSubstr("shutdown"));
+    const std::optional<Error> told = DatabaseShutDown(server.options(database.fileName(), "ANNA"));
+    ASSERT_TRUE(told.has_value());
+    EXPECT_THAT(told->message().toStdString(), HasSubstr("gfix -online normal \"" + database.fileName().toStdString()));
+    expectLog(HasSubstr("The restored database has taken the place of the old one."));
+    EXPECT_TRUE(item.Restore(backup, roReplace, false, true));
+    EXPECT_EQ(evidence(), 1) << "the restored database, open to its users";
+    EXPECT_EQ(partialsBeside(database.fileName()), QStringList{});
 }
 
 // A new database whose backup fails to restore is no database: the tool left what it had made of it, which the

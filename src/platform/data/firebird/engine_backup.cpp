@@ -1,9 +1,11 @@
 #include "platform/data/engine_backup.h"
 
+#include "platform/data/errors.h"
 #include "platform/data/firebird/status.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <ibase.h>
 
@@ -89,6 +91,53 @@ void backUpWithOwnEngine(const ConnectionOptions& database, const QString& fileN
         start->insertTag(&status, isc_spb_verbose);
     service->start(&status, start->getBufferLength(&status), start->getBuffer(&status));
     while (ReadLines(*service, log) || StillRunning(*service)) {
+    }
+}
+
+ServerDatabaseHeader readDatabaseHeader(const ConnectionOptions& database)
+{
+    if (database.isEmbedded())
+        return {};
+    try {
+        Connection::prepareEnvironment();
+        const Block attach = NewBlock(Firebird::IXpbBuilder::SPB_ATTACH);
+        AddText(*attach, isc_spb_user_name, database.user);
+        if (!database.password.isEmpty())
+            AddText(*attach, isc_spb_password, database.password);
+        ConnectionOptions manager = database;
+        manager.database = "service_mgr";
+        Status status;
+        const Ref<Firebird::IProvider> provider(master().getDispatcher());
+        Ref<Firebird::IService> service(
+            provider->attachServiceManager(&status, manager.connectionString().toUtf8().constData(),
+                                           attach->getBufferLength(&status), attach->getBuffer(&status)));
+        const auto detach = qScopeGuard([&] { firebird::discard(service, &Firebird::IService::detach<Status>); });
+
+        const Block start = NewBlock(Firebird::IXpbBuilder::SPB_START);
+        start->insertTag(&status, isc_action_svc_db_stats);
+        AddText(*start, isc_spb_dbname, database.database);
+        start->insertInt(&status, isc_spb_options, isc_spb_sts_hdr_pages);
+        service->start(&status, start->getBufferLength(&status), start->getBuffer(&status));
+        // As the server's own statistics tool prints it: Database "/srv/firm.fdb", and among the attributes "full
+        // shutdown", "multi-user maintenance" or "single-user maintenance".
+        static const QRegularExpression file(R"re(^\s*Database "(.+)"\s*$)re");
+        static const QRegularExpression attributes(R"re(^\s*Attributes\s+(.*)$)re");
+        ServerDatabaseHeader header;
+        const auto read = [&](const QString& text) {
+            for (const QString& line : text.split(u'\n')) {
+                if (const QRegularExpressionMatch match = file.match(line); match.hasMatch())
+                    header.File = match.captured(1);
+                if (const QRegularExpressionMatch match = attributes.match(line); match.hasMatch()) {
+                    header.ShutFully = match.captured(1).contains("full shutdown");
+                    header.ShutDown = header.ShutFully || match.captured(1).contains("maintenance");
+                }
+            }
+        };
+        while (ReadLines(*service, read) || StillRunning(*service)) {
+        }
+        return header;
+    } catch (const Error&) {
+        return {};
     }
 }
 

@@ -588,11 +588,20 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
     // An alias names no folder, but the server knows the file that it stands for. A database that the server cannot
     // open keeps the name it was given.
     QString file = DatabaseName;
+    const auto asAdministrator = [&] {
+        ConnectionOptions options = GetConnectionOptions();
+        options.user = ExactUserName(login.value("user_name"));
+        options.password = login.value("password");
+        return options;
+    };
     try {
         file = connect(DatabaseName)->defaultTransaction().scalar(kDatabaseFile).toString().trimmed();
         // A replace through the alias that stops part way leaves it a half database that the logon cannot look into.
         RememberFileOfAlias(GetConnectionOptions(), file);
     } catch (const Error&) {
+        // One shut down, as a restore cut off at its rename leaves it, still tells its file from its header.
+        if (const QString told = readDatabaseHeader(asAdministrator()).File; !told.isEmpty())
+            file = told;
     }
     // A database on this computer's disk is restored as a new database beside it, which takes its place by a rename
     // once the tool has restored it whole: at any moment the name holds either the old database or the new one.
@@ -616,7 +625,9 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
         // A colleague who logs on after that look would still be let in until the rename, and work on in the old file
         // once it had lost its name: the server shuts the database for everybody first, which it refuses while
         // anybody is attached, and the file that loses its name stays shut.
-        if (inUse() || !ShutDown(*this, login, true)) {
+        // A database that is shut for everybody already, as a restore cut off after the shutdown leaves it, is
+        // nobody's work, and the server refuses to shut it again.
+        if (inUse() || (!ShutDown(*this, login, true) && !readDatabaseHeader(asAdministrator()).ShutFully)) {
             run.Note(tr("The database is in use: it was left as it was. Restore it again when nobody works in it."));
             return false;
         }
@@ -705,9 +716,13 @@ QString TrialRestoredBeside(const ConnectionOptions& database, const QString& fi
 {
     if (database.isEmbedded())
         return {};
-    const QString known = !file.isEmpty()                   ? file
-                          : NamesItsFile(database.database) ? database.database
-                                                            : QSettings().value(AliasFileKey(database)).toString();
+    // Under an alias, the server tells the file that it stands for from the database's header, also to a login that
+    // it keeps out; this computer's note of it stands in where it does not.
+    QString known = !file.isEmpty() ? file : NamesItsFile(database.database) ? database.database : QString();
+    if (known.isEmpty())
+        known = readDatabaseHeader(database).File;
+    if (!NamesItsFile(known))
+        known = QSettings().value(AliasFileKey(database)).toString();
     if (!NamesItsFile(known))
         return {};
     ConnectionOptions trial = database;
@@ -734,6 +749,20 @@ Error RestoreStoppedPartWay(const ConnectionOptions& database, const QString& tr
                        "database\"), or have the server's administrator put \"%3\" in the place of \"%4\". "
                        "Then log on again.")
             .arg(database.database, database.host, trial, file));
+}
+
+std::optional<Error> DatabaseShutDown(const ConnectionOptions& database)
+{
+    const ServerDatabaseHeader header = readDatabaseHeader(database);
+    if (!header.ShutDown)
+        return std::nullopt;
+    return Error(
+        BackupTool::tr("The database \"%1\" on the server %2 is shut down: the server lets nobody log on to it.\n\n"
+                       "A restore in its place that was cut off as the restored database took its name leaves it so, "
+                       "whole; so does an administrator who shut it on purpose. Have an administrator restore the "
+                       "backup in its place again (Databases, the database's entry, Restore, \"Replace database\"), "
+                       "or bring it online on the server: gfix -online normal \"%3\". Then log on again.")
+            .arg(database.database, database.host, header.File.isEmpty() ? database.database : header.File));
 }
 
 void RemoveRestoresLeftBehind(const TDatabaseList& list)

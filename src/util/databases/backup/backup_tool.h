@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace quenley {
 
 /// The arguments of the Firebird backup tool. They never hold the login, which other users could read there.
@@ -38,6 +40,12 @@ QString TrialRestoredBeside(const ConnectionOptions& database, const QString& fi
 /// The error that tells the user that a restore in place of `database` is under way or stopped part way, and how to
 /// put the database back from `trial`, the backup restored whole beside it.
 Error RestoreStoppedPartWay(const ConnectionOptions& database, const QString& trial);
+
+/// For a logon that the server refused as `database` is shut down, where no whole trial stands beside it
+/// (TrialRestoredBeside): the error that tells the user so, what leaves a database shut and how it is opened again,
+/// naming its file on the server as the server tells it. Empty where the server does not say that it is shut down,
+/// and the refusal is to be shown as it came. Never raises.
+std::optional<Error> DatabaseShutDown(const ConnectionOptions& database);
 
 /// Removes what a restore or a backup that was cut off, the program killed under it, left where this computer reaches
 /// it: the new file that was to take a standalone or a server's database's place, and the trial database restored
