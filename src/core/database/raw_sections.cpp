@@ -75,6 +75,17 @@ std::vector<const TRawFileFamily*> FamiliesBy(int TRawFileFamily::*order, bool r
     return found;
 }
 
+/// Opens a raw file twice, the second handle to read the blobs of a row while the first stands on the row. False where
+/// there is no such file.
+bool OpenToStream(QFile& rows, QFile& blobs)
+{
+    if (!rows.exists())
+        return false;
+    if (!rows.open(QIODevice::ReadOnly) || !blobs.open(QIODevice::ReadOnly))
+        throw Error(Tr("%1 cannot be read: %2").arg(rows.fileName(), rows.errorString()));
+    return true;
+}
+
 } // namespace
 
 Error DamagedRawFile(const QString& fileName, const QString& cause)
@@ -140,13 +151,9 @@ std::vector<Record> ReadRawSection(const QString& fileName)
 void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fileName, const Params& fixed,
                      const QString& leftOnCopy)
 {
-    QFile file(fileName);
-    if (!file.exists())
+    QFile file(fileName), blobs(fileName);
+    if (!OpenToStream(file, blobs))
         return;
-    // The second handle reads the blobs of a row while the first stands on the row.
-    QFile blobs(fileName);
-    if (!file.open(QIODevice::ReadOnly) || !blobs.open(QIODevice::ReadOnly))
-        throw Error(Tr("%1 cannot be read: %2").arg(fileName, file.errorString()));
     NamingDamageOf(fileName, [&] {
         TableFileReader reader(file, true);
         Query statement(write, apply);
@@ -187,6 +194,36 @@ void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fi
                 statement.setStream(name, *contents.back());
             }
             statement.execute(row);
+        }
+    });
+}
+
+void ForEachRawRow(const QString& fileName,
+                   const std::function<void(const Record& row, const TRawRowBlobs& blobs)>& apply)
+{
+    QFile file(fileName), blobs(fileName);
+    if (!OpenToStream(file, blobs))
+        return;
+    NamingDamageOf(fileName, [&] {
+        TableFileReader reader(file, true);
+        QStringList streamed;
+        for (const ColumnInfo& column : reader.columns())
+            if (column.type == FieldType::Blob)
+                streamed << column.name;
+        while (reader.next()) {
+            std::vector<std::unique_ptr<QIODevice>> contents;
+            const TRawRowBlobs hand = [&](Query& statement) {
+                for (const QString& parameter : statement.parameterNames()) {
+                    const auto column = std::ranges::find_if(streamed, [&](const QString& name) {
+                        return name.compare(parameter, Qt::CaseInsensitive) == 0;
+                    });
+                    if (column == streamed.end() || reader.blobAt(*column) < 0)
+                        continue;
+                    contents.push_back(TableFileReader::blob(blobs, reader.blobAt(*column)));
+                    statement.setStream(parameter, *contents.back());
+                }
+            };
+            apply(reader.record(), hand);
         }
     });
 }

@@ -89,6 +89,15 @@ inline constexpr char kChangedColumns[] = "CHANGED_COLUMNS";
 #define RAW_SET_CHANGED_CLASS(COLUMN)                                                                                  \
     RAW_SET_CHANGED_TO(COLUMN, "iif(:CLASS_LEFT_ON_COPY = 1, " COLUMN ", :" COLUMN ")")
 
+/// Hands the blobs of a row of a raw file that a statement names to it as streams, read from the file as the statement
+/// runs. After the statement's other parameters are set, before it runs.
+using TRawRowBlobs = std::function<void(Query& statement)>;
+/// Runs `apply` once for each row of the section as it is read; nothing when there is no such file. The row's blobs
+/// stay in the file, null in `row`, until `blobs` hands them to a statement, so that no blob of the file, an attached
+/// file of any size, is ever held whole in memory. Damage is named as NamingDamageOf names it.
+void ForEachRawRow(const QString& fileName,
+                   const std::function<void(const Record& row, const TRawRowBlobs& blobs)>& apply);
+
 /// Each section as `base` followed by its suffix, with the rows of the engagement.
 void WriteRawSections(std::span<const TRawSection> sections, Transaction& read, const QString& base, qint64 auditID);
 /// Applies the sections whose files are there, in the order given, `fixed` as ApplyRawSection takes it.

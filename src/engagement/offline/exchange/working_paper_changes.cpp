@@ -262,8 +262,9 @@ void ForEachRow(Transaction& write, const QString& fileName, const QString& left
     });
 }
 
-/// Runs the statement with its parameters taken from `fixed`, else from the row's column of the same name, else null.
-void Run(Query& statement, const Record& row, const Record& fixed)
+/// Runs the statement with its parameters taken from `fixed`, else from the row's column of the same name, else null;
+/// a row read with its blobs left in the file hands them over through `blobs`.
+void Run(Query& statement, const Record& row, const Record& fixed, const TRawRowBlobs& blobs = {})
 {
     for (const QString& name : statement.parameterNames()) {
         const Value* value = fixed.find(name);
@@ -271,6 +272,8 @@ void Run(Query& statement, const Record& row, const Record& fixed)
             value = row.find(name);
         statement.set(name, value ? *value : Value());
     }
+    if (blobs)
+        blobs(statement);
     // A selectable procedure does its work as its rows are fetched.
     statement.execute();
     while (!statement.columns().empty() && statement.next()) {
@@ -282,6 +285,20 @@ void Apply(Transaction& write, const SqlText& sql, const QString& fileName, cons
 {
     Query statement(write, sql);
     ForEachRow(write, fileName, leftOnCopy, [&](const Record& row) { Run(statement, row, fixed); });
+}
+
+/// Runs the statement for each row of an attached files' section, each file streamed from the section into it. With
+/// `leftOnCopy`, as ForEachRow takes it; `skip` leaves out a row that it names.
+void ApplyFiles(Transaction& write, const SqlText& sql, const QString& fileName, const Record& fixed,
+                const QString& leftOnCopy, const std::function<bool(const Record&)>& skip = {})
+{
+    Query statement(write, sql);
+    ForEachRawRow(fileName, [&](const Record& row, const TRawRowBlobs& blobs) {
+        if (!leftOnCopy.isEmpty() && NamesRowLeftOnCopy(write, row, leftOnCopy))
+            return;
+        if (!skip || !skip(row))
+            Run(statement, row, fixed, blobs);
+    });
 }
 
 } // namespace
@@ -369,16 +386,10 @@ void ImportOfflineWorkingPaperDataFromRawFileNew(Transaction& write, qint64 audi
                 Run(link, row, adding);
         });
     }
-    Apply(write, kMergeFile, base + "-files-i", Record{audit}.set("TICKMARK_ID", {}).set("IS_UPDATE", 0),
-          "AD_ATTACHMENT_FILES");
-    {
-        Query file(write, kMergeFile);
-        const Record adding = Record{audit}.set("ITEM_ID", {}).set("IS_UPDATE", 0);
-        ForEachRow(write, base + "-tm-files-i", "AD_ATTACHMENT_FILES", [&](const Record& row) {
-            if (!ofTickmarkLeftOut(row, "AD_ATTACHMENT_FILES"))
-                Run(file, row, adding);
-        });
-    }
+    ApplyFiles(write, kMergeFile, base + "-files-i", Record{audit}.set("TICKMARK_ID", {}).set("IS_UPDATE", 0),
+               "AD_ATTACHMENT_FILES");
+    ApplyFiles(write, kMergeFile, base + "-tm-files-i", Record{audit}.set("ITEM_ID", {}).set("IS_UPDATE", 0),
+               "AD_ATTACHMENT_FILES", [&](const Record& row) { return ofTickmarkLeftOut(row, "AD_ATTACHMENT_FILES"); });
 }
 
 void ImportOfflineWorkingPaperDataFromRawFileUpdated(Transaction& write, qint64 auditID, const QString& base)
@@ -400,8 +411,8 @@ void ImportOfflineWorkingPaperDataFromRawFileUpdated(Transaction& write, qint64 
         });
     }
     Apply(write, kMergeTickmark, base + "-tm-u", Record{audit}.set("IS_DELETE", 0), {});
-    Apply(write, kMergeFile, base + "-files-u", Record{audit}.set("TICKMARK_ID", {}).set("IS_UPDATE", 1), {});
-    Apply(write, kMergeFile, base + "-tm-files-u", Record{audit}.set("ITEM_ID", {}).set("IS_UPDATE", 1), {});
+    ApplyFiles(write, kMergeFile, base + "-files-u", Record{audit}.set("TICKMARK_ID", {}).set("IS_UPDATE", 1), {});
+    ApplyFiles(write, kMergeFile, base + "-tm-files-u", Record{audit}.set("ITEM_ID", {}).set("IS_UPDATE", 1), {});
 }
 
 void ImportOfflineWorkingPaperDataFromRawFileDeleted(Transaction& write, qint64 auditID, const QString& base)

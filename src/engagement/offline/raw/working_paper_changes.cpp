@@ -267,18 +267,21 @@ TRawFileFamily ElementChanges(const char* kind, int table)
                 // A file that an earlier return brought is changed where it went then, in what the copy changed since.
                 Query add(write, kPutElementFile.variant(table));
                 Query change(write, kChangeElementFile.variant(table));
-                NamingDamageOf(base + "-files-i", [&] {
-                    for (Record row : ReadRawSection(base + "-files-i")) {
-                        if (NamesRowLeftOnCopy(write, row, "AD_ATTACHMENT_FILES"))
-                            continue;
-                        row.merge(fixed);
-                        const Value* changed = row.find(QString::fromLatin1(kChangedColumns));
-                        const Value known = write.scalar(kKnownFile, row);
-                        if (known.isNull() || !changed || changed->isNull())
-                            add.execute(row);
-                        else if (changed->toString() != QLatin1String(","))
-                            change.execute(Record{row}.set("FILE_ID", known));
-                    }
+                // Each file streamed from the section into the statement that stores it.
+                ForEachRawRow(base + "-files-i", [&](const Record& read, const TRawRowBlobs& blobs) {
+                    if (NamesRowLeftOnCopy(write, read, "AD_ATTACHMENT_FILES"))
+                        return;
+                    Record row = Record{read}.merge(fixed);
+                    const Value* changed = row.find(QString::fromLatin1(kChangedColumns));
+                    const Value known = write.scalar(kKnownFile, row);
+                    Query& statement = known.isNull() || !changed || changed->isNull() ? add : change;
+                    if (&statement == &change && changed->toString() == QLatin1String(","))
+                        return;
+                    if (&statement == &change)
+                        row.set("FILE_ID", known);
+                    statement.set(row);
+                    blobs(statement);
+                    statement.execute();
                 });
             },
         .ImportUpdated =

@@ -18,9 +18,12 @@
 #include "util/databases/offline/offline_data_list.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QThread>
+
+#include <span>
 
 namespace quenley::test {
 namespace {
@@ -3105,6 +3108,33 @@ void Tamper(const QString& path, const QString& column, FieldType type, const Va
     writer.finish();
 }
 
+/// A value that no column takes, written into a returned file in place of its first row's.
+struct TTamperedValue
+{
+    const char* File;
+    const char* Column;
+    FieldType Type;
+    Value Tampered;
+};
+
+/// Tampers each case's file of the return in `outbox` in turn: `merge` refuses the file by its name and leaves what
+/// `held` reads of the server as it was. Each file is put back after its case.
+void ExpectEachRefusedByName(const QString& outbox, std::span<const TTamperedValue> cases,
+                             const std::function<void()>& merge, const std::function<QStringList()>& held)
+{
+    const QStringList before = held();
+    for (const TTamperedValue& c : cases) {
+        const QString path = outbox + c.File;
+        const QString kept = path + ".kept";
+        ASSERT_TRUE(QFile::copy(path, kept)) << c.File << QDir(outbox).entryList().join(' ').toStdString();
+        Tamper(path, c.Column, c.Type, c.Tampered);
+        EXPECT_THAT(errorOf(merge), HasSubstr(std::string(c.File) + " is damaged or not of this program")) << c.File;
+        EXPECT_EQ(held(), before) << c.File;
+        QFile::remove(path);
+        QFile::rename(kept, path);
+    }
+}
+
 // A return whose file holds a value that no column takes, as only damage or another program writes it, is refused
 // with the file named, and the engagement takes nothing of the return; put right, the same return merges whole.
 TEST_F(OfflineMerge, AValueOfAReturnThatNoColumnTakesRefusesTheFileByNameAndMergesNothing)
@@ -3134,14 +3164,7 @@ TEST_F(OfflineMerge, AValueOfAReturnThatNoColumnTakesRefusesTheFileByNameAndMerg
                                        "from AD_IT_QUESTIONNAIRE_DETAILS where AUDIT_ID = :A",
                                        q1);
     };
-    const QStringList before = held();
-    const struct
-    {
-        const char* File;
-        const char* Column;
-        FieldType Type;
-        Value Tampered;
-    } cases[] = {
+    const TTamperedValue cases[] = {
         // A pin that is neither set nor clear, through the merge's procedure of files.
         {"WorkingPapers-files-i", "FILE_PINNED", FieldType::Integer, Value(7)},
         // A note that is no UTF-8, stored as bytes.
@@ -3153,17 +3176,8 @@ TEST_F(OfflineMerge, AValueOfAReturnThatNoColumnTakesRefusesTheFileByNameAndMerg
         // A completion on a day past any that the server keeps.
         {"WorkingPapers-completed", "COMPLETED_ON", FieldType::DateTime, Value(QDate(10000, 1, 1), QTime(9, 0))},
     };
-    for (const auto& c : cases) {
-        const QString path = outbox + c.File;
-        const QString kept = path + ".kept";
-        ASSERT_TRUE(QFile::copy(path, kept)) << c.File << QDir(outbox).entryList().join(' ').toStdString();
-        Tamper(path, c.Column, c.Type, c.Tampered);
-        EXPECT_THAT(errorOf([&] { merge(); }), HasSubstr(std::string(c.File) + " is damaged or not of this program"))
-            << c.File;
-        EXPECT_EQ(held(), before) << c.File;
-        QFile::remove(path);
-        QFile::rename(kept, path);
-    }
+    ExpectEachRefusedByName(
+        outbox, cases, [&] { merge(); }, held);
     const TOfflineMergeSummary summary = merge();
     ASSERT_EQ(summary.Engagements.size(), 1u);
     EXPECT_THAT(held(), testing::IsSupersetOf({"1|Twice", "4|<Answers/>"}));
@@ -3440,15 +3454,8 @@ TEST_F(OfflineMerge, AValueThatNoColumnTakesInAnyPartOfAReturnRefusesThatFileByN
                    "union all select TASK_STATUS, TASK_TITLE from PM_TASKS where TASK_ID = 990761 order by 1, 2",
                    keys);
     };
-    const QStringList before = held();
     const Value tooLong(QString(40000, u'x')), pastRange(qint64(1) << 40);
-    const struct
-    {
-        const char* File;
-        const char* Column;
-        FieldType Type;
-        Value Tampered;
-    } cases[] = {
+    const TTamperedValue cases[] = {
         {"RiskRegister-i", "RISK_NAME", FieldType::Memo, tooLong},
         {"RiskRegister-u", "RISK_NAME", FieldType::Memo, tooLong},
         {"ControlActivities-i", "ACTION_NAME", FieldType::Memo, tooLong},
@@ -3462,21 +3469,66 @@ TEST_F(OfflineMerge, AValueThatNoColumnTakesInAnyPartOfAReturnRefusesThatFileByN
         {"Samples-u", "SAMPLE_NAME", FieldType::Memo, tooLong},
         {"ProjectPlan-t-u", "TASK_TITLE", FieldType::Memo, tooLong},
     };
-    for (const auto& c : cases) {
-        const QString path = outbox + c.File;
-        const QString kept = path + ".kept";
-        ASSERT_TRUE(QFile::copy(path, kept)) << c.File;
-        Tamper(path, c.Column, c.Type, c.Tampered);
-        EXPECT_THAT(errorOf([&] { merge(); }), HasSubstr(std::string(c.File) + " is damaged or not of this program"))
-            << c.File;
-        EXPECT_EQ(held(), before) << c.File;
-        QFile::remove(path);
-        QFile::rename(kept, path);
-    }
+    ExpectEachRefusedByName(
+        outbox, cases, [&] { merge(); }, held);
     // What the server lets Anna change of them comes back.
     ASSERT_EQ(merge().Engagements.size(), 1u);
     EXPECT_THAT(held(),
                 testing::IsSupersetOf({"R-9|Cash theft", "R-1|Anna's", "C-1|Anna's", "F-9|Anna's", "1200|Anna's"}));
+}
+
+} // namespace
+} // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+/// This program's resident memory in bytes, and the most it has held since the peak was last set back (VmHWM).
+qint64 ResidentMemory(const char* kind)
+{
+    const QString status = QString::fromLatin1(readFile("/proc/self/status"));
+    const QRegularExpressionMatch match =
+        QRegularExpression(QString("^%1:\\s+(\\d+) kB$").arg(kind), QRegularExpression::MultilineOption).match(status);
+    return match.captured(1).toLongLong() * 1024;
+}
+
+// A return's attached files are streamed from its files into the server, a piece at a time: the merge of a paper's
+// file and a question's, of 128 MB each, raises the program's peak of memory by less than one of them, where each was
+// read whole into memory first, the question's with all the others of its kind.
+TEST_F(OfflineMerge, AReturnsAttachedFilesAreMergedWithoutHoldingOneWholeInMemory)
+{
+    RegisterWorkingPaperChanges();
+    constexpr qsizetype kSize = qsizetype(128) << 20;
+    // A question of A1 with the folder of its working row, as it came with the engagement.
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        side.execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                     "values (990770, :A, :A1, 1, 'Counted?')",
+                     {{"A", auditID}, {"A1", itemID("A1")}});
+        side.execute("insert into AD_ATTACHMENT_FOLDERS (FOLDER_ID, OBJECT_TYPE) values (990771, 'ChecklistItem')");
+        side.execute("insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID) values (990770, :A, 990771)",
+                     {{"A", auditID}});
+    });
+    const Value paper =
+        copy->scalar("select FOLDER_ID from GET_FOLDER_ID_STEP_ITEM(:I, :A)", {{"I", b12}, {"A", auditID}});
+    for (const auto& [folder, name] : {std::pair{paper, "scan.pdf"}, {Value(990771), "count.pdf"}}) {
+        QByteArray noise(kSize, Qt::Uninitialized);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        copy->execute("insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) values (:F, :N, :D)",
+                      {{"F", folder}, {"N", name}, {"D", noise}});
+    }
+    prepare();
+    // The peak is set back to what the program holds now.
+    {
+        QFile reset("/proc/self/clear_refs");
+        ASSERT_TRUE(reset.open(QIODevice::WriteOnly | QIODevice::ExistingOnly) && reset.write("5") == 1)
+            << reset.errorString().toStdString();
+    }
+    const qint64 before = ResidentMemory("VmRSS");
+    ASSERT_EQ(merge().Engagements.size(), 1u);
+    EXPECT_LT(ResidentMemory("VmHWM") - before, kSize * 3 / 4);
+    EXPECT_EQ(db.rows("select FILE_NAME, octet_length(FILE_DATA) from AD_ATTACHMENT_FILES where FILE_NAME in "
+                      "('scan.pdf', 'count.pdf') order by 1"),
+              (QStringList{QString("count.pdf|%1").arg(kSize), QString("scan.pdf|%1").arg(kSize)}));
 }
 
 } // namespace
