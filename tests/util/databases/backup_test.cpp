@@ -133,6 +133,19 @@ struct Backup : ListFixture
         return QDir(QFileInfo(databaseFile).path()).entryList({"*.partial"}, QDir::Files);
     }
 
+    /// Gives ANNA, a new login of the database's server, its evidence to read and add to, and backs it up into
+    /// `backup`. Its entry, closed.
+    TDatabaseItem& backedUpForAnna(TestServer& server, TestDatabase& database, const QString& backup)
+    {
+        server.addLogin("ANNA");
+        addEvidence(database);
+        database.execute("grant select, insert on EVIDENCE to ANNA");
+        TDatabaseItem& item = closedEntryFor(database);
+        expectLog(HasSubstr("Process completed."));
+        EXPECT_TRUE(item.Backup(backup, {}, false, true));
+        return item;
+    }
+
     /// Runs the test that is running now once more, under strace with `options` (RunThisTestTraced).
     QStringList runTraced(const QStringList& options) const
     {
@@ -806,14 +819,9 @@ TEST_F(Backup, AColleagueWhoLogsOnWhileTheRestoredDatabaseTakesItsPlaceSavesInto
         return;
     }
     TestServer server;
-    server.addLogin("ANNA");
     TestDatabase database(server, TestDatabase::Blank);
-    addEvidence(database);
-    database.execute("grant select, insert on EVIDENCE to ANNA");
-    TDatabaseItem& item = closedEntryFor(database);
     const QString backup = folder.filePath("whole.fbk");
-    expectLog(HasSubstr("Process completed."));
-    ASSERT_TRUE(item.Backup(backup, {}, false, true));
+    TDatabaseItem& item = backedUpForAnna(server, database, backup);
 
     // The colleague begins once this thread waits in the rename of the restored database.
     const QString waitsIn = QString("/proc/self/task/%1/syscall").arg(::gettid());
@@ -875,14 +883,9 @@ TEST_F(Backup, ARestoreWhoseRenameFailsOrIsCutOffLeavesTheDatabaseWholeAndTheNex
         return;
     }
     TestServer server;
-    server.addLogin("ANNA");
     TestDatabase database(server, TestDatabase::Blank);
-    addEvidence(database);
-    database.execute("grant select, insert on EVIDENCE to ANNA");
-    TDatabaseItem& item = closedEntryFor(database);
     const QString backup = folder.filePath("whole.fbk");
-    expectLog(HasSubstr("Process completed."));
-    ASSERT_TRUE(item.Backup(backup, {}, false, true));
+    TDatabaseItem& item = backedUpForAnna(server, database, backup);
     // Worked on after the backup: what the old database holds, and the restored one does not.
     addLaterEvidence(item);
     const auto evidence = [&] {
