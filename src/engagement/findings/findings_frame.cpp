@@ -1,6 +1,8 @@
 #include "engagement/findings/findings_frame.h"
 
 #include "core/modules/engagement.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
 #include "engagement/files/attachments_frame.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/help_context.h"
@@ -125,7 +127,10 @@ bool TAuditDataFrameAscertainments::GetReadOnly() const
     if (FReadOnly || !FAscertainments)
         return true;
     IAuditDataItem& item = FAscertainments->DataItem();
-    return item.AccessPermissions() < aalFull || item.Method().Completed();
+    // The server records, changes and deletes a finding, and its files, only for who works on engagements at write:
+    // full access to the paper alone would offer commands that it then refuses.
+    const bool writes = !VelServices->GetACL().GetEnabled() || VelServices->GetUser().GetACL("Audits") == aclWrite;
+    return !writes || item.AccessPermissions() < aalFull || item.Method().Completed();
 }
 
 void TAuditDataFrameAscertainments::SetReadOnly(bool readOnly)

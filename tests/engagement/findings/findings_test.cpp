@@ -362,6 +362,37 @@ TEST_F(Findings, ASecondMemberWhoMayOnlyReadSeesThemAndChangesNothing)
     EXPECT_EQ(stored(auditID), QStringList{"F-9|Cut-off|0|0|SYSDBA"});
 }
 
+// Recording, changing and deleting a finding take "Work on engagements" at write, whatever the access to the paper:
+// Cara, who may only read engagements, has full access to B11 and is offered none of them, where she typed a whole
+// finding into the dialog before the server refused it.
+TEST_F(Findings, AMemberWhoWorksOnEngagementsAtReadIsOfferedNoChangeOfAFinding)
+{
+    db.execute("execute procedure ADD_AD_DOC_ASCERTAINMENT(:I, :A, 'F-9', 'Cut-off', 'Sales after year end', 0, null, "
+               "0, null, 0, null, 0, null, 0, null, null, 2, 0, null, null, null, null, null, null, null, null, 1)",
+               {{"I", paperID}, {"A", auditID}});
+    const qint64 cara = services.addUser("CARA", {{"Audits", aclRead}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", cara}});
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", cara}});
+    services.restart("CARA");
+    ASSERT_EQ(b11().AccessPermissions(), aalFull);
+    TInstance<TTemplateItemEditForm> window(b11(), false);
+    ui.show(window);
+    TAuditDataFrameAscertainments& frame = page(window);
+    for (const char* action : {"acNew", "acEdit", "acDelete"})
+        EXPECT_FALSE(UiDriver::isEnabled(frame, action)) << action;
+    EXPECT_TRUE(UiDriver::isEnabled(frame, "acDetails"));
+    EXPECT_TRUE(findingsOfB11().DM().DMAttachments.ReadOnly());
+    window.close();
+
+    services.restart("ANNA");
+    TInstance<TTemplateItemEditForm> annas(b11(), false);
+    ui.show(annas);
+    for (const char* action : {"acNew", "acEdit", "acDelete"})
+        EXPECT_TRUE(UiDriver::isEnabled(page(annas), action)) << action;
+    annas.close();
+}
+
 // Print reads the findings again, as they are stored now, and leaves the page on the finding the user chose, with its
 // details and files: a template's "Attachments" are the files of that finding.
 TEST_F(Findings, PrintLeavesThePageOnTheFindingTheUserChose)
