@@ -117,7 +117,10 @@ where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
 -- A tickmark on a lead schedule's cell names the tickmark and the account by the keys they had on the copy; those that
 -- the return made anew have their server keys among the pairs. The tickmark must be one made on the schedule itself,
 -- as ADD_AD_IT_LEADSCHEDULE_TM makes it, whose paper the member may change, and a tickmark has one cell: a row naming
--- a tickmark of another paper, one that the server lacks, or another cell of one that has its cell, is skipped.
+-- a tickmark of another paper, one that the server lacks, or another cell of one that has its cell, is skipped. So is
+-- a cell of an account that the server no longer has, deleted by a colleague since the package was taken, or whose
+-- deletion is under way: the account is held to the return's commit, as the tickmark's own procedure holds it, so that
+-- its deletion, which finds no tickmark on it yet, cannot pass meanwhile.
 @rights Audits
 create view VIEW_USER_AD_IT_LS_TICKMARKS_S as
 select T.TICKMARK_ID, T.ITEM_ID, T.AUDIT_ID, T.ACCOUNT_ID, T.ACCOUNT_VALUE
@@ -129,6 +132,7 @@ position 100
 as
 declare TICKMARK_ID DOM_ID;
 declare ACCOUNT_ID DOM_ID;
+declare ACCOUNT_HELD smallint;
 begin
     if (not inserting) then
         exit;
@@ -140,7 +144,14 @@ begin
     end
     select NEW_ID from GET_GTT_ID_PAIR_DEF(new.TICKMARK_ID, 'AD_TICKMARKS', new.TICKMARK_ID) into :TICKMARK_ID;
     select NEW_ID from GET_GTT_ID_PAIR_DEF(new.ACCOUNT_ID, 'AS_AUDIT_ACCOUNTCHART', new.ACCOUNT_ID) into :ACCOUNT_ID;
-    if (not exists (select 1 from AD_AUDIT_STEP_ITEMS_TICKMARKS S where S.TICKMARK_ID = :TICKMARK_ID
+    begin
+        select 1 from AS_AUDIT_ACCOUNTCHART C where C.ACCOUNT_ID = :ACCOUNT_ID and C.AUDIT_ID = new.AUDIT_ID
+        with lock into :ACCOUNT_HELD;
+        when gdscode deadlock, gdscode update_conflict, gdscode lock_conflict do
+            ACCOUNT_HELD = null;
+    end
+    if (ACCOUNT_HELD is null
+        or not exists (select 1 from AD_AUDIT_STEP_ITEMS_TICKMARKS S where S.TICKMARK_ID = :TICKMARK_ID
             and S.AUDIT_ID = new.AUDIT_ID and S.ITEM_ID = new.ITEM_ID)
         or exists (select 1 from AD_IT_LEADSCHEDULE_TICKMARKS C where C.TICKMARK_ID = :TICKMARK_ID
             and C.AUDIT_ID = new.AUDIT_ID and (C.ITEM_ID <> new.ITEM_ID or C.ACCOUNT_ID is distinct from :ACCOUNT_ID

@@ -88,6 +88,20 @@ TEST_F(LeadScheduleRightsOnServer, AReturnPutsOnACellOnlyATickmarkOfTheScheduleI
     EXPECT_EQ(skippedAs("NAIR", {put.arg(":OWN", "3"), put.arg(":OWN", "1")}, at),
               QStringList{"VIEW_USER_AD_IT_LS_TICKMARKS_S|1"});
     EXPECT_EQ(cells(), QStringList{"0|0|1"});
+
+    // So is a cell of an account that the server no longer has, which a colleague deleted after the package was
+    // taken: the tickmark made on the copy stays on its paper, without a cell that no schedule shows.
+    at.set("BARE", tickmarkAs("NAIR", engagement, b12));
+    at.set("GONE", db.scalar("insert into AS_AUDIT_ACCOUNTCHART (AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) values (:A, "
+                             "'5099', 'Petty cash') returning ACCOUNT_ID",
+                             at));
+    db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_ID = :GONE", at);
+    EXPECT_EQ(skippedAs("NAIR",
+                        {"insert into VIEW_USER_AD_IT_LS_TICKMARKS_S (TICKMARK_ID, ITEM_ID, AUDIT_ID, ACCOUNT_ID, "
+                         "ACCOUNT_VALUE) values (:BARE, :I, :A, :GONE, 1)"},
+                        at),
+              QStringList{"VIEW_USER_AD_IT_LS_TICKMARKS_S|1"});
+    EXPECT_EQ(cells(), QStringList{"0|0|1"});
 }
 
 // NAIR puts a tickmark on a cell of the schedule while OKAFOR, who may change the engagement's chart, deletes the
