@@ -243,7 +243,9 @@ from AD_TICKMARKS_ITEMS L
 join VIEW_USER_AUDIT_STEP_ITEMS_NC I on I.ITEM_ID = L.ITEM_ID and I.AUDIT_ID = L.AUDIT_ID
 where @tickmark_is_readable(L.TICKMARK_ID, L.AUDIT_ID);
 
--- A new tickmark on a paper; its ID is drawn when none is given.
+-- A new tickmark on a paper; its ID is drawn when none is given. One given is one that the window drew from the
+-- generator before it wrote the row; a key the generator has not handed out yet would be a colleague's next tickmark's,
+-- whose save would then fail, and is refused.
 @rights all
 create procedure ADD_AD_AUDIT_STEP_ITEMS_TM (TICKMARK_ID DOM_ID, ITEM_ID DOM_ID, AUDIT_ID DOM_ID,
     TICKMARK_SYMBOLS varchar(3), TICKMARK_TEXT varchar(4096))
@@ -255,6 +257,8 @@ begin
     if (not exists (select 1 from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
+    if (TICKMARK_ID > gen_id(GEN_AD_TICKMARKS_ID, 0)) then
+        exception ERRINCORRECTOPERATION;
     if (coalesce(TICKMARK_ID, 0) < 1) then
         TICKMARK_ID = gen_id(GEN_AD_TICKMARKS_ID, 1);
     insert into AD_TICKMARKS (TICKMARK_ID, AUDIT_ID, TICKMARK_SYMBOLS, TICKMARK_TEXT)

@@ -70,6 +70,28 @@ TEST_F(RightsSweepOnServer, ATickmarkWhosePaperWasDeletedChangesOnlyAtFullAccess
     EXPECT_EQ(stored(), QStringList{});
 }
 
+// A new tickmark takes the key that its window drew from the generator, on a paper or on a lead schedule's cell; a key
+// the generator has not handed out yet, which would be a colleague's next tickmark's, is refused and nothing stored.
+TEST_F(RightsSweepOnServer, ANewTickmarkTakesOnlyAKeyTheGeneratorHandedOut)
+{
+    const Params on{{"A", engagement},
+                    {"I", paper(engagement, "B22")},
+                    {"L", db.scalar("select first 1 ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and "
+                                    "ITEM_TYPE = 'sitLeadSchedule'",
+                                    {{"A", engagement}})},
+                    {"ACC", db.scalar("select first 1 ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A",
+                                      {{"A", engagement}})},
+                    {"S", db.scalar("select first 1 TICKMARK_SYMBOLS from NOM_TICKMARKS")},
+                    {"AHEAD", db.scalar("select gen_id(GEN_AD_TICKMARKS_ID, 0) + 1000 from RDB$DATABASE")},
+                    {"DRAWN", db.scalar("select gen_id(GEN_AD_TICKMARKS_ID, 1) from RDB$DATABASE")}};
+    const QString onPaper = "select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(:%1, :I, :A, :S, 'Agreed')";
+    const QString onCell = "select NEW_TICKMARK_ID from ADD_AD_IT_LEADSCHEDULE_TM(:%1, :L, :A, :ACC, 1, :S, 'Agreed')";
+    for (const QString& add : {onPaper, onCell})
+        EXPECT_THAT(runAs("NAIR", add.arg("AHEAD"), on), HasSubstr("ERRINCORRECTOPERATION")) << add.toStdString();
+    EXPECT_EQ(db.scalar("select count(*) from AD_TICKMARKS where TICKMARK_ID = :AHEAD", on).toInt(), 0);
+    EXPECT_EQ(scalarAs("NAIR", onPaper.arg("DRAWN"), on), on["DRAWN"].toString());
+}
+
 // A tickmark linked to a paper shows among that paper's evidence to the colleagues who read it. MEMBER, denied section
 // A, with a tickmark of his own on B12, links it to the open B22, but neither to nor from A2, by a new link or by
 // moving one, and the links he may not make stay as they are.
