@@ -40,6 +40,8 @@ TSettingsCache::TSettingsCache(Connection& connection, const QString& fileName)
     for (const TSettingsScope scope : {ssCommon, ssUser}) {
         Local(scope, "create table if not exists %1 (PROPERTIES_CLASSNAME NVARCHAR(150) not null primary key, "
                      "PROPERTIES_DATA BLOB, DATA_HASH INTEGER, LAST_UPDATE BIGINT)");
+        if (scope == ssUser)
+            SendWaitingDocuments();
         SyncSettingsCacheTable(scope);
     }
     FFile.execute("commit");
@@ -69,12 +71,44 @@ void TSettingsCache::Write(TSettingsScope scope, const QString& name, const std:
     if (!cached.empty() && cached.front()["DATA_HASH"].toInt() == StreamHashJenkins(data.value_or(QByteArray())))
         return;
 
+    Value lastUpdate;
+    try {
+        lastUpdate = WriteToServer(scope, name, data);
+    } catch (const DatabaseError& error) {
+        // A user's own settings saved as the server goes away, as at the end of a run that lost it, wait in the file
+        // for the next logon. A shared document is the firm's: its save is refused, and the user told so.
+        if (scope == ssUser && error.kind() == DatabaseError::Kind::ConnectionLost)
+            Local(scope, "insert or replace into %1 values (:NAME, :DATA, :HASH, null)",
+                  {{"NAME", name}, {"DATA", Value(data)}, {"HASH", StreamHashJenkins(data.value_or(QByteArray()))}});
+        throw;
+    }
+    if (!lastUpdate.isNull())
+        Store(scope, name, data, lastUpdate.toDateTime());
+}
+
+Value TSettingsCache::WriteToServer(TSettingsScope scope, const QString& name, const Value& data)
+{
     Transaction transaction(FConnection);
     const Value lastUpdate = transaction.scalar(kWriteDocument.variant(scope),
                                                 {{"APPLICATION", kApplication}, {"NAME", name}, {"DATA", data}});
     transaction.commit();
-    if (!lastUpdate.isNull())
-        Store(scope, name, data, lastUpdate.toDateTime());
+    return lastUpdate;
+}
+
+/// A row without the server's time stamp is a document that the server never took. It goes there first, or the
+/// synchronisation would take it for one deleted on the server. A login without an employee has it dropped, as the
+/// server drops what such a login saves.
+void TSettingsCache::SendWaitingDocuments()
+{
+    for (const Record& row :
+         Local(ssUser, "select PROPERTIES_CLASSNAME, PROPERTIES_DATA from %1 where LAST_UPDATE is null")) {
+        const QString name = row["PROPERTIES_CLASSNAME"].toString();
+        const Value lastUpdate = WriteToServer(ssUser, name, row["PROPERTIES_DATA"]);
+        if (lastUpdate.isNull())
+            Local(ssUser, "delete from %1 where PROPERTIES_CLASSNAME = :NAME", {{"NAME", name}});
+        else
+            Store(ssUser, name, row["PROPERTIES_DATA"], lastUpdate.toDateTime());
+    }
 }
 
 void TSettingsCache::ClearCommon()

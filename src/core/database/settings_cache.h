@@ -11,7 +11,8 @@ class Connection;
 enum TSettingsScope : int { ssUser, ssCommon };
 
 /// The compressed settings documents of one database, mirrored in a local file. Reading never asks the server;
-/// writing goes to the server first.
+/// writing goes to the server first. A user's own document that the server could not take for a lost connection is
+/// kept in the file without the server's time stamp, and sent at the next logon.
 class TSettingsCache
 {
 public:
@@ -30,6 +31,8 @@ public:
 
 private:
     void SyncSettingsCacheTable(TSettingsScope scope);
+    Value WriteToServer(TSettingsScope scope, const QString& name, const Value& data);
+    void SendWaitingDocuments();
     void Store(TSettingsScope scope, const QString& name, const Value& data, const QDateTime& lastUpdate);
     std::vector<Record> Local(TSettingsScope scope, const char* statement, const Params& params = {});
 

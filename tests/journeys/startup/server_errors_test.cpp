@@ -233,6 +233,33 @@ TEST_F(ServerErrors, WithTheServerGoneTheUserCanStillLeave)
     EXPECT_FALSE(TFormUtils::FindForm<TMain>());
 }
 
+// What the user arranged in a run that ends with the server gone is kept on this computer, and stored on the server at
+// the next logon: it was lost, a window's layout and the program's own settings being written to the server or nowhere.
+TEST_F(ServerErrors, TheSettingsOfARunThatEndsWithTheServerGoneComeBackAtTheNextLogon)
+{
+    QStringList arranged;
+    {
+        test::GridDriver grid(app.open<TNomCurrencyFormEdit>("acNomCurrencies"));
+        const QStringList builtIn = grid.titles();
+        ASSERT_GE(builtIn.size(), 2);
+        grid.dragTitle(builtIn.last(), builtIn.first());
+        arranged = grid.titles();
+        ASSERT_NE(arranged, builtIn);
+    }
+    app.server().stop();
+    ui.onOtherDialog([&](QWidget& question) { ui.click(question, "No"); });
+    app.trigger("acServiceExit");
+    ASSERT_FALSE(TFormUtils::FindForm<TMain>());
+
+    app.server().start();
+    app.start("ANNA");
+    EXPECT_EQ(test::GridDriver(app.open<TNomCurrencyFormEdit>("acNomCurrencies")).titles(), arranged);
+    app.useFreshProfile();
+    app.restart();
+    EXPECT_EQ(test::GridDriver(app.open<TNomCurrencyFormEdit>("acNomCurrencies")).titles(), arranged)
+        << "stored on the server";
+}
+
 // A restart that the user asks for while the server is gone closes the program as Exit does, and then starts it again:
 // its logon says whether the server is back, rather than the program ending with nothing after it.
 TEST_F(ServerErrors, WithTheServerGoneARestartStillStartsTheProgramAgain)
