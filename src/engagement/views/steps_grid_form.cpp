@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace quenley {
@@ -29,6 +30,8 @@ namespace {
 
 /// The flags that properties mode edits in the grid, in place of the marks.
 constexpr std::array kPropertyColumns{"ITEM_VISIBLE", "ITEM_ACTIVE", "ITEM_TBD", "ITEM_TBC"};
+/// The marks that the flags stand in place of.
+constexpr std::array kStateColumns{"HAS_COMMENT", "HAS_ATTACHMENTS", "ItemDone", "ItemCheck", "Attention"};
 
 #define QUENLEY_GRID_COLUMNS                                                                                           \
     "S.IS_ITEM, S.ITEM_NO, S.ITEM_SHIF, S.ITEM_NAME, S.ITEM_DESC, S.ITEM_TYPE, S.ITEM_ACTIVE, S.ITEM_VISIBLE, "        \
@@ -452,8 +455,24 @@ void TAuditDataStepsGridForm::ShowPropertyColumnsOnly(bool shown)
 {
     for (const char* flag : kPropertyColumns)
         dgItems.column(flag).hidden(!shown);
-    for (const char* state : {"HAS_COMMENT", "HAS_ATTACHMENTS", "ItemDone", "ItemCheck", "Attention"})
+    for (const char* state : kStateColumns)
         dgItems.column(state).hidden(shown);
+}
+
+/// A layout stored in properties mode by an earlier version shows the flags and hides every mark: it is the mode's,
+/// never one the user made, for outside the mode the flags are hidden. It opens as the grid stands outside the mode. A
+/// layout that hides some marks with the flags hidden is the user's, and stays.
+void TAuditDataStepsGridForm::DoLoadFormSettings()
+{
+    TTemplateForm::DoLoadFormSettings();
+    if (FEditProps)
+        return;
+    const bool flagShown =
+        std::ranges::any_of(kPropertyColumns, [this](const char* flag) { return dgItems.column(flag).isVisible(); });
+    const bool marksHidden =
+        std::ranges::none_of(kStateColumns, [this](const char* state) { return dgItems.column(state).isVisible(); });
+    if (flagShown && marksHidden)
+        ShowPropertyColumnsOnly(false);
 }
 
 void TAuditDataStepsGridForm::DoSaveFormSettings()

@@ -55,6 +55,7 @@ protected:
     Layout BuildLayout() override;
     /// In properties mode with changes pending, asks whether to save them.
     bool CloseQuery() override;
+    void DoLoadFormSettings() override;
     void DoSaveFormSettings() override;
 
 private:

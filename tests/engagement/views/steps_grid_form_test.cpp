@@ -240,6 +240,60 @@ TEST_F(StepsGridForm, ANameTypedInPlaceIsStoredWhenTheWindowCloses)
     EXPECT_EQ(stored(), "Signed engagement letter");
 }
 
+// A layout that an earlier version stored as the window closed in properties mode shows the flags and hides every
+// mark; it opens with the marks shown, as outside the mode. Marks the user hid himself stay hidden.
+TEST_F(StepsGridForm, ALayoutStoredInPropertiesModeByAnEarlierVersionOpensWithTheMarks)
+{
+    auditID = addBareEngagement(db, methodID);
+    const QStringList marksAndFlags{"HAS_COMMENT",  "HAS_ATTACHMENTS", "ItemDone", "ItemCheck", "Attention",
+                                    "ITEM_VISIBLE", "ITEM_ACTIVE",     "ITEM_TBD", "ITEM_TBC"};
+    const auto shown = [&](TAuditDataStepsGridForm& form) {
+        QStringList names;
+        for (const QString& name : marksAndFlags)
+            if (form.Grid().column(name).isVisible())
+                names << name;
+        return names;
+    };
+    const struct
+    {
+        const char* stored;
+        QStringList hidden, alsoShown;
+        QStringList expected;
+    } cases[] = {
+        {"as properties mode left it",
+         {"HAS_COMMENT", "HAS_ATTACHMENTS", "ItemDone", "ItemCheck", "Attention"},
+         {"ITEM_VISIBLE", "ITEM_ACTIVE", "ITEM_TBD", "ITEM_TBC"},
+         {"HAS_COMMENT", "HAS_ATTACHMENTS", "ItemDone", "ItemCheck", "Attention"}},
+        {"the user's own, without comments and notes",
+         {"HAS_COMMENT", "Attention"},
+         {},
+         {"HAS_ATTACHMENTS", "ItemDone", "ItemCheck"}},
+        {"the user's own, without any mark",
+         {"HAS_COMMENT", "HAS_ATTACHMENTS", "ItemDone", "ItemCheck", "Attention"},
+         {},
+         {}},
+    };
+    for (const auto& [stored, hidden, alsoShown, expected] : cases) {
+        SCOPED_TRACE(stored);
+        {
+            TAuditDataStepsGridForm& form = open();
+            form.Grid().column("ITEM_SHIF").exactWidth(150);
+            // As outside the mode, before the case's own.
+            for (const QString& name : marksAndFlags)
+                form.Grid().column(name).hidden(name.startsWith("ITEM_"));
+            for (const QString& name : hidden)
+                form.Grid().column(name).hidden(true);
+            for (const QString& name : alsoShown)
+                form.Grid().column(name).hidden(false);
+            form.close();
+        }
+        TAuditDataStepsGridForm& again = open();
+        EXPECT_EQ(again.Grid().column("ITEM_SHIF").spec().exactWidth, 150);
+        EXPECT_EQ(shown(again), expected);
+        again.close();
+    }
+}
+
 /// On the server under ordinary logins, where the levels hold.
 class StepsGridOnServer : public StepsGridForm
 {
