@@ -235,19 +235,23 @@ TEST_F(ServerErrors, WithTheServerGoneTheUserCanStillLeave)
 
 // What the user arranged in a run that ends with the server gone is kept on this computer, and stored on the server at
 // the next logon: it was lost, a window's layout and the program's own settings being written to the server or nowhere.
+// A list with nothing to save closes too: the end of its transaction refused with the loss, it kept the program open.
 TEST_F(ServerErrors, TheSettingsOfARunThatEndsWithTheServerGoneComeBackAtTheNextLogon)
 {
     QStringList arranged;
     {
         test::GridDriver grid(app.open<TNomCurrencyFormEdit>("acNomCurrencies"));
         const QStringList builtIn = grid.titles();
-        ASSERT_GE(builtIn.size(), 2);
-        grid.dragTitle(builtIn.last(), builtIn.first());
+        grid.dragTitle("CURRENCY_NAME", "CURRENCY_CODE");
         arranged = grid.titles();
         ASSERT_NE(arranged, builtIn);
     }
     app.server().stop();
-    ui.onOtherDialog([&](QWidget& question) { ui.click(question, "No"); });
+    // Yes to leave with the window open, No to every offer to reconnect.
+    ui.onOtherDialog([&](QWidget& question) {
+        const auto* box = dynamic_cast<QMessageBox*>(&question);
+        ui.click(question, box && box->text() == "Close application?" ? "Yes" : "No");
+    });
     app.trigger("acServiceExit");
     ASSERT_FALSE(TFormUtils::FindForm<TMain>());
 

@@ -285,7 +285,19 @@ bool TTemplateDBWindow::HasUnsavedChanges() const
 void TTemplateDBWindow::DoClose(TCloseAction& action)
 {
     TTemplateSavingWindow::DoClose(action);
-    CloseDatasets(true);
+    // A window with nothing to save closes with the server gone: its transaction's end can lose nothing, and refusing
+    // would keep the user in the program until the server is back.
+    const bool unsaved = IsSaving() && HasUnsavedChanges();
+    try {
+        CloseDatasets(true);
+    } catch (const DatabaseError& error) {
+        if (unsaved || error.kind() != DatabaseError::Kind::ConnectionLost)
+            throw;
+        try {
+            EndTransaction(false);
+        } catch (const DatabaseError&) {
+        }
+    }
 }
 
 } // namespace quenley
