@@ -97,13 +97,22 @@ Value TSettingsCache::WriteToServer(TSettingsScope scope, const QString& name, c
 
 /// A row without the server's time stamp is a document that the server never took. It goes there first, or the
 /// synchronisation would take it for one deleted on the server. A login without an employee has it dropped, as the
-/// server drops what such a login saves.
+/// server drops what such a login saves, and so is one that the server refuses.
 void TSettingsCache::SendWaitingDocuments()
 {
     for (const Record& row :
          Local(ssUser, "select PROPERTIES_CLASSNAME, PROPERTIES_DATA from %1 where LAST_UPDATE is null")) {
         const QString name = row["PROPERTIES_CLASSNAME"].toString();
-        const Value lastUpdate = WriteToServer(ssUser, name, row["PROPERTIES_DATA"]);
+        Value lastUpdate;
+        try {
+            lastUpdate = WriteToServer(ssUser, name, row["PROPERTIES_DATA"]);
+        } catch (const DatabaseError& error) {
+            // One the server refuses would otherwise stop every logon here.
+            if (error.kind() == DatabaseError::Kind::ConnectionLost)
+                throw;
+        } catch (const Error&) {
+            // As one refused before it reached the server, such as a name longer than the server's column.
+        }
         if (lastUpdate.isNull())
             Local(ssUser, "delete from %1 where PROPERTIES_CLASSNAME = :NAME", {{"NAME", name}});
         else

@@ -254,6 +254,37 @@ TEST_F(SettingsDocuments, AfterAFailedReadTheStoredSettingsAreLeftAlone)
     EXPECT_EQ(VelDM->AppStorage.ReadString("Text"), "stored");
 }
 
+// A document that the server could not take waits in the file without the server's time stamp, and is stored there at
+// the next logon rather than taken for one deleted on the server; one that the server refuses, here for a name longer
+// than its column, is dropped and the logon goes on.
+TEST_F(SettingsDocuments, OnesWaitingInTheFileAreStoredAtTheNextLogon)
+{
+    const QString tooLong(120, 'L');
+    SaveOwn("TForm", "waiting");
+    const QString fileName = VelDM->CacheFileName();
+    services.stop();
+    services.database().execute("delete from CORE_PROPERTIES where PROPERTIES_CLASSNAME = 'TForm'");
+    {
+        SqliteDatabase file(fileName);
+        file.execute("update CORE_PROPERTIES set LAST_UPDATE = null where PROPERTIES_CLASSNAME = 'TForm'");
+        file.execute("insert into CORE_PROPERTIES select :NAME, PROPERTIES_DATA, DATA_HASH, null from CORE_PROPERTIES "
+                     "where PROPERTIES_CLASSNAME = 'TForm'",
+                     {{"NAME", tooLong}});
+    }
+
+    services.start();
+
+    EXPECT_EQ(LoadOwn("TForm"), "waiting");
+    EXPECT_EQ(services.database().rows("select PROPERTIES_CLASSNAME from CORE_PROPERTIES where PROPERTIES_CLASSNAME "
+                                       "<> '' order by 1"),
+              QStringList{"TForm"});
+    const std::vector<Record> cached = CacheFile().execute(
+        "select PROPERTIES_CLASSNAME, LAST_UPDATE from CORE_PROPERTIES where PROPERTIES_CLASSNAME <> ''");
+    ASSERT_EQ(cached.size(), 1U);
+    EXPECT_EQ(cached.front()["PROPERTIES_CLASSNAME"].toString(), "TForm");
+    EXPECT_FALSE(cached.front()["LAST_UPDATE"].isNull()) << "the server's time stamp";
+}
+
 TEST_F(SettingsDocuments, GridCaptionsComeBackForTheColumnsThatStillExist)
 {
     DataGrid renamed;
