@@ -67,8 +67,10 @@ TLedgerForm::TLedgerForm(TLedgerKind kind, IAuditDataMethod& engagement, const T
     // The ledgers and their samples change as the trial balance does (CHECK_CAN_CHANGE_LEDGER): only a member with full
     // access at the root, while the engagement is open. A reader is offered no change that the server would refuse.
     // An offline copy's return carries the samples back but not the ledger's rows, which are for reading there: rows
-    // typed or imported on the copy would stay behind without a word.
-    FSamplesReadOnly = !ReadTrialBalanceSettings(engagement).CanChange();
+    // typed or imported on the copy would stay behind without a word. A login that may only read engagements is
+    // granted no write of the ledgers' views nor of the samples' procedures, whatever access the team gives him (the
+    // template has already made the window read-only for him).
+    FSamplesReadOnly = ReadOnly || !ReadTrialBalanceSettings(engagement).CanChange();
     ReadOnly = FSamplesReadOnly || VelServices->GetDBConnection().IsOffline();
     std::vector<Field> fields{Field{FInfo.KeyField, FieldType::BigInt}.hidden(),
                               Field{"AUDIT_ID", FieldType::BigInt}.hidden()};

@@ -830,6 +830,61 @@ TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngageme
     EXPECT_EQ(db.rows(samples, {{"A", firm.engagement}}), QStringList{"Year end:1:-"});
 }
 
+/// A login that may only read engagements ("Work on engagements" at read) is granted no change of the ledgers'
+/// views, whatever access the team gives him at the root: no ledger window offers him a change of its rows or of its
+/// samples, and the server refuses the writes that the windows would make.
+TEST(LedgersOnServer, ALoginThatMayOnlyReadEngagementsIsOfferedNoChangeThoughHisTeamGivesHimFullAccess)
+{
+    TestApp app(TestApp::Server);
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    const Params on{{"A", firm.engagement}};
+    db.execute("insert into AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J1')", on);
+    db.execute("insert into AD_RD_DDS_POKUPKI (AUDIT_ID, DOCUMENT_NUMBER) values (:A, 'P1')", on);
+    const qint64 reader = app.addUser("LEDGERREADER", {{"Audits", aclRead}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+               {{"A", firm.engagement}, {"E", reader}});
+    db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, :E, "
+               "3, 1, 0)",
+               {{"A", firm.engagement}, {"E", reader}});
+    app.restart("LEDGERREADER");
+    OpenEngagement(app, "Calder Mills Ltd");
+    const auto offersNoChange = [&](TLedgerForm& window) {
+        ASSERT_EQ(window.ibdsMain.rowCount(), 1);
+        EXPECT_TRUE(window.ibdsMain.isReadOnly());
+        for (const char* command : {"acDSInsert", "acDSDelete", "acDSEdit", "acImportData", "acApply"})
+            EXPECT_FALSE(ui.isEnabled(window, command)) << command;
+        ui.trigger(window, "acSamples");
+        ASSERT_TRUE(window.Samples());
+        ui.settle();
+        EXPECT_TRUE(window.Samples()->Frame().mtSamples.isReadOnly());
+        EXPECT_FALSE(ui.isEnabled(window.Samples()->Frame(), "acParameters"));
+        ui.trigger(window, "acSamples");
+        window.close();
+    };
+    {
+        SCOPED_TRACE("journal");
+        offersNoChange(app.open<TAuditReportDataOperationsLogForm>("acRDOperationsLog"));
+    }
+    {
+        SCOPED_TRACE("purchases log");
+        offersNoChange(app.open<TAuditReportDataVATPurchasesForm>("acRDVatPurchasesLog"));
+    }
+    for (const char* write : {"insert into VIEW_USER_AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J2')",
+                              "update VIEW_USER_AD_RD_DDS_POKUPKI set DOCUMENT_NUMBER = 'P2' where AUDIT_ID = :A",
+                              "select NEW_SAMPLE_ID from UPDATE_AD_SAMPLES(null, :A, null, null, 'Year end', null, "
+                              "'AD_DOC_DIARY', 'TManualSample')"}) {
+        SCOPED_TRACE(write);
+        EXPECT_THAT(errorOf([&] { VelDM->fdtVel.execute(SqlText::dynamic(write), on); }), HasSubstr("no permission"));
+    }
+    EXPECT_EQ(db.rows("select DOC_NUMBER from AD_DOC_DIARY where AUDIT_ID = :A union all "
+                      "select DOCUMENT_NUMBER from AD_RD_DDS_POKUPKI where AUDIT_ID = :A union all "
+                      "select SAMPLE_NAME from AD_SAMPLES where AUDIT_ID = :A",
+                      on),
+              (QStringList{"J1", "P1"}));
+}
+
 // On the firm's server the manager and the partner mark one sample's rows at once, each on his own login: the
 // manager's window writes the marks it changed and keeps the partner's other marks of the same row, stored while it
 // stood open.
