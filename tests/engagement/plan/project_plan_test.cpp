@@ -14,6 +14,7 @@
 #include "practice/work/tasks/engagement_task_editor.h"
 #include "practice/work/tasks/task_edit_form.h"
 #include "practice/work/tasks/tasks.h"
+#include "services/dashboard/dashboard_item.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
 
@@ -50,6 +51,9 @@ class ProjectPlan : public FilesFixture
 protected:
     ProjectPlan()
     {
+        // The tests that register the task tiles themselves do so on a list of their own, and leave the process's
+        // list as they found it: the program registers each tile once, and refuses a second registration.
+        RestoreDashboardItemClasses({});
         RegisterReports();
         RegisterEngagementCommonData();
         RegisterProjectPlan();
@@ -71,6 +75,8 @@ protected:
         fieldwork = addTemplateTask("Fieldwork", {}, 2, 1, 0, 0);
         addTemplateTask("Inventory count", fieldwork, 3, 1, 0, 0);
     }
+
+    ~ProjectPlan() override { RestoreDashboardItemClasses(std::move(tilesBefore)); }
 
     /// A colleague with the rights given, on the team with the access given at the engagement's root: 2 changes
     /// papers, 3 is full access.
@@ -183,6 +189,8 @@ protected:
 
     const QDate kFieldwork{2026, 2, 10};
     qint64 carl = -1, planning = -1, fieldwork = -1;
+    /// The process's tiles, taken before the fixture's body runs and put back when it ends.
+    TDashboardItemClasses tilesBefore = DashboardItemClasses();
 };
 
 TEST_F(ProjectPlan, CreatedWithoutAParentGrantsAccessAndCompletesWithItsPapers)
