@@ -96,6 +96,10 @@ Grid TAuditPlanningYearPlansForm::MainGrid()
 std::vector<RibbonGroup> TAuditPlanningYearPlansForm::RibbonGroups()
 {
     std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
+    // The rows are changed where they stand (F2, or typing), so the record's own "Edit" would stand beside the
+    // plan's under the same caption: the ribbon has only the plan's.
+    for (RibbonGroup& group : groups)
+        std::erase_if(group.items, [this](const RibbonItem& item) { return item.action == &DataSetActions.acDSEdit; });
     groups.insert(groups.begin(), {"dxbPlan", tr("Annual plan"), {ribbon::large(acEdit)}});
     return groups;
 }

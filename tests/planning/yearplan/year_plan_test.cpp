@@ -13,6 +13,7 @@
 #include "platform/grid/view/grid_view.h"
 #include "platform/system/files.h"
 #include "platform/widgets/help_context.h"
+#include "platform/widgets/ribbon/ribbon_button.h"
 #include "support/app/test_app.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
@@ -631,6 +632,23 @@ TEST_F(YearPlan, EditOnAPlanStillBeingTypedStoresItAndOpensIt)
     app.ui.verify();
     EXPECT_EQ(stored, QStringList{"AP27|Typed only"});
     EXPECT_FALSE(form.ibdsMain.isEditing());
+}
+
+// The list's one "Edit" opens the plan; its rows are changed where they stand, so the ribbon shows no second "Edit"
+// beside it that would only put the row into editing.
+TEST_F(YearPlan, TheListsRibbonShowsOneEditThatOpensThePlan)
+{
+    app.restart("PETRA");
+    auto& form = TFormUtils::ShowForm<TAuditPlanningYearPlansForm>();
+    app.ui.settle();
+    QStringList edits;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (const RibbonButton* button : top->findChildren<RibbonButton*>())
+            if (button->isVisibleTo(top) && button->accessibleName() == "Edit")
+                edits << button->toolTip();
+    EXPECT_EQ(edits.size(), 1) << edits.join(" / ").toStdString();
+    EXPECT_TRUE(app.ui.isEnabled(form, "acEdit"));
+    form.close();
 }
 
 TEST_F(YearPlan, TheListRefusesAStartThatIsNoDayAndDaysWithoutHoursPerDay)
