@@ -118,9 +118,9 @@ where USER_ITEM_LEVEL(T.AUDIT_ID, T.ITEM_ID) > 1;
 -- the return made anew have their server keys among the pairs. The tickmark must be one made on the schedule itself,
 -- as ADD_AD_IT_LEADSCHEDULE_TM makes it, whose paper the member may change, and a tickmark has one cell: a row naming
 -- a tickmark of another paper, one that the server lacks, or another cell of one that has its cell, is skipped. So is
--- a cell of an account that the server no longer has, deleted by a colleague since the package was taken, or whose
--- deletion is under way: the account is held to the return's commit, as the tickmark's own procedure holds it, so that
--- its deletion, which finds no tickmark on it yet, cannot pass meanwhile.
+-- a cell of an account that the server no longer has, deleted by a colleague since the package was taken. The account
+-- is held to the return's commit, as the tickmark's own procedure holds it, so that its deletion, which finds no
+-- tickmark on it yet, cannot pass meanwhile.
 @rights Audits
 create view VIEW_USER_AD_IT_LS_TICKMARKS_S as
 select T.TICKMARK_ID, T.ITEM_ID, T.AUDIT_ID, T.ACCOUNT_ID, T.ACCOUNT_VALUE
@@ -147,8 +147,14 @@ begin
     begin
         select 1 from AS_AUDIT_ACCOUNTCHART C where C.ACCOUNT_ID = :ACCOUNT_ID and C.AUDIT_ID = new.AUDIT_ID
         with lock into :ACCOUNT_HELD;
+        -- Held by a colleague at this moment, by his tickmark on it, his change or his deletion not committed yet, an
+        -- account that still stands refuses the return as a change at the same moment, for the member to merge it
+        -- again, rather than leave out a cell whose account may well stay.
         when gdscode deadlock, gdscode update_conflict, gdscode lock_conflict do
-            ACCOUNT_HELD = null;
+            in autonomous transaction do
+                if (exists (select 1 from AS_AUDIT_ACCOUNTCHART C where C.ACCOUNT_ID = :ACCOUNT_ID
+                    and C.AUDIT_ID = new.AUDIT_ID)) then
+                    exception ERRCHANGEDBYANOTHERUSER;
     end
     if (ACCOUNT_HELD is null
         or not exists (select 1 from AD_AUDIT_STEP_ITEMS_TICKMARKS S where S.TICKMARK_ID = :TICKMARK_ID

@@ -104,6 +104,30 @@ TEST_F(LeadScheduleRightsOnServer, AReturnPutsOnACellOnlyATickmarkOfTheScheduleI
     EXPECT_EQ(cells(), QStringList{"0|0|1"});
 }
 
+// A returned cell whose account a colleague holds at that moment, as his own tickmark on the account does until it is
+// committed, stands on an account that is there: the return is refused as a change at the same moment rather than
+// leave the tickmark out, and once tried again it puts the tickmark on its cell.
+TEST_F(LeadScheduleRightsOnServer, AReturnMeetingAColleaguesHoldOnTheAccountIsRefusedForNowAndLosesNoCell)
+{
+    Params at = on();
+    at.set("ACC", db.scalar("select min(ACCOUNT_ID) from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", at));
+    at.set("BARE", tickmarkAs("NAIR", engagement, b12));
+    const QString put = "insert into VIEW_USER_AD_IT_LS_TICKMARKS_S (TICKMARK_ID, ITEM_ID, AUDIT_ID, ACCOUNT_ID, "
+                        "ACCOUNT_VALUE) values (:BARE, :I, :A, :ACC, 2)";
+    const QString cell =
+        "select count(*) from AD_IT_LEADSCHEDULE_TICKMARKS where TICKMARK_ID = :BARE and AUDIT_ID = :A";
+    Connection okafor(db.options("OKAFOR"));
+    Transaction ticking(okafor);
+    ticking.execute(SqlText::dynamic("select NEW_TICKMARK_ID from ADD_AD_IT_LEADSCHEDULE_TM(null, :I, :A, :ACC, 1, "
+                                     "'v', 'Agreed')"),
+                    at);
+    EXPECT_THAT(skippedAs("NAIR", {put}, at).join(' ').toStdString(), HasSubstr("ERRCHANGEDBYANOTHERUSER"));
+    EXPECT_EQ(db.scalar(cell, at).toInt(), 0);
+    ticking.commit();
+    EXPECT_EQ(skippedAs("NAIR", {put}, at), QStringList{});
+    EXPECT_EQ(db.scalar(cell, at).toInt(), 1);
+}
+
 // NAIR puts a tickmark on a cell of the schedule while OKAFOR, who may change the engagement's chart, deletes the
 // cell's account. Each one's check passed while the other's change was not committed: the deletion found no tickmark
 // on the account and the tickmark found the account, and the tickmark stood on a cell that no schedule shows. The one
