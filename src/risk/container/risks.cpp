@@ -2,6 +2,8 @@
 
 #include "core/database/vel_dm.h"
 #include "core/errors/server_exceptions.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
 #include "core/types/captions.h"
 #include "platform/data/transaction.h"
 #include "ui/settings/vel_properties.h"
@@ -152,6 +154,9 @@ const IAuditDataRiskScoreMatrix& TAuditDataRisks::GetRiskScoreMatrix()
 bool TAuditDataRisks::MayChange()
 {
     if (FMethod.Completed())
+        return false;
+    // The server keeps the register, and a paper's risks, only for who works on engagements at write.
+    if (VelServices->GetACL().GetEnabled() && VelServices->GetUser().GetACL("Audits") != aclWrite)
         return false;
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     const Value level = read.scalar(kRootLevel, {{"AUDIT_ID", FMethod.AuditID()}});

@@ -246,6 +246,25 @@ TEST_F(IdentifiedRisks, ACompletedEngagementHidesTheChangesAndAPaperReadOnlyDisa
     ui.verify();
 }
 
+// The register and a paper's risks take "Work on engagements" at write, whatever the access: Cara, at read with full
+// access to the whole engagement, is offered no change, where she was offered Add and refused on saving.
+TEST_F(IdentifiedRisks, AMemberWhoWorksOnEngagementsAtReadIsOfferedNoChangeOfARisk)
+{
+    addRisk("Going concern", 4, 4, {paperID});
+    const qint64 cara = services.addUser("CARA", {{"Audits", aclRead}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", cara}});
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", cara}});
+    for (const auto& [login, offered] : {std::pair{"CARA", false}, {"ANNA", true}}) {
+        services.restart(login);
+        TInstance<TAuditDataRiskItemIdentifiedEdit> window(risksOf(b11()));
+        ui.show(window);
+        for (const char* command : {"acAddRisk", "acEditRisk", "acDeleteRisk"})
+            EXPECT_EQ(ui.action(window.fraIdentifiedRisks, command).isEnabled(), offered) << login << " " << command;
+        EXPECT_TRUE(ui.action(window.fraIdentifiedRisks, "acRiskDetails").isEnabled()) << login;
+    }
+}
+
 /// Two members on one risk: what a colleague stored while the editor stood open is kept by its save where the editor
 /// left that field as it read it; a field both changed takes the later save's value.
 TEST_F(IdentifiedRisks, TheEditorsSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeft)
