@@ -166,6 +166,9 @@ void TFDocsOrdersEditForm::NewOrderItemWorkflow()
     const std::optional<qint64> workflow = AuditApp->PMWorkflows().SelectWorkflow(wfmOrders);
     if (!workflow)
         return;
+    // A line being typed is the editor's own change, which the dialog's Cancel leaves.
+    if (mtLines.isEditing())
+        mtLines.post();
     TInstance<TFDocsOrdersWorkflowEditForm> dialog(*this, *workflow);
     if (const Value line = dialog.NewWorkflow(); !line.isNull())
         mtLines.locate("ITEM_ID", line);

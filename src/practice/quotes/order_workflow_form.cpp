@@ -8,6 +8,14 @@ namespace {
 /// What the dialog edits of the order.
 const QStringList kEdited{"ORDER_NO", "ORDER_TITLE", "CONTRACTOR_EMPLOYEE_ID", "EMPLOYEE_ID"};
 
+std::vector<std::pair<RowId, Record>> LinesOf(const DataSet& lines)
+{
+    std::vector<std::pair<RowId, Record>> shown;
+    for (const Row& line : lines.rows())
+        shown.emplace_back(line.id(), line.record());
+    return shown;
+}
+
 } // namespace
 
 TFDocsOrdersWorkflowEditForm::TFDocsOrdersWorkflowEditForm(TFDocsOrdersEditForm& order, qint64 workflowID)
@@ -27,11 +35,16 @@ void TFDocsOrdersWorkflowEditForm::DoLoadData()
     FBefore = {};
     for (const QString& field : kEdited)
         FBefore.set(field, FOrder.mtHeader[field]);
+    // The editor posted its own line being edited, so what is taken back is only the dialog's.
+    FLinesBefore = LinesOf(FOrder.mtLines);
+    FLinesUndo = std::make_unique<DataSetUndo>(FOrder.mtLines);
+    for (const Row& line : FOrder.mtLines.allRows())
+        FLinesUndo->note(line.id());
 }
 
 bool TFDocsOrdersWorkflowEditForm::HasUnsavedChanges() const
 {
-    if (FOrder.mtLines.isEditing())
+    if (FOrder.mtLines.isEditing() || LinesOf(FOrder.mtLines) != FLinesBefore)
         return true;
     for (const auto& [field, value] : FBefore)
         if (FOrder.mtHeader[field] != value)
@@ -49,9 +62,12 @@ void TFDocsOrdersWorkflowEditForm::UnloadData()
 {
     const bool saving = IsSaving();
     TTemplatePDBSDIForm::UnloadData();
+    std::unique_ptr<DataSetUndo> lines = std::move(FLinesUndo);
     if (saving)
         return;
-    if (FOrder.mtLines.isEditing())
+    if (lines)
+        lines->takeBack();
+    else if (FOrder.mtLines.isEditing())
         FOrder.mtLines.cancel();
     for (const auto& [field, value] : FBefore)
         if (FOrder.mtHeader[field] != value)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/data/data_set_undo.h"
 #include "ui/templates/data/load_save_form.h"
+
+#include <memory>
 
 namespace quenley {
 
@@ -8,7 +11,8 @@ class TFDocsOrdersEditForm;
 
 /// "Order workflow": the order's number, description, contact person and assignee, and its lines, as a workflow
 /// chosen for the order sees them, edited within the order's editor. OK keeps the changes in the order, to be saved
-/// with it; Cancel puts back what the order held before.
+/// with it; Cancel puts back what the order held before, its lines included, and leaves the editor's own earlier
+/// changes pending. The editor's line being edited is posted before the dialog opens.
 class TFDocsOrdersWorkflowEditForm : public TTemplatePDBSDIForm
 {
     Q_DECLARE_TR_FUNCTIONS(TFDocsOrdersWorkflowEditForm)
@@ -26,14 +30,17 @@ protected:
     void DoLoadData() override;
     void DoSaveData() override;
     void UnloadData() override;
-    /// A field of the order it shows differs from how it opened, or a line is being edited. What the order held changed
-    /// before is the order editor's to ask about.
+    /// A field of the order it shows or a line differs from how it opened, a line was added or removed, or a line is
+    /// being edited. What the order held changed before is the order editor's to ask about.
     bool HasUnsavedChanges() const override;
 
 private:
     TFDocsOrdersEditForm& FOrder;
     qint64 FWorkflowID;
     Record FBefore;
+    /// The lines as the dialog found them, in their order.
+    std::vector<std::pair<RowId, Record>> FLinesBefore;
+    std::unique_ptr<DataSetUndo> FLinesUndo;
     Value FOrderItemID;
 };
 

@@ -499,5 +499,78 @@ TEST(Orders, AWorkflowEditsTheOrderInItsEditorAndCancelPutsItBack)
     EXPECT_EQ(app.database().scalar("select count(*) from FDOCS_ORDERS"), 0);
 }
 
+/// The dialog edits the order's own lines: Cancel, or No on closing, takes back what it changed there and leaves what
+/// the editor had changed before; a line changed there asks on closing.
+TEST(Orders, AWorkflowsLineChangesGoWithItsCancel)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    SampleCatalogue(db);
+    const qint64 anna = app.addUser("ANNA", {{"Contractors", aclWrite}});
+    db.execute("insert into FDOCS_ORDERS (ORDER_ID, ORDER_DATE, CONTRACTOR_ID, EMPLOYEE_ID, PRICELIST_ID, ORDER_TITLE) "
+               "values (1, current_date, 1, :E, 0, 'Statutory audit')",
+               {{"E", anna}});
+    db.execute("insert into FDOCS_ORDER_ITEMS (ITEM_ID, ORDER_ID, ITEM_NO, PRODUCT_ID, PRODUCT_QTY, PRODUCT_DISCOUNT) "
+               "values (1, 1, 0, 11, 2, 0)");
+    db.execute("insert into FDOCS_ORDER_ITEMS (ITEM_ID, ORDER_ID, ITEM_NO, PRODUCT_ID, PRODUCT_QTY, PRODUCT_DISCOUNT) "
+               "values (2, 1, 1, 10, 4, 0)");
+    app.restart("ANNA");
+    RegisterModule<IPMWorkflows, TChosenWorkflow>();
+    const auto quantities = [](const DataSet& lines) {
+        QStringList shown;
+        for (const Row& line : lines.rows())
+            shown << line.text("PRODUCT_QTY");
+        return shown.join(" ");
+    };
+
+    auto& orders = app.open<TFDocsOrdersForm>("acCRMOrders");
+    app.ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& order) {
+        // The editor's own change, which the dialog's Cancel must leave.
+        GridDriver lines(order.dgLines);
+        lines.click(1, "PRODUCT_QTY");
+        lines.type("PRODUCT_QTY", "5");
+        ASSERT_EQ(quantities(order.mtLines), "2.00 5.00");
+        const std::function<void(TFDocsOrdersWorkflowEditForm&)> cases[] = {
+            [&](TFDocsOrdersWorkflowEditForm& workflow) {
+                GridDriver its(workflow, "dgWorkflowLines");
+                its.click(0, "PRODUCT_QTY");
+                its.type("PRODUCT_QTY", "7");
+                its.click(1, "PRODUCT_DISCOUNT");
+                its.type("PRODUCT_DISCOUNT", "10");
+                app.ui.click(workflow, "Cancel");
+            },
+            [&](TFDocsOrdersWorkflowEditForm& workflow) {
+                GridDriver its(workflow, "dgWorkflowLines");
+                its.click(0, "PRODUCT_QTY");
+                its.type("PRODUCT_QTY", "7");
+                its.click(1, "PRODUCT_QTY");
+                app.ui.expectMessage("Apply updates?", "No");
+                workflow.close();
+            },
+        };
+        for (const auto& dialog : cases) {
+            app.ui.expectDialog<TFDocsOrdersWorkflowEditForm>(dialog);
+            app.ui.trigger(order, "acWorkflow");
+            EXPECT_EQ(quantities(order.mtLines), "2.00 5.00");
+            EXPECT_EQ(order.mtLines.row(order.mtLines.rowIdAt(1)).text("PRODUCT_DISCOUNT"), "0");
+        }
+        // Kept, the dialog's change stays in the order to be saved with it.
+        app.ui.expectDialog<TFDocsOrdersWorkflowEditForm>([&](TFDocsOrdersWorkflowEditForm& workflow) {
+            GridDriver its(workflow, "dgWorkflowLines");
+            its.click(0, "PRODUCT_QTY");
+            its.type("PRODUCT_QTY", "3");
+            its.click(1, "PRODUCT_QTY");
+            app.ui.expectMessage("Apply updates?", "Yes");
+            workflow.close();
+        });
+        app.ui.trigger(order, "acWorkflow");
+        EXPECT_EQ(quantities(order.mtLines), "3.00 5.00");
+        app.ui.click(order, "Save");
+    });
+    app.ui.trigger(orders, "acEdit");
+    EXPECT_EQ(db.rows("select ITEM_ID, PRODUCT_QTY, PRODUCT_DISCOUNT from FDOCS_ORDER_ITEMS order by ITEM_ID"),
+              (QStringList{"1|3.00|0", "2|5.00|0"}));
+}
+
 } // namespace
 } // namespace quenley::test
