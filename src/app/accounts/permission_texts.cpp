@@ -25,10 +25,11 @@ TPermissionTexts TPermissionTexts::Of(const QString& code)
          {tr("Engagements"), tr("Engagement: Work on engagements"),
           tr("Read lists every engagement and opens those on whose team the employee stands, to work on the papers "
              "as the access to each allows; write also records findings, risks and controls, misstatements and "
-             "adjustments, samples and materiality, and completes, copies and deletes engagements. Only the team "
-             "leader, the manager and the partner lock and unlock an engagement, a copy takes read access to all its "
-             "papers, completing the papers in one's name takes the right to change each of them, and a locked "
-             "engagement is neither changed nor deleted.")}},
+             "adjustments, samples and materiality, and completes, copies and deletes engagements. Completing or "
+             "deleting one takes full access at its top as well, only the team leader, the manager and the partner "
+             "lock and unlock an engagement, a copy takes read access to all its papers, completing the papers in "
+             "one's name takes the right to change each of them, and a locked engagement is neither changed nor "
+             "deleted.")}},
         {"Contractors",
          {tr("Clients"), tr("Clients: Access to all clients"),
           tr("Read shows every client; write also adds, changes and deletes clients.")}},

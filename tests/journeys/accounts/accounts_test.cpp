@@ -355,6 +355,19 @@ TEST_F(Accounts, TheFirmsListsAreOfferedByTheStaffsLevelWhichTheirTextsAndHelpNa
     EXPECT_TRUE(help.contains("takes \"Nomenclature: Base nomenclatures\" at write level"));
 }
 
+// The engagements' level says what the server asks for completing and deleting an engagement besides write: full
+// access at its top, which a member who only reads the engagement there lacks.
+TEST_F(Accounts, TheEngagementsLevelSaysThatCompletingOrDeletingTakesFullAccessAtTheTop)
+{
+    QString described;
+    editPermissions([&, this](QWidget& form) {
+        focus(form, "Audits");
+        described = form.findChild<QPlainTextEdit*>()->toPlainText().simplified();
+        ui.trigger(form, "acCancel");
+    });
+    EXPECT_TRUE(described.contains("Completing or deleting one takes full access at its top")) << qPrintable(described);
+}
+
 TEST_F(Accounts, ASecondAdministratorManagesAccountsToo)
 {
     app.addUser("BORIS", {{"Administration", aclWrite}});
