@@ -102,6 +102,8 @@ Grid TAuditNomAuditUniversesForm::MainGrid()
 std::vector<RibbonGroup> TAuditNomAuditUniversesForm::RibbonGroups()
 {
     std::vector<RibbonGroup> groups = TTemplateDBDxGridForm::RibbonGroups();
+    // Rows are changed where they stand (F2): the universe's "Edit", which opens its entities, is the only one.
+    ribbon::remove(groups, &DataSetActions.acDSEdit);
     groups.insert(groups.begin(), {"dxbUniverse", tr("Audit universe"), {ribbon::large(acEdit), acCopy}});
     return groups;
 }
@@ -215,6 +217,8 @@ Grid TAuditNomOwnedListForm::MainGrid()
 std::vector<RibbonGroup> TAuditNomOwnedListForm::RibbonGroups()
 {
     std::vector<RibbonGroup> groups = TTemplateDBDxGridForm::RibbonGroups();
+    // Rows are changed where they stand: the list's "Edit", which opens its auditees or processes, is the only one.
+    ribbon::remove(groups, &DataSetActions.acDSEdit);
     groups.insert(groups.begin(), {"dxbList", tr(FKind.Caption), {ribbon::large(acEdit), acCopy}});
     return groups;
 }

@@ -98,8 +98,7 @@ std::vector<RibbonGroup> TAuditPlanningYearPlansForm::RibbonGroups()
     std::vector<RibbonGroup> groups = TTemplateDBGridForm::RibbonGroups();
     // The rows are changed where they stand (F2, or typing), so the record's own "Edit" would stand beside the
     // plan's under the same caption: the ribbon has only the plan's.
-    for (RibbonGroup& group : groups)
-        std::erase_if(group.items, [this](const RibbonItem& item) { return item.action == &DataSetActions.acDSEdit; });
+    ribbon::remove(groups, &DataSetActions.acDSEdit);
     groups.insert(groups.begin(), {"dxbPlan", tr("Annual plan"), {ribbon::large(acEdit)}});
     return groups;
 }

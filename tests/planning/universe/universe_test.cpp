@@ -2,6 +2,7 @@
 #include "planning/universe/universe_forms.h"
 #include "platform/system/error.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "platform/widgets/ribbon/ribbon_button.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 
@@ -200,6 +201,28 @@ TEST_F(UniverseJourney, TheRiskListsTabsAreTintedOrange)
     EXPECT_EQ(tint(app.open<TAuditNomRiskCategoriesForm>("acNomRiskCategories")), "#ff8000");
     EXPECT_EQ(tint(app.open<TAuditNomControlComponentsForm>("acNomControlComponents")), "#ff8000");
     EXPECT_EQ(tint(app.open<TAuditNomAuditeeStructuresForm>("acNomAuditees")), QColor(Qt::darkGreen).name());
+}
+
+/// Each list's one "Edit" opens what the focused row holds (the universe's entities, the structure's auditees, the
+/// list's processes); the rows themselves are changed where they stand, so no record's "Edit" stands beside it under
+/// the same caption.
+TEST_F(UniverseJourney, EachListsRibbonShowsOneEditThatOpensWhatTheRowHolds)
+{
+    const auto edits = [&](QWidget& window) {
+        app.ui.settle();
+        QStringList shown;
+        for (const RibbonButton* button : window.window()->findChildren<RibbonButton*>())
+            if (button->isVisibleTo(window.window()) && button->accessibleName() == "Edit")
+                shown << button->toolTip();
+        return shown;
+    };
+    const auto judge = [&](QWidget& window) {
+        EXPECT_EQ(edits(window).size(), 1) << edits(window).join(" / ").toStdString();
+        window.close();
+    };
+    judge(app.open<TAuditNomAuditUniversesForm>("acNomAuditUniverses"));
+    judge(app.open<TAuditNomAuditeeStructuresForm>("acNomAuditees"));
+    judge(app.open<TAuditNomAuditeeProcessesForm>("acNomProcesses"));
 }
 
 } // namespace

@@ -119,4 +119,10 @@ RibbonItem newColumn()
 
 } // namespace ribbon
 
+void ribbon::remove(std::vector<RibbonGroup>& groups, const QAction* action)
+{
+    for (RibbonGroup& group : groups)
+        std::erase_if(group.items, [action](const RibbonItem& item) { return item.action == action; });
+}
+
 } // namespace quenley

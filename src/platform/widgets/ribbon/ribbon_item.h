@@ -69,6 +69,13 @@ struct RibbonGroup
     QAction* captionButton = nullptr;
 };
 
+namespace ribbon {
+
+/// Takes the action's items out of every group, for a window whose own command stands where a template's would.
+void remove(std::vector<RibbonGroup>& groups, const QAction* action);
+
+} // namespace ribbon
+
 struct RibbonTab
 {
     QString name;
