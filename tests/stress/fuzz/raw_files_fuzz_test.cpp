@@ -1,4 +1,5 @@
 #include "core/database/raw_sections.h"
+#include "platform/data/query.h"
 #include "platform/data/table_file.h"
 #include "platform/data/transaction.h"
 #include "platform/system/files.h"
@@ -36,9 +37,9 @@ QByteArray RawFile(int rows, qsizetype content)
     return buffer.data();
 }
 
-/// Raw files of an offline package, read whole and applied row by row with their blobs streamed into the columns'
-/// own types and domains: each is taken, or refused with an error that names the file, and never crashes, hangs or
-/// writes outside its folder.
+/// Raw files of an offline package, read whole, applied row by row with their blobs streamed into the columns' own
+/// types and domains, and handed row by row to a statement that takes each row's blobs as streams: each is taken, or
+/// refused with an error that names the file, and never crashes, hangs or writes outside its folder.
 TEST(RawFileFuzz, RawFilesAreAppliedOrRefused)
 {
     TestDatabase db;
@@ -69,11 +70,32 @@ TEST(RawFileFuzz, RawFilesAreAppliedOrRefused)
     const Fuzzer::Summary summary = fuzzer.run([&](const QByteArray& input) {
         const QString path = Fuzzer::folder().filePath("WorkingPapers-files");
         replaceFile(path, input);
-        named([&] { ReadRawSection(path); });
+        // Every reader meets every input; the first refusal is the input's.
+        std::exception_ptr refused;
+        const auto read = [&](const std::function<void()>& reader) {
+            try {
+                named(reader);
+            } catch (const Error&) {
+                if (!refused)
+                    refused = std::current_exception();
+            }
+        };
+        read([&] { ReadRawSection(path); });
         Transaction write(db.admin());
         write.start();
-        named([&] { ApplyRawSection(write, apply, path, {{"AUDIT_ID", 7}}); });
+        read([&] { ApplyRawSection(write, apply, path, {{"AUDIT_ID", 7}}); });
+        // A return's attached files, each row's file streamed from the section into the statement that stores it.
+        Query stream(write, apply);
+        read([&] {
+            ForEachRawRow(path, [&](const Record& row, const TRawRowBlobs& blobs) {
+                stream.set(Record{row}.merge({{"AUDIT_ID", 7}}));
+                blobs(stream);
+                stream.execute();
+            });
+        });
         write.rollback();
+        if (refused)
+            std::rethrow_exception(refused);
     });
     expectReadAndRefused(summary);
 }

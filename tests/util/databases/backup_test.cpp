@@ -24,6 +24,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
@@ -34,7 +35,9 @@
 #include <csignal>
 
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace quenley::test {
@@ -1189,6 +1192,109 @@ TEST_F(Backup, OnlyAServerOnThisComputerHasItsBackupPutInPlaceFromHere)
         item.ServerName = host;
         EXPECT_EQ(ServerFileIsReachable(item, file), reachable) << host.toStdString() << " " << file.toStdString();
     }
+}
+
+// The program killed at any moment of a restore in place on the server, its server's tool left to run on as it is when
+// its program dies: the database's name holds the old database or the restored one, each whole, or the old one shut
+// as the cut restore left it, which the logon tells; and once the next start has removed what the cut restore left
+// beside it, the next restore in its place puts the restored database there. The moments are drawn over the time an
+// uncut run takes, from QUENLEY_CRASH_SEED or the clock.
+TEST_F(Backup, ARestoreInPlaceWhoseProgramIsKilledAtAnyMomentLeavesAWholeDatabaseAndTheNextRestorePutsItThere)
+{
+    static constexpr auto kRestore = "QUENLEY_TEST_RESTORE";
+    if (qEnvironmentVariableIsSet(kRestore)) {
+        const QStringList given = qEnvironmentVariable(kRestore).split(u'|');
+        ASSERT_EQ(given.size(), 4);
+        TDatabaseItem& item = entryFor({.database = given[2],
+                                        .host = given[0],
+                                        .port = given[1].toInt(),
+                                        .user = "SYSDBA",
+                                        .password = TestServer::passwordOf("SYSDBA")});
+        item.NoLogonDlg = true;
+        expectLog(testing::_);
+        EXPECT_TRUE(item.Restore(given[3], roReplace, false, true));
+        return;
+    }
+    // The tools of a killed run become this test's, so that it can wait for them as a user's next start would find
+    // them ended or running.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    TestServer server;
+    TestDatabase database(server, TestDatabase::Blank);
+    addLedger(database, 2000);
+    const QString backup = folder.filePath("whole.fbk");
+    TDatabaseItem& item = backedUpForAnna(server, database, backup);
+    const auto evidence = [&] {
+        Connection anna(server.options(database.fileName(), "ANNA"));
+        return anna.defaultTransaction().scalar(Sql{"select count(*) from EVIDENCE"}).toInt();
+    };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(
+        kRestore, QStringList{server.host(), QString::number(server.port()), database.fileName(), backup}.join(u'|'));
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    // Runs the restore in a program of its own, killed after `killAfterMs`, or left to its end for -1; how long it ran.
+    const auto restoreKilledAfter = [&](int killAfterMs) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        QElapsedTimer ran;
+        ran.start();
+        program.start(QCoreApplication::applicationFilePath(),
+                      {QString("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())});
+        EXPECT_TRUE(program.waitForStarted());
+        if (killAfterMs >= 0 && !program.waitForFinished(killAfterMs))
+            ::kill(pid_t(program.processId()), SIGKILL);
+        EXPECT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(120'000));
+        if (killAfterMs < 0) {
+            EXPECT_TRUE(program.exitCode() == 0 && program.readAll().contains("[  PASSED  ] 1 test"));
+        }
+        // Those that ended are this test's to reap.
+        for (auto tools = ToolsRunning("gbak"); !tools.empty(); tools = ToolsRunning("gbak")) {
+            for (const auto& [pid, writes] : tools)
+                ::waitpid(pid, nullptr, WNOHANG);
+            QThread::msleep(20);
+        }
+        return int(ran.elapsed());
+    };
+    const auto laterWork = [&] {
+        if (evidence() == 1)
+            addLaterEvidence(item);
+        ASSERT_EQ(evidence(), 2);
+    };
+    laterWork();
+    const int uncut = restoreKilledAfter(-1);
+    EXPECT_EQ(evidence(), 1) << "the restored database";
+
+    bool given = false;
+    const quint64 chosen = qEnvironmentVariable("QUENLEY_CRASH_SEED").toULongLong(&given);
+    const quint64 seed = given ? chosen : quint64(QDateTime::currentMSecsSinceEpoch());
+    QRandomGenerator random{quint32(seed)};
+    SCOPED_TRACE(QString("QUENLEY_CRASH_SEED=%1, an uncut run %2 ms").arg(seed).arg(uncut).toStdString());
+    int shut = 0, old = 0, restored = 0;
+    for (int kill = 0; kill < 20; ++kill) {
+        laterWork();
+        const int moment = int(random.bounded(uncut + 1));
+        SCOPED_TRACE("killed after " + std::to_string(moment) + " ms");
+        restoreKilledAfter(moment);
+        try {
+            const int found = evidence();
+            EXPECT_TRUE(found == 1 || found == 2) << found;
+            ++(found == 1 ? restored : old);
+        } catch (const Error& error) {
+            EXPECT_THAT(error.message().toStdString(), HasSubstr("shutdown"));
+            const std::optional<Error> told = DatabaseShutDown(server.options(database.fileName(), "ANNA"));
+            EXPECT_TRUE(told.has_value()) << "the logon does not tell the shut database";
+            ++shut;
+        }
+        RemoveRestoresLeftBehind(*list);
+        expectLog(HasSubstr("The restored database has taken the place of the old one."));
+        EXPECT_TRUE(item.Restore(backup, roReplace, false, true));
+        EXPECT_EQ(evidence(), 1) << "the restored database, open to its users";
+        EXPECT_EQ(partialsBeside(database.fileName()), QStringList{});
+        if (HasFailure())
+            break;
+    }
+    std::cout << old << " kills left the old database, " << restored << " the restored one, " << shut
+              << " the old one shut" << std::endl;
 }
 
 TEST_F(Backup, TheArgumentsHoldTheOptionsButNeitherTheLoginNorForeignSwitches)
