@@ -27,6 +27,10 @@ QStringList RunThisTestTraced(const QStringList& options, const QString& trace,
     const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
     QMap<QString, QString> traced = environment;
     traced.insert(kTraced, "1");
+    // The leak checker of a sanitized build cannot stop the threads of a program under ptrace: it ends the traced run
+    // with a fatal error, or with leaks it could not rule out, after its test has passed.
+    const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
+    traced.insert("ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "detect_leaks=0");
     const ProcessResult run =
         runProcess({strace,
                     QStringList{"-y", "-s", "4096", "-o", trace} + options +
