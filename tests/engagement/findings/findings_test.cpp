@@ -16,6 +16,7 @@
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
+#include "support/services/errors_told.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -710,10 +711,7 @@ TEST_F(Findings, TheEditorsSaveOfADetailKeepsWhatAColleagueChangedMeanwhileInThe
          "The record has been deleted by another user, or is no longer available to you."},
     };
     // The refusal reaches the user as the program tells it.
-    TServerMessages::RegisterCoreExceptions();
-    const ErrorHandler driver =
-        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
-    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    const ErrorsToldByTheProgram programErrors;
     db.execute("execute procedure ADD_AD_DOC_ASCERTAINMENT(:I, :A, 'F-9', 'Cut-off', 'Sales after year end', 0, "
                "null, 0, null, 0, null, 0, null, 0, null, null, 2, 0, null, null, null, null, null, null, null, "
                "null, 1)",

@@ -12,6 +12,7 @@
 #include "services/reports/reports_module.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
+#include "support/services/errors_told.h"
 
 namespace quenley::test {
 namespace {
@@ -236,10 +237,7 @@ TEST_F(AuditeesOnServer, AUnitAColleagueDeletedMeanwhileIsRefusedAsGoneWithNothi
 {
     services.addUser("NORA", {{"Nomenclatures", aclWrite}});
     services.restart("ANNA");
-    TServerMessages::RegisterCoreExceptions();
-    const ErrorHandler driver =
-        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
-    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    const ErrorsToldByTheProgram programErrors;
     IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(auditID);
     ui.expectDialog<TAuditDataMethodsAuditees>([&](TAuditDataMethodsAuditees& form) {
         Connection colleague(db.options("NORA"));

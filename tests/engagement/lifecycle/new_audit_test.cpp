@@ -14,6 +14,7 @@
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "support/grid/grid_driver.h"
+#include "support/services/errors_told.h"
 #include "ui/templates/customisation/customisation_dialog.h"
 
 #include <QAbstractButton>
@@ -1135,10 +1136,7 @@ TEST_F(NewAudit, TheTeamsSaveKeepsWhatAColleagueChangedMeanwhileOfTheSameMember)
                      {{"AuditEdit", aclWrite}, {"Audits", aclWrite}, {"Contractors", aclRead}, {"HR", aclWrite}});
     services.restart("ANNA");
     // The refusal reaches her as the program tells it.
-    TServerMessages::RegisterCoreExceptions();
-    const ErrorHandler driver =
-        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
-    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    const ErrorsToldByTheProgram programErrors;
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         const qint64 audit = plannedEngagement("Audit");
@@ -1220,10 +1218,7 @@ TEST_F(NewAudit, TwoDialogsSavingAnEngagementsFirstTermsAtOnceKeepBothWithOneSav
     services.addUser("BEN", {{"AuditEdit", aclWrite}, {"Audits", aclWrite}, {"Contractors", aclRead}});
     services.restart("ANNA");
     // The refusal reaches the user as the program tells it.
-    TServerMessages::RegisterCoreExceptions();
-    const ErrorHandler driver =
-        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
-    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    const ErrorsToldByTheProgram programErrors;
     for (const bool hisEnds : {true, false}) {
         SCOPED_TRACE(hisEnds ? "his save ends" : "his save stays open");
         const qint64 audit = plannedEngagement(hisEnds ? "Audit" : "Review");

@@ -4,6 +4,7 @@
 #include "engagement/tickmarks/tickmark_edit_form.h"
 #include "financials/lead_schedule/lead_schedule_fixture.h"
 #include "support/grid/grid_driver.h"
+#include "support/services/errors_told.h"
 
 #include <QImage>
 #include <QTabWidget>
@@ -374,10 +375,7 @@ namespace {
 // no paper that is no lead schedule, whoever calls it.
 TEST_F(LeadScheduleTickmarks, ATickmarkIsStoredOnlyOnACellThatTheScheduleShows)
 {
-    TServerMessages::RegisterCoreExceptions();
-    const ErrorHandler driver =
-        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
-    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    const ErrorsToldByTheProgram programErrors;
     const qint64 petty = addAccount("504", "Petty cash", cashLine);
     store("AD_TB_START", petty, {0, 0, 0, 0, 50, 0});
     ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {

@@ -35,6 +35,7 @@
 #include "support/database/landing_write.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
+#include "support/services/errors_told.h"
 #include "ui/dialogs/edit_text_dialog.h"
 #include "ui/settings/vel_properties.h"
 
@@ -1994,10 +1995,7 @@ TEST(AdjustingEntriesOnServer, ALinesSaveKeepsWhatAColleagueChangedInItsOtherCol
                                  {{"A", firm.engagement}, {"E", entry}, {"C", account}});
     app.restart("NAIR");
     // The refusal reaches her as the program tells it.
-    TServerMessages::RegisterCoreExceptions();
-    const ErrorHandler driver =
-        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
-    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    const ErrorsToldByTheProgram programErrors;
     OpenEngagement(app, "Calder Mills Ltd");
     auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
     const TTrialBalanceSettings settings = window.DM().Settings();

@@ -7,6 +7,7 @@
 #include "platform/widgets/guard.h"
 #include "platform/xml/xml.h"
 #include "support/error_text.h"
+#include "support/services/errors_told.h"
 
 #include <future>
 
@@ -342,10 +343,7 @@ TEST_F(ListsOnServer, AMethodologistStoresPlanRisksAndControlsAndATeamLeaderTheE
 TEST_F(ListsOnServer, TwoWhoEditOnePlanKeepEachOthersColumnsAndATaskDeletedMeanwhileIsNotMadeAgain)
 {
     // The refusal reaches the user as the program tells it.
-    TServerMessages::RegisterCoreExceptions();
-    const ErrorHandler driver =
-        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
-    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    const ErrorsToldByTheProgram programErrors;
     services.addUser("CARL", {{"Methods", aclWrite}});
     services.addUser("DORA", {{"Methods", aclWrite}});
     for (const char* title : {"Planning", "Fieldwork"})
@@ -475,10 +473,7 @@ TEST_F(ListsOnServer, TwoWhoEditOnePlanKeepEachOthersColumnsAndATaskDeletedMeanw
 // typed, so that the subtask, moved to the top of the plan, is stored with the next save, which tells the task gone.
 TEST_F(ListsOnServer, ASubtaskOrALinkAddedToATaskAColleagueDeletedIsRefusedAndKeptInTheEditor)
 {
-    TServerMessages::RegisterCoreExceptions();
-    const ErrorHandler driver =
-        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
-    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    const ErrorsToldByTheProgram programErrors;
     services.addUser("CARL", {{"Methods", aclWrite}});
     services.addUser("DORA", {{"Methods", aclWrite}});
     insertRow(db, "AUDIT_SCHEDULE_TASK", {{"STEP_ID", methodID}, {"TASK_TITLE", "Planning"}, {"TASK_NO", 1}},

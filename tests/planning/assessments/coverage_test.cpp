@@ -6,6 +6,7 @@
 #include "platform/grid/export/grid_table.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "support/services/errors_told.h"
 #include "ui/settings/vel_properties.h"
 
 #include <gmock/gmock.h>
@@ -159,10 +160,7 @@ protected:
 TEST_F(CoverageOnServer, AnAuditeeAColleagueDeletedMeanwhileIsRefusedAsGoneWithNothingStored)
 {
     app.restart("PIA");
-    TServerMessages::RegisterCoreExceptions();
-    const ErrorHandler driver =
-        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
-    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    const ErrorsToldByTheProgram programErrors;
     const QString sales = TAuditPlanningAuditCoverageForm::AuditeeField(plan.sales);
     const QString stores = TAuditPlanningAuditCoverageForm::AuditeeField(plan.stores);
     inCoverage([&](TAuditPlanningAuditCoverageForm& form, GridDriver& grid) {

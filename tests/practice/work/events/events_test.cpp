@@ -11,6 +11,7 @@
 #include "support/app/test_app.h"
 #include "support/error_text.h"
 #include "support/sample/sample_staff.h"
+#include "support/services/errors_told.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -594,10 +595,7 @@ TEST(Events, ADragKeepsWhatTheServerStoredMeanwhileInTheEventsOtherColumnsAndOne
     TestDatabase& db = app.database();
     const qint64 anna = app.addUser("ANNA", {{"PMEvents", aclWrite}});
     app.restart("ANNA");
-    TServerMessages::RegisterCoreExceptions();
-    const ErrorHandler driver =
-        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
-    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    const ErrorsToldByTheProgram programErrors;
     Connection own(db.options("ANNA"));
     const Value event = own.defaultTransaction().scalar(
         SqlText::dynamic(
