@@ -16,6 +16,7 @@
 #include "engagement_fixture.h"
 #include "platform/data/errors.h"
 #include "support/grid/grid_driver.h"
+#include "support/services/errors_told.h"
 #include "ui/templates/base/form_utils.h"
 
 namespace quenley::test {
@@ -99,6 +100,23 @@ protected:
         db.execute("execute procedure UPDATE_AUDIT_TEAM(:A)", {{"A", audit}});
         db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, :L, 1, 1)",
                    {{"S", methodID}, {"A", audit}, {"E", employee}, {"L", level}});
+    }
+
+    /// Our engagement's tree window in properties mode, Nair's level at section A set to read there and not saved.
+    TAuditDataStepsForm* readAtAForNairUnsaved()
+    {
+        AuditApp->Audits().OpenAudit(ours).EditAsTreeList();
+        auto* form = TFormUtils::FindForm<TAuditDataStepsForm>();
+        if (!form)
+            throw Error("The engagement's window did not open");
+        services.ui.trigger(*form, "acEditPropertiesMode");
+        form->Sections().setCurrentItem(sectionNode(*form, "A"));
+        TAuditDataFrameSettings& panel = *form->Permissions();
+        EXPECT_EQ(panel.ID(), section("A").ID());
+        if (!panel.Team().locate("EMPLOYEE_ID", nair))
+            throw Error("Nair is not in the team of section A");
+        services.ui.trigger(panel, "acPACLRead");
+        return form;
     }
 
     /// Every engagement's row and the number of its rows in each table.
@@ -735,15 +753,7 @@ TEST_F(LifecycleRights, AccessSetInPropertiesModeIsAskedAboutBeforeTheEngagement
     EXPECT_THAT(offered(ours), testing::Contains("acCopyAudit"));
     auto* all = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
     ASSERT_TRUE(all);
-    AuditApp->Audits().OpenAudit(ours).EditAsTreeList();
-    auto* form = TFormUtils::FindForm<TAuditDataStepsForm>();
-    ASSERT_TRUE(form);
-    ui.trigger(*form, "acEditPropertiesMode");
-    form->Sections().setCurrentItem(sectionNode(*form, "A"));
-    TAuditDataFrameSettings& panel = *form->Permissions();
-    ASSERT_EQ(panel.ID(), section("A").ID());
-    ASSERT_TRUE(panel.Team().locate("EMPLOYEE_ID", nair));
-    ui.trigger(panel, "acPACLRead");
+    TAuditDataStepsForm* form = readAtAForNairUnsaved();
     const auto nairsLevelAtA = [&] {
         return db
             .scalar("select ACCESS_LEVEL from AS_ACL_STEPS where STEP_ID = :S and AUDIT_ID = :A and "
@@ -782,13 +792,7 @@ TEST_F(LifecycleRights, AccessSetInPropertiesModeIsAskedAboutBeforeTheEngagement
     ASSERT_THAT(offered(ours), testing::Contains("acDeleteAudit"));
     auto* all = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
     ASSERT_TRUE(all);
-    AuditApp->Audits().OpenAudit(ours).EditAsTreeList();
-    auto* form = TFormUtils::FindForm<TAuditDataStepsForm>();
-    ASSERT_TRUE(form);
-    ui.trigger(*form, "acEditPropertiesMode");
-    form->Sections().setCurrentItem(sectionNode(*form, "A"));
-    ASSERT_TRUE(form->Permissions()->Team().locate("EMPLOYEE_ID", nair));
-    ui.trigger(*form->Permissions(), "acPACLRead");
+    TAuditDataStepsForm* form = readAtAForNairUnsaved();
 
     for (const char* answer : {"Cancel", "No"}) {
         ui.expectDialog<TAuditDataMethodsDeleteAudit>([&](TAuditDataMethodsDeleteAudit& dialog) {
@@ -811,10 +815,7 @@ TEST_F(LifecycleRights, AccessSetInPropertiesModeIsAskedAboutBeforeTheEngagement
 TEST_F(LifecycleRights, AnUnlockRefusedForNowLeavesTheOpenEngagementsWindowOpen)
 {
     UiDriver& ui = services.ui;
-    TServerMessages::RegisterCoreExceptions();
-    const ErrorHandler driver =
-        setErrorHandler([](std::exception_ptr error) { GlobalExceptionHandler().HandleException(error); });
-    const auto restored = qScopeGuard([&] { setErrorHandler(driver); });
+    const ErrorsToldByTheProgram programErrors;
     services.restart("LEAD");
     EXPECT_THAT(offered(closed), testing::Contains("acUncompleteAudit"));
     auto* form = TFormUtils::FindForm<TAuditDataMethodsAllAudits>();
