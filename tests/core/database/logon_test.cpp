@@ -39,6 +39,17 @@ IVelDBConnection& Description()
     return VelServices->GetDBConnection();
 }
 
+/// The arguments of the program run as ANNA on the server, the program stopped again, for a logon that starts as the
+/// next start of the program would.
+QStringList annasArguments(TestServices& services)
+{
+    services.addUser("ANNA");
+    services.restart("ANNA");
+    const QStringList arguments = ProgramArguments().mid(1);
+    services.stop();
+    return arguments;
+}
+
 TEST(ConnectionDescription, NamesTheDatabaseAndQuotesTheUserOnce)
 {
     Connection connection;
@@ -149,10 +160,7 @@ TEST(Logon, ARefusedLoginReturnsToTheDialog)
 {
     TestServices services(TestServices::Server);
     EXPECT_TRUE(Description().IsDBAdmin());
-    services.addUser("ANNA");
-    services.restart("ANNA");
-    const QStringList arguments = ProgramArguments().mid(1);
-    services.stop();
+    const QStringList arguments = annasArguments(services);
 
     UiDriver& ui = services.ui;
     ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
@@ -180,10 +188,7 @@ TEST(Logon, ARefusedLoginReturnsToTheDialog)
 TEST(Logon, ADatabaseWhoseRestoreInPlaceStoppedPartWayIsNotOpenedAndTheWayBackIsTold)
 {
     TestServices services(TestServices::Server);
-    services.addUser("ANNA");
-    services.restart("ANNA");
-    const QStringList byPath = ProgramArguments().mid(1);
-    services.stop();
+    const QStringList byPath = annasArguments(services);
     UiDriver& ui = services.ui;
     TestDatabase& database = services.database();
     database.admin().close();
@@ -303,10 +308,7 @@ TEST(Logon, ADatabaseWhoseRestoreInPlaceStoppedPartWayIsNotOpenedAndTheWayBackIs
 TEST(Logon, ADatabaseLeftShutDownIsToldWithWhatOpensItAgain)
 {
     TestServices services(TestServices::Server);
-    services.addUser("ANNA");
-    services.restart("ANNA");
-    const QStringList arguments = ProgramArguments().mid(1);
-    services.stop();
+    const QStringList arguments = annasArguments(services);
     UiDriver& ui = services.ui;
     TestDatabase& database = services.database();
     database.admin().close();
