@@ -11,8 +11,10 @@
 #include "util/procs/compression.h"
 
 #include <QProcess>
+#include <QThread>
 
 #include <functional>
+#include <initializer_list>
 
 namespace quenley::test {
 
@@ -248,6 +250,31 @@ protected:
             store(*side);
         copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
         copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+    }
+
+    /// The package is taken now: its time stands apart from what was stored before and what is stored after.
+    void takePackageNow()
+    {
+        QThread::msleep(20);
+        db.execute("update CORE_OFFLINE_DATA set DATA_TAKEN = current_timestamp where DATA_ID = :D", {{"D", kPackage}});
+        QThread::msleep(20);
+    }
+
+    /// Ben completes PAPERS on the server, and the copy holds them completed by him too, as the package brought them.
+    void completedByBenOnBothSides(std::initializer_list<qint64> papers)
+    {
+        Connection server(db.options("BEN"));
+        Transaction work(server);
+        work.start();
+        for (const qint64 paper : papers)
+            work.execute(Sql{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED) "
+                             "values (:I, :A, 1) matching (ITEM_ID, AUDIT_ID)"},
+                         {{"I", paper}, {"A", auditID}});
+        work.commit();
+        for (const qint64 paper : papers)
+            copy->execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_BY) "
+                          "values (:I, :A, 1, :E) matching (ITEM_ID, AUDIT_ID)",
+                          {{"I", paper}, {"A", auditID}, {"E", ben}});
     }
 
     /// Anna's level at the root of the engagement on the server, as the team's leader sets it for her.

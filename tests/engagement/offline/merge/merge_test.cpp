@@ -758,26 +758,10 @@ TEST_F(OfflineMerge, OfAStateRowTheCommentGoesOnAPaperCheckedMeanwhileAndTheNumb
 // those two, and the summary says so; B12, untouched on the server, is checked in her name as before.
 TEST_F(OfflineMerge, AReviewMarkFromTheCopyStaysOffAPaperReopenedOrChangedOnTheServerMeanwhile)
 {
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 4, 1, 1)", {{"S", root}, {"A", auditID}, {"E", anna}});
-    {
-        Connection ben(db.options("BEN"));
-        Transaction work(ben);
-        work.start();
-        for (const qint64 paper : {b12, b21})
-            work.execute(Sql{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED) "
-                             "values (:I, :A, 1) matching (ITEM_ID, AUDIT_ID)"},
-                         {{"I", paper}, {"A", auditID}});
-        work.commit();
-    }
-    for (const qint64 paper : {b12, b21})
-        copy->execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_BY) "
-                      "values (:I, :A, 1, :E) matching (ITEM_ID, AUDIT_ID)",
-                      {{"I", paper}, {"A", auditID}, {"E", ben}});
+    setAnnasEngagementAccess(4);
+    completedByBenOnBothSides({b12, b21});
     // The package is taken now, with the three papers completed on both sides.
-    QThread::msleep(20);
-    db.execute("update CORE_OFFLINE_DATA set DATA_TAKEN = current_timestamp where DATA_ID = :D", {{"D", kPackage}});
-    QThread::msleep(20);
+    takePackageNow();
     for (const qint64 paper : {c1, b12, b21})
         copy->execute("update AD_AUDIT_STEP_ITEMS set CHECKED = 1, CHECKED_ON = '2026-12-02 09:00', CHECKED_BY = :E "
                       "where ITEM_ID = :I and AUDIT_ID = :A",
@@ -816,8 +800,7 @@ TEST_F(OfflineMerge, AReviewMarkFromTheCopyStaysOffAPaperReopenedOrChangedOnTheS
 // they stay off all seven, and the summary says why; B22, untouched, is checked in her name.
 TEST_F(OfflineMerge, AReviewMarkFromTheCopyStaysOffAPaperThatLostOrGainedEvidenceOnTheServerMeanwhile)
 {
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 4, 1, 1)", {{"S", root}, {"A", auditID}, {"E", anna}});
+    setAnnasEngagementAccess(4);
     const std::map<QString, qint64> papers{
         {"A1", itemID("A1")}, {"A2", itemID("A2")}, {"A11", itemID("A11")}, {"B11", b11},
         {"B12", b12},         {"B21", b21},         {"B22", itemID("B22")}, {"C1", c1}};
@@ -857,9 +840,7 @@ TEST_F(OfflineMerge, AReviewMarkFromTheCopyStaysOffAPaperThatLostOrGainedEvidenc
         asBen("select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, '✓', 'Agreed')", on("B21"));
 
     // The package is taken now; Anna checks all eight on her copy.
-    QThread::msleep(20);
-    db.execute("update CORE_OFFLINE_DATA set DATA_TAKEN = current_timestamp where DATA_ID = :D", {{"D", kPackage}});
-    QThread::msleep(20);
+    takePackageNow();
     for (const auto& [code, paper] : papers)
         copy->execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, CHECKED, CHECKED_ON, CHECKED_BY) "
                       "values (:I, :A, 1, '2026-12-02 09:00', :E) matching (ITEM_ID, AUDIT_ID)",
@@ -930,9 +911,7 @@ TEST_F(OfflineMerge, TheMarksOfQuestionsAndProceduresFromTheCopyComeBackButNotOv
                                    {{"R", kR2}, {"A", auditID}, {"D", CompressStream("till")}});
     work.commit();
 
-    QThread::msleep(20);
-    db.execute("update CORE_OFFLINE_DATA set DATA_TAKEN = current_timestamp where DATA_ID = :D", {{"D", kPackage}});
-    QThread::msleep(20);
+    takePackageNow();
     for (const auto& [table, line] : {std::pair{"AD_IT_CHECKLIST_ITEMS", kQ1},
                                       {"AD_IT_CHECKLIST_ITEMS", kQ2},
                                       {"AD_IT_PROGRAM_ITEMS", kR1},
@@ -1206,8 +1185,7 @@ TEST_F(OfflineMerge, APapersDocumentComesBackOnlyWhereTheCopyChangedItAndNeverOv
 TEST_F(OfflineMerge, OnAPaperAColleagueCheckedMeanwhileALinesReviewMarkFromTheCopyLandsButItsCompletionDoesNot)
 {
     RegisterWorkingPaperChanges();
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 4, 1, 1)", {{"S", root}, {"A", auditID}, {"E", anna}});
+    setAnnasEngagementAccess(4);
     const qint64 a1 = itemID("A1");
     db.execute("execute procedure SET_ACL_STEP_ITEM(:I, :A, :E, 4, 1)", {{"I", a1}, {"A", auditID}, {"E", ben}});
     constexpr qint64 kQ1 = 990501;
@@ -1220,9 +1198,7 @@ TEST_F(OfflineMerge, OnAPaperAColleagueCheckedMeanwhileALinesReviewMarkFromTheCo
                       {{"Q", kQ1}, {"A", auditID}});
     }
     copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
-    QThread::msleep(20);
-    db.execute("update CORE_OFFLINE_DATA set DATA_TAKEN = current_timestamp where DATA_ID = :D", {{"D", kPackage}});
-    QThread::msleep(20);
+    takePackageNow();
     copy->execute(
         "update AD_IT_CHECKLIST_ITEMS set COMPLETED = 1, COMPLETED_ON = '2026-12-02 09:00', COMPLETED_BY = :E, "
         "CHECKED = 1, CHECKED_ON = '2026-12-02 10:00', CHECKED_BY = :E where ITEM_ID = :Q and AUDIT_ID = :A",
@@ -3330,28 +3306,12 @@ TEST_F(OfflineMerge, ATickmarksFileChangedOnTheCopyComesBackBesideAColleaguesCha
 // partner, so her partner's mark on B21 stays off.
 TEST_F(OfflineMerge, AManagersOrAPartnersMarkFromTheCopyLandsOnlyForWhoHoldsTheRole)
 {
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 3, 1, 1)", {{"S", root}, {"A", auditID}, {"E", anna}});
+    setAnnasEngagementAccess(3);
     db.execute("update AUDIT_AUDITS set AUDIT_MANAGER = :E where AUDIT_ID = :A", {{"A", auditID}, {"E", anna}});
     db.execute("execute procedure UPDATE_AUDIT_MANAGEMENT(:A)", {{"A", auditID}});
-    {
-        Connection ben(db.options("BEN"));
-        Transaction work(ben);
-        work.start();
-        for (const qint64 paper : {b12, b21})
-            work.execute(Sql{"update or insert into VIEW_USER_AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED) "
-                             "values (:I, :A, 1) matching (ITEM_ID, AUDIT_ID)"},
-                         {{"I", paper}, {"A", auditID}});
-        work.commit();
-    }
-    for (const qint64 paper : {b12, b21})
-        copy->execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMPLETED, COMPLETED_BY) "
-                      "values (:I, :A, 1, :E) matching (ITEM_ID, AUDIT_ID)",
-                      {{"I", paper}, {"A", auditID}, {"E", ben}});
+    completedByBenOnBothSides({b12, b21});
     // The package is taken now, with both papers completed on both sides.
-    QThread::msleep(20);
-    db.execute("update CORE_OFFLINE_DATA set DATA_TAKEN = current_timestamp where DATA_ID = :D", {{"D", kPackage}});
-    QThread::msleep(20);
+    takePackageNow();
     for (const auto& [paper, mark] : {std::pair{b12, "CHECKED_BY_MANAGER"}, {b21, "CHECKED_BY_PARTNER"}})
         copy->execute(QString("update AD_AUDIT_STEP_ITEMS set %1 = 1, %1_ON = '2026-12-02 09:00', %1_BY = :E "
                               "where ITEM_ID = :I and AUDIT_ID = :A")
