@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <vector>
+
 // A sample of the journal saved by one member's window while a colleague's window stores his marks and the sample's
 // description, some of the first one's saves taken back: each of the colleague's saves is stored, or refused as a
 // change at the same moment. A reader of committed rows may miss the sample's row just as a save of it is taken back,
@@ -14,17 +16,18 @@
 namespace quenley::test::crowd {
 namespace {
 
-TEST(Samples, MarkedAndDescribedWhileAColleagueSavesTheSampleAreStoredOrRefused)
+/// An engagement whose journal has row J1 and a sample "Cut-off" over it, with LOGINS on its team at full access,
+/// the program stopped: the sample's, engagement's and row's keys as :S, :A and :ROW.
+Params sampleOverTheJournal(TestApp& app, const QStringList& logins)
 {
-    TestApp app{TestApp::Server};
     TestDatabase& db = app.database();
-    const std::map<QString, TACLType> auditor{{"Audits", aclWrite}};
-    const qint64 anna = app.addUser("ANNA", auditor);
-    const qint64 ben = app.addUser("BEN", auditor);
+    std::vector<qint64> members;
+    for (const QString& login : logins)
+        members.push_back(app.addUser(login, {{"Audits", aclWrite}}));
     const Value client = insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
     const Value auditID = addBareEngagement(db, addSampleMethodology(), {{"CONTRACTOR_ID", client}});
     const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    for (const qint64 employee : {anna, ben}) {
+    for (const qint64 employee : members) {
         db.execute("update or insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E) "
                    "matching (AUDIT_ID, EMPLOYEE_ID)",
                    {{"A", auditID}, {"E", employee}});
@@ -38,8 +41,14 @@ TEST(Samples, MarkedAndDescribedWhileAColleagueSavesTheSampleAreStoredOrRefused)
                                    {{"A", auditID}});
     app.stop();
     db.admin().close();
+    return {{"S", sample}, {"A", auditID}, {"ROW", row}};
+}
 
-    const Params on{{"S", sample}, {"A", auditID}, {"ROW", row}};
+TEST(Samples, MarkedAndDescribedWhileAColleagueSavesTheSampleAreStoredOrRefused)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const Params on = sampleOverTheJournal(app, {"ANNA", "BEN"});
     SavesRace race;
     raceSaves(
         db, race, "ANNA",
@@ -84,23 +93,7 @@ TEST(Samples, MarksStoredWhileAColleagueSavesTheirJournalRowAreStoredOrRefusedAs
 {
     TestApp app{TestApp::Server};
     TestDatabase& db = app.database();
-    const qint64 ben = app.addUser("BEN", {{"Audits", aclWrite}});
-    const Value client = insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", "Calder Mills"}}, "CONTRACTOR_ID");
-    const Value auditID = addBareEngagement(db, addSampleMethodology(), {{"CONTRACTOR_ID", client}});
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    db.execute("update or insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E) "
-               "matching (AUDIT_ID, EMPLOYEE_ID)",
-               {{"A", auditID}, {"E", ben}});
-    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", ben}});
-    const Value row = db.scalar("insert into AD_DOC_DIARY (AUDIT_ID, DOC_NUMBER) values (:A, 'J1') returning DIARY_ID",
-                                {{"A", auditID}});
-    const Value sample = db.scalar("select NEW_SAMPLE_ID from UPDATE_AD_SAMPLES(null, :A, null, null, 'Cut-off', null, "
-                                   "'AD_DOC_DIARY', 'Random')",
-                                   {{"A", auditID}});
-    app.stop();
-    db.admin().close();
-
-    const Params on{{"S", sample}, {"A", auditID}, {"ROW", row}};
+    const Params on = sampleOverTheJournal(app, {"BEN"});
     SavesRace race;
     raceSaves(
         db, race, "SYSDBA",
