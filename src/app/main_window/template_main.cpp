@@ -2,6 +2,7 @@
 
 #include "app/main_window/empty_workspace.h"
 #include "core/database/db_connection.h"
+#include "core/database/vel_dm.h"
 #include "core/modules/dashboard.h"
 #include "core/services/process_state.h"
 #include "core/services/vel_services.h"
@@ -73,7 +74,13 @@ void TTemplateMain::DoCreate()
 bool TTemplateMain::CloseQuery()
 {
     FClosing = true;
-    auto stayOpen = qScopeGuard([this] { FClosing = false; });
+    if (VelDM)
+        VelDM->SetLeaving(true);
+    auto stayOpen = qScopeGuard([this] {
+        FClosing = false;
+        if (VelDM)
+            VelDM->SetLeaving(false);
+    });
     if (!CloseFeatureWindows())
         return false;
     stayOpen.dismiss();

@@ -66,6 +66,7 @@ TVelDM::~TVelDM()
 void TVelDM::OpenDatabase(const ConnectionOptions& options)
 {
     FLoggedOn = false;
+    SetLeaving(false);
     FCache.reset();
     VelServices->GetUpdater().ReadAhead();
     // A restore in place on another computer's server, under way or stopped part way, leaves no database under the
@@ -161,15 +162,23 @@ void TVelDM::RestartDatabase()
 
 void TVelDM::OfferReconnection(const QString& question)
 {
-    if (FOfferingReconnection)
+    if (FOfferingReconnection || FReconnectionDeclined)
         return;
     const QScopedValueRollback offering(FOfferingReconnection, true);
-    if (!confirm(question))
+    if (!confirm(question)) {
+        FReconnectionDeclined = FLeaving;
         return;
+    }
 
     const WaitCursor waiting;
     cnVel.reconnect();
     RefuseUnreadableSettings();
+}
+
+void TVelDM::SetLeaving(bool leaving)
+{
+    FLeaving = leaving;
+    FReconnectionDeclined = false;
 }
 
 void TVelDM::RefuseUnreadableSettings()

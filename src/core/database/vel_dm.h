@@ -37,8 +37,13 @@ public:
 
     /// From the successful opening until the closing, also while the server is out of reach.
     bool IsLoggedOn() const { return FLoggedOn; }
-    /// Asks, unless the question is on the screen already, and on Yes connects again.
+    /// Asks, unless the question is on the screen already or the user has declined it while leaving, and on Yes
+    /// connects again.
     void OfferReconnection(const QString& question);
+    /// While the program is being left, every window and part that closes may find the server gone: a reconnection
+    /// declined then is not offered again by the rest of the end. Leaving that stops, as when a window keeps the
+    /// program open, asks again.
+    void SetLeaving(bool leaving);
 
     /// The user's own document of that name. A missing or damaged one leaves the storage as it is.
     void LoadXMLAppStorage(TAppStorage& storage, const QString& name);
@@ -79,6 +84,8 @@ private:
     bool FUserSettingsCleared = false;
     bool FLoggedOn = false;
     bool FOfferingReconnection = false;
+    bool FLeaving = false;
+    bool FReconnectionDeclined = false; ///< While leaving.
 };
 
 inline TProcessObject<TVelDM> VelDM;

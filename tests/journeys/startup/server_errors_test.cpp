@@ -223,14 +223,31 @@ TEST_F(ServerErrors, ChangesMadeBeforeTheServerWentAreKeptAndStoredOnceItIsBack)
               QStringList({"EUR|EUR money", "USD|USD money"}));
 }
 
+// Declined once, the offer to reconnect is not made again on the way out: each part that closed asked it anew, three
+// times and more. A program kept open by the user asks again at the next Exit.
 TEST_F(ServerErrors, WithTheServerGoneTheUserCanStillLeave)
 {
+    app.open<TNomCurrencyFormEdit>("acNomCurrencies");
     app.server().stop();
 
-    ui.onOtherDialog([&](QWidget& question) { ui.click(question, "No"); });
-    app.trigger("acServiceExit");
-
-    EXPECT_FALSE(TFormUtils::FindForm<TMain>());
+    QStringList asked;
+    QString stay = "No";
+    ui.onOtherDialog([&](QWidget& question) {
+        const auto* box = dynamic_cast<QMessageBox*>(&question);
+        const QString text = box ? box->text() : question.windowTitle();
+        asked << text;
+        ui.click(question, text == "Close application?" ? stay : "No");
+    });
+    for (const char* answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer);
+        stay = answer;
+        asked.clear();
+        app.trigger("acServiceExit");
+        EXPECT_EQ(asked.filter("econnect").size(), stay == "Yes" ? 1 : 0) << asked.join(" | ").toStdString();
+        EXPECT_EQ(TFormUtils::FindForm<TMain>() == nullptr, stay == "Yes");
+        if (stay == "No")
+            ui.settle();
+    }
 }
 
 // What the user arranged in a run that ends with the server gone is kept on this computer, and stored on the server at
