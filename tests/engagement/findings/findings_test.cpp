@@ -53,6 +53,15 @@ protected:
         return static_cast<TAuditDataAscertainments&>(b11().Part<IAuditDataAscertainments>());
     }
 
+    /// B11's findings may be looked at, their details and files, and not changed.
+    void expectOnlyDetailsOffered(TAuditDataFrameAscertainments& frame)
+    {
+        for (const char* action : {"acNew", "acEdit", "acDelete"})
+            EXPECT_FALSE(UiDriver::isEnabled(frame, action)) << action;
+        EXPECT_TRUE(UiDriver::isEnabled(frame, "acDetails"));
+        EXPECT_TRUE(findingsOfB11().DM().DMAttachments.ReadOnly());
+    }
+
     TAuditDataFrameAscertainments& page(TTemplateItemEditForm& window)
     {
         auto& frame = UiDriver::find<TAuditDataFrameAscertainments>(window, "fraAscertainments");
@@ -336,10 +345,7 @@ TEST_F(Findings, ASecondMemberWhoMayOnlyReadSeesThemAndChangesNothing)
     TInstance<TTemplateItemEditForm> window(b11(), true);
     ui.show(window);
     TAuditDataFrameAscertainments& frame = page(window);
-    for (const char* action : {"acNew", "acEdit", "acDelete"})
-        EXPECT_FALSE(UiDriver::isEnabled(frame, action)) << action;
-    EXPECT_TRUE(UiDriver::isEnabled(frame, "acDetails"));
-    EXPECT_TRUE(findingsOfB11().DM().DMAttachments.ReadOnly());
+    expectOnlyDetailsOffered(frame);
     ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
         EXPECT_EQ(UiDriver::text(dialog, "ASCERTAINMENT_TITLE"), "Cut-off");
         EXPECT_TRUE(dialog.qryFinding.isReadOnly());
@@ -380,10 +386,7 @@ TEST_F(Findings, AMemberWhoWorksOnEngagementsAtReadIsOfferedNoChangeOfAFinding)
     TInstance<TTemplateItemEditForm> window(b11(), false);
     ui.show(window);
     TAuditDataFrameAscertainments& frame = page(window);
-    for (const char* action : {"acNew", "acEdit", "acDelete"})
-        EXPECT_FALSE(UiDriver::isEnabled(frame, action)) << action;
-    EXPECT_TRUE(UiDriver::isEnabled(frame, "acDetails"));
-    EXPECT_TRUE(findingsOfB11().DM().DMAttachments.ReadOnly());
+    expectOnlyDetailsOffered(frame);
     window.close();
 
     services.restart("ANNA");

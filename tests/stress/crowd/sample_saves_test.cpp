@@ -44,6 +44,15 @@ Params sampleOverTheJournal(TestApp& app, const QStringList& logins)
     return {{"S", sample}, {"A", auditID}, {"ROW", row}};
 }
 
+/// The journal's row marked reviewed in the sample, as the sample window stores a mark.
+void markReviewed(Transaction& save, const Params& on)
+{
+    save.execute(
+        SqlText::dynamic(
+            "execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, 0, null, ',REVIEWED,')"),
+        on);
+}
+
 TEST(Samples, MarkedAndDescribedWhileAColleagueSavesTheSampleAreStoredOrRefused)
 {
     TestApp app{TestApp::Server};
@@ -62,9 +71,7 @@ TEST(Samples, MarkedAndDescribedWhileAColleagueSavesTheSampleAreStoredOrRefused)
         },
         "BEN",
         [&](Transaction& save) {
-            save.execute(SqlText::dynamic("execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, "
-                                          "0, null, ',REVIEWED,')"),
-                         on);
+            markReviewed(save, on);
             save.execute(SqlText::dynamic("select NEW_SAMPLE_ID from UPDATE_AD_SAMPLES(:S, :A, null, null, null, "
                                           "'Year end', 'AD_DOC_DIARY', 'Random', ',SAMPLE_DESCRIPTION,')"),
                          on);
@@ -105,9 +112,7 @@ TEST(Samples, MarksStoredWhileAColleagueSavesTheirJournalRowAreStoredOrRefusedAs
         },
         "BEN",
         [&](Transaction& save) {
-            save.execute(SqlText::dynamic("execute procedure UPDATE_SAMPLE_RECORD(:S, :A, 'AD_DOC_DIARY', :ROW, 1, 1, "
-                                          "0, null, ',REVIEWED,')"),
-                         on);
+            markReviewed(save, on);
             save.commit();
         },
         {.savesTold = false});

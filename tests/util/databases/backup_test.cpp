@@ -60,6 +60,19 @@ struct Backup : ListFixture
         return item;
     }
 
+    /// In a restore's own program: the administrator's entry of the database that the parent names as "host|port|file|
+    /// backup", which asks for no logon.
+    TDatabaseItem& restoringEntryFor(const QStringList& given) const
+    {
+        TDatabaseItem& item = entryFor({.database = given[2],
+                                        .host = given[0],
+                                        .port = given[1].toInt(),
+                                        .user = "SYSDBA",
+                                        .password = TestServer::passwordOf("SYSDBA")});
+        item.NoLogonDlg = true;
+        return item;
+    }
+
     TDatabaseItem& entryFor(const ConnectionOptions& options) const
     {
         TDatabaseItem& item = add("Entry");
@@ -875,12 +888,7 @@ TEST_F(Backup, ARestoreWhoseRenameFailsOrIsCutOffLeavesTheDatabaseWholeAndTheNex
     if (IsTracedRun()) {
         const QStringList given = qEnvironmentVariable(kRestore).split(u'|');
         ASSERT_EQ(given.size(), 4);
-        TDatabaseItem& item = entryFor({.database = given[2],
-                                        .host = given[0],
-                                        .port = given[1].toInt(),
-                                        .user = "SYSDBA",
-                                        .password = TestServer::passwordOf("SYSDBA")});
-        item.NoLogonDlg = true;
+        TDatabaseItem& item = restoringEntryFor(given);
         expectLog(HasSubstr("The restored database cannot take the place of"));
         EXPECT_FALSE(item.Restore(given[3], roReplace, false, true));
         return;
@@ -1205,12 +1213,7 @@ TEST_F(Backup, ARestoreInPlaceWhoseProgramIsKilledAtAnyMomentLeavesAWholeDatabas
     if (qEnvironmentVariableIsSet(kRestore)) {
         const QStringList given = qEnvironmentVariable(kRestore).split(u'|');
         ASSERT_EQ(given.size(), 4);
-        TDatabaseItem& item = entryFor({.database = given[2],
-                                        .host = given[0],
-                                        .port = given[1].toInt(),
-                                        .user = "SYSDBA",
-                                        .password = TestServer::passwordOf("SYSDBA")});
-        item.NoLogonDlg = true;
+        TDatabaseItem& item = restoringEntryFor(given);
         expectLog(testing::_);
         EXPECT_TRUE(item.Restore(given[3], roReplace, false, true));
         return;
