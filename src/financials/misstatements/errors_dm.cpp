@@ -3,6 +3,8 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/engagement.h"
 #include "core/modules/engagement_archive.h"
+#include "core/rights/acl.h"
+#include "core/services/vel_services.h"
 #include "core/types/captions.h"
 #include "engagement/reports/adjustment_readings.h"
 #include "financials/trial_balance/trial_balance_settings.h"
@@ -261,7 +263,10 @@ void TAuditDataErrorsDM::OpenDatasets()
 {
     const WaitCursor wait;
     if (!mtSFPErrors.isOpen()) {
-        FReadOnly = ReadTrialBalanceSettings(FItem.Method()).Completed || FItem.AccessPermissions() < aalFull;
+        // The server records, changes and deletes misstatements and adjusting entries only for who works on
+        // engagements at write: full access to the paper alone would offer commands that it then refuses.
+        const bool writes = !VelServices->GetACL().GetEnabled() || VelServices->GetUser().GetACL("Audits") == aclWrite;
+        FReadOnly = !writes || ReadTrialBalanceSettings(FItem.Method()).Completed || FItem.AccessPermissions() < aalFull;
         for (DataSet* table : {&mtSFPErrors, &mtISErrors, &mtInfoError})
             table->setReadOnly(FReadOnly);
     }

@@ -381,6 +381,31 @@ TEST_F(ErrorsFrame, AMemberWhoOnlyReadsThePaperIsOfferedNoChangeAndTheServerTake
     }
 }
 
+// Misstatements and adjusting entries take "Work on engagements" at write, whatever the access to the paper: Cara, who
+// may only read engagements, has full access to B11 and is offered no change, where she was offered Add and every
+// change of an entry before the server refused them.
+TEST_F(ErrorsFrame, AMemberWhoWorksOnEngagementsAtReadIsOfferedNoChangeOfAMisstatement)
+{
+    addAdjustment(0, false, 10);
+    const qint64 cara = services.addUser("CARA", {{"Audits", aclRead}});
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", cara}});
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", cara}});
+    for (const auto& [login, offered] : {std::pair{"CARA", false}, {"ANNA", true}}) {
+        services.restart(login);
+        ASSERT_EQ(b11().AccessPermissions(), aalFull) << login;
+        TInstance<TAuditDataErrorsForm> window(errorsOfB11());
+        ui.show(window);
+        UiDriver::settle();
+        for (const char* action : {"acAddAdjustment", "acEditAdjustment", "acDeleteAdjustment", "acFixInfo"})
+            EXPECT_EQ(UiDriver::isEnabled(window.fraErrors, action), offered) << login << " " << action;
+        EXPECT_TRUE(UiDriver::isEnabled(window.fraErrors, "acAdjustmentDetails")) << login;
+        EXPECT_EQ(window.fraErrors.InfoErrorMemo().ReadOnly(), !offered) << login;
+        EXPECT_EQ(errorsOfB11().DM().mtSFPErrors.isReadOnly(), !offered) << login;
+        window.close();
+    }
+}
+
 // The difference in disclosure opens to be edited as it is stored now: one that Ben wrote since Anna's window read the
 // paper is what her edit starts from, not typed over with her older copy and taken away.
 TEST_F(ErrorsFrame, TheInformationalErrorOpensAsAColleagueLastStoredIt)
