@@ -73,15 +73,19 @@ TAuditDataTreeItemForm::TAuditDataTreeItemForm(TAuditDataTreeItem& item, bool re
                 {.run = [this] { LeaveSettings(false); }, .enabled = [this] { return FEditProps; }}),
       acAddAttachment(this, "acAddAttachment", tr("Attachment"), "attachment",
                       {.run = [this] { RunPageAction("fraIFiles", "acFAddFile"); },
+ .enabled = [this] { return PageCommandEnabled("fraIFiles", "acFAddFile"); },
                        .visible = [this] { return PageCommandShown("fraIFiles", 256); }}),
       acAddAdjustment(this, "acAddAdjustment", tr("Adjustment"), "adjustment",
                       {.run = [this] { RunPageAction("fraAdjustments", "acAddAdjustment"); },
+ .enabled = [this] { return PageCommandEnabled("fraAdjustments", "acAddAdjustment"); },
                        .visible = [this] { return PageCommandShown("fraAdjustments", 4); }}),
       acAddRisk(this, "acAddRisk", tr("Risk"), "risk",
                 {.run = [this] { RunPageAction("fraIdentifiedRisks", "acAddRisk"); },
+ .enabled = [this] { return PageCommandEnabled("fraIdentifiedRisks", "acAddRisk"); },
                  .visible = [this] { return PageCommandShown("fraIdentifiedRisks", 16); }}),
       acAddTickmark(this, "acAddTickmark", tr("Tickmark"), "tickmark",
                     {.run = [this] { RunPageAction("fraTickmarks", "acAddTickmark"); },
+ .enabled = [this] { return PageCommandEnabled("fraTickmarks", "acAddTickmark"); },
                      .visible = [this] { return PageCommandShown("fraTickmarks", 64); }}),
       acClose(this, "acClose", tr("Close"), "close", {.run = [this] { Close(); }}),
       FTreeItem(item),
@@ -272,6 +276,19 @@ bool TAuditDataTreeItemForm::PageCommandShown(const QString& page, qint64 hideBi
 {
     return !IsReadOnly() && !FTreeItem.Method().Completed() && !(FTreeItem.HideParams() & hideBit) &&
            Page(page) != nullptr;
+}
+
+bool TAuditDataTreeItemForm::PageCommandEnabled(const QString& page, const char* action) const
+{
+    // The page decides what its user may change there (the paper, the engagement and the rights the server asks):
+    // "Add new" offers what the page itself would.
+    IAuditDataItemPage* found = Page(page);
+    auto* command = found ? found->Widget().findChild<QAction*>(QString::fromLatin1(action)) : nullptr;
+    if (!command)
+        return false;
+    if (auto* rules = qobject_cast<Action*>(command))
+        rules->update();
+    return command->isEnabled();
 }
 
 void TAuditDataTreeItemForm::RunPageAction(const QString& page, const char* action)

@@ -128,6 +128,7 @@ private:
     void RefreshSettingsFrame(bool referencesFocused);
     void RunPageAction(const QString& page, const char* action);
     bool PageCommandShown(const QString& page, qint64 hideBit) const;
+    bool PageCommandEnabled(const QString& page, const char* action) const;
     TAuditDataTreeRefItem* ShownReference(int index) const;
     TAuditDataTreeRefItem* FocusedReference() const;
 

@@ -192,7 +192,11 @@ TEST_F(ChecklistWindow, PrintedAgainAfterAnAnswerTheReportHasTheQuestionsItSwitc
 class CountingPage : public IAuditDataItemPage
 {
 public:
-    explicit CountingPage(int& added) : FAdd(&FFrame, "acAddAdjustment", "Add", {}, [&added] { ++added; }) {}
+    explicit CountingPage(int& added, const bool* offered = nullptr)
+        : FAdd(&FFrame, "acAddAdjustment", "Add", {},
+               {.run = [&added] { ++added; }, .enabled = [offered] { return !offered || *offered; }})
+    {
+    }
     QWidget& Widget() override { return FFrame; }
 
 private:
@@ -227,6 +231,35 @@ TEST_F(ChecklistWindow, AddNewOffersThePagesThatArePresentAndRunsTheirOwnCommand
     ui.show(readOnly);
     EXPECT_FALSE(readOnly.acAddAdjustment.isVisible());
     readOnly.close();
+}
+
+// "Add new" offers a page's command only where the page itself does: a page that greys its Add (the server would
+// refuse the change, as it does to a member who works on engagements at read) leaves "Adjustment" greyed above it.
+TEST_F(ChecklistWindow, AddNewGreysWhatThePageItselfGreys)
+{
+    int added = 0;
+    bool offered = false;
+    TAuditDataItemPages::Register({.Order = 3,
+                                   .Caption = "Adjustments",
+                                   .Name = "fraAdjustments",
+                                   .HideBit = 4,
+                                   .Create = [&added, &offered](IAuditDataItem&, bool) {
+                                       return std::make_unique<CountingPage>(added, &offered);
+                                   }});
+    makeEngagement();
+    TInstance<TAuditDataItemsChecklistForm> window(checklist(), false);
+    ui.show(window);
+    window.acAddAdjustment.update();
+    EXPECT_TRUE(window.acAddAdjustment.isVisible());
+    EXPECT_FALSE(window.acAddAdjustment.isEnabled());
+    window.acAddAdjustment.execute();
+    EXPECT_EQ(added, 0);
+    offered = true;
+    window.acAddAdjustment.update();
+    EXPECT_TRUE(window.acAddAdjustment.isEnabled());
+    window.acAddAdjustment.execute();
+    EXPECT_EQ(added, 1);
+    window.close();
 }
 
 TEST_F(ChecklistWindow, ANoteAndAnAttachmentSurviveReopening)
