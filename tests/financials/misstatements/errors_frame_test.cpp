@@ -404,6 +404,15 @@ TEST_F(ErrorsFrame, AMemberWhoWorksOnEngagementsAtReadIsOfferedNoChangeOfAMissta
         EXPECT_EQ(errorsOfB11().DM().mtSFPErrors.isReadOnly(), !offered) << login;
         window.close();
     }
+    // The server grants her none of these procedures: it refuses what the window no longer offers.
+    Connection asCara(db.options("CARA"));
+    Transaction write(asCara);
+    EXPECT_THAT(errorOf([&] {
+                    write.execute(SqlText::dynamic("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 0, 'Mine', "
+                                                   "null, null, 0, null)"),
+                                  {{"I", paperID}, {"A", auditID}});
+                }),
+                HasSubstr("no permission for EXECUTE access to PROCEDURE ADD_AD_ADJUSTMENTS"));
 }
 
 // The difference in disclosure opens to be edited as it is stored now: one that Ben wrote since Anna's window read the
