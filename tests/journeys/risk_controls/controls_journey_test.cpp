@@ -3,6 +3,8 @@
 #include "core/errors/exception_handler.h"
 #include "core/modules/engagement_manager.h"
 #include "core/modules/risks.h"
+#include "core/rights/acl.h"
+#include "core/rights/acl_dm.h"
 #include "engagement/views/items_frame.h"
 #include "methodology/model/item_kinds.h"
 #include "platform/data/transaction.h"
@@ -1202,6 +1204,13 @@ TEST_F(ControlAssessmentOnServer, AMemberWhoOnlyReadsTheRootIsOfferedNoChangeOfT
     EXPECT_EQ(db.scalar("select count(*) from AUDIT_RISK_REGISTER where RISK_ID = :R", {{"R", risk}}).toInt(), 1);
     EXPECT_EQ(db.scalar("select count(*) from AUDIT_CONTROL_ACTIONS where ACTION_ID = :C", {{"C", control}}).toInt(),
               1);
+
+    // Full access at the root again, but "Work on engagements" at read: the server changes none of them either, so
+    // neither the windows nor the paper offer a change.
+    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+               {{"ID", root}, {"A", firm.engagement}, {"E", nair}});
+    TVelACLDM(db.admin()).SaveLevels(firm.staff.assistant, {{"Audits", aclRead}});
+    EXPECT_THAT(offered("NAIR"), ElementsAre("paper.writable"));
 }
 
 TEST_F(ControlActivitiesJourney, AnActivityAddedFromAPaperIsIdentifiedInItAndListedThere)
