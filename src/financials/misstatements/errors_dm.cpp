@@ -266,7 +266,8 @@ void TAuditDataErrorsDM::OpenDatasets()
         // The server records, changes and deletes misstatements and adjusting entries only for who works on
         // engagements at write: full access to the paper alone would offer commands that it then refuses.
         const bool writes = !VelServices->GetACL().GetEnabled() || VelServices->GetUser().GetACL("Audits") == aclWrite;
-        FReadOnly = !writes || ReadTrialBalanceSettings(FItem.Method()).Completed || FItem.AccessPermissions() < aalFull;
+        FReadOnly =
+            !writes || ReadTrialBalanceSettings(FItem.Method()).Completed || FItem.AccessPermissions() < aalFull;
         for (DataSet* table : {&mtSFPErrors, &mtISErrors, &mtInfoError})
             table->setReadOnly(FReadOnly);
     }
