@@ -26,16 +26,29 @@ protected:
         anna = services.addUser("ANNA", auditor);
         ben = services.addUser("BEN", auditor);
         auditID = addBareEngagement(db, methodID);
-        const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-        for (const qint64 employee : {anna, ben}) {
-            db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
-                       {{"A", auditID}, {"E", employee}});
-            db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
-                       {{"ID", root}, {"A", auditID}, {"E", employee}});
-        }
+        for (const qint64 employee : {anna, ben})
+            joinWithFullAccess(employee);
         paperID = db.scalar("select ITEM_ID from AS_AUDIT_STEP_ITEMS where ITEM_SHIF = 'B11' and AUDIT_ID = :A",
                             {{"A", auditID}})
                       .toInt64();
+    }
+
+    /// A colleague who may only read engagements ("Work on engagements" at read), on the team with full access
+    /// everywhere, as Anna and Ben.
+    qint64 addReaderWithFullAccess(const QString& login)
+    {
+        const qint64 reader = services.addUser(login, {{"Audits", aclRead}});
+        joinWithFullAccess(reader);
+        return reader;
+    }
+
+    void joinWithFullAccess(qint64 employee)
+    {
+        const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+        db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+                   {{"A", auditID}, {"E", employee}});
+        db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)",
+                   {{"ID", root}, {"A", auditID}, {"E", employee}});
     }
 
     /// The papers' backups are the user's and stay in her documents; the process's later tests start without them, as

@@ -377,10 +377,7 @@ TEST_F(Findings, AMemberWhoWorksOnEngagementsAtReadIsOfferedNoChangeOfAFinding)
     db.execute("execute procedure ADD_AD_DOC_ASCERTAINMENT(:I, :A, 'F-9', 'Cut-off', 'Sales after year end', 0, null, "
                "0, null, 0, null, 0, null, 0, null, null, 2, 0, null, null, null, null, null, null, null, null, 1)",
                {{"I", paperID}, {"A", auditID}});
-    const qint64 cara = services.addUser("CARA", {{"Audits", aclRead}});
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", cara}});
-    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", cara}});
+    addReaderWithFullAccess("CARA");
     services.restart("CARA");
     ASSERT_EQ(b11().AccessPermissions(), aalFull);
     TInstance<TTemplateItemEditForm> window(b11(), false);

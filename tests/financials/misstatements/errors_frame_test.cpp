@@ -387,10 +387,7 @@ TEST_F(ErrorsFrame, AMemberWhoOnlyReadsThePaperIsOfferedNoChangeAndTheServerTake
 TEST_F(ErrorsFrame, AMemberWhoWorksOnEngagementsAtReadIsOfferedNoChangeOfAMisstatement)
 {
     addAdjustment(0, false, 10);
-    const qint64 cara = services.addUser("CARA", {{"Audits", aclRead}});
-    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
-    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)", {{"A", auditID}, {"E", cara}});
-    db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 1)", {{"ID", root}, {"A", auditID}, {"E", cara}});
+    addReaderWithFullAccess("CARA");
     for (const auto& [login, offered] : {std::pair{"CARA", false}, {"ANNA", true}}) {
         services.restart(login);
         ASSERT_EQ(b11().AccessPermissions(), aalFull) << login;
