@@ -523,6 +523,17 @@ TEST(Orders, AWorkflowsLineChangesGoWithItsCancel)
         return shown.join(" ");
     };
 
+    // The first line's quantity typed in the dialog's grid and posted, then the dialog closed, its question answered.
+    const auto closeWithFirstQuantity = [&](TFDocsOrdersWorkflowEditForm& workflow, const char* quantity,
+                                            const char* answer) {
+        GridDriver its(workflow, "dgWorkflowLines");
+        its.click(0, "PRODUCT_QTY");
+        its.type("PRODUCT_QTY", quantity);
+        its.click(1, "PRODUCT_QTY");
+        app.ui.expectMessage("Apply updates?", answer);
+        workflow.close();
+    };
+
     auto& orders = app.open<TFDocsOrdersForm>("acCRMOrders");
     app.ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& order) {
         // The editor's own change, which the dialog's Cancel must leave.
@@ -539,14 +550,7 @@ TEST(Orders, AWorkflowsLineChangesGoWithItsCancel)
                 its.type("PRODUCT_DISCOUNT", "10");
                 app.ui.click(workflow, "Cancel");
             },
-            [&](TFDocsOrdersWorkflowEditForm& workflow) {
-                GridDriver its(workflow, "dgWorkflowLines");
-                its.click(0, "PRODUCT_QTY");
-                its.type("PRODUCT_QTY", "7");
-                its.click(1, "PRODUCT_QTY");
-                app.ui.expectMessage("Apply updates?", "No");
-                workflow.close();
-            },
+            [&](TFDocsOrdersWorkflowEditForm& workflow) { closeWithFirstQuantity(workflow, "7", "No"); },
         };
         for (const auto& dialog : cases) {
             app.ui.expectDialog<TFDocsOrdersWorkflowEditForm>(dialog);
@@ -555,14 +559,8 @@ TEST(Orders, AWorkflowsLineChangesGoWithItsCancel)
             EXPECT_EQ(order.mtLines.row(order.mtLines.rowIdAt(1)).text("PRODUCT_DISCOUNT"), "0");
         }
         // Kept, the dialog's change stays in the order to be saved with it.
-        app.ui.expectDialog<TFDocsOrdersWorkflowEditForm>([&](TFDocsOrdersWorkflowEditForm& workflow) {
-            GridDriver its(workflow, "dgWorkflowLines");
-            its.click(0, "PRODUCT_QTY");
-            its.type("PRODUCT_QTY", "3");
-            its.click(1, "PRODUCT_QTY");
-            app.ui.expectMessage("Apply updates?", "Yes");
-            workflow.close();
-        });
+        app.ui.expectDialog<TFDocsOrdersWorkflowEditForm>(
+            [&](TFDocsOrdersWorkflowEditForm& workflow) { closeWithFirstQuantity(workflow, "3", "Yes"); });
         app.ui.trigger(order, "acWorkflow");
         EXPECT_EQ(quantities(order.mtLines), "3.00 5.00");
         app.ui.click(order, "Save");
