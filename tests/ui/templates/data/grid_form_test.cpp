@@ -247,20 +247,27 @@ TEST_F(GridWindow, ARecordWindowsPostDropsANewRecordThatNothingWasEnteredIn)
     EXPECT_EQ(Stored(), "A B");
 }
 
-TEST_F(GridWindow, KeepsItsSizeAndExportsWhatItShows)
+TEST_F(GridWindow, KeepsItsSizeAndColumnsAndExportsWhatItShows)
 {
     services.database().execute("insert into NOTES values ('Одит', 'me')");
     const QSize size(700, 500);
+    int width = 0;
     {
         TInstance<TNotesList<TTemplateDBSDIGridForm>> form;
         ui.show(form);
         form.resize(size);
+        GridDriver grid(form.dgMainGrid);
+        grid.dragTitle("AUTHOR", "NAME");
+        grid.dragTitleEdge("NAME", 40);
+        width = form.dgMainGrid.column("NAME").spec().exactWidth;
         form.CancelAndClose();
     }
     services.restart();
     TInstance<TNotesList<TTemplateDBSDIGridForm>> form;
     ui.show(form);
     EXPECT_EQ(form.size(), size);
+    EXPECT_EQ(GridDriver(form.dgMainGrid).titles(), (QStringList{"Author", "Name"}));
+    EXPECT_EQ(form.dgMainGrid.column("NAME").spec().exactWidth, width);
     // Standing alone, it shows its commands without a row of tab headers above them.
     for (const QTabBar* tabs : form.findChildren<QTabBar*>())
         EXPECT_FALSE(tabs->isVisible()) << qPrintable(tabs->tabText(0));
