@@ -279,6 +279,28 @@ TEST_F(ParametersJourney, ABenchmarkOverTheFinancialStatementLinesTakesTheirMapp
     });
 }
 
+// Each trial-balance function of the benchmarks answers its own balance of the account: opening, turnover and closing,
+// debit and credit.
+TEST_F(ParametersJourney, EachTrialBalanceFunctionOfABenchmarkAnswersItsOwnBalance)
+{
+    db.execute("execute procedure UPDATE_AD_TB_START(:ACC, :A, null, 101, 202, 303, 404, 505, 606)",
+               {{"ACC", account("1100")}, {"A", firm.engagement}});
+    db.execute("delete from AS_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A", {{"A", firm.engagement}});
+    for (const char* function : {"TBOBDr", "TBOBCr", "TBTODr", "TBTOCr", "TBCBDr", "TBCBCr"})
+        db.execute("insert into AS_AUDIT_MATERIALITY_INDICATORS (AUDIT_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_TYPE, "
+                   "FORMULA_EXPRESSION, FORMULA_SOURCE, FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP) values (:A, :C, :C, "
+                   "'PascalScript', 1, :S, 1, 2)",
+                   {{"A", firm.engagement}, {"C", function}, {"S", QString("%1['1100']").arg(function)}});
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        EXPECT_EQ(GridDriver(window.dgIndicators).rows({"FORMULA_CODE", "FORMULA_RESULT"}),
+                  QStringList({"TBCBCr|606.00", "TBCBDr|505.00", "TBOBCr|202.00", "TBOBDr|101.00", "TBTOCr|404.00",
+                               "TBTODr|303.00"}));
+        ui.trigger(window, "acCancel");
+    });
+}
+
 // A benchmark without a chosen percent takes the middle of its range, rounded to the one decimal that percents keep
 // as the server rounds (halves away from zero), and its materiality is that percent of its value: never the middle
 // cut short.
