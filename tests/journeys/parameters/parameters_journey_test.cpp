@@ -53,23 +53,28 @@ protected:
                      {"D", Decimal::fromUnits(debit, 2)},
                      {"C", Decimal::fromUnits(credit, 2)}});
         db.execute("delete from AS_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A", {{"A", firm.engagement}});
-        for (const auto& [code, name, expression, source, minimum, maximum] :
-             {std::tuple{"M1", "Turnover", 1, "ABS(TBCBCr['4000'])", 1, 2},
-              {"M2", "Debtors", 0,
-               "function MaterialityIndicator: Variant; begin\r\n  Result := TBCBDr['1100']\r\nend;"
-               "\r\nbegin\r\nend.",
-               5, 10},
-              {"M3", "Broken", 1, "TBCBDr['1100'] +", 1, 3}})
-            db.execute("insert into AS_AUDIT_MATERIALITY_INDICATORS (AUDIT_ID, FORMULA_CODE, FORMULA_NAME, "
-                       "FORMULA_TYPE, FORMULA_EXPRESSION, FORMULA_SOURCE, FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP) "
-                       "values (:A, :C, :N, 'PascalScript', :E, :S, :MIN, :MAX)",
-                       {{"A", firm.engagement},
-                        {"C", code},
-                        {"N", name},
-                        {"E", expression},
-                        {"S", source},
-                        {"MIN", minimum},
-                        {"MAX", maximum}});
+        addBenchmark("M1", "Turnover", "ABS(TBCBCr['4000'])", 1, 2);
+        addBenchmark("M2", "Debtors",
+                     "function MaterialityIndicator: Variant; begin\r\n  Result := TBCBDr['1100']\r\nend;"
+                     "\r\nbegin\r\nend.",
+                     5, 10, false);
+        addBenchmark("M3", "Broken", "TBCBDr['1100'] +", 1, 3);
+    }
+
+    /// A benchmark of the engagement whose source is an expression, or else a program.
+    void addBenchmark(const QString& code, const QString& name, const QString& source, const Value& minimum,
+                      const Value& maximum, bool expression = true)
+    {
+        db.execute("insert into AS_AUDIT_MATERIALITY_INDICATORS (AUDIT_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_TYPE, "
+                   "FORMULA_EXPRESSION, FORMULA_SOURCE, FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP) "
+                   "values (:A, :C, :N, 'PascalScript', :E, :S, :MIN, :MAX)",
+                   {{"A", firm.engagement},
+                    {"C", code},
+                    {"N", name},
+                    {"E", int(expression)},
+                    {"S", source},
+                    {"MIN", minimum},
+                    {"MAX", maximum}});
     }
 
     Value account(const char* code)
@@ -265,10 +270,7 @@ TEST_F(ParametersJourney, AReaderAndACompletedEngagementOnlySeeTheDecisionAndThe
 
 TEST_F(ParametersJourney, ABenchmarkOverTheFinancialStatementLinesTakesTheirMappedBalances)
 {
-    db.execute("insert into AS_AUDIT_MATERIALITY_INDICATORS (AUDIT_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_TYPE, "
-               "FORMULA_EXPRESSION, FORMULA_SOURCE, FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP) values (:A, 'M4', "
-               "'Receivables', 'PascalScript', 1, 'fscurrent[''A1''] - FSPrevious[''A1'']', 1, 2)",
-               {{"A", firm.engagement}});
+    addBenchmark("M4", "Receivables", "fscurrent['A1'] - FSPrevious['A1']", 1, 2);
     app.restart("NAIR");
     OpenEngagement(app, "Calder Mills Ltd");
     determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
@@ -287,10 +289,7 @@ TEST_F(ParametersJourney, EachTrialBalanceFunctionOfABenchmarkAnswersItsOwnBalan
                {{"ACC", account("1100")}, {"A", firm.engagement}});
     db.execute("delete from AS_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A", {{"A", firm.engagement}});
     for (const char* function : {"TBOBDr", "TBOBCr", "TBTODr", "TBTOCr", "TBCBDr", "TBCBCr"})
-        db.execute("insert into AS_AUDIT_MATERIALITY_INDICATORS (AUDIT_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_TYPE, "
-                   "FORMULA_EXPRESSION, FORMULA_SOURCE, FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP) values (:A, :C, :C, "
-                   "'PascalScript', 1, :S, 1, 2)",
-                   {{"A", firm.engagement}, {"C", function}, {"S", QString("%1['1100']").arg(function)}});
+        addBenchmark(function, function, QString("%1['1100']").arg(function), 1, 2);
     app.restart("NAIR");
     OpenEngagement(app, "Calder Mills Ltd");
     determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
@@ -308,13 +307,7 @@ TEST_F(ParametersJourney, TheMiddleOfARangeIsRoundedToItsDecimalNotCutShort)
 {
     db.execute("delete from AS_AUDIT_MATERIALITY_INDICATORS where AUDIT_ID = :A", {{"A", firm.engagement}});
     for (const auto& [code, minimum, maximum] : {std::tuple{"H1", 5, 22}, {"H2", 10, 15}, {"H3", 1, 2}, {"H4", 20, 30}})
-        db.execute("insert into AS_AUDIT_MATERIALITY_INDICATORS (AUDIT_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_TYPE, "
-                   "FORMULA_EXPRESSION, FORMULA_SOURCE, FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP) values (:A, :C, :C, "
-                   "'PascalScript', 1, 'ABS(TBCBCr[''4000''])', :MIN, :MAX)",
-                   {{"A", firm.engagement},
-                    {"C", code},
-                    {"MIN", Decimal::fromUnits(minimum, 1)},
-                    {"MAX", Decimal::fromUnits(maximum, 1)}});
+        addBenchmark(code, code, "ABS(TBCBCr['4000'])", Decimal::fromUnits(minimum, 1), Decimal::fromUnits(maximum, 1));
     app.restart("NAIR");
     OpenEngagement(app, "Calder Mills Ltd");
     determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
