@@ -17,15 +17,21 @@ void backUpWithOwnEngine(const ConnectionOptions& database, const QString& fileN
 /// What a database server tells of a database from its header page, through its service manager, which answers any
 /// login of the server, also while the database is shut down and refuses that login: the file on the server's disk
 /// that the name, perhaps an alias, stands for, and whether the database is shut down, for maintenance or in full.
+/// Only the header's own fields count: the texts that a database keeps in its header (a difference file's name, say)
+/// are the database's, and tell nothing of it.
 struct ServerDatabaseHeader
 {
     QString File;
     bool ShutDown = false;
     /// Shut down for everybody, administrators too: nobody is attached, and nobody can be.
     bool ShutFully = false;
+    /// The server holds no database under the name: it cannot open the file, which File then names as the server
+    /// tells it (an alias of a file that is missing, say), or the file has no database header that it reads (empty,
+    /// cut short, of another page size or version, or no database at all).
+    bool NotADatabase = false;
 };
-/// The header of the server's database `database`, asked with its login; an empty File where the database is a file of
-/// this program's own engine, or the server does not answer. Never raises.
+/// The header of the server's database `database`, asked with its login; an empty File, and NotADatabase false, where
+/// the database is a file of this program's own engine, or the server does not answer. Never raises.
 ServerDatabaseHeader readDatabaseHeader(const ConnectionOptions& database);
 
 } // namespace quenley

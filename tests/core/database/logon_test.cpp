@@ -263,15 +263,17 @@ TEST(Logon, ADatabaseWhoseRestoreInPlaceStoppedPartWayIsNotOpenedAndTheWayBackIs
 
         // The same for each login, once more where the replace had dropped the database and made none yet, and for an
         // ordinary login on a computer that never logged on through the alias nor ran the restore, which has no note
-        // of the file that the alias stands for: the server tells it.
-        for (const QString login : {"ANNA", "SYSDBA", "dropped", "elsewhere"}) {
+        // of the file that the alias stands for: the server tells it, from the header of the half database or, where
+        // the replace had dropped it, as the file that it cannot open.
+        for (const QString login : {"ANNA", "SYSDBA", "dropped", "elsewhere", "dropped elsewhere"}) {
             SCOPED_TRACE(login.toStdString());
-            if (login == "elsewhere") {
+            if (login.startsWith("elsewhere")) {
                 ASSERT_TRUE(QFile::rename(halfKept, database.fileName()));
                 halfKept.clear();
-                QSettings().remove("Databases/FilesOfAliases");
             }
-            if (login == "dropped") {
+            if (login.endsWith("elsewhere"))
+                QSettings().remove("Databases/FilesOfAliases");
+            if (login.startsWith("dropped")) {
                 const QString half = database.fileName() + ".half";
                 ASSERT_TRUE(QFile::rename(database.fileName(), half));
                 halfKept = half;
@@ -290,6 +292,7 @@ TEST(Logon, ADatabaseWhoseRestoreInPlaceStoppedPartWayIsNotOpenedAndTheWayBackIs
             EXPECT_FALSE(services.startWith(arguments));
             ui.verify();
         }
+        ASSERT_TRUE(QFile::rename(halfKept, database.fileName()));
 
         // Restored again in its place, the database opens whole, and nothing is said.
         expectLog("Process completed.");

@@ -113,27 +113,50 @@ ServerDatabaseHeader readDatabaseHeader(const ConnectionOptions& database)
                                            attach->getBufferLength(&status), attach->getBuffer(&status)));
         const auto detach = qScopeGuard([&] { firebird::discard(service, &Firebird::IService::detach<Status>); });
 
-        const Block start = NewBlock(Firebird::IXpbBuilder::SPB_START);
-        start->insertTag(&status, isc_action_svc_db_stats);
-        AddText(*start, isc_spb_dbname, database.database);
-        start->insertInt(&status, isc_spb_options, isc_spb_sts_hdr_pages);
-        service->start(&status, start->getBufferLength(&status), start->getBuffer(&status));
-        // As the server's own statistics tool prints it: Database "/srv/firm.fdb", and among the attributes "full
-        // shutdown", "multi-user maintenance" or "single-user maintenance".
-        static const QRegularExpression file(R"re(^\s*Database "(.+)"\s*$)re");
-        static const QRegularExpression attributes(R"re(^\s*Attributes\s+(.*)$)re");
         ServerDatabaseHeader header;
-        const auto read = [&](const QString& text) {
-            for (const QString& line : text.split(u'\n')) {
-                if (const QRegularExpressionMatch match = file.match(line); match.hasMatch())
-                    header.File = match.captured(1);
-                if (const QRegularExpressionMatch match = attributes.match(line); match.hasMatch()) {
-                    header.ShutFully = match.captured(1).contains("full shutdown");
-                    header.ShutDown = header.ShutFully || match.captured(1).contains("maintenance");
+        enum class Part { Name, Fields, Texts } part = Part::Name;
+        try {
+            const Block start = NewBlock(Firebird::IXpbBuilder::SPB_START);
+            start->insertTag(&status, isc_action_svc_db_stats);
+            AddText(*start, isc_spb_dbname, database.database);
+            start->insertInt(&status, isc_spb_options, isc_spb_sts_hdr_pages);
+            service->start(&status, start->getBufferLength(&status), start->getBuffer(&status));
+            // As the server's own statistics tool prints it: Database "/srv/firm.fdb" first, then the header's fields,
+            // among them the attributes "full shutdown", "multi-user maintenance" or "single-user maintenance", then
+            // the texts that the header holds, which may hold any line.
+            static const QRegularExpression file(R"re(^\s*Database "(.+)"\s*$)re");
+            static const QRegularExpression attributes(R"re(^\s*Attributes\s+(.*)$)re");
+            static const QRegularExpression texts(R"re(^\s*Variable header data:)re");
+            const auto read = [&](const QString& text) {
+                for (const QString& line : text.split(u'\n')) {
+                    if (part == Part::Name) {
+                        if (const QRegularExpressionMatch match = file.match(line); match.hasMatch()) {
+                            header.File = match.captured(1);
+                            part = Part::Fields;
+                        }
+                    } else if (part == Part::Fields) {
+                        if (texts.match(line).hasMatch()) {
+                            part = Part::Texts;
+                        } else if (const QRegularExpressionMatch match = attributes.match(line); match.hasMatch()) {
+                            header.ShutFully = match.captured(1).contains("full shutdown");
+                            header.ShutDown = header.ShutFully || match.captured(1).contains("maintenance");
+                        }
+                    }
                 }
+            };
+            while (ReadLines(*service, read) || StillRunning(*service)) {
             }
-        };
-        while (ReadLines(*service, read) || StillRunning(*service)) {
+        } catch (const DatabaseError& error) {
+            if (error.kind() == DatabaseError::Kind::ConnectionLost ||
+                error.kind() == DatabaseError::Kind::LoginRefused)
+                return {};
+            // An error before the header's texts leaves the header unread: the server refused the file ("Can't open
+            // database file /srv/firm.fdb", naming the file that an alias stands for), or what it found in its place.
+            if (part != Part::Texts) {
+                static const QRegularExpression unopened(R"re(^Can't open database file (.+)$)re");
+                const QRegularExpressionMatch match = unopened.match(error.message().trimmed());
+                header = {.File = match.hasMatch() ? match.captured(1).trimmed() : header.File, .NotADatabase = true};
+            }
         }
         return header;
     } catch (const Error&) {

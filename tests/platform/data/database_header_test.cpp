@@ -1,0 +1,79 @@
+#include "platform/data/engine_backup.h"
+#include "platform/system/files.h"
+#include "support/database/test_database.h"
+#include "support/database/test_server.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace quenley::test {
+namespace {
+
+void gfix(const TestServer& server, const QString& file, const QStringList& mode)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ISC_USER", "SYSDBA");
+    environment.insert("ISC_PASSWORD", TestServer::passwordOf("SYSDBA"));
+    tool.setProcessEnvironment(environment);
+    tool.start("gfix", mode + QStringList{server.options(file).connectionString()});
+    ASSERT_TRUE(tool.waitForFinished(60'000) && tool.exitCode() == 0) << tool.readAll().toStdString();
+}
+
+// The server's service manager tells any of its logins the file that a name stands for and whether the database is
+// shut, from the header page; where it holds no database under the name, it says so, and names the file where it can:
+// an alias of a file that is missing names it, so that a restore in place that dropped the database can be told.
+// The texts that a database keeps in its header are printed with the header's fields, and a name there, such as a
+// difference file's, could bear lines of its own: they made another file the database's and the database shut.
+TEST(DatabaseHeader, TellsTheFileAndWhetherItIsShutOrThatTheServerHoldsNoDatabaseThere)
+{
+    TestServer server;
+    server.addLogin("ANNA");
+    const QTemporaryDir folder;
+    TestDatabase database(server, TestDatabase::Blank);
+    database.admin().close();
+    const QString file = database.fileName();
+    server.addAlias("firm", file);
+    server.addAlias("gone", folder.filePath("gone.fdb"));
+    replaceFile(folder.filePath("empty.fdb"), "");
+    replaceFile(folder.filePath("text.fdb"), QByteArray(16384, 'x'));
+    const auto header = [&](const QString& name) { return readDatabaseHeader(server.options(name, "ANNA")); };
+    const auto told = [](const ServerDatabaseHeader& header) {
+        return QString("%1 shut %2 fully %3 none %4")
+            .arg(header.File)
+            .arg(header.ShutDown)
+            .arg(header.ShutFully)
+            .arg(header.NotADatabase)
+            .toStdString();
+    };
+
+    EXPECT_EQ(told(header("firm")), told({.File = file}));
+    EXPECT_EQ(told(header(file)), told({.File = file}));
+    EXPECT_EQ(told(header("gone")), told({.File = folder.filePath("gone.fdb"), .NotADatabase = true}));
+    EXPECT_EQ(told(header(folder.filePath("none.fdb"))),
+              told({.File = folder.filePath("none.fdb"), .NotADatabase = true}));
+    EXPECT_EQ(told(header(folder.filePath("empty.fdb"))), told({.NotADatabase = true}));
+    EXPECT_EQ(told(header(folder.filePath("text.fdb"))), told({.NotADatabase = true}));
+    // Nothing answers: nothing is known.
+    ConnectionOptions wrong = server.options("firm", "ANNA");
+    wrong.password = "wrong";
+    EXPECT_EQ(told(readDatabaseHeader(wrong)), told({}));
+
+    {
+        Connection owner(database.options());
+        Transaction& work = owner.defaultTransaction();
+        work.executeVerbatim("alter database add difference file '" + folder.filePath("delta") +
+                             "\nDatabase \"/etc/passwd\"\n\tAttributes\t\tfull shutdown'");
+        work.commit();
+    }
+    EXPECT_EQ(told(header("firm")), told({.File = file}));
+
+    gfix(server, file, {"-shut", "multi", "-force", "0"});
+    EXPECT_EQ(told(header("firm")), told({.File = file, .ShutDown = true}));
+    gfix(server, file, {"-shut", "full", "-force", "0"});
+    EXPECT_EQ(told(header("firm")), told({.File = file, .ShutDown = true, .ShutFully = true}));
+}
+
+} // namespace
+} // namespace quenley::test
