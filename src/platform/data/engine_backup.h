@@ -27,7 +27,7 @@ struct ServerDatabaseHeader
     bool ShutFully = false;
     /// The server holds no database under the name: it cannot open the file, which File then names as the server
     /// tells it (an alias of a file that is missing, say), or the file has no database header that it reads (empty,
-    /// cut short, of another page size or version, or no database at all).
+    /// cut short, of another page size or version, or no database at all), or none that it reads in a few seconds.
     bool NotADatabase = false;
 };
 /// The header of the server's database `database`, asked with its login; an empty File, and NotADatabase false, where

@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <future>
+#include <thread>
+
 namespace quenley::test {
 namespace {
 
@@ -73,6 +76,28 @@ TEST(DatabaseHeader, TellsTheFileAndWhetherItIsShutOrThatTheServerHoldsNoDatabas
     EXPECT_EQ(told(header("firm")), told({.File = file, .ShutDown = true}));
     gfix(server, file, {"-shut", "full", "-force", "0"});
     EXPECT_EQ(told(header("firm")), told({.File = file, .ShutDown = true, .ShutFully = true}));
+}
+
+// A header page that claims a page size of 0 keeps the server's statistics reading it for ever, and the logon or the
+// restore that asked for it waited with them: the server answers no more than that it reads no database there.
+TEST(DatabaseHeader, AHeaderThatTheServerNeverEndsReadingIsNoDatabase)
+{
+    TestServer server;
+    TestDatabase database(server, TestDatabase::Blank);
+    database.admin().close();
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("endless.fdb");
+    QByteArray header = readFile(database.fileName()).left(16384);
+    header[16] = header[17] = 0;
+    replaceFile(file, header);
+
+    auto answer = std::make_shared<std::promise<ServerDatabaseHeader>>();
+    std::future<ServerDatabaseHeader> told = answer->get_future();
+    std::thread([answer, options = server.options(file)] { answer->set_value(readDatabaseHeader(options)); }).detach();
+    ASSERT_EQ(told.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the header is read still";
+    const ServerDatabaseHeader read = told.get();
+    EXPECT_TRUE(read.NotADatabase);
+    EXPECT_FALSE(read.ShutDown);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -113,7 +114,8 @@ QStringList Fuzzer::outsideFiles() const
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (!(path + '/').startsWith(inside) && !path.startsWith(locks))
+        const auto others = [&](const QString& folder) { return (path + '/').startsWith(folder + '/'); };
+        if (!(path + '/').startsWith(inside) && !path.startsWith(locks) && std::ranges::none_of(othersFolders, others))
             files << path;
     }
     for (const char* path : {"/tmp/outside", "/tmp/inner.xml"}) {

@@ -36,6 +36,8 @@ public:
     Mutation mutation;
     /// Tokens for the byte mutations.
     QByteArrayList dictionary;
+    /// Folders whose files others write while the reader runs, such as a private server's own.
+    QStringList othersFolders;
 
     struct Summary
     {

@@ -4,6 +4,7 @@
 #include "platform/data/firebird/status.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -35,13 +36,16 @@ void AddText(Firebird::IXpbBuilder& block, unsigned char tag, const QString& tex
     block.insertString(&status, tag, text.toUtf8().constData());
 }
 
-/// Reads the next lines of the engine's log; false once the backup has ended.
-bool ReadLines(Firebird::IService& service, const std::function<void(const QString&)>& log)
+/// Reads the next lines of the engine's log; false once the backup has ended, or, with `patience`, when the service
+/// has given no line in that many seconds.
+bool ReadLines(Firebird::IService& service, const std::function<void(const QString&)>& log, unsigned char patience = 0)
 {
     const unsigned char wanted[] = {isc_info_svc_line};
+    const unsigned char timeout[] = {isc_info_svc_timeout, 4, 0, patience, 0, 0, 0};
     unsigned char answer[16384];
     Status status;
-    service.query(&status, 0, nullptr, sizeof wanted, wanted, sizeof answer, answer);
+    service.query(&status, patience ? sizeof timeout : 0, patience ? timeout : nullptr, sizeof wanted, wanted,
+                  sizeof answer, answer);
     const unsigned char* at = answer;
     if (*at++ != isc_info_svc_line)
         return false;
@@ -62,6 +66,9 @@ bool StillRunning(Firebird::IService& service)
     service.query(&status, 0, nullptr, sizeof wanted, wanted, sizeof answer, answer);
     return answer[0] == isc_info_svc_running && isc_portable_integer(answer + 1, 4) != 0;
 }
+
+/// How long the server may take to read a database's header, which a sound one reads at once.
+constexpr std::chrono::seconds kHeaderPatience(5);
 
 } // namespace
 
@@ -144,7 +151,12 @@ ServerDatabaseHeader readDatabaseHeader(const ConnectionOptions& database)
                     }
                 }
             };
-            while (ReadLines(*service, read) || StillRunning(*service)) {
+            // A damaged header can keep the server's statistics reading for ever (a page size of 0 does): a header
+            // that the server has not read whole in that time is none that it reads.
+            const QDeadlineTimer deadline(kHeaderPatience);
+            while (ReadLines(*service, read, 1) || StillRunning(*service)) {
+                if (deadline.hasExpired())
+                    return {.File = header.File, .NotADatabase = true};
             }
         } catch (const DatabaseError& error) {
             if (error.kind() == DatabaseError::Kind::ConnectionLost ||
