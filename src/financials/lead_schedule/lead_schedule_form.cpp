@@ -302,6 +302,8 @@ void TAuditDataItemsLeadScheduleForm::ShowVersion(int tab)
     for (GridColumn* column : dgLeadSchedule.columns().all())
         if (const int of = TabOf(column->name()); of >= 0)
             column->hidden(of != tab);
+    // The cell in focus went with its tab: the list below shows the tickmarks of the cell that has it now.
+    UpdateTickmarkFilter();
 }
 
 void TAuditDataItemsLeadScheduleForm::DoLoadData()

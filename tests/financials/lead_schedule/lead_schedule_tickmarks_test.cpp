@@ -424,5 +424,48 @@ TEST_F(LeadScheduleTickmarks, ATickmarkIsStoredOnlyOnACellThatTheScheduleShows)
     EXPECT_EQ(db.scalar("select count(*) from AD_TICKMARKS where AUDIT_ID = :A", {{"A", auditID}}).toInt(), 0);
 }
 
+/// A six-column schedule, whose tabs show one version each, with the catalogue's ✓.
+class SixColumnLeadScheduleTickmarks : public LeadScheduleFixture
+{
+protected:
+    SixColumnLeadScheduleTickmarks() : LeadScheduleFixture(0)
+    {
+        db.execute("insert into NOM_TICKMARKS (TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION) "
+                   "values ('✓', 'AGREED', 'AGREED')");
+        services.restart("ANNA");
+    }
+};
+
+// A tab shows the tickmarks of the cell in focus on it: the one that the last tab's cell carried is neither listed
+// nor offered for a change there, where that cell is out of sight.
+TEST_F(SixColumnLeadScheduleTickmarks, AnotherTabListsNoTickmarkOfTheCellLeftOnTheTabBefore)
+{
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+        GridDriver(form.dgLeadSchedule).select("ITEM_CODE", "503");
+        form.dgLeadSchedule.setCurrentColumn(&form.dgLeadSchedule.column("INITIAL_CB_DR"));
+        UiDriver::settle();
+        ui.expectDialog<TAuditDataTickmarksEditForm>([&](TAuditDataTickmarksEditForm& dialog) {
+            ui.type(dialog, "TICKMARK_SYMBOLS", "✓");
+            ui.type(dialog, "TICKMARK_TEXT", "Agreed to the bank letter");
+            ui.trigger(dialog, "acSave");
+        });
+        ui.trigger(form, "acAddTickmark");
+        ASSERT_EQ(form.TickmarksDM().mtTickmarks.rowCount(), 1);
+        EXPECT_TRUE(UiDriver::isEnabled(form.fraTickmarksLS, "acEditTickmark"));
+
+        for (const int tab : {4, 6}) {
+            SCOPED_TRACE(tab);
+            form.tcNoteLines.setCurrentIndex(tab);
+            UiDriver::settle();
+            EXPECT_EQ(form.TickmarksDM().mtTickmarks.rowCount(), 0);
+            EXPECT_FALSE(UiDriver::isEnabled(form.fraTickmarksLS, "acEditTickmark"));
+            EXPECT_FALSE(UiDriver::isEnabled(form.fraTickmarksLS, "acDeleteTickmark"));
+        }
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+}
+
 } // namespace
 } // namespace quenley::test
