@@ -855,6 +855,43 @@ end
         and USER_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID) = 1, ERRNOPERMISSIONS)
 @end
 
+-- 1 when the current employee may change some section or paper of the engagement: he is on its team with full access
+-- to one of them, as it stands now, or access goes unchecked, or he is the database's administrator. One who may not,
+-- as a member who may only read the engagement or is denied all of it, could change no paper or section whose key he
+-- names, were it there.
+@rights none
+create function USER_MAY_CHANGE_SOME_ELEMENT (AUDIT_ID DOM_ID) returns smallint
+as
+declare MAY smallint;
+begin
+    if (USER_IS_DATABASE_ADMIN() = 1 or ACCESS_UNCHECKED() = 1) then
+        return 1;
+    @return_as_it_stands(MAY, iif(@is_team_member(:AUDIT_ID) and (exists (select 1 from AS_ACL_STEPS L
+            where L.AUDIT_ID = :AUDIT_ID and L.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID() and L.ACTUAL_ACCESS_LEVEL >= 3)
+        or exists (select 1 from AS_ACL_STEP_ITEMS L
+            where L.AUDIT_ID = :AUDIT_ID and L.EMPLOYEE_ID = CURRENT_EMPLOYEE_ID() and L.ACTUAL_ACCESS_LEVEL >= 3)), 1, 0))
+end
+
+-- A change that names a paper or a section of the engagement (the row of TABLE that WHERE finds) which its transaction
+-- does not find, once the engagement is judged (CHECK_IS_AUDIT_EDITABLE): ERROR, as for one that a colleague deleted,
+-- only to a member who may change some section or paper of it (USER_MAY_CHANGE_SOME_ELEMENT), whom such a deletion
+-- concerns. Anybody else could not change it were it there, and is refused as for one that stands (ERRNOPERMISSIONS),
+-- so that the answer tells him nothing of which keys there are. One missed as a colleague's save of it is taken back,
+-- or added since a transaction that reads as of its start began, is a change at the same moment
+-- (@missing_unless_there).
+@macro element_not_there(AUDIT_ID, TABLE, WHERE, ERROR)
+    begin
+        if (USER_MAY_CHANGE_SOME_ELEMENT(${AUDIT_ID}) = 0) then
+            exception ERRNOPERMISSIONS;
+        @missing_unless_there(${TABLE}, ${WHERE}, ${ERROR})
+    end
+@end
+
+-- The same for a paper (ITEM_ID) that the change names.
+@macro paper_not_there(AUDIT_ID, ITEM_ID, ERROR)
+    @element_not_there(${AUDIT_ID}, AS_AUDIT_STEP_ITEMS, ITEM_ID = ${ITEM_ID} and AUDIT_ID = ${AUDIT_ID}, ${ERROR})
+@end
+
 -- The check before any change of what is written in a paper of an engagement (ITEM_ID the paper): ERRNOTATEAMMEMBER
 -- for an employee off the team, ERRAUDITISCOMPLETED for a completed engagement, ERRNOPERMISSIONS unless the member has
 -- full access to the paper and nobody has checked it, nor completed it but him or a controller of it. A paper

@@ -230,15 +230,15 @@ from VIEW_USER_AUDIT_STEP_ITEMS_NC I;
 
 -- A row of the grid whose paper or section is gone, deleted by a colleague meanwhile, takes nothing and is refused as
 -- gone; one made since the caller's transaction began, as a change at the same moment: the update found no row and
--- said nothing, and the grid showed the row as saved. It follows CHECK_IS_AUDIT_EDITABLE, so only the team, who list
--- every section and paper, learn so that a key is not there. A null key or kind names none.
+-- said nothing, and the grid showed the row as saved. It follows CHECK_IS_AUDIT_EDITABLE, and only a member who may
+-- change some section or paper learns so that a key is not there (@element_not_there). A null key or kind names none.
 @macro grid_row_is_there(AUDIT_ID, ITEM_ID, IS_ITEM)
 if (${ITEM_ID} is not null and ${IS_ITEM} = 1
     and not exists (select 1 from AS_AUDIT_STEP_ITEMS where AUDIT_ID = ${AUDIT_ID} and ITEM_ID = ${ITEM_ID})) then
-    @row_gone_unless_there(AS_AUDIT_STEP_ITEMS, AUDIT_ID = ${AUDIT_ID} and ITEM_ID = ${ITEM_ID})
+    @paper_not_there(${AUDIT_ID}, ${ITEM_ID}, ERRROWGONE)
 if (${ITEM_ID} is not null and ${IS_ITEM} = 0
     and not exists (select 1 from AS_AUDIT_STEPS where AUDIT_ID = ${AUDIT_ID} and STEP_ID = ${ITEM_ID})) then
-    @row_gone_unless_there(AS_AUDIT_STEPS, AUDIT_ID = ${AUDIT_ID} and STEP_ID = ${ITEM_ID})
+    @element_not_there(${AUDIT_ID}, AS_AUDIT_STEPS, AUDIT_ID = ${AUDIT_ID} and STEP_ID = ${ITEM_ID}, ERRROWGONE)
 @end
 
 -- The grid's in-place edit of a code, name, description or, of a paper, its document number. The engagement must be

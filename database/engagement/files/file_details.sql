@@ -21,14 +21,14 @@ declare STANDS smallint;
 begin
     if (updating and (new.ITEM_ID is distinct from old.ITEM_ID or new.AUDIT_ID is distinct from old.AUDIT_ID)) then
         exception ERRINCORRECTOPERATION;
-    -- A paper that a colleague deleted meanwhile is told as gone to its team, whose member saves into it, while the
-    -- engagement is open, as the other writes into a paper tell it; one missed as a colleague's save of it is taken
-    -- back, or added since this transaction began, as a change at the same moment.
+    -- A paper that a colleague deleted meanwhile is told as gone, while the engagement is open, to a member of its team
+    -- who may change papers of it, as the other writes into a paper tell it; one missed as a colleague's save of it is
+    -- taken back, or added since this transaction began, as a change at the same moment (@paper_not_there).
     if (inserting and not exists (select 1 from AS_AUDIT_STEP_ITEMS S
         where S.ITEM_ID = new.ITEM_ID and S.AUDIT_ID = new.AUDIT_ID)) then
     begin
         execute procedure CHECK_IS_AUDIT_EDITABLE(new.AUDIT_ID);
-        @row_gone_unless_there(AS_AUDIT_STEP_ITEMS, ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID)
+        @paper_not_there(new.AUDIT_ID, new.ITEM_ID, ERRROWGONE)
     end
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(new.AUDIT_ID, new.ITEM_ID);
     if (exists (select 1 from AS_IT_FILE_DETAILS where ITEM_ID = new.ITEM_ID and AUDIT_ID = new.AUDIT_ID

@@ -57,8 +57,18 @@ begin
     end
     if (AUDIT_ID is not null) then
         execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
-    for select FOLDER_ID from AD_ATTACHMENT_FILES where FILE_ID = :FILE_ID into :FOLDER_ID do
+    -- An attached file that is not there, deleted meanwhile, or whose folder is not the caller's to see, is refused
+    -- alike as gone, so that the answer tells nobody which files there are; a lock on the key of a file not made yet
+    -- would stand in the way of the colleague whose new file takes it. One missed as a colleague's save of it is
+    -- taken back is a change at the same moment.
+    if (FILE_ID is not null) then
+    begin
+        select F.FOLDER_ID from AD_ATTACHMENT_FILES F where F.FILE_ID = :FILE_ID and @folder_is_visible(F.FOLDER_ID)
+        into :FOLDER_ID;
+        if (FOLDER_ID is null) then
+            @row_gone_unless_there(AD_ATTACHMENT_FILES F, F.FILE_ID = :FILE_ID and @folder_is_visible(F.FOLDER_ID))
         execute procedure CHECK_CAN_CHANGE_FOLDER(FOLDER_ID);
+    end
 end
 
 -- A second taker of a free object fails on the key. The holder is the login's employee as its account names him, read

@@ -255,7 +255,7 @@ begin
     execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
     @check_reaches_audit_rows(AUDIT_ID)
     if (not exists (select 1 from AS_AUDIT_STEP_ITEMS where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID)) then
-        exception ERRINCORRECTOPERATION;
+        @paper_not_there(:AUDIT_ID, :ITEM_ID, ERRINCORRECTOPERATION)
     execute procedure CHECK_CAN_CHANGE_ITEM_CONTENT(AUDIT_ID, ITEM_ID);
     if (TICKMARK_ID > gen_id(GEN_AD_TICKMARKS_ID, 0)) then
         exception ERRINCORRECTOPERATION;

@@ -1,5 +1,7 @@
 #include "rights_sweep_fixture.h"
 
+#include "platform/data/errors.h"
+
 #include <algorithm>
 #include <set>
 
@@ -228,6 +230,177 @@ TEST_F(UnknownKeysOnServer, ARowOfAPaperDeniedToTheMemberIsAnsweredAsOneThatIsGo
         EXPECT_THAT(runAs("OKAFOR", change.sql, existing), HasSubstr("ERRNOPERMISSIONS"));
         EXPECT_THAT(runAs("OKAFOR", change.sql, missing), HasSubstr("ERRROWGONE"));
     }
+}
+
+// Nor does a member who could change no paper of the engagement, were it there, learn which of its papers and
+// sections there are from the answers of what names one: DENIED, denied all of it, and READER, who only reads it, are
+// answered alike for a paper or a section that stands and for a key that none has, by every procedure that takes a
+// paper's or a section's key and by every view of a paper's rows that takes a new one. A member who may change papers
+// of it may be told that one he names is gone (below).
+TEST_F(UnknownKeysOnServer, AMemberWhoMayChangeNoPaperLearnsNothingOfWhichPapersThereAre)
+{
+    const QStringList paperInputs{"ITEM_ID", "STEPITEM_ID", "AITEM_ID"}, sectionInputs{"STEP_ID", "ASTEP_ID"};
+    std::vector<SweptObject> procedures, views;
+    for (const SweptObject& object : objects) {
+        const auto takes = [&](const QStringList& inputs) {
+            return std::ranges::any_of(inputs, [&](const QString& input) { return object.inputs.contains(input); });
+        };
+        if (object.kind == SweptObject::Procedure && (takes(paperInputs) || takes(sectionInputs)))
+            procedures.push_back(object);
+        if (object.kind == SweptObject::View && object.columns.contains("AUDIT_ID") &&
+            object.columns.contains("ITEM_ID"))
+            views.push_back(object);
+    }
+    ASSERT_GT(procedures.size(), 100u);
+    ASSERT_GT(views.size(), 20u);
+    // A view of a paper's rows that takes a row for the paper named, rolled back: its exception, or "stored".
+    const auto storedBy = [&](Connection& connection, const SweptObject& view, const Value& item) {
+        Transaction work(connection);
+        QString answer = "stored";
+        try {
+            work.execute(SqlText::dynamic(QString("insert into %1 (AUDIT_ID, ITEM_ID) values (:A, :I)").arg(view.name)),
+                         {{"A", engagement}, {"I", item}});
+        } catch (const DatabaseError& error) {
+            answer = error.kind() == DatabaseError::Kind::NamedException ? error.exceptionName() : QString("failed");
+        }
+        work.rollback();
+        return answer;
+    };
+    const Value c2 = paper(engagement, "C2"), a = section(engagement, "A");
+    for (const bool completed : {false, true}) {
+        if (completed)
+            db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A",
+                       {{"A", engagement}});
+        for (const char* login : {"DENIED", "READER"}) {
+            SCOPED_TRACE(QString("%1, %2").arg(login, completed ? "completed" : "open").toStdString());
+            Connection connection(db.options(login));
+            QStringList told;
+            for (const bool ofSections : {false, true}) {
+                SweepTarget existing = argumentsFor(engagement, c2.toInt64(), a.toInt64(), partner);
+                SweepTarget missing = existing;
+                for (const QString& input : ofSections ? paperInputs + sectionInputs : paperInputs) {
+                    existing.arguments[input] = sectionInputs.contains(input) || ofSections ? a : c2;
+                    missing.arguments[input] = kNoSuchKey;
+                }
+                existing.arguments["IS_ITEM"] = missing.arguments["IS_ITEM"] = ofSections ? 0 : 1;
+                told << answeredApart(connection, procedures, existing, missing, ofSections ? "section A" : "C2");
+            }
+            for (const SweptObject& view : views) {
+                const QString ofC2 = storedBy(connection, view, c2), ofNone = storedBy(connection, view, kNoSuchKey);
+                if (ofC2 != "stored" && ofC2 != ofNone)
+                    told << view.name + " insert: " + ofC2 + " for C2, " + ofNone + " for none";
+            }
+            EXPECT_THAT(told, IsEmpty()) << told.join('\n').toStdString();
+        }
+    }
+}
+
+// The writes that name a paper or an attached file, each with a key that stands (C2, which READER and DENIED may not
+// change, and the letter A2's file, which NAIR may only read), one that no row has and one that a colleague deleted.
+// Who could not change it were it there is answered alike for all three: DENIED and READER, OUTSIDER off the team,
+// and everybody on a completed engagement. NAIR, who may change papers, is told that the deleted paper and file are
+// not there, as the windows' "deleted by another user" and the offline merge's skips rely on.
+TEST_F(UnknownKeysOnServer, AWriteNamingAPaperOrAFileIsRefusedAlikeWhateverTheKeyToWhoCouldNotChangeIt)
+{
+    const Value deletedPaper =
+        db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, ITEM_NAME) "
+                  "select AUDIT_ID, STEP_ID, 90, ITEM_TYPE, 'C9', 'Count sheets' from AS_AUDIT_STEP_ITEMS "
+                  "where AUDIT_ID = :A and ITEM_ID = :I returning ITEM_ID",
+                  {{"A", engagement}, {"I", paper(engagement, "C2")}});
+    db.execute("delete from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I",
+               {{"A", engagement}, {"I", deletedPaper}});
+    const Value letterFile =
+        db.scalar("select first 1 F.FILE_ID from AD_ATTACHMENT_FILES F join AD_AUDIT_STEP_ITEMS D on D.FOLDER_ID = "
+                  "F.FOLDER_ID where D.AUDIT_ID = :A and D.ITEM_ID = :I order by F.FILE_ID",
+                  {{"A", engagement}, {"I", letter}});
+    ASSERT_FALSE(letterFile.isNull());
+    const Value deletedFile = db.scalar("insert into AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME) select FOLDER_ID, "
+                                        "'old.txt' from AD_ATTACHMENT_FILES where FILE_ID = :F returning FILE_ID",
+                                        {{"F", letterFile}});
+    db.execute("delete from AD_ATTACHMENT_FILES where FILE_ID = :F", {{"F", deletedFile}});
+
+    const struct
+    {
+        const char* what;
+        const char* statement;
+        bool onFile;
+    } writes[] = {
+        {"a file paper's document",
+         "update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) values (:I, :A, 'x') "
+         "matching (ITEM_ID, AUDIT_ID)",
+         false},
+        {"a tickmark", "select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(null, :I, :A, 'v', 'x')", false},
+        {"a tickmark on a cell",
+         "select NEW_TICKMARK_ID from ADD_AD_IT_LEADSCHEDULE_TM(null, :I, :A, :ACC, 1, 'v', 'x')", false},
+        {"an adjusting entry", "execute procedure ADD_AD_ADJUSTMENTS(null, :A, :I, 0, 0, 'x', 0, 0, 0, null)", false},
+        {"a note", "insert into VIEW_DOC_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) values (:I, :A, 'x')", false},
+        {"a mark of the team's questions", "execute procedure DISCUSS_TEAM_QUESTIONS(:I, :A, 1)", false},
+        {"the lock of the paper's document", "execute procedure CORE_LOCK_OBJECT(:PAPER_LOCK)", false},
+        {"the lock of an attached file", "execute procedure CORE_LOCK_OBJECT(:FILE_LOCK)", true},
+    };
+    // The exception that the write raises as `login`, rolled back, or "no error".
+    const auto answerOf = [&](const QString& login, const char* statement, const Value& item, const Value& file) {
+        Connection connection(db.options(login));
+        Transaction work(connection);
+        QString answer = "no error";
+        try {
+            work.execute(SqlText::dynamic(statement),
+                         {{"A", engagement},
+                          {"I", item},
+                          {"ACC", bank},
+                          {"PAPER_LOCK", QString("AD_FILE-%d%1-%2").arg(item.toString()).arg(engagement)},
+                          {"FILE_LOCK", "AD_ATTACHMENT_FILES-" + file.toString()}});
+        } catch (const DatabaseError& error) {
+            answer = error.kind() == DatabaseError::Kind::NamedException ? error.exceptionName() : error.message();
+        }
+        work.rollback();
+        return answer.toStdString();
+    };
+    const Value c2 = paper(engagement, "C2");
+    // READER may read every file of Calder Mills: Brightwater's letter, which he may not see, stands for his file.
+    const Value othersFile =
+        db.scalar("select first 1 F.FILE_ID from AD_ATTACHMENT_FILES F join AD_AUDIT_STEP_ITEMS D on D.FOLDER_ID = "
+                  "F.FOLDER_ID where D.AUDIT_ID = :A and D.ITEM_ID = :I order by F.FILE_ID",
+                  {{"A", other}, {"I", paper(other, "A2")}});
+    ASSERT_FALSE(othersFile.isNull());
+    const auto expectAlike = [&](const char* login, const Value& file, bool withFiles) {
+        SCOPED_TRACE(login);
+        for (const auto& write : writes) {
+            if (write.onFile && !withFiles)
+                continue;
+            SCOPED_TRACE(write.what);
+            const std::string ofExisting = answerOf(login, write.statement, c2, file);
+            EXPECT_THAT(ofExisting, testing::StartsWith("ERR"));
+            const std::vector<std::pair<Value, Value>> others =
+                write.onFile ? std::vector<std::pair<Value, Value>>{{c2, kNoSuchKey}, {c2, deletedFile}}
+                             : std::vector<std::pair<Value, Value>>{{kNoSuchKey, file}, {deletedPaper, file}};
+            for (const auto& [item, otherFile] : others)
+                EXPECT_EQ(answerOf(login, write.statement, item, otherFile), ofExisting)
+                    << "paper " << item.toString().toStdString() << ", file " << otherFile.toString().toStdString();
+        }
+    };
+    expectAlike("DENIED", letterFile, true);
+    expectAlike("READER", othersFile, true);
+    expectAlike("OUTSIDER", letterFile, true);
+
+    const struct
+    {
+        const char* what;
+        const char* statement;
+        const char* answer;
+    } told[] = {{"a file paper's document", writes[0].statement, "ERRROWGONE"},
+                {"a tickmark", writes[1].statement, "ERRINCORRECTOPERATION"},
+                {"an adjusting entry", writes[3].statement, "ERRINCORRECTOPERATION"},
+                {"the lock of an attached file", writes[7].statement, "ERRROWGONE"}};
+    for (const auto& [what, statement, answer] : told)
+        EXPECT_EQ(answerOf("NAIR", statement, deletedPaper, deletedFile), answer) << what;
+    EXPECT_EQ(answerOf("NAIR", writes[0].statement, c2, letterFile), "no error");
+
+    // Once the engagement is completed, every write into it is refused as such, whatever the paper; a file that is
+    // not there names no engagement, and DENIED, who may see none of its files, is told the same of both.
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    expectAlike("NAIR", letterFile, false);
+    expectAlike("DENIED", letterFile, true);
 }
 
 // A statement line's key is the methodology's, the same in every engagement made from it, so the sweep above gives

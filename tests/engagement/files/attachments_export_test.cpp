@@ -1,5 +1,7 @@
+#include "core/errors/server_exceptions.h"
 #include "core/modules/engagement_archive.h"
 #include "files_fixture.h"
+#include "platform/data/errors.h"
 #include "platform/xml/xml.h"
 #include "support/error_text.h"
 
@@ -98,18 +100,31 @@ TEST_F(AttachmentsExport, AListKnowsItsCountAndFolderBeforeLoadingAndACompletedE
 }
 
 // A file that a colleague deleted while this list showed it is not said to be renamed, described, pinned or written:
-// each update found no row and the list went on as though it had stored.
+// each update found no row and the list went on as though it had stored. A new content loaded from disk is refused
+// before it is stored, as its lock finds no file to guard.
 TEST_F(AttachmentsExport, AFileThatAColleagueDeletedMeanwhileTakesNoChangeAndIsRefused)
 {
     TAuditDataAttachments& files = filesOfB11();
     TAuditDataAttachment& plan = files.GetItem(0);
     ASSERT_EQ(plan.GetID(), planID);
     db.execute("delete from AD_ATTACHMENT_FILES");
+    // What the user is told, the server's refusals in his words.
+    TServerMessages::RegisterCoreExceptions();
+    const auto toldOf = [](const std::function<void()>& work) -> std::string {
+        try {
+            work();
+        } catch (const DatabaseError& refusal) {
+            return TServerMessages::GetTranslatedMessage(refusal).toStdString();
+        } catch (const Error& error) {
+            return error.what();
+        }
+        return "no error";
+    };
     const std::string gone = "deleted by another user";
-    EXPECT_THAT(errorOf([&] { plan.SetDescription("Late"); }), testing::HasSubstr(gone));
-    EXPECT_THAT(errorOf([&] { plan.SetFileName("Late.docx"); }), testing::HasSubstr(gone));
-    EXPECT_THAT(errorOf([&] { plan.SetPinned(false); }), testing::HasSubstr(gone));
-    EXPECT_THAT(errorOf([&] { plan.LoadFromFile(writeFile("late.docx", "Late")); }), testing::HasSubstr(gone));
+    EXPECT_THAT(toldOf([&] { plan.SetDescription("Late"); }), testing::HasSubstr(gone));
+    EXPECT_THAT(toldOf([&] { plan.SetFileName("Late.docx"); }), testing::HasSubstr(gone));
+    EXPECT_THAT(toldOf([&] { plan.SetPinned(false); }), testing::HasSubstr(gone));
+    EXPECT_THAT(toldOf([&] { plan.LoadFromFile(writeFile("late.docx", "Late")); }), testing::HasSubstr(gone));
     EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FILES"), 0);
 }
 
