@@ -33,6 +33,8 @@ Sandbox::Sandbox() : m_root(QDir::temp().filePath("quenley-test-XXXXXX"))
                                  "ISC_USER", "ISC_PASSWORD"})
         qunsetenv(variable);
     qputenv("LC_ALL", "C.UTF-8");
+    // The sample firm that the program's switches write keeps the dates that the tests check, whatever today is.
+    qputenv("QUENLEY_SAMPLE_YEAR", "2026");
     const QString offScreen = "offscreen:configfile=" + sourcePath("tests/support/screen.json");
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QUENLEY_TEST_PLATFORM", offScreen).toLocal8Bit());
 }

@@ -5,8 +5,9 @@
 
 namespace quenley::test {
 
-/// Gives the process a home folder of its own, removed at the end, and keeps its windows off the screen.
-/// It must exist before the QApplication does.
+/// Gives the process a home folder of its own, removed at the end, and keeps its windows off the screen. The sample
+/// firm that the program's --sample and --samplefile write has its year of work 2026, as the tests' dates have it. It
+/// must exist before the QApplication does.
 class Sandbox
 {
 public:

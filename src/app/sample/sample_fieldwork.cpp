@@ -80,7 +80,7 @@ qint64 addAdjustment(SampleDatabase& db, qint64 engagement, qint64 paper, int ty
 
 /// The receivables program's misstatements, the lines' in thousands as the statements are and their effects in
 /// pounds, and the entries raised from them.
-void addMisstatements(SampleDatabase& db, qint64 engagement)
+void addMisstatements(SampleDatabase& db, qint64 engagement, const SampleYears& years)
 {
     const qint64 receivables = samplePaper(db, engagement, "B21");
     db.scalar(
@@ -89,7 +89,7 @@ void addMisstatements(SampleDatabase& db, qint64 engagement)
         {{"ITEM_ID", receivables},
          {"LINE", lineOf(db, engagement, "A1")},
          {"AUDIT_ID", engagement},
-         {"NOTE", "Invoice 20417 for fabric delivered on 6 January 2026 was booked in December."}});
+         {"NOTE", years.text("Invoice 20417 for fabric delivered on 6 January 2026 was booked in December.")}});
     db.scalar("select NEW_ERROR_ID from ADD_AD_INCOMESTATEMENT_ERRORS(null, :ITEM_ID, :LINE, :AUDIT_ID, 0, 2, "
               ":NOTE, -1850, -351.50, 0)",
               {{"ITEM_ID", receivables},
@@ -103,18 +103,18 @@ void addMisstatements(SampleDatabase& db, qint64 engagement)
                          "Textiles."}});
 
     // The directors agreed to the cut-off entry, which is posted; the petty cash count waits for their answer.
-    const qint64 cutOff =
-        addAdjustment(db, engagement, receivables, 0, "Sales cut-off: invoice 20417 belongs to January 2026.",
-                      {"4000", "1100"}, 1850, -1850);
+    const qint64 cutOff = addAdjustment(db, engagement, receivables, 0,
+                                        years.text("Sales cut-off: invoice 20417 belongs to January 2026."),
+                                        {"4000", "1100"}, 1850, -1850);
     db.execute("execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:ADJUSTMENT_ID, :AUDIT_ID)",
                {{"ADJUSTMENT_ID", cutOff}, {"AUDIT_ID", engagement}});
     // Posted when the directors had answered the finding, not when the file is written.
-    db.execute(
-        "update AD_ADJUSTMENTS set ADJUSTMENT_FIXED_DATE = :POSTED "
-        "where ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID",
-        {{"POSTED", QDateTime(QDate(2026, 2, 12), QTime(10, 0))}, {"ADJUSTMENT_ID", cutOff}, {"AUDIT_ID", engagement}});
+    db.execute("update AD_ADJUSTMENTS set ADJUSTMENT_FIXED_DATE = :POSTED "
+               "where ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID",
+               {{"POSTED", years.at(2026, 2, 12, 10, 0)}, {"ADJUSTMENT_ID", cutOff}, {"AUDIT_ID", engagement}});
     addAdjustment(db, engagement, samplePaper(db, engagement, "B12"), 0,
-                  "Petty cash counted on 31 December 2025 was 40 short of the book.", {"5000", "1230"}, 40, -40);
+                  years.text("Petty cash counted on 31 December 2025 was 40 short of the book."), {"5000", "1230"}, 40,
+                  -40);
 }
 
 /// A finding with its one detail: what the auditor saw, against which rule, why, and what came of it.
@@ -144,7 +144,7 @@ void addFinding(SampleDatabase& db, qint64 engagement, qint64 paper, const Recor
 }
 
 /// What the letter to the directors will say.
-void addFindings(SampleDatabase& db, qint64 engagement)
+void addFindings(SampleDatabase& db, qint64 engagement, const SampleYears& years)
 {
     addFinding(db, engagement, samplePaper(db, engagement, "B21"),
                {{"ASCERTAINMENT_CODE", "F1"},
@@ -161,8 +161,8 @@ void addFindings(SampleDatabase& db, qint64 engagement)
                 {"AUDITEE_COMMENT_IN_REPORT", 1},
                 {"ASCERTAINMENT_RISK_LEVEL", 2},
                 {"FINDING_STATE", 1},
-                {"IDENTIFIED_ON", QDate(2026, 2, 9)},
-                {"DEADLINE_DATE", QDate(2026, 4, 30)},
+                {"IDENTIFIED_ON", years.date(2026, 2, 9)},
+                {"DEADLINE_DATE", years.date(2026, 4, 30)},
                 {"SHOW_IN_TRACKING_SYSTEM", 1}},
                {"Invoice 20417 of 29 December for 1,850 had no signed delivery note until 6 January.",
                 "A sale is invoiced when the goods leave the mill.",
@@ -180,8 +180,8 @@ void addFindings(SampleDatabase& db, qint64 engagement)
                 {"ASCERTAINMENT_RISK_LEVEL", 3},
                 {"FINDING_STATE", 0},
                 // On the day of the walk-through that found it.
-                {"IDENTIFIED_ON", QDate(2026, 2, 10)},
-                {"DEADLINE_DATE", QDate(2026, 3, 31)},
+                {"IDENTIFIED_ON", years.date(2026, 2, 10)},
+                {"DEADLINE_DATE", years.date(2026, 3, 31)},
                 {"SHOW_IN_TRACKING_SYSTEM", 1}},
                {"Two suppliers' bank details changed in October with no one's approval on file.",
                 "A change of standing data is approved by someone who cannot pay.",
@@ -386,7 +386,7 @@ namespace {
 
 /// The texts that go with the papers still open: what the receivables' work concluded and leaves for next year, the
 /// manager's note on the petty cash and the procedures applied to it, and a question for the team.
-void addPaperTexts(SampleDatabase& db, qint64 engagement)
+void addPaperTexts(SampleDatabase& db, qint64 engagement, const SampleYears& years)
 {
     const qint64 receivables = samplePaper(db, engagement, "B21");
     const qint64 cash = samplePaper(db, engagement, "B12");
@@ -404,7 +404,7 @@ void addPaperTexts(SampleDatabase& db, qint64 engagement)
     for (const auto& [view, column, paper, text] : texts)
         db.execute(
             QString("insert into %1 (ITEM_ID, AUDIT_ID, %2) values (:ITEM_ID, :AUDIT_ID, :TEXT)").arg(view, column),
-            {{"ITEM_ID", paper}, {"AUDIT_ID", engagement}, {"TEXT", text}});
+            {{"ITEM_ID", paper}, {"AUDIT_ID", engagement}, {"TEXT", years.text(text)}});
 }
 
 } // namespace
@@ -434,11 +434,11 @@ void addSampleTickmarks(SampleDatabase& db, const SampleFirm& firm)
 
 void addSampleNumbers(SampleDatabase& db, const SampleFirm& firm)
 {
-    addPaperTexts(db, firm.engagement);
+    addPaperTexts(db, firm.engagement, firm.years);
     addSubBalances(db, firm.engagement);
     addMateriality(db, firm.engagement);
-    addMisstatements(db, firm.engagement);
-    addFindings(db, firm.engagement);
+    addMisstatements(db, firm.engagement, firm.years);
+    addFindings(db, firm.engagement, firm.years);
     addLastYearFigures(db, firm.engagement);
     calculateStatements(db, firm.engagement);
 }

@@ -78,7 +78,7 @@ void WriteSampleFile(const QString& fileName)
         });
         if (!TFramework::StartVel() || !TFramework::StartAudit())
             throw Abort();
-        const SampleFirm firm = writeSampleFirm(VelDM->cnVel, {}, SampleScope::WholeYear);
+        const SampleFirm firm = writeSampleFirm(VelDM->cnVel, {}, SampleScope::WholeYear, SampleYearsForToday());
         TAuditStructMethods::GetMethod(firm.method)->ExportMethod(package);
         auto& engagement = dynamic_cast<TAuditDataMethod&>(AuditApp->Audits().OpenAudit(firm.engagement));
         for (const QString& problem : WriteAuditArchive(engagement, {.Folder = engagementFile}, nullptr))

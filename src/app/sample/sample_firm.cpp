@@ -86,7 +86,7 @@ qint64 questionID(SampleDatabase& db, qint64 engagement, const QString& text)
 }
 
 /// Yes is 1, no 0, not applicable -1.
-void answerChecklist(SampleDatabase& db, qint64 engagement)
+void answerChecklist(SampleDatabase& db, qint64 engagement, const SampleYears& years)
 {
     const std::tuple<const char*, int, const char*> answers[] = {
         {"Are the firm and every member of the team independent of the client?", 1,
@@ -104,11 +104,11 @@ void answerChecklist(SampleDatabase& db, qint64 engagement)
                    {{"ITEM_ID", questionID(db, engagement, question)},
                     {"AUDIT_ID", engagement},
                     {"VALUE", value},
-                    {"NOTE", note ? Value(QString(note)) : Value()}});
+                    {"NOTE", note ? Value(years.text(note)) : Value()}});
 }
 
 /// Three of the five questions that take an answer, as the assistant left them on the first visit.
-void answerQuestionnaire(SampleDatabase& db, qint64 engagement, qint64 item)
+void answerQuestionnaire(SampleDatabase& db, qint64 engagement, qint64 item, const SampleYears& years)
 {
     const Params key{{"ITEM_ID", item}, {"AUDIT_ID", engagement}};
     const xml::Document questions = xml::Document::fromText(
@@ -136,7 +136,7 @@ void answerQuestionnaire(SampleDatabase& db, qint64 engagement, qint64 item)
         TXMLQuestionnaireAnswer answer = answers.Add();
         answer.ID = idOfCode.at(code);
         answer.Score = score;
-        answer.AnswerText = text;
+        answer.AnswerText = years.text(text);
         answer.Comment = comment;
         total += score * weight;
     }
@@ -225,11 +225,12 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
                    {{"ITEM_ID", item}, {"AUDIT_ID", firm.engagement}, {"MARKED_ON", on}, {"MARKED_BY", by}});
     };
     const SampleStaff& staff = firm.staff;
+    const SampleYears& years = firm.years;
     const qint64 acceptance = paper("A1");
     // Each at the end of the time its signer recorded on it that day.
-    sign(acceptance, "COMPLETED", staff.assistant, QDateTime(QDate(2026, 1, 14), QTime(11, 5)));
-    sign(acceptance, "CHECKED", staff.manager, QDateTime(QDate(2026, 1, 15), QTime(16, 10)));
-    sign(acceptance, "CHECKED_BY_PARTNER", staff.partner, QDateTime(QDate(2026, 1, 16), QTime(16, 45)));
+    sign(acceptance, "COMPLETED", staff.assistant, years.at(2026, 1, 14, 11, 5));
+    sign(acceptance, "CHECKED", staff.manager, years.at(2026, 1, 15, 16, 10));
+    sign(acceptance, "CHECKED_BY_PARTNER", staff.partner, years.at(2026, 1, 16, 16, 45));
     db.execute("update AD_AUDIT_STEP_ITEMS set COMMENT = :COMMENT where ITEM_ID = :ITEM_ID and "
                "AUDIT_ID = :AUDIT_ID",
                {{"ITEM_ID", acceptance},
@@ -238,12 +239,13 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
 
     const qint64 letter = paper("A2");
     // The letter as sent to the directors, stored as the document editor stores it.
-    db.execute(
-        "update or insert into AD_IT_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, DOCUMENT_DATA) "
-        "values (:ITEM_ID, :AUDIT_ID, :DATA) matching (ITEM_ID, AUDIT_ID)",
-        {{"ITEM_ID", letter}, {"AUDIT_ID", firm.engagement}, {"DATA", CompressStream(sampleEngagementLetter(true))}});
+    db.execute("update or insert into AD_IT_DOCUMENT_DETAILS (ITEM_ID, AUDIT_ID, DOCUMENT_DATA) "
+               "values (:ITEM_ID, :AUDIT_ID, :DATA) matching (ITEM_ID, AUDIT_ID)",
+               {{"ITEM_ID", letter},
+                {"AUDIT_ID", firm.engagement},
+                {"DATA", CompressStream(sampleEngagementLetter(true, years))}});
     // Once the client had returned it signed.
-    sign(letter, "COMPLETED", staff.manager, QDateTime(QDate(2026, 1, 22), QTime(11, 0)));
+    sign(letter, "COMPLETED", staff.manager, years.at(2026, 1, 22, 11, 0));
     const Value folder = db.scalar("insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('WorkingPaper') "
                                    "returning FOLDER_ID");
     db.execute(
@@ -256,32 +258,36 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
          {"NAME", "Signed engagement letter.txt"},
          {"DESCRIPTION", "Returned by the client on 21 January"},
          // Compressed, as the attachments window stores a file.
-         {"DATA", CompressStream(QByteArray("Calder Mills Ltd accepts the terms of the audit of its accounts for the "
-                                            "year ended 31 December 2025.\nSigned for the company: Helen Royd, "
-                                            "director.\n"))}});
+         {"DATA", CompressStream(years
+                                     .text("Calder Mills Ltd accepts the terms of the audit of its accounts for the "
+                                           "year ended 31 December 2025.\nSigned for the company: Helen Royd, "
+                                           "director.\n")
+                                     .toUtf8())}});
 
-    sign(paper("B11"), "COMPLETED", staff.assistant, QDateTime(QDate(2026, 2, 3), QTime(15, 20)));
+    sign(paper("B11"), "COMPLETED", staff.assistant, years.at(2026, 2, 3, 15, 20));
 
-    answerChecklist(db, firm.engagement);
-    answerQuestionnaire(db, firm.engagement, paper("A11"));
+    answerChecklist(db, firm.engagement, years);
+    answerQuestionnaire(db, firm.engagement, paper("A11"), years);
     // The workbook is stored as the spreadsheet editor stores it: the engagement's own copy, compressed.
     db.execute("update or insert into AD_IT_SPREADSHEET_DETAILS (ITEM_ID, AUDIT_ID, SPREADSHEET_DATA) "
                "values (:ITEM_ID, :AUDIT_ID, :DATA) matching (ITEM_ID, AUDIT_ID)",
                {{"ITEM_ID", paper("B22")},
                 {"AUDIT_ID", firm.engagement},
-                {"DATA", CompressStream(sampleAgeingWorkbook(true))}});
-    sign(paper("B22"), "COMPLETED", staff.assistant, QDateTime(QDate(2026, 2, 5), QTime(12, 40)));
+                {"DATA", CompressStream(sampleAgeingWorkbook(true, years))}});
+    sign(paper("B22"), "COMPLETED", staff.assistant, years.at(2026, 2, 5, 12, 40));
     addTrialBalance(db, firm.engagement);
 }
 
 } // namespace
 
-SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwords, SampleScope scope)
+SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwords, SampleScope scope,
+                           SampleYears years)
 {
     SampleDatabase db(connection);
     SampleFirm firm{};
+    firm.years = years;
     firm.organisation = addSampleOrganisation(db);
-    firm.staff = addSampleStaff(db, firm.organisation);
+    firm.staff = addSampleStaff(db, firm.organisation, years);
     firm.client = addClient(db, {{"CONTRACTOR_CODE", "CALDER"},
                                  {"CONTRACTOR_NAME", "Calder Mills Ltd"},
                                  {"CONTRACTOR_SHORTNAME", "Calder Mills"},
@@ -319,25 +325,25 @@ SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwo
     firm.engagement = addSampleEngagement(db, firm.method,
                                           {{"CONTRACTOR_ID", firm.client},
                                            {"ORGANISATION_ID", firm.organisation.id},
-                                           {"AUDIT_SHIF", "CM-2025"},
-                                           {"AUDIT_NAME", "Calder Mills Ltd, year ended 31 December 2025"},
+                                           {"AUDIT_SHIF", years.text("CM-2025")},
+                                           {"AUDIT_NAME", years.text("Calder Mills Ltd, year ended 31 December 2025")},
                                            {"AUDIT_NOTE", "Our second year. The directors mean to refinance the "
                                                           "bank loan in the spring, and the lender will ask for "
                                                           "the signed accounts by 31 March."},
                                            // The firm audited the year before too, and fieldwork is under way.
                                            {"AUDIT_TYPE", atSubsequent},
                                            {"AUDIT_STAGE", cstActive},
-                                           {"AUDIT_PERIOD", 2025},
-                                           {"AUDIT_PERIOD_FROM", QDate(2025, 1, 1)},
-                                           {"AUDIT_PERIOD_TO", QDate(2025, 12, 31)},
-                                           {"AUDIT_START_DATE", QDate(2026, 1, 12)},
-                                           {"AUDIT_PLANNED_END_DATE", QDate(2026, 3, 27)},
+                                           {"AUDIT_PERIOD", years.year(2025)},
+                                           {"AUDIT_PERIOD_FROM", years.date(2025, 1, 1)},
+                                           {"AUDIT_PERIOD_TO", years.date(2025, 12, 31)},
+                                           {"AUDIT_START_DATE", years.date(2026, 1, 12)},
+                                           {"AUDIT_PLANNED_END_DATE", years.date(2026, 3, 27)},
                                            {"AUDIT_PREVIOUS_AUDITOR", "Harlow & Finch"},
-                                           {"AUDIT_PREVIOUS_PERIOD", 2024},
+                                           {"AUDIT_PREVIOUS_PERIOD", years.year(2024)},
                                            {"AUDIT_CONTRACTUAL_HOURS", 120},
                                            {"AUDIT_CONTRACTUAL_AMOUNT", 14500},
-                                           {"AUDIT_PLANNED_FIELDWORK_START", QDate(2026, 2, 2)},
-                                           {"AUDIT_PLANNED_FIELDWORK_END", QDate(2026, 2, 13)},
+                                           {"AUDIT_PLANNED_FIELDWORK_START", years.date(2026, 2, 2)},
+                                           {"AUDIT_PLANNED_FIELDWORK_END", years.date(2026, 2, 13)},
                                            {"OFFICE_ID", firm.organisation.headOffice},
                                            {"AUDIT_TEAM_LEADER", firm.staff.manager},
                                            {"AUDIT_MANAGER", firm.staff.manager},
@@ -362,7 +368,7 @@ SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwo
     giveLevel(db, firm, administrator, 4);
     addAccounts(connection, firm.staff, passwords, scope);
     addWorkDone(db, firm);
-    addSamplePlanning(db);
+    addSamplePlanning(db, years);
     if (scope == SampleScope::WholeYear)
         addSampleYear(connection, firm, passwords);
     return firm;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/sample/sample_staff.h"
+#include "app/sample/sample_years.h"
 
 #include <functional>
 
@@ -12,9 +13,11 @@ namespace quenley {
 /// administrator. Its acceptance checklist is answered and signed off, the engagement letter is written and its signed
 /// copy attached, the control questionnaire is answered in part, the ageing analysis is filled in, the trial balance
 /// is in with last year's, and fieldwork has begun. The firm's internal audit plans its own practice: an assessed
-/// universe, a strategic plan for 2026 to 2028 and the annual plan of 2026.
+/// universe, a strategic plan for 2026 to 2028 and the annual plan of 2026. Those are the dates of its year of work
+/// 2026; the firm can be written for another (`SampleYears`).
 struct SampleFirm
 {
+    SampleYears years;
     SampleOrganisation organisation;
     SampleStaff staff;
     qint64 client;      ///< Calder Mills Ltd
@@ -32,8 +35,9 @@ enum class SampleScope { Firm, WholeYear };
 
 /// Writes the firm into the database that the program is logged on to, which should be empty. The program's services
 /// must be running, since the methodology is written through its model. On a server the three accounts are also
-/// server logins, with the passwords given, which a server requires; an embedded file needs none.
+/// server logins, with the passwords given, which a server requires; an embedded file needs none. Its dates are those
+/// of the year of work 2026 moved by `years`.
 SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwords = {},
-                           SampleScope scope = SampleScope::Firm);
+                           SampleScope scope = SampleScope::Firm, SampleYears years = {});
 
 } // namespace quenley

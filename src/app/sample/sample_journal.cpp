@@ -24,7 +24,7 @@ struct Invoice
 /// The year's sales as the client's ledger exported them: four invoices a month to its five customers, debtors
 /// against sales, which add up to the turnover of the trial balance. The last of December, 20417, is the January
 /// delivery that the cut-off test found.
-std::vector<Invoice> addSalesJournal(SampleDatabase& db, qint64 engagement)
+std::vector<Invoice> addSalesJournal(SampleDatabase& db, qint64 engagement, const SampleYears& years)
 {
     const char* const customers[] = {"Northgate Retail", "Pennine Outfitters", "Aire Valley Mills", "Moorside Textiles",
                                      "Ribble Home Furnishings"};
@@ -35,7 +35,7 @@ std::vector<Invoice> addSalesJournal(SampleDatabase& db, qint64 engagement)
     for (int index = 0; index < kInvoices; ++index) {
         const bool last = index == kInvoices - 1;
         const int month = index / 4 + 1;
-        const QDate day(2025, month, 3 + (index % 4) * 7 + (last ? 5 : 0));
+        const QDate day = years.date(2025, month, 3 + (index % 4) * 7 + (last ? 5 : 0));
         // Amounts that differ from invoice to invoice, in whole pounds and pence; the last makes up the year's total.
         Decimal amount =
             last ? Decimal(1850) : Decimal::fromUnits(335000 + ((index * 7919) % 23) * 47000 + (index % 3) * 12500, 2);
@@ -72,7 +72,7 @@ std::vector<Invoice> addSalesJournal(SampleDatabase& db, qint64 engagement)
 /// A monetary-unit sample of the sales at 95% with a precision of 75,000, so an invoice every 25,000 pounds, drawn
 /// by the sampling module as its window draws it. The assistant has reviewed the first five invoices it chose, and
 /// added the last one of December, which went out before its delivery, as an error.
-void drawSample(SampleDatabase& db, qint64 engagement, const std::vector<Invoice>& invoices)
+void drawSample(SampleDatabase& db, qint64 engagement, const std::vector<Invoice>& invoices, const SampleYears& years)
 {
     TMonetarySample sample(engagement);
     sample.FieldName = "KONT_SUM";
@@ -92,7 +92,7 @@ void drawSample(SampleDatabase& db, qint64 engagement, const std::vector<Invoice
                                ":DESCRIPTION, :TABLE, :TYPE)",
                                {{"AUDIT_ID", engagement},
                                 {"DATA", sample.GetAsXML()},
-                                {"NAME", "Sales MUS 2025"},
+                                {"NAME", years.text("Sales MUS 2025")},
                                 {"DESCRIPTION", "Existence and accuracy of the year's sales"},
                                 {"TABLE", kJournal},
                                 {"TYPE", TMonetarySample::Name()}});
@@ -103,23 +103,23 @@ void drawSample(SampleDatabase& db, qint64 engagement, const std::vector<Invoice
         if (!row["IN_SAMPLE"].toBool() && !error)
             continue;
         const bool review = error || reviewed++ < 5;
-        db.execute(
-            "execute procedure UPDATE_SAMPLE_RECORD(:SAMPLE_ID, :AUDIT_ID, :TABLE, :RECORD_ID, 1, :REVIEWED, "
-            ":ERROR, :DESCRIPTION)",
-            {{"SAMPLE_ID", id},
-             {"AUDIT_ID", engagement},
-             {"TABLE", kJournal},
-             {"RECORD_ID", invoices[position].id},
-             {"REVIEWED", review ? 1 : 0},
-             {"ERROR", error ? 1 : 0},
-             {"DESCRIPTION", error ? Value("Delivered on 6 January 2026: the sale of the next year.") : Value()}});
+        db.execute("execute procedure UPDATE_SAMPLE_RECORD(:SAMPLE_ID, :AUDIT_ID, :TABLE, :RECORD_ID, 1, :REVIEWED, "
+                   ":ERROR, :DESCRIPTION)",
+                   {{"SAMPLE_ID", id},
+                    {"AUDIT_ID", engagement},
+                    {"TABLE", kJournal},
+                    {"RECORD_ID", invoices[position].id},
+                    {"REVIEWED", review ? 1 : 0},
+                    {"ERROR", error ? 1 : 0},
+                    {"DESCRIPTION",
+                     error ? Value(years.text("Delivered on 6 January 2026: the sale of the next year.")) : Value()}});
     }
 }
 
 /// The first quarter's VAT as the client's returns declared it under its own VAT number: its sales invoices at 20% on
 /// the journal's amounts, the purchase invoices of its yarn, dyes and power, and both kinds in the log of VAT
 /// documents.
-void addVatLogs(SampleDatabase& db, qint64 engagement, const std::vector<Invoice>& invoices)
+void addVatLogs(SampleDatabase& db, qint64 engagement, const std::vector<Invoice>& invoices, const SampleYears& years)
 {
     const QString vatID = "GB193847562";
     const auto period = [](const QDate& day) { return day.toString("yyyyMM"); };
@@ -161,33 +161,35 @@ void addVatLogs(SampleDatabase& db, qint64 engagement, const std::vector<Invoice
     }
     const struct
     {
-        const char* number;
-        QDate day;
+        const char* number; ///< the supplier's: the power company's names the day, "E" and yyMMdd
+        int month, day;
         const char* supplier;
         const char* vat;
         const char* items;
         qint64 pence;
     } purchases[] = {
-        {"Y-5531", {2025, 1, 6}, "Bradford Yarn Spinners", "GB407118253", "Worsted yarn", 4126000},
-        {"DC/0192", {2025, 1, 14}, "Calder Dyes and Chemicals", "GB552903174", "Dyes and fixing agents", 612540},
-        {"E250131", {2025, 1, 31}, "Northern Power Supply", "GB198264407", "Electricity, January", 284315},
-        {"Y-5602", {2025, 2, 10}, "Bradford Yarn Spinners", "GB407118253", "Worsted yarn", 3987500},
-        {"E250228", {2025, 2, 28}, "Northern Power Supply", "GB198264407", "Electricity, February", 261980},
-        {"Y-5688", {2025, 3, 12}, "Bradford Yarn Spinners", "GB407118253", "Worsted yarn", 4290000},
-        {"DC/0241", {2025, 3, 18}, "Calder Dyes and Chemicals", "GB552903174", "Dyes and fixing agents", 587310},
+        {"Y-5531", 1, 6, "Bradford Yarn Spinners", "GB407118253", "Worsted yarn", 4126000},
+        {"DC/0192", 1, 14, "Calder Dyes and Chemicals", "GB552903174", "Dyes and fixing agents", 612540},
+        {"E", 1, 31, "Northern Power Supply", "GB198264407", "Electricity, January", 284315},
+        {"Y-5602", 2, 10, "Bradford Yarn Spinners", "GB407118253", "Worsted yarn", 3987500},
+        {"E", 2, 28, "Northern Power Supply", "GB198264407", "Electricity, February", 261980},
+        {"Y-5688", 3, 12, "Bradford Yarn Spinners", "GB407118253", "Worsted yarn", 4290000},
+        {"DC/0241", 3, 18, "Calder Dyes and Chemicals", "GB552903174", "Dyes and fixing agents", 587310},
     };
     int sequence = 0;
     for (const auto& purchase : purchases) {
+        const QDate day = years.date(2025, purchase.month, purchase.day);
+        const QString number = purchase.number == QLatin1String("E") ? "E" + day.toString("yyMMdd") : purchase.number;
         const Decimal base = Decimal::fromUnits(purchase.pence, 2);
         const Decimal vat = tax(base);
         const Record head{{"AUDIT_ID", engagement},
                           {"VATID", vatID},
-                          {"PERIOD", period(purchase.day)},
+                          {"PERIOD", period(day)},
                           {"DIVISION_CODE", 0},
                           {"SEQUENTAL_NUMBER", ++sequence},
                           {"DOCUMENT_TYPE", "01"},
-                          {"DOCUMENT_NUMBER", purchase.number},
-                          {"DOCUMENT_DATE", purchase.day},
+                          {"DOCUMENT_NUMBER", number},
+                          {"DOCUMENT_DATE", day},
                           {"CONTRACTOR_VATID", purchase.vat},
                           {"CONTRACTOR_NAME", purchase.supplier},
                           {"ITEMS_DESC", purchase.items}};
@@ -210,9 +212,9 @@ void addVatLogs(SampleDatabase& db, qint64 engagement, const std::vector<Invoice
 
 void addSampleJournal(SampleDatabase& db, SampleDatabase& assistant, const SampleFirm& firm)
 {
-    const std::vector<Invoice> invoices = addSalesJournal(db, firm.engagement);
-    addVatLogs(db, firm.engagement, invoices);
-    drawSample(assistant, firm.engagement, invoices);
+    const std::vector<Invoice> invoices = addSalesJournal(db, firm.engagement, firm.years);
+    addVatLogs(db, firm.engagement, invoices, firm.years);
+    drawSample(assistant, firm.engagement, invoices, firm.years);
 }
 
 } // namespace quenley

@@ -29,16 +29,16 @@ QString paragraph(const QString& text, const QString& heading = {})
     return QString(R"(<w:p><w:pPr><w:spacing w:after="160"/></w:pPr>%1</w:p>)").arg(runs);
 }
 
-QString body(bool addressed)
+QString body(bool addressed, const SampleYears& years)
 {
     // The form's blanks, which the team fills for each client.
     const QString client = addressed ? "Calder Mills Ltd" : "[Client name]";
-    const QString year = addressed ? "31 December 2025" : "[year end]";
+    const QString year = addressed ? years.text("31 December 2025") : "[year end]";
     const QString fee = addressed ? "14,500 pounds" : "[fee] pounds";
     const QString address = addressed ? "Calder Mills Ltd\nDean Clough Mills, Mill 4\nHalifax HX3 5AX"
                                       : "[Client name]\n[Registered address]";
     // Sent once the partner had accepted the audit, and returned signed on 21 January.
-    const QString date = addressed ? "19 January 2026" : "[Date]";
+    const QString date = addressed ? years.text("19 January 2026") : "[Date]";
     QStringList paragraphs{
         QString(R"(<w:p><w:pPr><w:jc w:val="right"/><w:spacing w:after="240"/></w:pPr>)"
                 R"(<w:r><w:rPr><w:b/></w:rPr><w:t>Harlow &amp; Finch LLP</w:t></w:r><w:r><w:br/></w:r>)"
@@ -75,11 +75,11 @@ QString body(bool addressed)
 
 } // namespace
 
-QByteArray sampleEngagementLetter(bool addressed)
+QByteArray sampleEngagementLetter(bool addressed, const SampleYears& years)
 {
     return officePackage(
         {{"word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
-          body(addressed).toUtf8()}});
+          body(addressed, years).toUtf8()}});
 }
 
 } // namespace quenley

@@ -46,13 +46,17 @@ void assess(SampleDatabase& db, qint64 assessment, const Entity& entity, const s
 
 } // namespace
 
-void addSamplePlanning(SampleDatabase& db)
+void addSamplePlanning(SampleDatabase& db, const SampleYears& years)
 {
+    // A code that names the year by its last two digits, as "PR-26".
+    const auto coded = [&](const char* prefix) {
+        return QString("%1-%2").arg(prefix).arg(years.year(2026) % 100, 2, 10, QChar('0'));
+    };
     // The audit universe and the structure whose auditees the audits cover.
-    const Value universe =
-        insertRow(db, "NOM_AUDIT_UNIVERSE",
-                  {{"UNIVERSE_CODE", "HF"}, {"UNIVERSE_NAME", "Harlow & Finch"}, {"UNIVERSE_DATE", QDate(2026, 1, 1)}},
-                  "UNIVERSE_ID");
+    const Value universe = insertRow(
+        db, "NOM_AUDIT_UNIVERSE",
+        {{"UNIVERSE_CODE", "HF"}, {"UNIVERSE_NAME", "Harlow & Finch"}, {"UNIVERSE_DATE", years.date(2026, 1, 1)}},
+        "UNIVERSE_ID");
     const Value practice = insertRow(
         db, "NOM_AUDITED_ENTITIES",
         {{"ENTITY_CODE", "P"}, {"ENTITY_NAME", "Practice"}, {"IS_GROUP", 1}, {"UNIVERSE_ID", universe}}, "ENTITY_ID");
@@ -70,7 +74,7 @@ void addSamplePlanning(SampleDatabase& db)
     const Value processes = insertRow(db, "NOM_AUDITEE_PROCESSES",
                                       {{"PROCESSES_CODE", "HF"},
                                        {"PROCESSES_NAME", "Processes of the practice"},
-                                       {"PROCESSES_DATE", QDate(2026, 1, 1)}},
+                                       {"PROCESSES_DATE", years.date(2026, 1, 1)}},
                                       "PROCESSES_ID");
     for (const auto& [code, name] : {std::pair{"P1", "Client acceptance and continuance"},
                                      {"P2", "Engagement performance and review"},
@@ -81,12 +85,13 @@ void addSamplePlanning(SampleDatabase& db)
     // What the staff book with their events.
     for (const auto& [code, name] : {std::pair{"MR1", "Meeting room, Leeds"}, {"PRJ", "Projector"}})
         insertRow(db, "PM_RESOURCES",
-                  {{"RESOURCE_CODE", code}, {"RESOURCE_NAME", name}, {"RESOURCE_INTRODUCED", QDate(2024, 1, 1)}},
+                  {{"RESOURCE_CODE", code}, {"RESOURCE_NAME", name}, {"RESOURCE_INTRODUCED", years.date(2024, 1, 1)}},
                   "RESOURCE_ID");
 
     // The risk catalogue version: what could go wrong, and the factors that tell how likely it is.
-    const Value risks = insertRow(db, "VIEW_RA_RISK_VERSIONS",
-                                  {{"VERSION_CODE", "PR-26"}, {"VERSION_NAME", "Practice risks 2026"}}, "VERSION_ID");
+    const Value risks =
+        insertRow(db, "VIEW_RA_RISK_VERSIONS",
+                  {{"VERSION_CODE", coded("PR")}, {"VERSION_NAME", years.text("Practice risks 2026")}}, "VERSION_ID");
     std::array<qint64, 4> factors{};
     int next = 0;
     for (const auto& [code, name, weight, riskFactors] :
@@ -111,8 +116,9 @@ void addSamplePlanning(SampleDatabase& db)
     }
 
     // Scores of up to 3 are low, up to 6 medium, and above that high.
-    const Value riskHours = insertRow(db, "VIEW_AUDIT_RISK_WORK_VERSIONS",
-                                      {{"VERSION_CODE", "RH-26"}, {"VERSION_NAME", "Audit effort 2026"}}, "VERSION_ID");
+    const Value riskHours =
+        insertRow(db, "VIEW_AUDIT_RISK_WORK_VERSIONS",
+                  {{"VERSION_CODE", coded("RH")}, {"VERSION_NAME", years.text("Audit effort 2026")}}, "VERSION_ID");
     for (const auto& [low, high, level, hours, periodicity] :
          {std::tuple{0, 3, 1, 24, 1}, std::tuple{3, 6, 3, 40, 2}, std::tuple{6, 10, 5, 80, 3}})
         insertRow(db, "VIEW_AUDIT_RISK_WORK_TABLE",
@@ -125,9 +131,9 @@ void addSamplePlanning(SampleDatabase& db)
                   "ESTIMATION_ID");
 
     const Value assessment = insertRow(db, "RA_ASSESSMENTS",
-                                       {{"ASSESSMENT_CODE", "RA-26"},
-                                        {"ASSESSMENT_NAME", "Risk assessment 2026"},
-                                        {"AUDIT_PERIOD", 2026},
+                                       {{"ASSESSMENT_CODE", coded("RA")},
+                                        {"ASSESSMENT_NAME", years.text("Risk assessment 2026")},
+                                        {"AUDIT_PERIOD", years.year(2026)},
                                         {"UNIVERSE_ID", universe},
                                         {"RISK_VERSION_ID", risks},
                                         {"RISKWORK_VERSION_ID", riskHours},
@@ -162,9 +168,9 @@ void addSamplePlanning(SampleDatabase& db)
                                       {"ACTIVITY_PRICE_FORMATION", 0}},
                                      "ACTIVITY_ID");
     const Value strategic = insertRow(db, "VIEW_RA_STRATEGIC_PLANS",
-                                      {{"SPLAN_CODE", "SP-26"},
-                                       {"SPLAN_NAME", "Internal audit 2026-2028"},
-                                       {"SPLAN_YEAR", 2026},
+                                      {{"SPLAN_CODE", coded("SP")},
+                                       {"SPLAN_NAME", years.text("Internal audit 2026-2028")},
+                                       {"SPLAN_YEAR", years.year(2026)},
                                        {"SPLAN_PERIOD_YEARS", 3},
                                        {"ASSESSMENT_ID", assessment}},
                                       "SPLAN_ID");
@@ -190,9 +196,9 @@ void addSamplePlanning(SampleDatabase& db)
     // The annual plan of 2026, as its window saves it: the weeks given, and every entity's totals with the assessment
     // it was planned on. Billing's follow-up of last year comes first, in February.
     const Value plan = insertRow(db, "VIEW_RA_YEAR_PLANS",
-                                 {{"PLAN_CODE", "AP-26"},
-                                  {"PLAN_NAME", "Annual plan 2026"},
-                                  {"PLAN_YEAR", 2026},
+                                 {{"PLAN_CODE", coded("AP")},
+                                  {"PLAN_NAME", years.text("Annual plan 2026")},
+                                  {"PLAN_YEAR", years.year(2026)},
                                   {"PLAN_VERSION", 1},
                                   {"STRATEGIC_PLAN_ID", strategic},
                                   {"PLAN_APPROVED", 0},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/sample/sample_rows.h"
+#include "app/sample/sample_years.h"
 
 namespace quenley {
 
@@ -8,6 +9,6 @@ namespace quenley {
 /// structure of its offices and departments, a risk catalogue version of three risks and a risk-hours version of three
 /// ranges, the assessment of 2026 with the coverage of each entity, the strategic plan for 2026 to 2028 with training
 /// planned beside the audits, and its annual plan for 2026 filled week by week.
-void addSamplePlanning(SampleDatabase& db);
+void addSamplePlanning(SampleDatabase& db, const SampleYears& years = {});
 
 } // namespace quenley

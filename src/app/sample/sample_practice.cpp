@@ -13,40 +13,32 @@
 namespace quenley {
 namespace {
 
-QDateTime at(int month, int day, int hour, int minute = 0)
+/// Where the audit's close-down starts, a week before its planned end.
+QDateTime clearanceMeeting(const SampleYears& years)
 {
-    return {QDate(2026, month, day), QTime(hour, minute)};
+    return years.at(2026, 3, 20, 14);
 }
 
-/// Where the audit's close-down starts, a week before its planned end.
-const QDateTime kClearanceMeeting = at(3, 20, 14);
 /// Brightwater Foods took the proposal it was given on 18 February; its take-on starts the Monday after.
-const QDate kTakeOnOfBrightwater(2026, 2, 23);
+QDate takeOnOfBrightwater(const SampleYears& years)
+{
+    return years.date(2026, 2, 23);
+}
 
-/// The bank holidays of England in the year of the engagement's fieldwork and the next, which its work runs into. Each
-/// falls on a weekday: a Christmas Day or Boxing Day at a weekend is kept on the Monday or Tuesday after.
-const std::pair<QDate, const char*> kBankHolidays[] = {{QDate(2026, 1, 1), "New Year's Day"},
-                                                       {QDate(2026, 4, 3), "Good Friday"},
-                                                       {QDate(2026, 4, 6), "Easter Monday"},
-                                                       {QDate(2026, 5, 4), "Early May bank holiday"},
-                                                       {QDate(2026, 5, 25), "Spring bank holiday"},
-                                                       {QDate(2026, 8, 31), "Summer bank holiday"},
-                                                       {QDate(2026, 12, 25), "Christmas Day"},
-                                                       {QDate(2026, 12, 28), "Boxing Day (substitute day)"},
-                                                       {QDate(2027, 1, 1), "New Year's Day"},
-                                                       {QDate(2027, 3, 26), "Good Friday"},
-                                                       {QDate(2027, 3, 29), "Easter Monday"},
-                                                       {QDate(2027, 5, 3), "Early May bank holiday"},
-                                                       {QDate(2027, 5, 31), "Spring bank holiday"},
-                                                       {QDate(2027, 8, 30), "Summer bank holiday"},
-                                                       {QDate(2027, 12, 27), "Christmas Day (substitute day)"},
-                                                       {QDate(2027, 12, 28), "Boxing Day (substitute day)"}};
+/// The bank holidays of England in the year of the engagement's fieldwork and the next, which its work runs into.
+std::vector<std::pair<QDate, QString>> bankHolidays(const SampleYears& years)
+{
+    std::vector<std::pair<QDate, QString>> holidays = SampleBankHolidays(years.year(2026));
+    for (auto& holiday : SampleBankHolidays(years.year(2027)))
+        holidays.push_back(std::move(holiday));
+    return holidays;
+}
 
 /// The rule of a series that starts at `first`, without its occurrences on the bank holidays: nobody is in then.
-QString onWorkingDays(const QString& rule, const QDateTime& first, qint64 duration)
+QString onWorkingDays(const QString& rule, const QDateTime& first, qint64 duration, const SampleYears& years)
 {
     calendar::Recurrence series = calendar::Recurrence::parse(rule);
-    for (const auto& [date, name] : kBankHolidays) {
+    for (const auto& [date, name] : bankHolidays(years)) {
         const QDateTime day(date, QTime(0, 0));
         for (const calendar::OccurrenceTime& occurrence : series.occurrences(first, duration, day, day.addDays(1)))
             series = calendar::Recurrence::parse(series.withException(occurrence.start));
@@ -54,8 +46,8 @@ QString onWorkingDays(const QString& rule, const QDateTime& first, qint64 durati
     return series.text();
 }
 
-void addEvent(SampleDatabase& db, const QString& caption, const QDateTime& start, const QDateTime& finish,
-              const Value& client, const QString& location = {}, const QString& rule = {})
+void addEvent(SampleDatabase& db, const SampleYears& years, const QString& caption, const QDateTime& start,
+              const QDateTime& finish, const Value& client, const QString& location = {}, const QString& rule = {})
 {
     db.scalar("execute procedure ADD_PM_EVENT(null, :CAPTION, null, :LOCATION, :TYPE, :START, :FINISH, 2, null, "
               "0, 0, 0, null, null, -1, :RULE, null, null, null, :CONTRACTOR_ID, 0)",
@@ -64,7 +56,7 @@ void addEvent(SampleDatabase& db, const QString& caption, const QDateTime& start
                {"TYPE", rule.isEmpty() ? 0 : 1},
                {"START", start},
                {"FINISH", finish},
-               {"RULE", rule.isEmpty() ? Value() : Value(onWorkingDays(rule, start, start.secsTo(finish)))},
+               {"RULE", rule.isEmpty() ? Value() : Value(onWorkingDays(rule, start, start.secsTo(finish), years))},
                {"CONTRACTOR_ID", client}});
 }
 
@@ -72,17 +64,22 @@ void addEvent(SampleDatabase& db, const QString& caption, const QDateTime& start
 /// check of the timesheets, and the meetings of the audit. The repeating ones skip the bank holidays.
 void addEvents(SampleDatabase& db, const SampleFirm& firm)
 {
-    addEvent(db, "Morning briefing", at(1, 5, 9), at(1, 5, 9, 15), {}, "Meeting room 2",
+    const SampleYears& years = firm.years;
+    const auto at = [&](int month, int day, int hour, int minute = 0) {
+        return years.at(2026, month, day, hour, minute);
+    };
+    addEvent(db, years, "Morning briefing", at(1, 5, 9), at(1, 5, 9, 15), {}, "Meeting room 2",
              "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR");
-    addEvent(db, "Timesheets of the week checked", at(1, 9, 16), at(1, 9, 16, 30), {}, {},
+    addEvent(db, years, "Timesheets of the week checked", at(1, 9, 16), at(1, 9, 16, 30), {}, {},
              "RRULE:FREQ=WEEKLY;BYDAY=FR");
-    addEvent(db, "Planning meeting with the directors of Calder Mills", at(1, 12, 10), at(1, 12, 12), firm.client,
-             "Calder Mills, Dean Clough, Halifax");
-    addEvent(db, "Bank confirmations due back", at(2, 3, 9), at(2, 3, 9, 30), firm.client);
-    addEvent(db, "Proposal to Brightwater Foods", at(2, 18, 11), at(2, 18, 12), firm.otherClient,
+    addEvent(db, years, "Planning meeting with the directors of Calder Mills", at(1, 12, 10), at(1, 12, 12),
+             firm.client, "Calder Mills, Dean Clough, Halifax");
+    addEvent(db, years, "Bank confirmations due back", at(2, 3, 9), at(2, 3, 9, 30), firm.client);
+    addEvent(db, years, "Proposal to Brightwater Foods", at(2, 18, 11), at(2, 18, 12), firm.otherClient,
              "Brightwater Foods, Howley Park, Morley");
-    addEvent(db, "Clearance meeting with the directors of Calder Mills", kClearanceMeeting,
-             kClearanceMeeting.addSecs(2 * 3600), firm.client, "Calder Mills, Dean Clough, Halifax");
+    const QDateTime clearance = clearanceMeeting(years);
+    addEvent(db, years, "Clearance meeting with the directors of Calder Mills", clearance, clearance.addSecs(2 * 3600),
+             firm.client, "Calder Mills, Dean Clough, Halifax");
 }
 
 /// The engagement's plan, made from the methodology's template, with the dates and people the manager gave it, and
@@ -91,14 +88,24 @@ void addEvents(SampleDatabase& db, const SampleFirm& firm)
 void addPlan(SampleDatabase& db, const SampleFirm& firm)
 {
     db.execute("execute procedure CREATE_AUDIT_PLAN(:AUDIT_ID)", {{"AUDIT_ID", firm.engagement}});
+    const SampleYears& years = firm.years;
+    const auto at = [&](int month, int day, int hour, int minute = 0) {
+        return years.at(2026, month, day, hour, minute);
+    };
     constexpr int kPlanned = 0, kInProgress = 2, kCompleted = 3;
     const std::tuple<const char*, qint64, QDate, QDate, int, QDateTime, QDateTime> tasks[] = {
-        {"Planning", firm.staff.manager, QDate(2026, 1, 12), QDate(2026, 1, 16), kCompleted, at(1, 12, 9),
+        {"Planning", firm.staff.manager, years.date(2026, 1, 12), years.date(2026, 1, 16), kCompleted, at(1, 12, 9),
          at(1, 16, 16, 45)},
-        {"Fieldwork", firm.staff.manager, QDate(2026, 2, 2), QDate(2026, 2, 13), kInProgress, at(2, 2, 9), {}},
-        {"Cash and bank", firm.staff.assistant, QDate(2026, 2, 2), QDate(2026, 2, 6), kCompleted, at(2, 3, 9),
+        {"Fieldwork",
+         firm.staff.manager,
+         years.date(2026, 2, 2),
+         years.date(2026, 2, 13),
+         kInProgress,
+         at(2, 2, 9),
+         {}},
+        {"Cash and bank", firm.staff.assistant, years.date(2026, 2, 2), years.date(2026, 2, 6), kCompleted, at(2, 3, 9),
          at(2, 3, 17)},
-        {"Completion", firm.staff.partner, QDate(2026, 3, 16), QDate(2026, 3, 27), kPlanned, {}, {}}};
+        {"Completion", firm.staff.partner, years.date(2026, 3, 16), years.date(2026, 3, 27), kPlanned, {}, {}}};
     for (const auto& [title, assignee, start, due, status, started, finished] : tasks)
         db.execute("update VIEW_USER_ENGAGEMENT_TASKS set ASSIGNEE_ID = :ASSIGNEE, START_DATE = :START, "
                    "DUE_DATE = :DUE, TASK_STATUS = :STATUS, ACTUAL_START = :STARTED, ACTUAL_FINISH = :FINISHED "
@@ -188,10 +195,10 @@ void addWorkflows(SampleDatabase& db, const SampleFirm& firm)
                                        {"Identity of the owners checked", staff.assistant, 0, 3, 1},
                                        {"Independence confirmed", staff.manager, 0, 5, 1},
                                        {"Engagement letter sent", staff.manager, 5, 14, 2}});
-    const QString closeDownTitle = "Close-down of Calder Mills 2025";
+    const QString closeDownTitle = firm.years.text("Close-down of Calder Mills 2025");
     db.scalar("select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(:WORKFLOW_ID, :AUDIT_ID, :TITLE, null)",
               {{"WORKFLOW_ID", closeDown}, {"AUDIT_ID", firm.engagement}, {"TITLE", closeDownTitle}});
-    const QDate first = kClearanceMeeting.date();
+    const QDate first = clearanceMeeting(firm.years).date();
     for (const TemplateTask& task : closeDownTasks)
         db.execute("update VIEW_USER_ENGAGEMENT_TASKS set START_DATE = :START, DUE_DATE = :DUE "
                    "where AUDIT_ID = :AUDIT_ID and TASK_TITLE = :TITLE",
@@ -203,8 +210,8 @@ void addWorkflows(SampleDatabase& db, const SampleFirm& firm)
               "Foods', null, :START, :DUE)",
               {{"WORKFLOW_ID", takeOn},
                {"CONTRACTOR_ID", firm.otherClient},
-               {"START", kTakeOnOfBrightwater},
-               {"DUE", kTakeOnOfBrightwater}});
+               {"START", takeOnOfBrightwater(firm.years)},
+               {"DUE", takeOnOfBrightwater(firm.years)}});
 }
 
 /// The firm's services at the prices of 2026, as the price list window stores them.
@@ -227,9 +234,9 @@ std::map<QString, qint64> addProducts(SampleDatabase& db, const SampleFirm& firm
                "where PRICELIST_ID = 0");
     const Value version = insertRow(db, "VIEW_CRM_PRICELIST_VERSIONS",
                                     {{"PRICELIST_ID", 0},
-                                     {"VERSION_CODE", "2026"},
-                                     {"VERSION_NAME", "Prices of 2026"},
-                                     {"VERSION_VALID_FROM", QDate(2026, 1, 1)}},
+                                     {"VERSION_CODE", firm.years.text("2026")},
+                                     {"VERSION_NAME", firm.years.text("Prices of 2026")},
+                                     {"VERSION_VALID_FROM", firm.years.date(2026, 1, 1)}},
                                     "VERSION_ID");
     constexpr int kByQuantity = 1, kFixed = 2;
     std::map<QString, qint64> products;
@@ -363,9 +370,9 @@ void addPremises(SampleDatabase& db, const SampleFirm& firm)
 }
 
 /// The bank holidays on the calendar that every position follows unless it names another.
-void addHolidays(SampleDatabase& db)
+void addHolidays(SampleDatabase& db, const SampleYears& years)
 {
-    for (const auto& [date, name] : kBankHolidays)
+    for (const auto& [date, name] : bankHolidays(years))
         db.execute("insert into VIEW_HR_WORKCALENDAR_HOLIDAYS (CALENDAR_ID, HOLIDAY_DATE, HOLIDAY_NAME) "
                    "values (0, :DATE, :NAME)",
                    {{"DATE", date}, {"NAME", name}});
@@ -425,16 +432,17 @@ Value addContact(SampleDatabase& db, qint64 client, const char* name, const char
 void addQuoteAndOrder(SampleDatabase& manager, SampleDatabase& partner, const SampleFirm& firm,
                       const std::map<QString, qint64>& products)
 {
+    const SampleYears& years = firm.years;
     const Value director =
         addContact(manager, firm.client, "Helen Royd", "Director", "helen.royd@caldermills.example", "01422 555 0134");
     const Value financeDirector = addContact(manager, firm.otherClient, "Tom Ashworth", "Finance director",
                                              "tom.ashworth@brightwater.example", "0113 555 0871");
     const Value quote = insertRow(manager, "VIEW_FDOCS_QUOTES",
-                                  {{"QUOTE_DATE", QDate(2026, 2, 10)},
-                                   {"QUOTE_VALID_TO", QDate(2026, 3, 31)},
+                                  {{"QUOTE_DATE", years.date(2026, 2, 10)},
+                                   {"QUOTE_VALID_TO", years.date(2026, 3, 31)},
                                    {"CONTRACTOR_ID", firm.otherClient},
-                                   {"QUOTE_NOTES", "Audit of the accounts for the year ending 30 June 2026, and the "
-                                                   "company's tax return."},
+                                   {"QUOTE_NOTES", years.text("Audit of the accounts for the year ending 30 June "
+                                                              "2026, and the company's tax return.")},
                                    {"QUOTE_STATE", 1},
                                    {"PRICELIST_ID", 0},
                                    {"ATTENTION_OF", financeDirector}},
@@ -445,13 +453,13 @@ void addQuoteAndOrder(SampleDatabase& manager, SampleDatabase& partner, const Sa
 
     // Taken once the directors had returned the engagement letter signed.
     const Value order = insertRow(manager, "VIEW_FDOCS_ORDERS",
-                                  {{"ORDER_DATE", QDate(2026, 1, 22)},
+                                  {{"ORDER_DATE", years.date(2026, 1, 22)},
                                    {"ORDER_NO", 1001},
                                    {"CONTRACTOR_ID", firm.client},
                                    {"CONTRACTOR_EMPLOYEE_ID", director},
                                    {"EMPLOYEE_ID", firm.staff.manager},
-                                   {"ORDER_TITLE", "Audit of the year 2025"},
-                                   {"ORDER_NOTE", "As the engagement letter of 19 January 2026 sets out."},
+                                   {"ORDER_TITLE", years.text("Audit of the year 2025")},
+                                   {"ORDER_NOTE", years.text("As the engagement letter of 19 January 2026 sets out.")},
                                    {"ENGAGEMENT_ID", firm.engagement},
                                    {"PRICELIST_ID", 0},
                                    {"ORDER_STAGE", 1},
@@ -469,7 +477,7 @@ constexpr int kAuditWorkRoundedTo = 15;
 
 struct TimeRecord
 {
-    QDate day;
+    int month, day; ///< of the year of work
     QTime start, end;
     const char* work;
     const char* paper = nullptr;
@@ -482,8 +490,9 @@ void recordTime(SampleDatabase& db, const SampleFirm& firm, const Value& activit
         // To bill as the timesheet rounds what a user records: up to the activity's quarter hour.
         const qint64 billing =
             RoundedBillingTime(MinutesBetween(record.start, record.end), Value(), kAuditWorkRoundedTo);
-        Params values{{"AUDIT_ID", firm.engagement}, {"DAY", record.day},       {"START", record.start},
-                      {"END", record.end},           {"ACTIVITY_ID", activity}, {"WORK", record.work},
+        Params values{{"AUDIT_ID", firm.engagement}, {"DAY", firm.years.date(2026, record.month, record.day)},
+                      {"START", record.start},       {"END", record.end},
+                      {"ACTIVITY_ID", activity},     {"WORK", record.work},
                       {"BILLING", billing}};
         // As the engagement's timesheet records it, or the paper's where it went on one.
         if (record.paper)
@@ -541,7 +550,7 @@ void addSamplePractice(SampleDatabase& db, const SampleLogins& staff, const Samp
     addClassifications(db);
     classifyClients(db, firm);
     addPremises(db, firm);
-    addHolidays(db);
+    addHolidays(db, firm.years);
     const std::map<QString, qint64> products = addProducts(db, firm);
     addMailAccount(db);
     const Value audit = insertRow(db, "VIEW_TIMESHEET_ACTIVITIES",
@@ -555,18 +564,17 @@ void addSamplePractice(SampleDatabase& db, const SampleLogins& staff, const Samp
                                   "ACTIVITY_ID");
     addQuoteAndOrder(staff.manager, staff.partner, firm, products);
     recordTime(staff.manager, firm, audit,
-               {{QDate(2026, 1, 12), QTime(9, 0), QTime(12, 30), "Planning meeting and the audit strategy"},
-                {QDate(2026, 1, 15), QTime(14, 0), QTime(16, 0), "Review of the acceptance checklist"},
-                {QDate(2026, 2, 9), QTime(10, 0), QTime(12, 0), "Sales cut-off: the December invoices", "B21"}});
+               {{1, 12, QTime(9, 0), QTime(12, 30), "Planning meeting and the audit strategy"},
+                {1, 15, QTime(14, 0), QTime(16, 0), "Review of the acceptance checklist"},
+                {2, 9, QTime(10, 0), QTime(12, 0), "Sales cut-off: the December invoices", "B21"}});
     recordTime(staff.assistant, firm, audit,
-               {{QDate(2026, 1, 14), QTime(9, 0), QTime(11, 0), "Client acceptance checklist"},
-                {QDate(2026, 2, 3), QTime(9, 0), QTime(17, 0), "Cash: bank confirmations and reconciliations", "B12"},
-                {QDate(2026, 2, 5), QTime(9, 30), QTime(15, 30), "Receivables: ageing analysis", "B21"}});
-    recordTime(staff.partner, firm, audit,
-               {{QDate(2026, 1, 16), QTime(15, 0), QTime(16, 0), "Review of the acceptance"}});
+               {{1, 14, QTime(9, 0), QTime(11, 0), "Client acceptance checklist"},
+                {2, 3, QTime(9, 0), QTime(17, 0), "Cash: bank confirmations and reconciliations", "B12"},
+                {2, 5, QTime(9, 30), QTime(15, 30), "Receivables: ageing analysis", "B21"}});
+    recordTime(staff.partner, firm, audit, {{1, 16, QTime(15, 0), QTime(16, 0), "Review of the acceptance"}});
     // Whoever opens the file works on the engagement too.
     recordTime(db, firm, audit,
-               {{QDate(2026, 2, 10), QTime(9, 0), QTime(11, 30),
+               {{2, 10, QTime(9, 0), QTime(11, 30),
                  "Control environment: walk-through with the finance "
                  "director",
                  "A11"}});

@@ -17,7 +17,7 @@ qint64 addSampleEmployee(SampleDatabase& db, const QString& firstName, const QSt
     return id.toInt64();
 }
 
-SampleStaff addSampleStaff(SampleDatabase& db, const SampleOrganisation& firm)
+SampleStaff addSampleStaff(SampleDatabase& db, const SampleOrganisation& firm, const SampleYears& years)
 {
     const auto employ = [&](const char* firstName, const char* lastName, const char* positionCode, const char* position,
                             qint64 department, const char* phone, const char* qualification, const char* education) {
@@ -35,7 +35,7 @@ SampleStaff addSampleStaff(SampleDatabase& db, const SampleOrganisation& firm)
         insertRow(db, "VIEW_EMPLOYEE_POSITIONS",
                   {{"EMPLOYEE_ID", id},
                    {"POSITION_ID", insertRow(db, "VIEW_HR_POSITIONS", shares, "POSITION_ID")},
-                   {"APPOINTED", QDate(2020, 1, 1)},
+                   {"APPOINTED", years.date(2020, 1, 1)},
                    {"DEPARTMENT_ID", department},
                    {"OFFICE_ID", firm.headOffice}},
                   "EMPPOSITION_ID");

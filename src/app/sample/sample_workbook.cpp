@@ -55,12 +55,12 @@ QString column(int index)
     return QString(QChar('A' + index));
 }
 
-QString sheet(bool filled)
+QString sheet(bool filled, const SampleYears& years)
 {
     const QStringList headings{"Customer", "Not due", "1-30 days", "31-60 days", "61-90 days", "Over 90 days", "Total"};
     // The blank sheet is the methodology's, which every client's engagement starts from, so it names none.
-    const QString title =
-        filled ? "Calder Mills Ltd: trade receivables at 31 December 2025" : "Trade receivables at the year end";
+    const QString title = filled ? years.text("Calder Mills Ltd: trade receivables at 31 December 2025")
+                                 : "Trade receivables at the year end";
     QStringList rows{row(1, {textCell("A1", title)}),
                      row(2, {textCell("A2", "Prepared from the sales ledger; agreed to the trial balance.")})};
     QStringList heading;
@@ -116,7 +116,7 @@ QString sheet(bool filled)
 
 } // namespace
 
-QByteArray sampleAgeingWorkbook(bool filled)
+QByteArray sampleAgeingWorkbook(bool filled, const SampleYears& years)
 {
     const QString workbook = QString(kXmlDeclaration) + QString(R"(<workbook xmlns="%1" xmlns:r="%2"><sheets>)"
                                                                 R"(<sheet name="Ageing" sheetId="1" r:id="rId1"/>)"
@@ -127,7 +127,7 @@ QByteArray sampleAgeingWorkbook(bool filled)
           workbook.toUtf8()},
          {"xl/_rels/workbook.xml.rels", {}, singleRelationship("worksheet", "worksheets/sheet1.xml").toUtf8()},
          {"xl/worksheets/sheet1.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml",
-          sheet(filled).toUtf8()}});
+          sheet(filled, years).toUtf8()}});
 }
 
 } // namespace quenley

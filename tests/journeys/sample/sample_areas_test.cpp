@@ -1,4 +1,5 @@
 #include "app/sample/sample_practice.h"
+#include "app/sample/sample_years.h"
 #include "core/database/vel_dm.h"
 #include "engagement/findings_register/findings_register_form.h"
 #include "engagement/lifecycle/all_audits_form.h"
@@ -21,6 +22,7 @@
 #include "financials/statements/statement_form.h"
 #include "financials/trial_balance/subsets_form.h"
 #include "financials/trial_balance/trial_balance_form.h"
+#include "planning/yearplan/year_plans_form.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
@@ -32,6 +34,7 @@
 #include "practice/quotes/quotes_form.h"
 #include "practice/timesheet/engagement/engagement_timesheet.h"
 #include "practice/timesheet/invoicing.h"
+#include "practice/timesheet/report/plain_report.h"
 #include "practice/timesheet/timesheet_records_form.h"
 #include "practice/work/events/events_form.h"
 #include "practice/work/tasks/tasks_form.h"
@@ -63,16 +66,27 @@ namespace {
 using testing::ElementsAre;
 
 /// The copy of the sample firm that the program's switch opens, with Calder Mills' engagement open as the
-/// administrator who opened it works on it.
+/// administrator who opened it works on it. As the program writes it for a user, its year of work is this year, so that
+/// the windows that open on today show its work: its dates are those of 2026 moved by whole years to today's.
 class SampleAreas : public testing::Test
 {
 protected:
     void SetUp() override
     {
+        // A run as of another day is told which, and holds its clock to it.
+        if (qEnvironmentVariableIsSet("QUENLEY_TEST_TODAY")) {
+            ASSERT_EQ(QDate::currentDate().toString(Qt::ISODate), qEnvironmentVariable("QUENLEY_TEST_TODAY"));
+        }
+        qunsetenv(kSampleYear);
         ASSERT_TRUE(app.startWith({"--sample"}));
         engagement = &OpenEngagement(app, "Calder Mills Ltd");
     }
 
+    void TearDown() override { qputenv(kSampleYear, pinnedYear); }
+
+    static constexpr const char* kSampleYear = "QUENLEY_SAMPLE_YEAR";
+    const QByteArray pinnedYear = qgetenv(kSampleYear);
+    const SampleYears years = SampleYears::ofYearOfWork(QDate::currentDate().year());
     TAuditDataStepsForm* engagement = nullptr;
     TestApp app{TestApp::Embedded, TestApp::NotStarted};
     UiDriver& ui = app.ui;
@@ -219,8 +233,9 @@ TEST_F(SampleAreas, TheSummaryOfDifferencesListsTheErrorsAndBothEntries)
 {
     auto& window = app.open<TAuditReportErrorsForm>("acShowAllMistakes");
     EXPECT_THAT(GridDriver(window.dgAdjustments).rows({"ADJUSTMENT_NOTE", "ADJUSTMENT_FIXED"}),
-                testing::UnorderedElementsAre("Sales cut-off: invoice 20417 belongs to January 2026.|Yes",
-                                              "Petty cash counted on 31 December 2025 was 40 short of the book.|No"));
+                testing::UnorderedElementsAre(
+                    years.text("Sales cut-off: invoice 20417 belongs to January 2026.|Yes"),
+                    years.text("Petty cash counted on 31 December 2025 was 40 short of the book.|No")));
     EXPECT_THAT(GridDriver(window.dgSFPErrors).rows({"ACCOUNTITEM_SHIF", "ERROR_VALUE"}), ElementsAre("A1|2"));
     EXPECT_THAT(GridDriver(window.dgISErrors).rows({"ACCOUNTISITEM_SHIF", "ERROR_VALUE"}), ElementsAre("R|2"));
 }
@@ -256,26 +271,33 @@ TEST_F(SampleAreas, TheFindingsRegisterHoldsThePointsForTheLetterToTheDirectors)
                           "false account unseen."});
 }
 
-// The register opens on the current year and reads nothing until Refresh. Calder Mills' audit began in January 2026
-// and is under way: the year 2026 with its uncompleted audits lists it, with its team and its client.
+// The register opens on the current year and reads nothing until Refresh. Calder Mills' audit began in January of this
+// year and is under way: the year with its uncompleted audits lists it, with its team and its client; next year's
+// does not.
 TEST_F(SampleAreas, TheAuditRegisterListsTheEngagementBegunInTheYearWithItsTeamAndClient)
 {
     auto& window = app.open<TAuditReportAuditsListForm>("acAReportAuditsList");
-    EXPECT_EQ(window.mtFilter["FROM_DATE"].toDate(), QDate(QDate::currentDate().year(), 1, 1));
+    const int thisYear = QDate::currentDate().year();
+    EXPECT_EQ(window.mtFilter["FROM_DATE"].toDate(), QDate(thisYear, 1, 1));
+    EXPECT_EQ(window.mtFilter["TO_DATE"].toDate(), QDate(thisYear, 12, 31));
     EXPECT_EQ(window.dgAudits.dataSet()->isOpen(), false);
     EXPECT_FALSE(ui.isEnabled(window, "acPrint"));
-    ui.type(window, "FROM_DATE", "1 Jan 2026");
-    ui.type(window, "TO_DATE", "31 Dec 2026");
     ui.trigger(window, "acRefresh");
     EXPECT_EQ(GridDriver(window.dgAudits).rows({"AUDIT_SHIF"}), QStringList{}) << "it is not completed";
     ui.check(window, "INCLUDE_NOT_COMPLETED");
     ui.trigger(window, "acRefresh");
+    const QString listed = QString("Calder Mills Ltd|CM-%1|12 Jan %2|%1").arg(thisYear - 1).arg(thisYear);
     EXPECT_EQ(GridDriver(window.dgAudits).rows({"CONTRACTOR_NAME", "AUDIT_SHIF", "AUDIT_START_DATE", "AUDIT_PERIOD"}),
-              QStringList{"Calder Mills Ltd|CM-2025|12 Jan 2026|2025"});
+              QStringList{listed});
     EXPECT_THAT(GridDriver(window.dgTeam).rows({"EMPLOYEE_NAME"}),
                 testing::IsSupersetOf({"Margaret Harlow", "Daniel Okafor", "Priya Nair"}));
     EXPECT_EQ(UiDriver::text(window, "CONTRACTOR_VATID"), "GB193847562") << "the client's page";
     EXPECT_TRUE(ui.isEnabled(window, "acPrint"));
+
+    ui.type(window, "FROM_DATE", QString("1 Jan %1").arg(thisYear + 1));
+    ui.type(window, "TO_DATE", QString("31 Dec %1").arg(thisYear + 1));
+    ui.trigger(window, "acRefresh");
+    EXPECT_EQ(GridDriver(window.dgAudits).rows({"AUDIT_SHIF"}), QStringList{}) << "none begins next year";
 }
 
 // The sales journal adds up to the turnover, and the assistant's monetary-unit sample over it holds an invoice for
@@ -292,7 +314,7 @@ TEST_F(SampleAreas, TheJournalHoldsTheYearsSalesAndAMonetarySampleOverThem)
     ui.trigger(journal, "acSamples");
     ASSERT_TRUE(journal.Samples());
     TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
-    ASSERT_TRUE(frame.mtSamples.locate("SAMPLE_NAME", "Sales MUS 2025"));
+    ASSERT_TRUE(frame.mtSamples.locate("SAMPLE_NAME", years.text("Sales MUS 2025")));
     UiDriver::settle();
     ui.expectDialog<TAuditDataSamplesSample>([&](TAuditDataSamplesSample& window) {
         int drawn = 0, reviewed = 0;
@@ -305,7 +327,7 @@ TEST_F(SampleAreas, TheJournalHoldsTheYearsSalesAndAMonetarySampleOverThem)
         }
         EXPECT_EQ(drawn, 18) << "17 drawn, and the late invoice added to them";
         EXPECT_EQ(reviewed, 6);
-        EXPECT_EQ(errors, QStringList{"20417 Delivered on 6 January 2026: the sale of the next year."});
+        EXPECT_EQ(errors, QStringList{years.text("20417 Delivered on 6 January 2026: the sale of the next year.")});
         ui.trigger(window, "acCancel");
     });
     ui.trigger(frame, "acSample");
@@ -321,7 +343,7 @@ TEST_F(SampleAreas, ANewMonetarySamplesPrecisionTypedAfterAClickIsTheAmountTyped
     ASSERT_TRUE(journal.Samples());
     TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
     GridDriver samples(frame.dgSamples);
-    samples.append({{"SAMPLE_NAME", "Sales MUS 2026"}, {"SAMPLE_TYPE", "Monetary sample"}});
+    samples.append({{"SAMPLE_NAME", years.text("Sales MUS 2026")}, {"SAMPLE_TYPE", "Monetary sample"}});
     samples.post();
 
     ui.expectDialog<TAuditDataSamplesMonetaryParams>([&](TAuditDataSamplesMonetaryParams& dialog) {
@@ -346,8 +368,9 @@ TEST_F(SampleAreas, ANewMonetarySamplesPrecisionTypedAfterAClickIsTheAmountTyped
     ui.trigger(frame, "acParameters");
 }
 
-// The calendar of whoever opens the file: the briefing of every working day, which any week shows, the Friday check
-// of the timesheets, and the audit's meetings in their weeks.
+// The calendar of whoever opens the file opens on today: the briefing of every working day, which any week shows, the
+// Friday check of the timesheets, and the audit's meetings in their weeks of this year. The dates keep their day and
+// month, so a meeting may fall on another weekday than in 2026: the whole week shows it.
 TEST_F(SampleAreas, TheCalendarShowsTheDailyBriefingAndTheMeetingsOfTheAudit)
 {
     auto& window = app.open<TPMEventsForm>("acWMEventsEdit");
@@ -359,13 +382,33 @@ TEST_F(SampleAreas, TheCalendarShowsTheDailyBriefingAndTheMeetingsOfTheAudit)
         shown.removeDuplicates();
         return shown;
     };
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(view.date(), today);
     view.setViewKind(calendar::ViewKind::WorkWeek);
-    EXPECT_THAT(captions(), testing::Contains("Morning briefing")) << "this week";
-    view.setDate(QDate(2026, 1, 12));
+    if (today.addDays(Qt::Friday - today.dayOfWeek()) >= years.date(2026, 1, 5)) {
+        EXPECT_THAT(captions(), testing::Contains("Morning briefing")) << "this week";
+    }
+    view.setViewKind(calendar::ViewKind::Week);
+    view.setDate(years.date(2026, 1, 12));
     EXPECT_THAT(captions(), testing::UnorderedElementsAre("Morning briefing", "Timesheets of the week checked",
                                                           "Planning meeting with the directors of Calder Mills"));
-    view.setDate(QDate(2026, 3, 20));
+    // The briefing is on working days, from the first of them in January, its own first day.
+    for (const QDate& week : {years.date(2026, 1, 5), years.date(2026, 1, 12)}) {
+        view.setDate(week);
+        for (const auto& [occurrence, rect] : view.placed())
+            if (view.model()->event(occurrence.event).caption == "Morning briefing") {
+                EXPECT_LT(occurrence.start.date().dayOfWeek(), Qt::Saturday)
+                    << occurrence.start.toString().toStdString();
+            }
+    }
+    view.setDate(years.date(2026, 3, 20));
     EXPECT_THAT(captions(), testing::Contains("Clearance meeting with the directors of Calder Mills"));
+    // No briefing on a bank holiday of the year, whatever its date.
+    view.setViewKind(calendar::ViewKind::Day);
+    for (const auto& [day, name] : SampleBankHolidays(years.year(2026))) {
+        view.setDate(day);
+        EXPECT_THAT(captions(), testing::Not(testing::Contains("Morning briefing"))) << name.toStdString();
+    }
 }
 
 // The plan comes from the methodology's template and, after its tasks, a workflow's close-down, each task with its
@@ -376,7 +419,7 @@ TEST_F(SampleAreas, ThePlanHoldsTheTemplatesTasksAndTheCloseDownOfAWorkflow)
     EXPECT_THAT(GridDriver(window.dgTasks).rows({"TASK_TITLE", "ASSIGNEE_ID", "TASK_STATUS"}),
                 ElementsAre("Planning|Daniel Okafor|Completed", "Fieldwork|Daniel Okafor|In progress",
                             "  Cash and bank|Priya Nair|Completed", "Completion|Margaret Harlow|Planned",
-                            "Close-down of Calder Mills 2025|Daniel Okafor|Open",
+                            years.text("Close-down of Calder Mills 2025|Daniel Okafor|Open"),
                             "  Letter of representation signed|Daniel Okafor|Open",
                             "  Partner's final review|Margaret Harlow|Open",
                             "  Auditor's report signed and sent|Margaret Harlow|Open"));
@@ -401,7 +444,36 @@ TEST_F(SampleAreas, WorkflowsQuotesAndOrdersAreListed)
               QStringList{"Brightwater Foods Ltd|16,300.00"});
     auto& orders = app.open<TFDocsOrdersForm>("acCRMOrders");
     EXPECT_EQ(GridDriver(orders.dgMainGrid).rows({"CONTRACTOR_NAME", "ORDER_TITLE"}),
-              QStringList{"Calder Mills Ltd|Audit of the year 2025"});
+              QStringList{years.text("Calder Mills Ltd|Audit of the year 2025")});
+}
+
+// The timesheets report of this year, as one who reads everyone's opens it on its period, holds the team's time on the
+// engagement, in January and February.
+TEST_F(SampleAreas, TheTimesheetsReportOfTheYearHoldsTheTeamsTime)
+{
+    auto& report = app.open<TTimesheetReportAllRecords>("acTimesheetReportRecords");
+    const int thisYear = QDate::currentDate().year();
+    ui.type(app.mainWindow(), "edFrom", QString("1 Jan %1").arg(thisYear));
+    ui.type(app.mainWindow(), "edTo", QString("31 Dec %1").arg(thisYear));
+    ui.trigger(report, "acAll");
+    ui.trigger(report, "acReport");
+    QStringList expected;
+    for (const char* record : {"12 Jan|Planning meeting and the audit strategy", "14 Jan|Client acceptance checklist",
+                               "15 Jan|Review of the acceptance checklist", "16 Jan|Review of the acceptance",
+                               "3 Feb|Cash: bank confirmations and reconciliations",
+                               "5 Feb|Receivables: ageing analysis", "9 Feb|Sales cut-off: the December invoices",
+                               "10 Feb|Control environment: walk-through with the finance director"})
+        expected << QString(record).replace("|", QString(" %1|").arg(thisYear));
+    EXPECT_EQ(GridDriver(report.dgRecords).rows({"RECORD_DATE", "WORK_DESCRIPTION"}), expected);
+}
+
+// The internal audit's annual plan is this year's, within its strategic plan of this year and the two after.
+TEST_F(SampleAreas, TheAnnualPlanIsOfThisYear)
+{
+    auto& plans = app.open<TAuditPlanningYearPlansForm>("acSPlanYearPlans");
+    const int thisYear = QDate::currentDate().year();
+    EXPECT_EQ(GridDriver(plans, "dgMainGrid").rows({"PLAN_NAME", "PLAN_YEAR"}),
+              QStringList{QString("Annual plan %1|%1").arg(thisYear)});
 }
 
 TEST_F(SampleAreas, TheEngagementsTimesheetHoldsTheTimeOfWhoeverOpenedIt)

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace quenley {
+
+/// The sample firm's calendar. The firm is written for its year of work 2026, in which it audits Calder Mills' year
+/// ended 31 December 2025, and `years` moves every date, year and year in a text of it alike, so that the firm can be
+/// written for another year of work. A date keeps its day and month; the firm's dates include no 29 February, which a
+/// move to a common year would have to make the 28th (`QDate::addYears`). Weekdays move with the years, but for the
+/// bank holidays, which are each year's own (`SampleBankHolidays`).
+class SampleYears
+{
+public:
+    /// The year of work that the firm's dates are written for.
+    static constexpr int kWrittenFor = 2026;
+
+    constexpr SampleYears() = default;
+    explicit constexpr SampleYears(int years) : m_years(years) {}
+    /// The firm whose year of work is `year`.
+    static constexpr SampleYears ofYearOfWork(int year) { return SampleYears(year - kWrittenFor); }
+
+    constexpr int years() const { return m_years; }
+    constexpr int year(int written) const { return written + m_years; }
+    QDate date(int year, int month, int day) const;
+    QDateTime at(int year, int month, int day, int hour, int minute = 0) const;
+    /// The text with each year in it, a number of four digits from 2000 to 2099 that stands alone, moved.
+    QString text(const QString& written) const;
+
+private:
+    int m_years = 0;
+};
+
+/// The bank holidays of England in `year` by their standing rules: New Year's Day, Good Friday, Easter Monday, the
+/// first and the last Monday of May, the last Monday of August, Christmas Day and Boxing Day; one at a weekend is kept
+/// on the next weekday that no other holiday takes, as a substitute day. In the order of their dates.
+std::vector<std::pair<QDate, QString>> SampleBankHolidays(int year);
+
+/// The year of work of the firm that the program's switches --sample and --samplefile write: the current year, so that
+/// the windows that open on today's date or year show the firm's work, or the year that the environment variable
+/// QUENLEY_SAMPLE_YEAR gives, by which the tests keep the dates that they check.
+SampleYears SampleYearsForToday();
+
+} // namespace quenley

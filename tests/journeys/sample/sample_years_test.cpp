@@ -1,0 +1,316 @@
+#include "app/sample/sample_years.h"
+#include "platform/system/folders.h"
+#include "platform/system/process.h"
+#include "support/database/test_database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+#include <gmock/gmock.h>
+
+namespace quenley::test {
+namespace {
+
+// The bank holidays that the sample's calendar held when they were a table of 2026 and 2027.
+TEST(SampleYears, TheBankHolidaysAreEachYearsOwnOnWeekdays)
+{
+    std::vector<std::pair<QDate, QString>> both = SampleBankHolidays(2026);
+    for (auto& holiday : SampleBankHolidays(2027))
+        both.push_back(holiday);
+    const std::vector<std::pair<QDate, QString>> table{{QDate(2026, 1, 1), "New Year's Day"},
+                                                       {QDate(2026, 4, 3), "Good Friday"},
+                                                       {QDate(2026, 4, 6), "Easter Monday"},
+                                                       {QDate(2026, 5, 4), "Early May bank holiday"},
+                                                       {QDate(2026, 5, 25), "Spring bank holiday"},
+                                                       {QDate(2026, 8, 31), "Summer bank holiday"},
+                                                       {QDate(2026, 12, 25), "Christmas Day"},
+                                                       {QDate(2026, 12, 28), "Boxing Day (substitute day)"},
+                                                       {QDate(2027, 1, 1), "New Year's Day"},
+                                                       {QDate(2027, 3, 26), "Good Friday"},
+                                                       {QDate(2027, 3, 29), "Easter Monday"},
+                                                       {QDate(2027, 5, 3), "Early May bank holiday"},
+                                                       {QDate(2027, 5, 31), "Spring bank holiday"},
+                                                       {QDate(2027, 8, 30), "Summer bank holiday"},
+                                                       {QDate(2027, 12, 27), "Christmas Day (substitute day)"},
+                                                       {QDate(2027, 12, 28), "Boxing Day (substitute day)"}};
+    EXPECT_EQ(both, table);
+    // A Christmas Day on Sunday is kept after Boxing Day; a New Year's Day at a weekend on the Monday after; Easter
+    // in March and late in April.
+    const std::tuple<int, const char*, QDate> kept[] = {{2022, "Christmas Day (substitute day)", QDate(2022, 12, 27)},
+                                                        {2022, "Boxing Day", QDate(2022, 12, 26)},
+                                                        {2028, "New Year's Day (substitute day)", QDate(2028, 1, 3)},
+                                                        {2033, "New Year's Day (substitute day)", QDate(2033, 1, 3)},
+                                                        {2030, "Good Friday", QDate(2030, 4, 19)},
+                                                        {2035, "Easter Monday", QDate(2035, 3, 26)},
+                                                        {2038, "Easter Monday", QDate(2038, 4, 26)}};
+    for (const auto& [year, name, day] : kept) {
+        const auto holidays = SampleBankHolidays(year);
+        const auto found =
+            std::find_if(holidays.begin(), holidays.end(), [&](const auto& holiday) { return holiday.second == name; });
+        ASSERT_NE(found, holidays.end()) << year << name;
+        EXPECT_EQ(found->first, day) << name;
+    }
+    // The calendar's editor takes no holiday at a weekend.
+    for (int year = 2020; year <= 2060; ++year) {
+        const auto holidays = SampleBankHolidays(year);
+        ASSERT_EQ(holidays.size(), 8u) << year;
+        for (size_t i = 0; i < holidays.size(); ++i) {
+            EXPECT_LT(holidays[i].first.dayOfWeek(), Qt::Saturday) << holidays[i].first.toString().toStdString();
+            EXPECT_EQ(holidays[i].first.year(), year);
+            if (i > 0) {
+                EXPECT_LT(holidays[i - 1].first, holidays[i].first) << holidays[i].first.toString().toStdString();
+            }
+        }
+    }
+}
+
+TEST(SampleYears, MoveDatesAndTheYearsInTextsAlike)
+{
+    const SampleYears years = SampleYears::ofYearOfWork(2030);
+    EXPECT_EQ(years.years(), 4);
+    EXPECT_EQ(years.date(2025, 12, 31), QDate(2029, 12, 31));
+    EXPECT_EQ(years.at(2026, 1, 14, 11, 5), QDateTime(QDate(2030, 1, 14), QTime(11, 5)));
+    EXPECT_EQ(years.date(2026, 2, 28), QDate(2030, 2, 28)) << "the last of February stays the 28th in a leap year";
+    EXPECT_EQ(SampleYears(2).date(2026, 2, 28), QDate(2028, 2, 28));
+    for (const auto& [written, moved] :
+         {std::pair{"CM-2025", "CM-2029"},
+          {"Internal audit 2026-2028", "Internal audit 2030-2032"},
+          {"Invoice 20417 for fabric delivered on 6 January 2026.",
+           "Invoice 20417 for fabric delivered on 6 January 2030."},
+          {"Fee of 14,500 pounds; 01422 555 0134", "Fee of 14,500 pounds; 01422 555 0134"},
+          {"2026", "2030"}})
+        EXPECT_EQ(years.text(written), moved);
+    EXPECT_EQ(SampleYears().text("CM-2025"), "CM-2025");
+}
+
+/// The libfaketime library that makes a program's clock start at another moment, or empty without it.
+QString fakeTimeLibrary()
+{
+    for (const QFileInfo& folder : QDir("/usr/lib").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString library = folder.filePath() + "/faketime/libfaketime.so.1";
+        if (QFileInfo::exists(library))
+            return library;
+    }
+    return {};
+}
+
+/// Runs the sample's journey through every area's window in a program of its own whose clock starts at `now`: it writes
+/// the sample for that year, and the windows open on that day.
+void runTheJourneyAsOf(const QDateTime& now)
+{
+    // It is in the project's package list: a machine without it is not set up, and the test says so.
+    const QString library = fakeTimeLibrary();
+    ASSERT_FALSE(library.isEmpty()) << "needs libfaketime (the package libfaketime) to start a program's clock at "
+                                       "another day";
+    const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
+    const ProcessResult run =
+        runProcess({QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=SampleAreas.*"},
+                    {{"LD_PRELOAD", library},
+                     {"FAKETIME", now.toString("@yyyy-MM-dd HH:mm:ss")},
+                     {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+                     {"QUENLEY_TEST_TODAY", now.date().toString(Qt::ISODate)},
+                     // The address sanitizer's library must come first, which libfaketime does before it.
+                     {"ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0"}}});
+    EXPECT_TRUE(run.succeeded()) << run.output.toStdString();
+    int journey = 0;
+    for (int suite = 0; suite < testing::UnitTest::GetInstance()->total_test_suite_count(); ++suite) {
+        const testing::TestSuite& tests = *testing::UnitTest::GetInstance()->GetTestSuite(suite);
+        if (std::string_view(tests.name()) == "SampleAreas")
+            journey = tests.total_test_count();
+    }
+    ASSERT_GT(journey, 10);
+    EXPECT_THAT(run.output.toStdString(),
+                testing::HasSubstr(QString("[  PASSED  ] %1 tests.").arg(journey).toStdString()));
+    EXPECT_THAT(run.output.toStdString(), testing::Not(testing::HasSubstr("FAILED")));
+}
+
+// In its first days: the year's work is all ahead, the briefing starts on the 5th.
+TEST(SampleOfAnotherDay, TheJourneyFindsEveryAreaOnTheFourthOfJanuary2027)
+{
+    runTheJourneyAsOf(QDateTime(QDate(2027, 1, 4), QTime(10, 0)));
+}
+
+// Four years on, in a year whose dates fall on other weekdays and that follows a leap year.
+TEST(SampleOfAnotherDay, TheJourneyFindsEveryAreaOnTheFirstOfMarch2030)
+{
+    runTheJourneyAsOf(QDateTime(QDate(2030, 3, 1), QTime(10, 0)));
+}
+
+/// Writes the sample file for the year of work `year` into `file`.
+void writeSampleFor(int year, const QString& file)
+{
+    const ProcessResult run = runProcess(
+        {findProgram("quenley"), {"--samplefile=" + file}, {{"QUENLEY_SAMPLE_YEAR", QString::number(year)}}});
+    ASSERT_TRUE(run.succeeded()) << run.output.toStdString();
+}
+
+/// A text's years moved by `years`: a year of the sample's, 2019 to 2029, that stands alone or begins a period of six
+/// digits (yyyyMM), or the two digits that end a code such as "AP-26" or begin the day of a bill "E250131" (yyMMdd).
+/// Other years, such as an Act's, stay.
+QString movedText(const QString& text, int years)
+{
+    static const QRegularExpression year(
+        "\\b20[12]\\d(?=\\b|\\d\\d\\b)|(?<=^[A-Z]{2}-)\\d\\d$|(?<=^E)\\d\\d(?=\\d{4}$)");
+    QString moved = text;
+    for (auto found = year.globalMatch(text); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        const int written = match.captured().toInt();
+        if (match.capturedLength() == 2)
+            moved.replace(match.capturedStart(), 2, QString::number(written + years));
+        else if (written >= 2019 && written <= 2029)
+            moved.replace(match.capturedStart(), 4, QString::number(written + years));
+    }
+    return moved;
+}
+
+/// A text without the keys of 32 hexadecimal digits that a questionnaire's questions take anew at each writing.
+QString withoutKeys(QString text)
+{
+    static const QRegularExpression key("[0-9A-F]{32}");
+    return text.replace(key, "KEY");
+}
+
+/// Where two texts part, for a message.
+QString whereTheyDiffer(const QString& a, const QString& b)
+{
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return QString("...%1... against ...%2...")
+        .arg(a.mid(std::max<qsizetype>(at - 40, 0), 100), b.mid(std::max<qsizetype>(at - 40, 0), 100));
+}
+
+// The sample written for 2030 holds what the sample of 2026 holds, row by row, each date and moment four years on,
+// each year of a period or plan four on, and each year named in a text; only the moments of writing the file do not
+// move, and the bank holidays are each year's own.
+TEST(SampleYears, EveryStoredDateOfTheSampleMovesByTheSameYears)
+{
+    const QTemporaryDir folder;
+    const QDateTime begun = QDateTime::currentDateTime().addSecs(-60);
+    writeSampleFor(2026, folder.filePath("2026.fdb"));
+    writeSampleFor(2030, folder.filePath("2030.fdb"));
+    const QDateTime ended = QDateTime::currentDateTime().addSecs(60);
+    const auto written = [&](const QDateTime& moment) { return moment >= begun && moment <= ended; };
+    constexpr int kYears = 4;
+    TestDatabase before(ConnectionOptions{.database = folder.filePath("2026.fdb"), .user = "SYSDBA"});
+    TestDatabase after(ConnectionOptions{.database = folder.filePath("2030.fdb"), .user = "SYSDBA"});
+
+    const QStringList tables =
+        before.rows("select trim(RDB$RELATION_NAME) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and "
+                    "RDB$VIEW_BLR is null and RDB$RELATION_TYPE = 0 order by 1");
+    QStringList faults;
+    std::map<QString, int> moved; // by kind
+    for (const QString& table : tables) {
+        if (table == "HR_WORKCALENDAR_HOLIDAYS" || table == "HR_WORKCALENDAR_DAYS")
+            continue; // each year's own, checked below
+        const QStringList key = before.rows(
+            "select trim(S.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS C join RDB$INDEX_SEGMENTS S on "
+            "S.RDB$INDEX_NAME = C.RDB$INDEX_NAME where C.RDB$RELATION_NAME = :T and C.RDB$CONSTRAINT_TYPE = "
+            "'PRIMARY KEY' order by S.RDB$FIELD_POSITION",
+            {{"T", table}});
+        const QString order = key.isEmpty() ? "RDB$DB_KEY" : key.join(", ");
+        const QString count = QString("select count(*) from %1").arg(table);
+        if (before.scalar(count) != after.scalar(count)) {
+            faults << QString("%1: %2 rows against %3")
+                          .arg(table, before.scalar(count).toString(), after.scalar(count).toString());
+            continue;
+        }
+        if (before.scalar(count).toInt() == 0)
+            continue;
+        // Dates and moments; whole numbers that name a year; texts, and text blobs.
+        const QStringList columns = before.rows(
+            "select trim(F.RDB$FIELD_NAME), T.RDB$FIELD_TYPE from RDB$RELATION_FIELDS F join RDB$FIELDS T on "
+            "T.RDB$FIELD_NAME = F.RDB$FIELD_SOURCE where F.RDB$RELATION_NAME = :T and T.RDB$COMPUTED_BLR is null and "
+            "F.RDB$FIELD_NAME not in ('CREATEDON', 'MODIFIEDON') and (T.RDB$FIELD_TYPE in (12, 35, 14, 37) or (T.RDB$FIELD_TYPE = 261 and T.RDB$FIELD_SUB_TYPE = 1) or "
+            "(T.RDB$FIELD_TYPE in (7, 8, 16) and coalesce(T.RDB$FIELD_SCALE, 0) = 0 and "
+            "(F.RDB$FIELD_NAME like '%YEAR%' or F.RDB$FIELD_NAME like '%PERIOD%'))) order by F.RDB$FIELD_POSITION",
+            {{"T", table}});
+        for (const QString& column : columns) {
+            const QString name = column.section('|', 0, 0);
+            const int type = column.section('|', 1, 1).toInt();
+            const QString select =
+                QString("select cast(%1 as varchar(8000)) from %2 order by %3").arg(name, table, order);
+            const QStringList was = type == 261
+                                        ? before.rows(QString("select %1 from %2 order by %3").arg(name, table, order))
+                                        : before.rows(select);
+            const QStringList is = type == 261
+                                       ? after.rows(QString("select %1 from %2 order by %3").arg(name, table, order))
+                                       : after.rows(select);
+            for (qsizetype row = 0; row < was.size(); ++row) {
+                const QString& a = was[row];
+                const QString& b = is[row];
+                const QString where = QString("%1.%2 row %3: %4 -> %5").arg(table, name).arg(row).arg(a, b);
+                if (a == "<null>" || b == "<null>") {
+                    if (a != b)
+                        faults << where;
+                } else if (type == 12) {
+                    const QDate day = QDate::fromString(a, Qt::ISODate), later = QDate::fromString(b, Qt::ISODate);
+                    if (later == day.addYears(kYears))
+                        ++moved["date"];
+                    else if (!(day == later && day >= begun.date() && day <= ended.date()))
+                        faults << where;
+                } else if (type == 35) {
+                    const QDateTime moment = QDateTime::fromString(a.left(19), "yyyy-MM-dd HH:mm:ss"),
+                                    later = QDateTime::fromString(b.left(19), "yyyy-MM-dd HH:mm:ss");
+                    if (later.isValid() && later == moment.addYears(kYears))
+                        ++moved["moment"];
+                    else if (!(written(moment) && written(later)))
+                        faults << where;
+                } else if (type == 7 || type == 8 || type == 16) {
+                    const int year = a.toInt();
+                    if (year >= 2000 && year < 2100 ? b.toInt() == year + kYears : a == b)
+                        moved["year"] += year >= 2000;
+                    else
+                        faults << where;
+                } else if (name == "RECURRENCE_INFO") {
+                    // The rule as it was; its exceptions are the bank holidays of the years, checked below.
+                    const auto rule = [](const QString& text) { return text.section('\n', 0, 0); };
+                    if (rule(a) != rule(b))
+                        faults << where;
+                } else if (withoutKeys(b) == withoutKeys(movedText(a, kYears))) {
+                    moved["text"] += a != b;
+                } else if (!(a == b && a.contains(begun.date().toString("dd.MM.yyyy")))) {
+                    faults << QString("%1.%2 row %3: %4").arg(table, name).arg(row).arg(whereTheyDiffer(a, b));
+                }
+            }
+        }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.join("\n").toStdString();
+    // What the windows show moved: the engagement, its plan, the time, the calendar, findings, quotes and orders.
+    EXPECT_GT(moved["date"], 100);
+    EXPECT_GT(moved["moment"], 20);
+    EXPECT_GE(moved["year"], 5);
+    EXPECT_GT(moved["text"], 10);
+    for (const auto& [sql, expected] :
+         {std::pair{"select AUDIT_SHIF || ' ' || AUDIT_PERIOD_FROM || ' ' || AUDIT_PERIOD_TO || ' ' || "
+                    "AUDIT_START_DATE from AUDIT_AUDITS",
+                    "CM-2029 2029-01-01 2029-12-31 2030-01-12"},
+          {"select min(RECORD_DATE) || ' ' || max(RECORD_DATE) from TIMESHEET_WORKRECORDS", "2030-01-12 2030-02-10"},
+          {"select min(HOLIDAY_DATE) || ' ' || max(HOLIDAY_DATE) || ' ' || count(*) from HR_WORKCALENDAR_HOLIDAYS",
+           "2030-01-01 2031-12-26 16"},
+          {"select list(DOCUMENT_NUMBER) from AD_RD_VAT_DOCUMENTS where DOCUMENT_NUMBER starting with 'E'",
+           "E290131,E290228"}})
+        EXPECT_EQ(after.rows(sql), QStringList{expected}) << sql;
+    // The calendar's holidays and the exceptions of the repeating events are the bank holidays of 2030 and 2031.
+    QStringList holidays;
+    for (const int year : {2030, 2031})
+        for (const auto& [day, name] : SampleBankHolidays(year))
+            holidays << day.toString(Qt::ISODate) + "|" + name;
+    EXPECT_EQ(after.rows("select HOLIDAY_DATE, HOLIDAY_NAME from HR_WORKCALENDAR_HOLIDAYS order by 1"), holidays);
+    for (const QString& rule : after.rows("select RECURRENCE_INFO from PM_EVENTS where RECURRENCE_INFO is not null")) {
+        for (const QString& line : rule.split('\n').mid(1)) {
+            const QDate day = QDate::fromString(line.mid(7, 8), "yyyyMMdd");
+            EXPECT_TRUE(std::any_of(holidays.begin(), holidays.end(), [&](const QString& holiday) {
+                return holiday.startsWith(day.toString(Qt::ISODate));
+            })) << line.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace quenley::test
