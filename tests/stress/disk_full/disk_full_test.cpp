@@ -390,6 +390,9 @@ TEST(DiskFull, ABackupThatDoesNotFitSaysSoAndLeavesTheLastOne)
                 ui.trigger(log, "acClose");
             });
             ui.trigger(dialog, "acBackup");
+            // A backup that failed leaves its dialog open for another try.
+            if (dialog.isVisible())
+                ui.trigger(dialog, "acCancel");
         });
         return entry.BackupDatabase();
     };

@@ -3,6 +3,8 @@
 #include "support/database/test_server.h"
 #include "util/databases/dialogs/credential_prompt.h"
 
+#include <gtest/gtest.h>
+
 namespace quenley::test {
 
 std::function<void(QWidget&)> RunDatabaseTool(UiDriver& ui, const QString& backupFile, const QString& command,
@@ -18,6 +20,11 @@ std::function<void(QWidget&)> RunDatabaseTool(UiDriver& ui, const QString& backu
         });
         ui.expectMessage("Log", "Close");
         ui.trigger(dialog, command);
+        // A run that failed leaves its dialog open for another try.
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << qPrintable(command) << " failed";
+            ui.trigger(dialog, "acCancel");
+        }
     };
 }
 

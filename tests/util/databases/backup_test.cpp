@@ -251,6 +251,43 @@ TEST_F(Backup, ARefusedLoginFailsAndSaysWhy)
     EXPECT_FALSE(QFile::exists(beside.DatabaseName));
 }
 
+// A backup or restore that the server refuses keeps its dialog open with what was typed, once the log has told why:
+// the user logs on as one who may, and runs it again.
+TEST_F(Backup, ADialogWhoseRunTheServerRefusesStaysOpenWithItsFile)
+{
+    TestServer server;
+    server.addLogin("ana.p");
+    TestDatabase database(server, TestDatabase::Blank);
+    addEvidence(database);
+    const QString file = folder.filePath("refused once.fbk");
+    TDatabaseItem& copy = entryFor(server.options(folder.filePath("copy.fdb")));
+
+    for (const bool backs : {true, false}) {
+        const QString command = backs ? "acBackup" : "acRestore";
+        const auto run = [&](QWidget& dialog) {
+            ui.type(dialog, "edFileName", file);
+            expectLogin("ana.p", TestServer::passwordOf("ana.p"));
+            expectLog(AllOf(HasSubstr(backs ? "must be either SYSDBA or owner" : "no permission for CREATE access"),
+                            HasSubstr("Process failed.")));
+            ui.trigger(dialog, command);
+            ASSERT_TRUE(dialog.isVisible()) << "refused, the dialog stays for another try";
+            EXPECT_EQ(UiDriver::text(dialog, "edFileName"), file);
+            expectLogin("SYSDBA", TestServer::passwordOf("SYSDBA"));
+            expectLog(HasSubstr("Process completed."));
+            ui.trigger(dialog, command);
+        };
+        if (backs) {
+            ui.expectDialog<TFDBackupDialog>(run);
+            EXPECT_TRUE(entryFor(database.options()).BackupDatabase());
+        } else {
+            ui.expectDialog<TFDRestoreDialog>(run);
+            EXPECT_TRUE(copy.RestoreDatabase());
+        }
+        ui.verify();
+    }
+    EXPECT_EQ(evidenceIn(copy), "Опис");
+}
+
 TEST_F(Backup, AServerDatabaseIsCreatedOnceAndLeavesNoTemporaryFile)
 {
     TestServer server;

@@ -95,8 +95,11 @@ TFDBackupDialog::TFDBackupDialog(const TDatabaseItem& database)
 
 void TFDBackupDialog::Backup()
 {
+    // A run that failed has told why in its log; the dialog stays with what was typed, for the user to mend and run
+    // again, or to cancel.
     const auto options = TBackupOptions::fromInt(cgExtended.value().toInt());
-    done(FDatabase.Backup(FileName(), options, cbVerbose.isChecked(), rgLocation.IsLocal()) ? Accepted : Rejected);
+    if (FDatabase.Backup(FileName(), options, cbVerbose.isChecked(), rgLocation.IsLocal()))
+        accept();
 }
 
 TFDRestoreDialog::TFDRestoreDialog(const TDatabaseItem& database)
@@ -122,7 +125,8 @@ void TFDRestoreDialog::Restore()
                       .arg(FDatabase.DatabaseName));
         return;
     }
-    done(FDatabase.Restore(FileName(), options, cbVerbose.isChecked(), rgLocation.IsLocal()) ? Accepted : Rejected);
+    if (FDatabase.Restore(FileName(), options, cbVerbose.isChecked(), rgLocation.IsLocal()))
+        accept();
 }
 
 } // namespace quenley

@@ -475,6 +475,9 @@ private:
                 m_services.ui.trigger(log, "acClose");
             });
             m_services.ui.trigger(dialog, "acBackup");
+            // A backup that failed leaves its dialog open for another try.
+            if (dialog.isVisible())
+                m_services.ui.trigger(dialog, "acCancel");
         });
         if (!entry.BackupDatabase())
             throw Error("The backup failed: " + logged);
