@@ -40,9 +40,13 @@ void TAuditDataArchive::CreateAuditArchive()
     }
     if (!warnings.isEmpty())
         showWarning(tr("The engagement file was written, but:") + "\n\n" + warnings.join('\n'));
+    // The browser that shows the start page tells the user that the file is there; without one, the program does.
     const QString start = QDir(options.Folder).filePath("index.html");
-    if (QFileInfo::exists(start))
-        openFileWithDesktop(start);
+    if (!QFileInfo::exists(start) || !openFileWithDesktop(start)) {
+        showInformation(tr("The engagement file is created in \"%1\". Open its start page, index.html, in a web "
+                           "browser.")
+                            .arg(QDir::toNativeSeparators(options.Folder)));
+    }
 }
 
 void RegisterAuditArchive()

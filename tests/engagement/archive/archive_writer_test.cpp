@@ -562,7 +562,8 @@ TEST_F(EngagementFileRun, AnInactiveRootWritesItsOwnPapersButNoTreeAndNoAttribut
 }
 
 // The main window's command and the engagement window's both ask for the folder and the form, write the file and open
-// its start page in the browser; a folder that cannot be made is refused in the dialog, which stays open.
+// its start page in the browser, or say where it is when no browser opens it; a folder that cannot be made is refused
+// in the dialog, which stays open.
 TEST_F(EngagementFileRun, TheCommandsAskWriteAndOpenTheStartPage)
 {
     DesktopInterceptor desktop;
@@ -618,6 +619,20 @@ TEST_F(EngagementFileRun, TheCommandsAskWriteAndOpenTheStartPage)
     app.trigger("acCreateAuditArchive");
     app.ui.verify();
     EXPECT_EQ(desktop.opened.size(), 2);
+
+    // On a desktop with no browser for the start page, the program says where the file is.
+    desktop.succeeds = false;
+    const QString third = root.filePath("third");
+    app.ui.expectDialog<TAuditDataMethodsCreateAuditArchive>([&](TAuditDataMethodsCreateAuditArchive& dialog) {
+        dialog.edFolder.setText(third);
+        app.ui.trigger(dialog, "acCreate");
+    });
+    app.ui.expectMessage(QString("The engagement file is created in \"%1\". Open its start page, index.html")
+                             .arg(QDir::toNativeSeparators(third)));
+    app.trigger("acCreateAuditArchive");
+    app.ui.verify();
+    EXPECT_EQ(desktop.opened.size(), 3);
+    EXPECT_TRUE(WrittenFile(third).has("index.html"));
 }
 
 // The run through the command lists its steps in a window of its own, which is gone when it ends; a run that fails
