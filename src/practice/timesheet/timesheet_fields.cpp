@@ -30,13 +30,17 @@ Field TimesheetMinutesField(const QString& name, const QString& label)
 
 Field TimesheetTimeField(const QString& name, const QString& label)
 {
-    return Field{name, label, FieldType::Time}.format(TimesheetTimePattern()).onSetText([name](const QString& text) {
-        const std::optional<Value> time = ParseTimeText(text);
-        if (!time)
-            throw ValidationError(
-                QCoreApplication::translate("TAuditTimesheetFormEdit", "\"%1\" is no time of day.").arg(text), {name});
-        return *time;
-    });
+    // Edited as shown, to the minute: the record keeps no seconds.
+    return Field{name, label, FieldType::Time}
+        .format(TimesheetTimePattern(), TimesheetTimePattern())
+        .onSetText([name](const QString& text) {
+            const std::optional<Value> time = ParseTimeText(text);
+            if (!time)
+                throw ValidationError(
+                    QCoreApplication::translate("TAuditTimesheetFormEdit", "\"%1\" is no time of day.").arg(text),
+                    {name});
+            return *time;
+        });
 }
 
 GridColumn ToBeInvoicedColumn()

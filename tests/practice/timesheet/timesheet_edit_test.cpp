@@ -3,16 +3,24 @@
 #include "practice/timesheet/timesheet_properties.h"
 
 #include "core/types/acl_types.h"
+#include "platform/grid/input/cell_editor.h"
+#include "platform/grid/view/grid_geometry.h"
+#include "platform/grid/view/grid_view.h"
 #include "services/reports/report_template.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
+#include "support/ui/look_checks.h"
 
 #include <QApplication>
 #include <QTreeView>
 
+#include <gmock/gmock.h>
+
 namespace quenley::test {
 namespace {
+
+using testing::IsEmpty;
 
 /// ANNA and BORIS keep their timesheets on the firm's server; the firm bills "Audit work" for at least half an hour
 /// and by quarters.
@@ -226,6 +234,29 @@ TEST_F(TimesheetForToday, TheEngagementsDropDownShowsALongNameWhole)
     UiDriver::screenshotInBothPalettes(*list, "timesheet_engagement_list");
     app.ui.press(form, "Escape");
     app.ui.trigger(form, "acDSCancel");
+}
+
+// The editor of a time opened in its cell keeps to its column, which shows the widest time whole, rather than cover the
+// duration beside it.
+TEST_F(TimesheetForToday, ATimesEditorKeepsToItsColumn)
+{
+    auto& form = todayWithTwentyMinutesOfAuditWork();
+    GridDriver grid(form, "dgMainGrid");
+    for (const QString column : {"START_TIME", "END_TIME"}) {
+        grid.click(0, column);
+        app.ui.press(form, "F2");
+        const QWidget* editor = grid->view().cellEditor().widget();
+        ASSERT_TRUE(editor);
+        for (const GridGeometry::Slot& slot : grid->view().places().columnSlots()) {
+            if (slot.column->name() == column) {
+                EXPECT_LE(editor->width(), slot.width) << qPrintable(column);
+            }
+        }
+        EXPECT_GE(editor->width(), editor->minimumSizeHint().width()) << "the widest time shows whole";
+        EXPECT_THAT(lookFaults(form), IsEmpty());
+        app.ui.screenshot(form, "timesheet_time_editor");
+        app.ui.press(form, "Escape");
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/data/data_set.h"
 #include "platform/grid/data_grid.h"
+#include "platform/grid/input/cell_editor.h"
 #include "platform/grid/model/grid_model.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
@@ -661,6 +662,20 @@ QStringList lookFaults(QWidget& window)
             }
             // A list that has rows but leaves no room between its titles and its footer for one of them looks empty.
             const GridGeometry& places = grid->places();
+            // A date's or a time's editor open in a cell keeps to its column, unless the column is too narrow for the
+            // widest one; wider, it covers its neighbour's value.
+            if (const QWidget* editor = grid->cellEditor().widget();
+                editor && editor->isVisible() && grid->grid().currentColumn() && grid->grid().current()) {
+                const GridColumn* column = grid->grid().currentColumn();
+                const int index = grid->grid().model().columns().visibleIndexOf(column);
+                const QRect cell = places.cellRect(grid->grid().currentRow(), index);
+                const int room = (cell & places.paneOf(index, cell)).width();
+                if (isTemporal(column->type()) && editor->width() > std::max(room, editor->minimumSizeHint().width()))
+                    faults << describe(*widget, column->caption()) +
+                                  QString("'s editor is drawn over %1 pixels, wider than its column of %2")
+                                      .arg(editor->width())
+                                      .arg(room);
+            }
             if (const int rows = grid->grid().model().rowCount();
                 rows > 0 && places.bodyArea().height() < places.plainRowHeight())
                 faults << describe(*widget, grid->grid().objectName()) +

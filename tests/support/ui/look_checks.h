@@ -23,7 +23,8 @@ QStringList commandFaults(const QAction& command);
 /// grid's title bands such as "Residual risk|Score"), a form's label or an editor's own check box captioned by the name
 /// of a field given no label, one word too ("CODE"), or a label beside an editor that says nothing, a list of values
 /// that marks two of its values by one picture or one by About's, a time of day shown to the second, and a label or
-/// button narrower than its text, an editor narrower than the least it asks for to show its value, and a text of a
+/// button narrower than its text, an editor narrower than the least it asks for to show its value, a date's or a
+/// time's editor open in a grid's cell drawn wider than its column where the column has room for it, and a text of a
 /// drawn picture such as a chart shortened to fit without showing whole as its tooltip, a list that has rows but no
 /// room to show one, a list that scrolls for want of room beside a pane of its splitter given more than it, a list
 /// whose columns end well short of its right edge, a list or text box kept by its own maximum

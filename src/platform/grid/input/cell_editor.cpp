@@ -197,8 +197,9 @@ void CellEditor::place()
     if (column == 0 && model.isTree())
         cell.setLeft(places.parts(model.rows()[row], 0, {}, cell).text.left() - grid_metrics::kGap);
     cell = (cell & places.paneOf(column, cell)).adjusted(1, 1, -2, -2);
+    // A date or a time keeps to its column unless the column is too narrow to show the widest one whole.
     const bool showsDate = isTemporal(m_editor->field().type());
-    cell.setWidth(std::max(cell.width(), showsDate ? m_widget->sizeHint().width() : kLeastWidth));
+    cell.setWidth(std::max(cell.width(), showsDate ? m_widget->minimumSizeHint().width() : kLeastWidth));
     cell.setHeight(isMultiLine() ? std::max(cell.height(), kMemoLines * m_view.fontMetrics().lineSpacing() + 12)
                                  : std::min(cell.height(), places.plainRowHeight() + 8));
     cell.moveBottom(std::min(cell.bottom(), m_view.viewport()->height() - 1));

@@ -122,16 +122,19 @@ QSize LineEditor::sizeHint() const
     return {characters * fontMetrics().averageCharWidth() + 12, QLineEdit::sizeHint().height()};
 }
 
-// However little room a layout has, a date is never cut: at its narrowest the editor shows the widest date whole.
+// However little room a layout has, a date or a time is never cut: at its narrowest the editor shows the widest one
+// whole.
 QSize LineEditor::minimumSizeHint() const
 {
     const QSize least = QLineEdit::minimumSizeHint();
-    if (!isDate())
+    if (!isTemporal(field().type()))
         return least;
     int widest = 0;
     for (int month = 1; month <= 12; ++month) {
         const QDateTime sample(QDate(2026, month, 28), QTime(23, 58, 58));
-        const Value shown = field().type() == FieldType::Date ? Value(sample.date()) : Value(sample);
+        const Value shown = field().type() == FieldType::Date   ? Value(sample.date())
+                            : field().type() == FieldType::Time ? Value(sample.time())
+                                                                : Value(sample);
         widest = std::max(widest, fontMetrics().horizontalAdvance(field().displayText(shown, Row())));
     }
     return {std::max(least.width(), least.width() - fontMetrics().maxWidth() + widest), least.height()};
