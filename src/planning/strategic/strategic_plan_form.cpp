@@ -66,6 +66,8 @@ TAuditPlanningStrategicPlanForm::TAuditPlanningStrategicPlanForm(qint64 planID)
     : TPlanGridForm({.Caption = tr("Strategic plan"), .Icon = "chart-line", .HelpContext = 600200, .Size = {174, 40}},
                     planID)
 {
+    // A cell typed and not yet posted is posted into them before closing asks.
+    TrackOwnEdits([this] { return !FChangedCells.empty() || !FChangedPrevious.empty(); });
     mtPrevious.createTable({Field{"ID", FieldType::BigInt}, Field{"Audit", tr("Audit"), FieldType::Integer},
                             Field{"FollowUp", tr("Follow-up"), FieldType::Integer}});
     mtAudits.createTable({Field{"AUDITED_ENTITY_ID", FieldType::BigInt}, Field{"AUDIT_ID", FieldType::BigInt},
@@ -444,11 +446,6 @@ void TAuditPlanningStrategicPlanForm::DoSaveData()
                                  {"AUDIT_CHANGED", static_cast<int>(FChangedPrevious.contains({key, "Audit"}))},
                                  {"FOLLOWUP_CHANGED", static_cast<int>(FChangedPrevious.contains({key, "FollowUp"}))}});
     }
-}
-
-bool TAuditPlanningStrategicPlanForm::HasUnsavedChanges() const
-{
-    return !ReadOnly && (!FChangedCells.empty() || !FChangedPrevious.empty() || mtPlan.isModified());
 }
 
 } // namespace quenley

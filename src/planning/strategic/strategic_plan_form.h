@@ -30,7 +30,6 @@ protected:
     Layout BuildLayout() override;
     void DoLoadData() override;
     void DoSaveData() override;
-    bool HasUnsavedChanges() const override;
 
 private:
     struct TYearSums

@@ -119,6 +119,16 @@ TAuditPlanningYearPlanForm::TAuditPlanningYearPlanForm(qint64 planID)
       acPrevFollowUp(this, "acPrevFollowUp", TypeCaptions()[phtPrevFollowUp], "calendar-week",
                      [this] { SetType(phtPrevFollowUp); })
 {
+    // The plan's weeks hold what the user changed; a cell typed and not yet posted reaches its week before closing
+    // asks.
+    TrackOwnEdits([this] {
+        if (FPlan)
+            for (const qint64 key : FPlan->AuditKeys())
+                for (const auto& week : FPlan->Audit(key)->Weeks())
+                    if (week && week->Changed())
+                        return true;
+        return false;
+    });
     for (Action* type : {&acAudit, &acFollowUp, &acPrevAudit, &acPrevFollowUp})
         type->enabledWhen([this] { return !ReadOnly; });
     for (QLabel* label : {&lbPlan, &lbYear, &lbVersion, &lbStrategicPlan}) {
@@ -581,17 +591,6 @@ void TAuditPlanningYearPlanForm::DoSaveData()
             transaction.execute(kStoreItem,
                                 {{"PLAN_ID", FPlanID}, {"ENTITY_ID", key}, {"ASSESSMENT_ID", row["ASSESSMENT_ID"]}});
     }
-}
-
-bool TAuditPlanningYearPlanForm::HasUnsavedChanges() const
-{
-    if (!FPlan || ReadOnly)
-        return false;
-    for (const qint64 key : FPlan->AuditKeys())
-        for (const auto& week : FPlan->Audit(key)->Weeks())
-            if (week && week->Changed())
-                return true;
-    return mtPlan.isModified();
 }
 
 } // namespace quenley

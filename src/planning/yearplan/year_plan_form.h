@@ -38,7 +38,6 @@ protected:
     Layout BuildLayout() override;
     void DoLoadData() override;
     void DoSaveData() override;
-    bool HasUnsavedChanges() const override;
     QStringList WriteSelection(const QString& hours) override;
 
 private:

@@ -8,14 +8,6 @@ namespace {
 /// What the dialog edits of the order.
 const QStringList kEdited{"ORDER_NO", "ORDER_TITLE", "CONTRACTOR_EMPLOYEE_ID", "EMPLOYEE_ID"};
 
-std::vector<std::pair<RowId, Record>> LinesOf(const DataSet& lines)
-{
-    std::vector<std::pair<RowId, Record>> shown;
-    for (const Row& line : lines.rows())
-        shown.emplace_back(line.id(), line.record());
-    return shown;
-}
-
 } // namespace
 
 TFDocsOrdersWorkflowEditForm::TFDocsOrdersWorkflowEditForm(TFDocsOrdersEditForm& order, qint64 workflowID)
@@ -23,6 +15,8 @@ TFDocsOrdersWorkflowEditForm::TFDocsOrdersWorkflowEditForm(TFDocsOrdersEditForm&
       FOrder(order),
       FWorkflowID(workflowID)
 {
+    // What the order held changed before is the order editor's to ask about: these count from the dialog's opening.
+    TrackChanges({&order.mtHeader, &order.mtLines});
 }
 
 Value TFDocsOrdersWorkflowEditForm::NewWorkflow()
@@ -36,20 +30,9 @@ void TFDocsOrdersWorkflowEditForm::DoLoadData()
     for (const QString& field : kEdited)
         FBefore.set(field, FOrder.mtHeader[field]);
     // The editor posted its own line being edited, so what is taken back is only the dialog's.
-    FLinesBefore = LinesOf(FOrder.mtLines);
     FLinesUndo = std::make_unique<DataSetUndo>(FOrder.mtLines);
     for (const Row& line : FOrder.mtLines.allRows())
         FLinesUndo->note(line.id());
-}
-
-bool TFDocsOrdersWorkflowEditForm::HasUnsavedChanges() const
-{
-    if (FOrder.mtLines.isEditing() || LinesOf(FOrder.mtLines) != FLinesBefore)
-        return true;
-    for (const auto& [field, value] : FBefore)
-        if (FOrder.mtHeader[field] != value)
-            return true;
-    return false;
 }
 
 void TFDocsOrdersWorkflowEditForm::DoSaveData()

@@ -30,16 +30,11 @@ protected:
     void DoLoadData() override;
     void DoSaveData() override;
     void UnloadData() override;
-    /// A field of the order it shows or a line differs from how it opened, a line was added or removed, or a line is
-    /// being edited. What the order held changed before is the order editor's to ask about.
-    bool HasUnsavedChanges() const override;
 
 private:
     TFDocsOrdersEditForm& FOrder;
     qint64 FWorkflowID;
     Record FBefore;
-    /// The lines as the dialog found them, in their order.
-    std::vector<std::pair<RowId, Record>> FLinesBefore;
     std::unique_ptr<DataSetUndo> FLinesUndo;
     Value FOrderItemID;
 };

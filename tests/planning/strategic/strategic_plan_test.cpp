@@ -128,6 +128,40 @@ TEST_F(StrategicPlan, HoursSpreadOverTheYearsAreComparedWithTheStaffAndOnlyChang
               QStringList({"0|8", "1|0", "2|0", "3|0"}));
 }
 
+// Hours typed into the plan, still in their cell, ask on closing: No leaves the plan as stored, Cancel keeps the window
+// with the hours, Yes stores them. Closed unchanged, the plan asks nothing.
+TEST_F(StrategicPlan, ClosingWithHoursTypedAsksWhetherToApplyThem)
+{
+    app.restart("PETRA");
+    const auto closeWith = [&](const QString& hours, const QStringList& answers) {
+        app.ui.expectDialog<TAuditPlanningStrategicPlanForm>([&](TAuditPlanningStrategicPlanForm& form) {
+            GridDriver grid(form, "grPlan");
+            if (!hours.isEmpty()) {
+                grid.click(0, "Year1Audit");
+                app.ui.typeKeys(form, hours);
+            }
+            for (const QString& answer : answers) {
+                app.ui.expectMessage("Apply updates?", answer);
+                form.close();
+                if (answer == "Cancel") {
+                    ASSERT_TRUE(form.isVisible());
+                    EXPECT_EQ(grid.cell(0, "Year1Audit"), hours);
+                }
+            }
+            if (answers.isEmpty())
+                form.close();
+        });
+        AuditApp->Planning().EditStrategicPlan(strategic.toInt64());
+        app.ui.verify();
+        return db.rows("select HOURS_FOR_AUDIT from AUDITED_ENTITY_STRATEGIC_PLAN where ENTITY_ID = :E and "
+                       "YEAR_OFFSET = 1",
+                       {{"E", shipping}});
+    };
+    EXPECT_EQ(closeWith("", {}), QStringList{});
+    EXPECT_EQ(closeWith("40", {"No"}), QStringList{});
+    EXPECT_EQ(closeWith("45", {"Cancel", "Yes"}), QStringList{"45"});
+}
+
 // Each cell is shaded by what it holds: the entity's and the activity's own colours in Code and Name, a year's hours by
 // their kind (an activity's in its own colour), nothing for a year without hours, and the planned hours in bold in the
 // colour of too many when every audit is big enough but they average more than the assessment asks.

@@ -551,6 +551,14 @@ TEST(Orders, AWorkflowsLineChangesGoWithItsCancel)
                 app.ui.click(workflow, "Cancel");
             },
             [&](TFDocsOrdersWorkflowEditForm& workflow) { closeWithFirstQuantity(workflow, "7", "No"); },
+            // Cancel keeps the dialog with the change, to be closed again.
+            [&](TFDocsOrdersWorkflowEditForm& workflow) {
+                closeWithFirstQuantity(workflow, "7", "Cancel");
+                ASSERT_TRUE(workflow.isVisible());
+                EXPECT_EQ(quantities(order.mtLines), "7.00 5.00");
+                app.ui.expectMessage("Apply updates?", "No");
+                workflow.close();
+            },
         };
         for (const auto& dialog : cases) {
             app.ui.expectDialog<TFDocsOrdersWorkflowEditForm>(dialog);

@@ -34,6 +34,8 @@ TPMTasksActivityEditForm::TPMTasksActivityEditForm(qint64 taskID, const Value& a
     lbChooseKind.setWordWrap(true);
     lbChooseKind.setForegroundRole(QPalette::PlaceholderText);
     FHostLayout.addWidget(&lbChooseKind);
+    // The body, and the data that closing asks about, come with the kind.
+    TrackLaterData({});
 }
 
 Layout TPMTasksActivityEditForm::BuildLayout()
@@ -70,6 +72,7 @@ void TPMTasksActivityEditForm::FreeFrame()
     lbChooseKind.setVisible(true);
     if (!fraEditFrame)
         return;
+    TrackLaterData({});
     fraEditFrame->UnloadData();
     delete fraEditFrame;
     fraEditFrame = nullptr;
@@ -89,6 +92,8 @@ void TPMTasksActivityEditForm::BuildFrame()
     fraEditFrame = frame.release();
     lbChooseKind.setVisible(false);
     FHostLayout.addWidget(fraEditFrame);
+    const std::vector<DataSet*>& made = fraEditFrame->DM().DatasetList.Items();
+    TrackLaterData({made.begin(), made.end()});
 }
 
 void TPMTasksActivityEditForm::DoSaveData()
@@ -103,11 +108,6 @@ void TPMTasksActivityEditForm::UnloadData()
 {
     TTemplatePDBSDIForm::UnloadData();
     FreeFrame();
-}
-
-bool TPMTasksActivityEditForm::HasUnsavedChanges() const
-{
-    return fraEditFrame && !ReadOnly && fraEditFrame->DM().DatasetList.HasChanges();
 }
 
 } // namespace quenley

@@ -33,7 +33,6 @@ protected:
     void DoLoadData() override;
     void DoSaveData() override;
     void UnloadData() override;
-    bool HasUnsavedChanges() const override;
 
 private:
     void BuildFrame();

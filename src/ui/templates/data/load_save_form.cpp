@@ -43,9 +43,23 @@ void TTemplatePDBWindow::TrackChanges(std::vector<const DataSet*> dataSets,
     std::ranges::move(transactions, std::back_inserter(FTrackedTransactions));
 }
 
+void TTemplatePDBWindow::TrackOwnEdits(std::function<bool()> waiting)
+{
+    FTracksChanges = true;
+    FOwnEditsWaiting = std::move(waiting);
+}
+
+void TTemplatePDBWindow::TrackLaterData(std::vector<const DataSet*> dataSets)
+{
+    FTracksChanges = true;
+    FLaterDataSets = std::move(dataSets);
+    FLaterAsLoaded.Take(FLaterDataSets);
+}
+
 void TTemplatePDBWindow::ForgetNotedChange()
 {
     FChangeNoted = false;
+    FLaterAsLoaded.Take(FLaterDataSets);
     std::vector<const DataSet*> dataSets = FTrackedDataSets;
     if (FDataModule)
         std::ranges::copy(FDataModule->DatasetList.Items(), std::back_inserter(dataSets));
@@ -82,7 +96,9 @@ bool TTemplatePDBWindow::HasUnsavedChanges() const
     if (!FDataModule && !FTracksChanges)
         return true;
     const auto waits = [this](const DataSet* dataSet) { return FRowsAsLoaded.HoldsEdits(dataSet); };
-    if (FChangeNoted || std::ranges::any_of(FTrackedDataSets, waits) ||
+    const auto laterWaits = [this](const DataSet* dataSet) { return FLaterAsLoaded.HoldsEdits(dataSet); };
+    if (FChangeNoted || (FOwnEditsWaiting && FOwnEditsWaiting()) || std::ranges::any_of(FTrackedDataSets, waits) ||
+        std::ranges::any_of(FLaterDataSets, laterWaits) ||
         std::ranges::any_of(FTrackedTransactions, &Transaction::hasWrites))
         return true;
     return FDataModule && (std::ranges::any_of(FDataModule->DatasetList.Items(), waits) ||

@@ -3,6 +3,7 @@
 #include "ui/templates/data/data_set_list.h"
 #include "ui/templates/data/saving_window.h"
 
+#include <functional>
 #include <vector>
 
 namespace quenley {
@@ -34,11 +35,20 @@ protected:
     /// new records it writes, and transactions that it writes in as the user works and commits when it saves. A table
     /// in memory among them or in the data module, or one that holds changes already once the data are loaded (a new
     /// record that the window prepares), counts once its rows differ from those it had then. A window that names
-    /// nothing here and uses no data module asks at every close. Call it in the constructor.
+    /// nothing here nor through the two below, and uses no data module, asks at every close. Call it in the
+    /// constructor.
     void TrackChanges(std::vector<const DataSet*> dataSets, std::vector<const Transaction*> transactions = {});
     /// An edit the user made outside those, as in a document: closing asks. Loading the data forgets it, so that
     /// what the window sets while it loads is not taken for the user's.
     void NoteChange() { FChangeNoted = true; }
+    /// Edits that the window keeps outside data sets, in objects of its own such as the cells of a plan: closing
+    /// asks while `waiting` says that some wait. Call it in the constructor.
+    void TrackOwnEdits(std::function<bool()> waiting);
+    /// Data sets that the window makes once it is loaded, such as those of a part the user chooses in it: from now
+    /// on closing asks about them as about those TrackChanges names, their rows as they are now taken as loaded. Each
+    /// call replaces the data sets of the last; call it with none when the window frees them, and in the constructor
+    /// of a window that has none until then.
+    void TrackLaterData(std::vector<const DataSet*> dataSets);
     /// What the window holds now is as loaded: a change noted is forgotten, and the rows of the data sets that cannot
     /// tell are taken as they are.
     void ForgetNotedChange();
@@ -54,7 +64,10 @@ private:
     TTemplateDBDataModuleUT* FDataModule = nullptr;
     bool FTracksChanges = false;
     bool FChangeNoted = false;
+    std::function<bool()> FOwnEditsWaiting;
     std::vector<const DataSet*> FTrackedDataSets;
+    std::vector<const DataSet*> FLaterDataSets;
+    TRowsAsLoaded FLaterAsLoaded;
     std::vector<const Transaction*> FTrackedTransactions;
     TRowsAsLoaded FRowsAsLoaded;
     /// What the data module's rows wrote as they were posted, and how many statements that took.

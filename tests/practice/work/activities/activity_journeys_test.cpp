@@ -199,6 +199,41 @@ TEST_F(ActivityJourneys, MinutesShowTheirUnitAndATimedRemindersEventIsOnlyEnable
     EXPECT_FALSE(AuditApp->Get<ITaskActivities>().NewActivity(task));
 }
 
+// The details of a new activity are made once its kind is chosen: typed, closing asks whether to apply them. No stores
+// nothing, Cancel keeps the window with what was typed, Yes stores it; a kind chosen and nothing typed asks nothing.
+TEST_F(ActivityJourneys, ClosingANewActivityWithItsDetailsTypedAsksWhetherToApplyThem)
+{
+    app.restart("ANNA");
+    const auto closeTyped = [&](const QString& contact, const QStringList& answers) {
+        app.ui.expectDialog<TPMTasksActivityEditForm>([&](TPMTasksActivityEditForm& form) {
+            ChooseKind(form, "Phone call");
+            if (!contact.isEmpty()) {
+                TPMTasksActivityEditFrame& call = *form.EditFrame();
+                app.ui.type(call, "CONTACT_NAME", contact);
+                call.Activity().set("PHONECALL_DATE", QDate(2027, 1, 12));
+                call.Activity().set("PHONECALL_TIME", QTime(9, 30));
+            }
+            for (const QString& answer : answers) {
+                app.ui.expectMessage("Apply updates?", answer);
+                form.close();
+                if (answer == "Cancel") {
+                    ASSERT_TRUE(form.isVisible());
+                    EXPECT_EQ(UiDriver::text(*form.EditFrame(), "CONTACT_NAME"), contact);
+                }
+            }
+            if (answers.isEmpty())
+                form.close();
+        });
+        const bool stored = AuditApp->Get<ITaskActivities>().NewActivity(task).has_value();
+        app.ui.verify();
+        EXPECT_EQ(stored, answers.endsWith("Yes")) << qPrintable(answers.join(' '));
+        return db.rows("select CONTACT_NAME from PM_TASK_ACTIVITY_PHONECALL");
+    };
+    EXPECT_EQ(closeTyped("", {}), QStringList{});
+    EXPECT_EQ(closeTyped("Ms Pryce", {"No"}), QStringList{});
+    EXPECT_EQ(closeTyped("Mr Hale", {"Cancel", "Yes"}), QStringList{"Mr Hale"});
+}
+
 // With a workflow that wants a final activity, completing a phone call without a next one is refused and stores
 // nothing; a required field left empty is refused the same way.
 TEST_F(ActivityJourneys, AnIncompleteActivityIsRefusedAndNothingIsStored)
