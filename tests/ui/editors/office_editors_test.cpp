@@ -845,8 +845,8 @@ TEST_F(OfficeEditors, TheBookmarksListShowsTheTitlesOfAllItsColumns)
 }
 
 // The office draws the spelling dialog's sentence a few pixels above its field, and only up to the unknown word: the
-// field shows the whole sentence, its first line whole, with the unknown word red and the rest black, in either
-// palette.
+// field shows the whole sentence, its first line whole, with the unknown word red and the rest in the palette's text on
+// its editors' ground, in either palette, not white in the dark one.
 TEST_F(OfficeEditors, TheSpellingDialogShowsTheWholeSentenceWithTheUnknownWordInRed)
 {
     for (const char* palette : {"Default", "Dark"}) {
@@ -863,6 +863,12 @@ TEST_F(OfficeEditors, TheSpellingDialogShowsTheWholeSentenceWithTheUnknownWordIn
             ASSERT_EQ(dialog.textFields().size(), 1);
             const QRect field = dialog.textFields().front();
             const QImage picture = dialog.grab().toImage();
+            const QColor ground = dialog.palette().color(QPalette::Base);
+            EXPECT_EQ(picture.pixelColor(field.right() - 2, field.bottom() - 2).name(), ground.name())
+                << "the field's ground";
+            const auto inked = [&](const QColor& colour, int by) {
+                return std::abs(colour.lightness() - ground.lightness()) > by;
+            };
             int red = 0;
             int rightmostRed = -1;
             for (int y = field.top() + 1; y < field.bottom(); ++y) {
@@ -878,13 +884,13 @@ TEST_F(OfficeEditors, TheSpellingDialogShowsTheWholeSentenceWithTheUnknownWordIn
             int inkAfter = 0;
             for (int y = field.top() + 1; y < field.bottom(); ++y) {
                 for (int x = rightmostRed + 1; rightmostRed >= 0 && x < field.right(); ++x)
-                    inkAfter += picture.pixelColor(x, y).lightness() < 100;
+                    inkAfter += inked(picture.pixelColor(x, y), 155);
             }
             EXPECT_GT(inkAfter, 100) << "pixels of the sentence after the unknown word";
             // Nothing of a letter touches the field's top, inside its frame.
             int cut = 0;
             for (int x = field.left() + 2; x < field.right() - 1; ++x)
-                cut += picture.pixelColor(x, field.top() + 1).lightness() < 200;
+                cut += inked(picture.pixelColor(x, field.top() + 1), 55);
             EXPECT_EQ(cut, 0) << "pixels of letters cut by the field's top";
             closeDialog(dialog, "Escape");
             ui.trigger(form, "acSave");

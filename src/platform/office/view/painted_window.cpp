@@ -331,14 +331,17 @@ void PaintedWindow::drawCheckBoxes(QPainter& painter, const QImage& drawn, const
 
 /// The office draws the letters of a field that edits a text of its own, such as the spelling dialog's sentence, a few
 /// pixels above the field's top and only up to the first word of another colour, the unknown word. The field is drawn
-/// again whole, on the white that the office gives it, in the text's own colours (the automatic one black) and in the
-/// office's font, so that its caret and the mouse meet the letters where the office has them.
+/// again whole, as the palette draws an editor's ground and text (the office gives it the white and black of a
+/// document), the words the office marks in their own colours, and in the office's font, so that its caret and the
+/// mouse meet the letters where the office has them.
 void PaintedWindow::drawTextFields(QPainter& painter, const QImage& shown, const QVariantList& fields)
 {
     constexpr int kMargin = 2;
     constexpr int kCaretAbove = 8;
     constexpr quint32 kAutomatic = 0xffffffff;
     m_textFields.clear();
+    const QColor ground = palette().color(QPalette::Active, QPalette::Base);
+    const QColor ink = palette().color(QPalette::Active, QPalette::Text);
     for (const QVariant& each : fields) {
         const QVariantList field = each.toList();
         // The office's dialogs are laid out at 96 dots an inch.
@@ -354,7 +357,7 @@ void PaintedWindow::drawTextFields(QPainter& painter, const QImage& shown, const
             const QVariantList described = run.toList();
             const quint32 colour = described.value(2).toUInt();
             QTextLayout::FormatRange range{described.value(0).toInt(), described.value(1).toInt(), {}};
-            range.format.setForeground(colour == kAutomatic ? QColor(Qt::black) : QColor(QRgb(colour | 0xff000000)));
+            range.format.setForeground(colour == kAutomatic ? ink : QColor(QRgb(colour | 0xff000000)));
             formats << range;
         }
         QTextLayout layout(field.value(1).toString(), font, this);
@@ -372,11 +375,11 @@ void PaintedWindow::drawTextFields(QPainter& painter, const QImage& shown, const
         layout.endLayout();
         painter.save();
         painter.setClipRect(inside);
-        painter.fillRect(inside, Qt::white);
+        painter.fillRect(inside, ground);
         const QPointF origin = inside.topLeft() + QPointF(kMargin, kMargin);
         layout.draw(&painter, origin);
         const int caret = field.value(3).toInt();
-        painter.setPen(Qt::black);
+        painter.setPen(ink);
         if (caret >= 0)
             layout.drawCursor(&painter, origin, caret);
         painter.restore();
