@@ -319,6 +319,38 @@ TEST_F(YearPlan, AFailedSaveWritesNothingAndKeepsTheEditsOpen)
     EditYearPlan(plan.toInt64());
 }
 
+// A week's hours typed, still in their cell, ask on closing: No stores no week, Cancel keeps the window with the hours,
+// Yes stores them. Closed unchanged, the plan asks nothing.
+TEST_F(YearPlan, ClosingWithAWeeksHoursTypedAsksWhetherToApplyThem)
+{
+    app.restart("PETRA");
+    const auto closeWith = [&](const QString& hours, const QStringList& answers) {
+        app.ui.expectDialog<TAuditPlanningYearPlanForm>([&](TAuditPlanningYearPlanForm& form) {
+            GridDriver grid(form, "grPlan");
+            if (!hours.isEmpty()) {
+                grid.click(0, "W5");
+                app.ui.typeKeys(form, hours);
+            }
+            for (const QString& answer : answers) {
+                app.ui.expectMessage("Apply updates?", answer);
+                form.close();
+                if (answer == "Cancel") {
+                    ASSERT_TRUE(form.isVisible());
+                    EXPECT_EQ(grid.cell(0, "W5"), hours);
+                }
+            }
+            if (answers.isEmpty())
+                form.close();
+        });
+        EditYearPlan(plan.toInt64());
+        app.ui.verify();
+        return weeks();
+    };
+    EXPECT_EQ(closeWith("", {}), QStringList{});
+    EXPECT_EQ(closeWith("6", {"No"}), QStringList{});
+    EXPECT_EQ(closeWith("7", {"Cancel", "Yes"}), QStringList{"E1|5|7|0"});
+}
+
 TEST_F(YearPlan, AStoredWeekBeyondTheCalendarWarnsAndTheRowStays)
 {
     db.execute("insert into AUDITED_ENTITY_WEEK_PLAN (PLAN_ID, ENTITY_ID, PLAN_WEEK, PLANNED_HOURS) "
