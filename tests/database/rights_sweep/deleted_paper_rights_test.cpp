@@ -241,5 +241,46 @@ TEST_F(RightsSweepOnServer, AFilePapersLaterDocumentStoredAsAColleagueDeletesThe
                     .isEmpty());
 }
 
+// The same document's row deleted by a colleague after the store read it through the view and before the view's
+// trigger wrote it, as one who edits the paper's approach deletes the row: the update then finds nothing to change.
+// A gate planted before the view's own trigger holds the store there until the deletion is committed. The store is
+// refused as gone, not told as stored with nothing written.
+TEST_F(RightsSweepOnServer, AFilePapersLaterDocumentWhoseRowIsDeletedAfterTheStoreReadItIsAnsweredAsGone)
+{
+    const Params it{{"A", engagement}, {"I", paper(engagement, "C2")}};
+    ASSERT_EQ(runAs("MEMBER",
+                    "update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) "
+                    "values (:I, :A, 'first') matching (ITEM_ID, AUDIT_ID)",
+                    it),
+              "no error");
+    db.execute("create table TEST_GATE (PASSES integer)");
+    db.execute("insert into TEST_GATE (PASSES) values (0)");
+    db.execute("grant select, update on TEST_GATE to public");
+    db.execute("create trigger TEST_GATE_BEFORE_WRITE for VIEW_USER_FILE_DETAILS before update position 50 as "
+               "begin update TEST_GATE set PASSES = PASSES + 1; end");
+    Connection gatekeeper(db.options());
+    Transaction gate(gatekeeper);
+    gate.execute(SqlText::dynamic("update TEST_GATE set PASSES = -1"));
+
+    std::string answer;
+    std::thread storing([&] {
+        answer = errorOf([&] {
+            Connection member(db.options("MEMBER"));
+            Transaction write(member, {.lockTimeout = 60});
+            write.execute(SqlText::dynamic("update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, "
+                                           "FILE_DATA) values (:I, :A, 'second') matching (ITEM_ID, AUDIT_ID)"),
+                          it);
+            write.commit();
+        });
+    });
+    WaitForStatementOf(db, "MEMBER", "VIEW_USER_FILE_DETAILS");
+    db.execute("delete from AS_IT_FILE_DETAILS where AUDIT_ID = :A and ITEM_ID = :I", it);
+    gate.rollback();
+    storing.join();
+    EXPECT_THAT(answer, HasSubstr("ERRROWGONE"));
+    EXPECT_TRUE(db.rows("select ITEM_ID from AS_IT_FILE_DETAILS where AUDIT_ID = :A and ITEM_ID = :I", it).isEmpty());
+    EXPECT_EQ(db.rows("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I", it).size(), 1);
+}
+
 } // namespace
 } // namespace quenley::test

@@ -255,7 +255,8 @@ TEST_F(RowsRead, APaperDeletedWhileTheEngagementIsSavedIsRefusedToOneWhoMayNotEd
 
 // A file paper's first document, stored while a colleague saves the paper and now and then takes the save back: each
 // store is refused as a change at the same moment, or passes its checks, and never told as a paper that a colleague
-// deleted. Each store is taken back, so that every one of them is the paper's first.
+// deleted nor as one that its member may not change. Each store is taken back, so that every one of them is the paper's
+// first.
 TEST_F(RowsRead, AFilePapersFirstDocumentIsStoredWhileThePaperIsSaved)
 {
     closeProgram();
@@ -267,9 +268,9 @@ TEST_F(RowsRead, AFilePapersFirstDocumentIsStoredWhileThePaperIsSaved)
                                 {{"I", paper}, {"A", auditID}, {"D", QByteArray("count sheets")}});
                   write.rollback();
               },
-              {.savesTold = false, .deniedCounts = true});
+              {.savesTold = false});
     std::cout << race.writes << " documents stored, " << race.refusedWrites << " refused as a change at the same "
-              << "moment and " << race.denied << " as not hers, " << race.saves << " saves of the paper" << std::endl;
+              << "moment, " << race.saves << " saves of the paper" << std::endl;
     EXPECT_THAT(race.unexpected, testing::IsEmpty());
     EXPECT_GT(race.writes, 0);
 }

@@ -23,12 +23,10 @@ struct SavesRace
 };
 
 /// How a race judges its errors: a save's that is not a change at the same moment is kept as unexpected, or counted
-/// as refused like any other where the saves only stand for a colleague's window; a write refused as not the user's
-/// counts apart where the check of the right may miss the row too.
+/// as refused like any other where the saves only stand for a colleague's window.
 struct SavesRaceRules
 {
     bool savesTold = true;
-    bool deniedCounts = false;
 };
 
 /// Ends a save as a colleague's window does now and then: every other one is taken back, the rest committed.
@@ -48,17 +46,12 @@ inline void raceSaves(TestDatabase& db, SavesRace& race, const QString& saver,
                       const std::function<void(Transaction&, int)>& save, const QString& writer,
                       const std::function<void(Transaction&)>& write, SavesRaceRules rules = {})
 {
-    const bool deniedCounts = rules.deniedCounts;
     std::atomic<bool> stop = false;
     const auto refused = [&](const char* what, const std::exception& error) {
         const auto* refusal = dynamic_cast<const DatabaseError*>(&error);
         if (refusal && (refusal->kind() == DatabaseError::Kind::LockConflict ||
                         refusal->message().contains("ChangedByAnotherUser")))
             return true;
-        if (deniedCounts && refusal && refusal->message().contains("NoPermissions")) {
-            ++race.denied;
-            return false;
-        }
         const std::lock_guard lock(race.told);
         race.unexpected << QString(what) + ": " + error.what();
         return false;
