@@ -142,7 +142,8 @@ left join EMPLOYEE ER on ER.EMPLOYEE_ID = X.REVIEWER_ID;
 -- who created it or does it. The server draws a new task's key, names its creator and gives it the engagement's
 -- client; who completed it and when it started and finished follow its status: complete (3) or cancelled (6) stamps
 -- the current employee and today once, any other status clears who completed it, and one beyond open (1) starts it.
--- Whoever does or reviews it is on the team, and a parent is a task of the same plan.
+-- Whoever does or reviews it is on the team, and a parent is a task of the same plan, or else gone as far as the
+-- writer can tell.
 create trigger ENGAGEMENT_TASKS_WRITE for VIEW_USER_ENGAGEMENT_TASKS
 before insert or update or delete position 100
 as
@@ -166,10 +167,14 @@ begin
     if (updating and new.AUDIT_ID is distinct from old.AUDIT_ID
         or new.ASSIGNEE_ID is not null and IS_AUDIT_TEAM_MEMBER(AUDIT_ID, new.ASSIGNEE_ID) = 0
         or new.REVIEWER_ID is not null and IS_AUDIT_TEAM_MEMBER(AUDIT_ID, new.REVIEWER_ID) = 0
-        or new.PARENT_TASK_ID is not null and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK P
-            where P.TASK_ID = new.PARENT_TASK_ID and P.AUDIT_ID = :AUDIT_ID)
         or inserting and new.TASK_ID >= 1) then
         exception ERRINCORRECTOPERATION;
+    -- A parent that the plan does not have is one that a colleague deleted meanwhile, as far as the writer can tell,
+    -- or one missed as a colleague's save of it was taken back, which is a change at the same moment.
+    if (new.PARENT_TASK_ID is not null and not exists (select 1 from AD_AUDIT_SCHEDULE_TASK P
+        where P.TASK_ID = new.PARENT_TASK_ID and P.AUDIT_ID = :AUDIT_ID)) then
+        @missing_unless_there(AD_AUDIT_SCHEDULE_TASK P, P.TASK_ID = new.PARENT_TASK_ID and P.AUDIT_ID = :AUDIT_ID,
+            ERRREFERENCEGONE)
     STATUS = coalesce(new.TASK_STATUS, 0);
     COMPLETER = iif(updating, old.COMPLETED_BY, null);
     FINISHED = iif(updating, old.ACTUAL_FINISH, null);

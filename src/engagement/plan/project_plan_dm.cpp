@@ -29,11 +29,15 @@ const Sql kTask{"select " QUENLEY_TASK_COLUMNS "from VIEW_USER_ENGAGEMENT_TASKS 
 // The server draws the key of a new task and returns it.
 const Sql kAddTask{"insert into VIEW_USER_ENGAGEMENT_TASKS (" QUENLEY_TASK_TARGETS ") values (" QUENLEY_TASK_VALUES
                    ") returning TASK_ID"};
+// A parent that the window did not change stays as the plan has it now: a colleague's deletion of the parent put the
+// task at the top of the plan meanwhile, and writing back the parent read before would name a task that is gone.
 const Sql kUpdateTask{
     "update VIEW_USER_ENGAGEMENT_TASKS set ASSIGNEE_ID = :ASSIGNEE_ID, START_DATE = :START_DATE, DUE_DATE = :DUE_DATE, "
     "ACTUAL_START = :ACTUAL_START, ACTUAL_FINISH = :ACTUAL_FINISH, TASK_TITLE = :TASK_TITLE, "
     "TASK_DESCRIPTION = :TASK_DESCRIPTION, TASK_DURATION = :TASK_DURATION, TASK_STATUS = :TASK_STATUS, "
-    "REVIEWER_ID = :REVIEWER_ID, PARENT_TASK_ID = :PARENT_TASK_ID, TASK_NO = :TASK_NO, TASK_PRIORITY = :TASK_PRIORITY, "
+    "REVIEWER_ID = :REVIEWER_ID, PARENT_TASK_ID = iif(cast(:PARENT_TASK_ID as bigint) is not distinct from "
+    "cast(:OLD_PARENT_TASK_ID as bigint), PARENT_TASK_ID, :PARENT_TASK_ID), TASK_NO = :TASK_NO, "
+    "TASK_PRIORITY = :TASK_PRIORITY, "
     "VISIBLE_FOR_CLIENT = :VISIBLE_FOR_CLIENT where TASK_ID = :OLD_TASK_ID and AUDIT_ID = :OLD_AUDIT_ID"};
 #undef QUENLEY_TASK_VALUES
 #undef QUENLEY_TASK_TARGETS

@@ -966,6 +966,76 @@ TEST_F(ProjectPlan, ATaskAColleagueDeletedWhileThePlanWasOpenIsToldAsGoneWhenDel
     window->close();
 }
 
+// Ben, who manages the engagement, deletes "Fieldwork" from his plan while Anna's stands open, and the deletion puts
+// "Inventory count" below it at the top of the plan. Anna's title typed into that task is stored, and the task stands
+// where the deletion left it: her window wrote back the parent it had read, which the plan no longer had, and the
+// server refused the whole change as "Incorrect operation!", so that what she typed could not be stored. A change
+// that does name a parent the plan lacks, deleted or another plan's, is refused as what it refers to being gone, or
+// as a change at the same moment where the parent stands after all.
+TEST_F(ProjectPlan, ATaskWhoseParentAColleagueDeletedMeanwhileTakesWhatIsTypedIntoIt)
+{
+    services.restart("ANNA");
+    {
+        Transaction making(VelDM->cnVel);
+        making.execute(SqlText::dynamic("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)"), {{"A", auditID}});
+        making.commit();
+    }
+    auto* window = openPlan("ANNA");
+    ASSERT_NE(window, nullptr);
+    ui.trigger(*window, "acAutoEdit");
+    GridDriver grid(window->dgTasks);
+    grid.click(grid.rowOf("TASK_TITLE", "Inventory count"), "TASK_TITLE");
+    const Params fieldworkTask{{"T", planTaskOf("Fieldwork")}, {"A", auditID}};
+    {
+        Connection colleague(db.options("BEN"));
+        Transaction remove(colleague);
+        remove.execute(SqlText::dynamic("delete from VIEW_USER_ENGAGEMENT_TASKS where TASK_ID = :T and AUDIT_ID = :A"),
+                       fieldworkTask);
+        remove.commit();
+    }
+    grid.type("TASK_TITLE", "Inventory counted");
+    grid.post();
+    ui.verify();
+    const auto stored = [&] {
+        return db.rows("select T.TASK_TITLE, coalesce(P.TASK_TITLE, '-') from AD_AUDIT_SCHEDULE_TASK S "
+                       "join PM_TASKS T on T.TASK_ID = S.TASK_ID left join PM_TASKS P on P.TASK_ID = "
+                       "T.PARENT_TASK_ID where S.AUDIT_ID = :A order by T.TASK_TITLE",
+                       {{"A", auditID}});
+    };
+    EXPECT_EQ(stored(), QStringList({"Inventory counted|-", "Planning|-"}));
+    // Read again, at the top of the plan.
+    EXPECT_THAT(GridDriver(window->dgTasks).rows({"TASK_TITLE"}), testing::Contains("Inventory counted"));
+    window->close();
+
+    // From below, as Anna, who made the tasks.
+    const Value counted = planTaskOf("Inventory counted");
+    const qint64 elsewhere = db.scalar("insert into PM_TASKS (TASK_TITLE, TASK_STATUS, CREATOR_ID) values "
+                                       "('Not in this plan', 0, :E) returning TASK_ID",
+                                       {{"E", anna}})
+                                 .toInt64();
+    const struct
+    {
+        const char* what;
+        Value parent;
+        const char* answer;
+    } parents[] = {{"a parent deleted", fieldworkTask["T"], "ERRREFERENCEGONE"},
+                   {"a task of no plan", elsewhere, "ERRREFERENCEGONE"},
+                   {"a task of the plan", planTaskOf("Planning"), "no error"}};
+    for (const auto& parent : parents) {
+        SCOPED_TRACE(parent.what);
+        EXPECT_THAT(errorOf([&] {
+                        Connection own(db.options("ANNA"));
+                        Transaction write(own);
+                        write.execute(SqlText::dynamic("update VIEW_USER_ENGAGEMENT_TASKS set PARENT_TASK_ID = :P "
+                                                       "where TASK_ID = :T and AUDIT_ID = :A"),
+                                      {{"P", parent.parent}, {"T", counted}, {"A", auditID}});
+                        write.commit();
+                    }),
+                    HasSubstr(parent.answer));
+    }
+    EXPECT_EQ(stored(), QStringList({"Inventory counted|Planning", "Planning|-"}));
+}
+
 TEST_F(ProjectPlan, ItsRawFileSectionsBringThePlanBackOnlyForWhoMayChangeIt)
 {
     db.execute("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)", {{"A", auditID}});
