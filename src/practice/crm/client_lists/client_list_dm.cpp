@@ -4,6 +4,8 @@
 #include "core/database/vel_dm.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "platform/data/errors.h"
+#include "platform/data/rows/row_writer.h"
 
 #include <ranges>
 
@@ -16,6 +18,14 @@ TCRMContractorsDMClientList::TCRMContractorsDMClientList(const QString& viewName
       View(viewName)
 {
     List.newRow.add([this] { List.set("CONTRACTOR_ID", FContractorID); });
+    // A row that the client editor deleted and a colleague deleted too before its save is gone as asked (ApplyUpdates).
+    List.writeFailed.add([this](const Change& change, const std::exception& error) {
+        const auto* refusal = dynamic_cast<const ValidationError*>(&error);
+        if (change.kind == ChangeKind::Delete && refusal && refusal->message() == RowWriter::rowIsGone().message()) {
+            List.deletedAhead(change.row.id());
+            ++FGoneDeletions;
+        }
+    });
     // The server takes a client's rows only from who may change clients. An offline copy takes none either: the
     // client's contacts and premises travel to it for reading, and no return carries a change of theirs back.
     if (!MayWrite("Contractors") || VelServices->GetDBConnection().IsOffline())
@@ -63,8 +73,21 @@ void TCRMContractorsDMClientList::CloseDataSets()
 
 void TCRMContractorsDMClientList::ApplyUpdates()
 {
-    if (List.isOpen())
-        List.applyUpdates();
+    if (!List.isOpen())
+        return;
+    // A deletion that finds its row gone fails the writes, which are taken back and held again; once such rows are
+    // known the rest is written again without them, and the client editor's save stores what its user typed rather
+    // than being refused at every try.
+    for (;;) {
+        const int gone = FGoneDeletions;
+        try {
+            List.applyUpdates();
+            return;
+        } catch (...) {
+            if (FGoneDeletions == gone)
+                throw;
+        }
+    }
 }
 
 void TCRMContractorsDMClientList::CancelUpdates()

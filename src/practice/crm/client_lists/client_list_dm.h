@@ -31,7 +31,8 @@ public:
     virtual void CloseDataSets();
     bool IsOpen() const { return List.isOpen(); }
 
-    /// Writes what is pending in the write transaction, or throws and leaves it all pending.
+    /// Writes what is pending in the write transaction, or throws and leaves it all pending. A deleted row that is
+    /// gone already counts as deleted.
     void ApplyUpdates();
     void CancelUpdates();
     /// Ends the edit of the current row, if any.
@@ -68,6 +69,8 @@ protected:
 private:
     std::vector<std::unique_ptr<DataSet>> FLookups;
     Value FContractorID;
+    /// The deleted rows that a colleague had deleted already, as the writes found them.
+    int FGoneDeletions = 0;
 };
 
 } // namespace quenley

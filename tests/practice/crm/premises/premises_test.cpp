@@ -247,6 +247,33 @@ TEST(Premises, TheEditorDeletesThemWithTheClient)
     EXPECT_EQ(Premises(app.database(), client), QStringList{"New depot|<null>|+359 2 555"});
 }
 
+// A premise deleted in the client editor while a colleague deletes it too, before the editor is saved: the save stores
+// the rest, the premise being gone as the editor asked.
+TEST(Premises, OneThatAColleagueDeletedBeforeTheEditorsSaveIsGoneAsAsked)
+{
+    TestApp app;
+    const qint64 client = AddClient(app.database(), "Acme");
+    insertRow(app.database(), "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", "Old depot"}},
+              "OFFICE_ID");
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    Transaction update(VelDM->cnVel);
+    const std::unique_ptr<TCRMContractorsFrameEditPart> part =
+        CRMContractorEditParts().at(TContractorEditPart::Premises)();
+    app.ui.show(*part);
+    part->OpenDataSets(client, read, update);
+    GridDriver grid(*part, "tvOffices");
+    grid.select("OFFICE_NAME", "Old depot");
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(*part, "acOfficeDelete");
+    app.database().execute("delete from CRM_CONTRACTOR_OFFICES where OFFICE_NAME = 'Old depot'");
+    {
+        const SaveScope save(update);
+        part->ApplyUpdates();
+    }
+    part->CloseDataSets();
+    EXPECT_EQ(Premises(app.database(), client), QStringList{});
+}
+
 /// The room below a premise dialog's address editors, its language's line aside.
 DialogRoom RoomOf(QWidget& dialog)
 {
