@@ -247,14 +247,18 @@ TEST(Premises, TheEditorDeletesThemWithTheClient)
     EXPECT_EQ(Premises(app.database(), client), QStringList{"New depot|<null>|+359 2 555"});
 }
 
-// A premise deleted in the client editor while a colleague deletes it too, before the editor is saved: the save stores
-// the rest, the premise being gone as the editor asked.
+// Anna deletes a premise in the client editor, which waits for its save, and Ben deletes it too from the client's list
+// meanwhile: her save stores the rest, the premise being gone as she asked. Her save found it gone and was refused,
+// as the record having been deleted by another user, at every try, so that nothing she had typed could be stored.
 TEST(Premises, OneThatAColleagueDeletedBeforeTheEditorsSaveIsGoneAsAsked)
 {
-    TestApp app;
+    TestApp app{TestApp::Server};
+    for (const char* login : {"ANNA", "BEN"})
+        app.addUser(login, {{"Contractors", aclWrite}});
     const qint64 client = AddClient(app.database(), "Acme");
     insertRow(app.database(), "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", "Old depot"}},
               "OFFICE_ID");
+    app.restart("ANNA");
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     Transaction update(VelDM->cnVel);
     const std::unique_ptr<TCRMContractorsFrameEditPart> part =
@@ -265,7 +269,13 @@ TEST(Premises, OneThatAColleagueDeletedBeforeTheEditorsSaveIsGoneAsAsked)
     grid.select("OFFICE_NAME", "Old depot");
     app.ui.expectMessage("Delete record?", "Yes");
     app.ui.trigger(*part, "acOfficeDelete");
-    app.database().execute("delete from CRM_CONTRACTOR_OFFICES where OFFICE_NAME = 'Old depot'");
+    {
+        Connection ben(app.database().options("BEN"));
+        Transaction remove(ben);
+        remove.executeOnRow(
+            SqlText::dynamic("delete from VIEW_CRM_CONTRACTOR_OFFICES where OFFICE_NAME = 'Old depot'"));
+        remove.commit();
+    }
     {
         const SaveScope save(update);
         part->ApplyUpdates();
