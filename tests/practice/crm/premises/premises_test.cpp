@@ -250,14 +250,17 @@ TEST(Premises, TheEditorDeletesThemWithTheClient)
 // Anna deletes a premise in the client editor, which waits for its save, and Ben deletes it too from the client's list
 // meanwhile: her save stores the rest, the premise being gone as she asked. Her save found it gone and was refused,
 // as the record having been deleted by another user, at every try, so that nothing she had typed could be stored.
+// The yard that she deleted beside it goes with her save, though the write that found the depot gone took back what
+// the save had written before it.
 TEST(Premises, OneThatAColleagueDeletedBeforeTheEditorsSaveIsGoneAsAsked)
 {
     TestApp app{TestApp::Server};
     for (const char* login : {"ANNA", "BEN"})
         app.addUser(login, {{"Contractors", aclWrite}});
     const qint64 client = AddClient(app.database(), "Acme");
-    insertRow(app.database(), "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", "Old depot"}},
-              "OFFICE_ID");
+    for (const char* name : {"Yard", "Old depot", "Shed"})
+        insertRow(app.database(), "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", name}},
+                  "OFFICE_ID");
     app.restart("ANNA");
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     Transaction update(VelDM->cnVel);
@@ -266,9 +269,11 @@ TEST(Premises, OneThatAColleagueDeletedBeforeTheEditorsSaveIsGoneAsAsked)
     app.ui.show(*part);
     part->OpenDataSets(client, read, update);
     GridDriver grid(*part, "tvOffices");
-    grid.select("OFFICE_NAME", "Old depot");
-    app.ui.expectMessage("Delete record?", "Yes");
-    app.ui.trigger(*part, "acOfficeDelete");
+    for (const char* name : {"Yard", "Old depot"}) {
+        grid.select("OFFICE_NAME", name);
+        app.ui.expectMessage("Delete record?", "Yes");
+        app.ui.trigger(*part, "acOfficeDelete");
+    }
     {
         Connection ben(app.database().options("BEN"));
         Transaction remove(ben);
@@ -281,7 +286,7 @@ TEST(Premises, OneThatAColleagueDeletedBeforeTheEditorsSaveIsGoneAsAsked)
         part->ApplyUpdates();
     }
     part->CloseDataSets();
-    EXPECT_EQ(Premises(app.database(), client), QStringList{});
+    EXPECT_EQ(Premises(app.database(), client), QStringList{"Shed|<null>|<null>"});
 }
 
 /// The room below a premise dialog's address editors, its language's line aside.
