@@ -37,6 +37,17 @@ const QString kChangedByAnother =
     "Another user changed the same data at the same moment, and your change was not stored. Please try again.";
 const QString kLocked = "Error Document is edited by another user.";
 
+/// What else the program tells a member who may write, by the kind of write: a refusal that the rules give at that
+/// moment. Taking away a completion that a colleague set, a review mark out of the marks' order and a lead schedule's
+/// workbook once its paper bears a mark are not his to do then; workflows and the plan's task are the leader's and the
+/// manager's, who are told no such thing. Anything else told to one who may do what he did, a missing right or the
+/// server's own words, fails the run.
+const std::map<QString, QString> kToldByTheRules{{"complete", "You don't have permission."},
+                                                 {"signoff", "You don't have permission."},
+                                                 {"leadschedule", "You don't have permission."},
+                                                 {"run", "The user is not the team leader"},
+                                                 {"plantask", "The user is not the team leader"}};
+
 /// The day of the time records and the events that the members keep.
 const QDate kWorkDay(2026, 3, 2);
 
@@ -591,8 +602,17 @@ TEST_F(Crowd, TheTeamLosesNoWriteSeesEveryConflictAndKeepsToItsRights)
             continue;
         }
         byTarget[write.kind + ' ' + write.target].push_back(&write);
-        if (write.outcome.startsWith("shown"))
-            ++shown[write.outcome.section(' ', 1)];
+        if (write.outcome.startsWith("shown")) {
+            const QString message = write.outcome.section(' ', 1);
+            ++shown[message];
+            const auto rule = kToldByTheRules.find(write.kind);
+            const bool runsThePlan = write.login == "LEADER" || write.login == "MANAGER";
+            const bool byTheRules = rule != kToldByTheRules.end() && rule->second == message &&
+                                    !(runsThePlan && (write.kind == "run" || write.kind == "plantask"));
+            if (message != kChangedByAnother && message != kLocked && !byTheRules)
+                ADD_FAILURE() << write.login.toStdString() << " " << write.kind.toStdString() << " "
+                              << write.target.toStdString() << " was told: " << message.toStdString();
+        }
     }
     for (const auto& [what, count] : outcomes)
         std::cout << what.toStdString() << ": " << count << std::endl;
