@@ -36,10 +36,12 @@
 #include "practice/timesheet/invoicing.h"
 #include "practice/timesheet/report/plain_report.h"
 #include "practice/timesheet/timesheet_records_form.h"
+#include "practice/work/events/events_dashboard.h"
 #include "practice/work/events/events_form.h"
 #include "practice/work/tasks/tasks_form.h"
 #include "practice/work/workflows/workflows_form.h"
 #include "risk/register/risk_matrix_form.h"
+#include "services/dashboard/dashboard_form.h"
 #include "services/messaging/messaging_service.h"
 #include "services/messaging/queue_window/mail_queue_frame.h"
 #include "support/app/engagement_window.h"
@@ -465,6 +467,31 @@ TEST_F(SampleAreas, TheTimesheetsReportOfTheYearHoldsTheTeamsTime)
                                "10 Feb|Control environment: walk-through with the finance director"})
         expected << QString(record).replace("|", QString(" %1|").arg(thisYear));
     EXPECT_EQ(GridDriver(report.dgRecords).rows({"RECORD_DATE", "WORK_DESCRIPTION"}), expected);
+}
+
+// The dashboard, which opens with the program, is of today: its agenda of the week to come holds the morning briefing
+// once the week reaches the briefing's first day, the 5th of January, and its tasks are the year's, each due on its
+// day of this year.
+TEST_F(SampleAreas, TheDashboardShowsTheBriefingsOfTheComingWeekAndTheTasksOfTheYear)
+{
+    auto* dashboard = TFormUtils::FindForm<TVelDashboardForm>();
+    ASSERT_TRUE(dashboard);
+    auto* agenda = dashboard->findChild<TPMEventsDashboardFrame*>("fraUserEventsAgenda");
+    ASSERT_TRUE(agenda);
+    QStringList shown;
+    for (const auto& [occurrence, rect] : agenda->View.placed())
+        shown << agenda->View.model()->event(occurrence.event).caption;
+    EXPECT_EQ(agenda->View.date(), QDate::currentDate());
+    if (QDate::currentDate().addDays(6) >= years.date(2026, 1, 5)) {
+        EXPECT_THAT(shown, testing::Contains("Morning briefing"));
+    }
+    auto* tasks = dashboard->findChild<QWidget*>("frUserTasks");
+    ASSERT_TRUE(tasks);
+    const int thisYear = QDate::currentDate().year();
+    EXPECT_THAT(
+        GridDriver(*tasks, "tvTasks").rows({"TASK_TITLE", "DUE_DATE"}),
+        testing::IsSupersetOf({QString("Fieldwork|13 Feb %1").arg(thisYear),
+                               QString("Close-down of Calder Mills %1|27 Mar %2").arg(thisYear - 1).arg(thisYear)}));
 }
 
 // The internal audit's annual plan is this year's, within its strategic plan of this year and the two after.
