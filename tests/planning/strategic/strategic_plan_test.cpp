@@ -8,6 +8,7 @@
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
 #include "support/sample/working_hours.h"
+#include "support/ui/close_answering.h"
 #include "ui/settings/vel_properties.h"
 
 namespace quenley::test {
@@ -140,16 +141,7 @@ TEST_F(StrategicPlan, ClosingWithHoursTypedAsksWhetherToApplyThem)
                 grid.click(0, "Year1Audit");
                 app.ui.typeKeys(form, hours);
             }
-            for (const QString& answer : answers) {
-                app.ui.expectMessage("Apply updates?", answer);
-                form.close();
-                if (answer == "Cancel") {
-                    ASSERT_TRUE(form.isVisible());
-                    EXPECT_EQ(grid.cell(0, "Year1Audit"), hours);
-                }
-            }
-            if (answers.isEmpty())
-                form.close();
+            CloseAnswering(app.ui, form, answers, [&] { EXPECT_EQ(grid.cell(0, "Year1Audit"), hours); });
         });
         AuditApp->Planning().EditStrategicPlan(strategic.toInt64());
         app.ui.verify();

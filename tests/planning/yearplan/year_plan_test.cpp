@@ -20,6 +20,7 @@
 #include "support/sample/sample_rows.h"
 #include "support/sample/working_hours.h"
 #include "support/sandbox.h"
+#include "support/ui/close_answering.h"
 #include "ui/settings/vel_properties.h"
 
 #include <gmock/gmock.h>
@@ -331,16 +332,7 @@ TEST_F(YearPlan, ClosingWithAWeeksHoursTypedAsksWhetherToApplyThem)
                 grid.click(0, "W5");
                 app.ui.typeKeys(form, hours);
             }
-            for (const QString& answer : answers) {
-                app.ui.expectMessage("Apply updates?", answer);
-                form.close();
-                if (answer == "Cancel") {
-                    ASSERT_TRUE(form.isVisible());
-                    EXPECT_EQ(grid.cell(0, "W5"), hours);
-                }
-            }
-            if (answers.isEmpty())
-                form.close();
+            CloseAnswering(app.ui, form, answers, [&] { EXPECT_EQ(grid.cell(0, "W5"), hours); });
         });
         EditYearPlan(plan.toInt64());
         app.ui.verify();

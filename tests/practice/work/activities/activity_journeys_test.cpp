@@ -13,6 +13,7 @@
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_rows.h"
+#include "support/ui/close_answering.h"
 #include "util/templates/mustache.h"
 
 #include <QComboBox>
@@ -213,16 +214,8 @@ TEST_F(ActivityJourneys, ClosingANewActivityWithItsDetailsTypedAsksWhetherToAppl
                 call.Activity().set("PHONECALL_DATE", QDate(2027, 1, 12));
                 call.Activity().set("PHONECALL_TIME", QTime(9, 30));
             }
-            for (const QString& answer : answers) {
-                app.ui.expectMessage("Apply updates?", answer);
-                form.close();
-                if (answer == "Cancel") {
-                    ASSERT_TRUE(form.isVisible());
-                    EXPECT_EQ(UiDriver::text(*form.EditFrame(), "CONTACT_NAME"), contact);
-                }
-            }
-            if (answers.isEmpty())
-                form.close();
+            CloseAnswering(app.ui, form, answers,
+                           [&] { EXPECT_EQ(UiDriver::text(*form.EditFrame(), "CONTACT_NAME"), contact); });
         });
         const bool stored = AuditApp->Get<ITaskActivities>().NewActivity(task).has_value();
         app.ui.verify();
