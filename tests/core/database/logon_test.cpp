@@ -292,7 +292,11 @@ TEST(Logon, ADatabaseWhoseRestoreInPlaceStoppedPartWayIsNotOpenedAndTheWayBackIs
             EXPECT_FALSE(services.startWith(arguments));
             ui.verify();
         }
-        ASSERT_TRUE(QFile::rename(halfKept, database.fileName()));
+        // Under the alias the database stays dropped: the server names its file, beside which the restore makes
+        // its trial.
+        if (!alias) {
+            ASSERT_TRUE(QFile::rename(halfKept, database.fileName()));
+        }
 
         // Restored again in its place, the database opens whole, and nothing is said.
         expectLog("Process completed.");
