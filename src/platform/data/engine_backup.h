@@ -25,10 +25,13 @@ struct ServerDatabaseHeader
     bool ShutDown = false;
     /// Shut down for everybody, administrators too: nobody is attached, and nobody can be.
     bool ShutFully = false;
-    /// The server holds no database under the name: it cannot open the file, which File then names as the server
-    /// tells it (an alias of a file that is missing, say), or the file has no database header that it reads (empty,
-    /// cut short, of another page size or version, or no database at all), or none that it reads in a few seconds.
+    /// The server holds no database under the name: it cannot open the file (an alias of a file that is missing,
+    /// say), or the file has no database header that it reads (empty, cut short, of another page size or version, or
+    /// no database at all), or none that it reads in a few seconds.
     bool NotADatabase = false;
+    /// Where the server could not open a file of the database, that file as it names it: the database's own where the
+    /// name stands for a file that is missing, or one that the header names, such as a continuation file.
+    QString Unopened;
 };
 /// The header of the server's database `database`, asked with its login; an empty File, and NotADatabase false, where
 /// the database is a file of this program's own engine, or the server does not answer. Never raises.

@@ -292,8 +292,7 @@ TEST(Logon, ADatabaseWhoseRestoreInPlaceStoppedPartWayIsNotOpenedAndTheWayBackIs
             EXPECT_FALSE(services.startWith(arguments));
             ui.verify();
         }
-        // Under the alias the database stays dropped: the server names its file, beside which the restore makes
-        // its trial.
+        // Under the alias the database stays dropped, and the restore makes it anew.
         if (!alias) {
             ASSERT_TRUE(QFile::rename(halfKept, database.fileName()));
         }

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 
 #include <future>
 #include <thread>
@@ -43,19 +44,20 @@ TEST(DatabaseHeader, TellsTheFileAndWhetherItIsShutOrThatTheServerHoldsNoDatabas
     replaceFile(folder.filePath("text.fdb"), QByteArray(16384, 'x'));
     const auto header = [&](const QString& name) { return readDatabaseHeader(server.options(name, "ANNA")); };
     const auto told = [](const ServerDatabaseHeader& header) {
-        return QString("%1 shut %2 fully %3 none %4")
+        return QString("%1 shut %2 fully %3 none %4 unopened %5")
             .arg(header.File)
             .arg(header.ShutDown)
             .arg(header.ShutFully)
             .arg(header.NotADatabase)
+            .arg(header.Unopened)
             .toStdString();
     };
 
     EXPECT_EQ(told(header("firm")), told({.File = file}));
     EXPECT_EQ(told(header(file)), told({.File = file}));
-    EXPECT_EQ(told(header("gone")), told({.File = folder.filePath("gone.fdb"), .NotADatabase = true}));
+    EXPECT_EQ(told(header("gone")), told({.NotADatabase = true, .Unopened = folder.filePath("gone.fdb")}));
     EXPECT_EQ(told(header(folder.filePath("none.fdb"))),
-              told({.File = folder.filePath("none.fdb"), .NotADatabase = true}));
+              told({.NotADatabase = true, .Unopened = folder.filePath("none.fdb")}));
     EXPECT_EQ(told(header(folder.filePath("empty.fdb"))), told({.NotADatabase = true}));
     EXPECT_EQ(told(header(folder.filePath("text.fdb"))), told({.NotADatabase = true}));
     // Nothing answers: nothing is known.
@@ -71,6 +73,22 @@ TEST(DatabaseHeader, TellsTheFileAndWhetherItIsShutOrThatTheServerHoldsNoDatabas
         work.commit();
     }
     EXPECT_EQ(told(header("firm")), told({.File = file}));
+
+    // A continuation file that is missing is refused by its name, which is not the database's file.
+    {
+        TestDatabase continued(server, TestDatabase::Blank);
+        Transaction& work = continued.admin().defaultTransaction();
+        const QString continuation = folder.filePath("continued.fdb");
+        work.executeVerbatim("alter database add file '" + continuation + "' starting at page 5000");
+        work.commit();
+        continued.admin().close();
+        QFile::remove(continuation);
+        const ServerDatabaseHeader refused = header(continued.fileName());
+        EXPECT_THAT(
+            told(refused),
+            testing::AnyOf(told({.NotADatabase = true, .Unopened = continuation}),
+                           told({.File = continued.fileName(), .NotADatabase = true, .Unopened = continuation})));
+    }
 
     gfix(server, file, {"-shut", "multi", "-force", "0"});
     EXPECT_EQ(told(header("firm")), told({.File = file, .ShutDown = true}));

@@ -163,11 +163,14 @@ ServerDatabaseHeader readDatabaseHeader(const ConnectionOptions& database)
                 error.kind() == DatabaseError::Kind::LoginRefused)
                 return {};
             // An error before the header's texts leaves the header unread: the server refused the file ("Can't open
-            // database file /srv/firm.fdb", naming the file that an alias stands for), or what it found in its place.
+            // database file /srv/firm.fdb", naming the file that an alias stands for), a file that its header names,
+            // or what it found in place of a header. Its error may come before the header's first lines.
             if (part != Part::Texts) {
                 static const QRegularExpression unopened(R"re(^Can't open database file (.+)$)re");
                 const QRegularExpressionMatch match = unopened.match(error.message().trimmed());
-                header = {.File = match.hasMatch() ? match.captured(1).trimmed() : header.File, .NotADatabase = true};
+                header = {.File = header.File,
+                          .NotADatabase = true,
+                          .Unopened = match.hasMatch() ? match.captured(1).trimmed() : QString()};
             }
         }
         return header;

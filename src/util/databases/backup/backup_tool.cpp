@@ -586,7 +586,7 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
     if (LocalConnection)
         return replaceFileBy(DatabaseName, restoreAsNew);
     // An alias names no folder, but the server knows the file that it stands for. A database that the server cannot
-    // open, and whose file it does not name, keeps the name it was given.
+    // open keeps the name it was given.
     QString file = DatabaseName;
     const auto asAdministrator = [&] {
         ConnectionOptions options = GetConnectionOptions();
@@ -599,8 +599,7 @@ bool TDatabaseItem::Restore(const QString& fileName, TRestoreOptions options, bo
         // A replace through the alias that stops part way leaves it a half database that the logon cannot look into.
         RememberFileOfAlias(GetConnectionOptions(), file);
     } catch (const Error&) {
-        // One shut down, as a restore cut off at its rename leaves it, still tells its file from its header; one
-        // missing, as a replace cut off after its drop leaves it, is named as the file that the server cannot open.
+        // One shut down, as a restore cut off at its rename leaves it, still tells its file from its header.
         if (const QString told = readDatabaseHeader(asAdministrator()).File; !told.isEmpty())
             file = told;
     }
@@ -721,8 +720,10 @@ QString TrialRestoredBeside(const ConnectionOptions& database, const QString& fi
     // it keeps out, and names it as a file that it cannot open where a replace has dropped the database; this
     // computer's note of it stands in where it does not.
     QString known = !file.isEmpty() ? file : NamesItsFile(database.database) ? database.database : QString();
-    if (known.isEmpty())
-        known = readDatabaseHeader(database).File;
+    if (known.isEmpty()) {
+        const ServerDatabaseHeader header = readDatabaseHeader(database);
+        known = !header.File.isEmpty() ? header.File : header.Unopened;
+    }
     if (!NamesItsFile(known))
         known = QSettings().value(AliasFileKey(database)).toString();
     if (!NamesItsFile(known))
