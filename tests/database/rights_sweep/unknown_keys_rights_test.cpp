@@ -396,6 +396,31 @@ TEST_F(UnknownKeysOnServer, AWriteNamingAPaperOrAFileIsRefusedAlikeWhateverTheKe
         EXPECT_EQ(answerOf("NAIR", statement, deletedPaper, deletedFile), answer) << what;
     EXPECT_EQ(answerOf("NAIR", writes[0].statement, c2, letterFile), "no error");
 
+    // A paper that a colleague adds after the writer's transaction began, which it does not see: a change at the same
+    // moment, to try again, only to one who may change papers; the others are refused as for any paper.
+    for (const auto& [login, answer] : {std::pair{"NAIR", "ERRCHANGEDBYANOTHERUSER"},
+                                        {"READER", "ERRNOPERMISSIONS"},
+                                        {"DENIED", "ERRNOPERMISSIONS"}}) {
+        SCOPED_TRACE(login);
+        Connection connection(db.options(login));
+        Transaction work(connection, {.snapshot = true});
+        work.scalar(SqlText::dynamic("select count(*) from RDB$DATABASE"));
+        const Value added =
+            db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, ITEM_NAME) "
+                      "select AUDIT_ID, STEP_ID, 91, ITEM_TYPE, :C, 'Added' from AS_AUDIT_STEP_ITEMS "
+                      "where AUDIT_ID = :A and ITEM_ID = :I returning ITEM_ID",
+                      {{"A", engagement}, {"I", c2}, {"C", QString("C8%1").arg(login)}});
+        for (const int write : {0, 1, 3}) {
+            std::string told = "no error";
+            try {
+                work.execute(SqlText::dynamic(writes[write].statement), {{"A", engagement}, {"I", added}});
+            } catch (const DatabaseError& error) {
+                told = error.exceptionName().toStdString();
+            }
+            EXPECT_EQ(told, answer) << writes[write].what;
+        }
+    }
+
     // Once the engagement is completed, every write into it is refused as such, whatever the paper; a file that is
     // not there names no engagement, and DENIED, who may see none of its files, is told the same of both.
     db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
