@@ -279,6 +279,10 @@ TEST(Premises, OneThatAColleagueDeletedBeforeTheEditorsSaveIsGoneAsAsked)
         Transaction remove(ben);
         remove.executeOnRow(
             SqlText::dynamic("delete from VIEW_CRM_CONTRACTOR_OFFICES where OFFICE_NAME = 'Old depot'"));
+        // And adds one of his own, which her save leaves alone.
+        remove.execute(SqlText::dynamic("insert into VIEW_CRM_CONTRACTOR_OFFICES (CONTRACTOR_ID, OFFICE_NAME) values "
+                                        "(:C, 'Annex')"),
+                       {{"C", client}});
         remove.commit();
     }
     {
@@ -286,7 +290,7 @@ TEST(Premises, OneThatAColleagueDeletedBeforeTheEditorsSaveIsGoneAsAsked)
         part->ApplyUpdates();
     }
     part->CloseDataSets();
-    EXPECT_EQ(Premises(app.database(), client), QStringList{"Shed|<null>|<null>"});
+    EXPECT_EQ(Premises(app.database(), client), QStringList({"Annex|<null>|<null>", "Shed|<null>|<null>"}));
 }
 
 /// The room below a premise dialog's address editors, its language's line aside.
