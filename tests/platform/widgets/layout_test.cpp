@@ -105,6 +105,37 @@ TEST_F(Layouts, ItemsFollowTheirRulesAndAnEmptyGroupGoesWithThem)
     EXPECT_TRUE(form.widget("A").isEnabled());
 }
 
+// A required field's caption is marked while its editor takes input. In a window that shows the record to be read,
+// its data set read-only or its editors locked, the mark goes, for it asks for what nobody can give there; a risk's
+// details showed "Risk *", "Likelihood *" and "Impact *" beside boxes that took nothing.
+TEST_F(Layouts, ARequiredFieldIsMarkedOnlyWhileItsEditorTakesInput)
+{
+    DataSet risk;
+    risk.createTable(
+        {Field{"RISK", "Risk", FieldType::String, 40}.required(), Field{"NOTE", "Note", FieldType::String, 40}});
+    risk.load({{"RISK", "Cash is taken or payments are made without approval"}});
+    show(Column{Input{risk, "RISK"}, Input{risk, "NOTE"}});
+    const auto captions = [&] {
+        ui.settle();
+        QStringList shown;
+        for (const char* name : {"RISK", "NOTE"}) {
+            for (const QLabel* label : form.findChildren<QLabel*>())
+                if (label->buddy() == &form.widget(name))
+                    shown << label->text();
+        }
+        return shown.join(", ").toStdString();
+    };
+    EXPECT_EQ(captions(), "Risk *, Note");
+    risk.setReadOnly(true);
+    EXPECT_EQ(captions(), "Risk, Note");
+    risk.setReadOnly(false);
+    EXPECT_EQ(captions(), "Risk *, Note");
+    Editor::of(&form.widget("RISK"))->setLocked(true);
+    EXPECT_EQ(captions(), "Risk, Note");
+    Editor::of(&form.widget("RISK"))->setLocked(false);
+    EXPECT_EQ(captions(), "Risk *, Note");
+}
+
 // A button that drops down a menu is greyed while every entry that the menu shows is, as a nested menu is: the task's
 // More stayed live with its three states all greyed for a completed task, and opened onto nothing to do.
 TEST_F(Layouts, AButtonWithAMenuIsGreyedWhileEveryEntryItShowsIs)

@@ -190,8 +190,10 @@ DataSet* Editor::dataSet() const
 
 void Editor::setLocked(bool locked)
 {
-    m_options.locked = locked;
+    const bool changes = std::exchange(m_options.locked, locked) != locked;
     redisplay();
+    if (changes)
+        lockChanged();
 }
 
 bool Editor::isLocked() const

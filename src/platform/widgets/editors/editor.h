@@ -122,6 +122,8 @@ public:
 
     /// The user confirmed another value.
     Hook<> changed;
+    /// setLocked() locked or unlocked it.
+    Hook<> lockChanged;
 
 protected:
     Editor(QWidget& widget, Field field, EditorOptions options);

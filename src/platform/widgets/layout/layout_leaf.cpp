@@ -26,7 +26,15 @@ LayoutLeaf::LayoutLeaf(LayoutView& view, LayoutSpec spec)
     if (!m_spec.dataSet)
         throw Error(QString("The layout names no data set for the field %1.").arg(m_spec.field));
     connect(m_spec.dataSet, &DataSet::reset, this, guarded([this] { followField(); }));
+    // The data set's state decides whether its editors take input, and so whether a required field is marked.
+    connect(m_spec.dataSet, &DataSet::stateChanged, this, guarded([this] { followLock(); }));
     followField();
+}
+
+void LayoutLeaf::followLock()
+{
+    if (m_widget && m_label->text() != labelText())
+        changed();
 }
 
 void LayoutLeaf::adopt(QWidget* widget)
@@ -60,6 +68,7 @@ void LayoutLeaf::followField()
     }
     m_editorKind = wanted;
     Editor& editor = Editor::create(field, m_spec.editor, m_frame);
+    editor.lockChanged.add([this] { followLock(); });
     editor.bind(data, m_spec.field);
     adopt(&editor.widget());
     changed();
@@ -144,10 +153,12 @@ CaptionPlace LayoutLeaf::effectivePlace() const
     return grows(Qt::Vertical) ? CaptionPlace::Above : CaptionPlace::Left;
 }
 
+// The mark asks the user for a value, so an editor that takes none, as in a window that shows a record to be read,
+// has its caption unmarked.
 QString LayoutLeaf::labelText() const
 {
-    const bool required =
-        kind() == LayoutKind::Input && !m_spec.editor.locked && Editor::of(m_widget)->field().isRequired();
+    const Editor* editor = Editor::of(m_widget);
+    const bool required = kind() == LayoutKind::Input && editor && !editor->isLocked() && editor->field().isRequired();
     return required ? caption() + " *" : caption();
 }
 

@@ -27,6 +27,8 @@ protected:
 private:
     void adopt(QWidget* widget);
     void followField();
+    /// Marks a required field's caption again when its editor has come to take input or ceased to.
+    void followLock();
     CaptionPlace effectivePlace() const;
     QString labelText() const;
     void showCaption();
