@@ -675,6 +675,30 @@ TEST(LookChecks, AFormsLabelThatIsItsFieldsNameOrNothingIsFound)
                                     HasSubstr("\"\" labels its editor with nothing NOTE")));
 }
 
+// A label marks its editor required while the editor takes input; beside a locked one, as a window that shows a
+// record to be read has it, the mark asks for what nobody can give there.
+TEST(LookChecks, ARequiredMarkBesideAnEditorThatTakesNoInputIsFound)
+{
+    useTheProgramsLook();
+    DataSet risk;
+    risk.createTable({Field{"RISK", "Risk", FieldType::String, 40}.required()});
+    risk.load({{"RISK", "Cash is taken or payments are made without approval"}});
+    QWidget window;
+    window.setWindowTitle("Risk");
+    auto* layout = new QHBoxLayout(&window);
+    auto* label = new QLabel("Risk *");
+    auto* editor = new LineEditor(risk.field("RISK"));
+    label->setBuddy(editor);
+    layout->addWidget(label);
+    layout->addWidget(editor);
+    showAt(window, {500, 80});
+    EXPECT_THAT(lookFaults(window), IsEmpty());
+    editor->setLocked(true);
+    const QStringList faults = lookFaults(window);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"Risk *\" marks as required an editor that takes no input RISK"));
+}
+
 TEST(LookChecks, AListWhoseColumnsEndShortOfItsEdgeIsFound)
 {
     DataSet papers;

@@ -579,9 +579,15 @@ QStringList lookFaults(QWidget& window)
             text = label->text();
             if (showsAmpersands(*label) && text.contains("&&"))
                 faults << describe(*widget, text) + " shows a doubled ampersand";
-            if (const Editor* editor = labelledEditor(*label, window); editor && !isRawCaption(text))
+            if (const Editor* editor = labelledEditor(*label, window); editor && !isRawCaption(text)) {
                 if (const QString fault = editorCaptionFault(text, *editor, false); !fault.isEmpty())
                     faults << describe(*widget, text) + " " + fault + " " + editor->field().name();
+                // The mark asks the user for a value; beside an editor that takes none, as in a window that shows a
+                // record to be read, it asks for what nobody can give there.
+                if (text.trimmed().endsWith('*') && editor->isLocked())
+                    faults << describe(*widget, text) + " marks as required an editor that takes no input " +
+                                  editor->field().name();
+            }
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             text = button->text();
             // A check box that is an editor captions itself, unless a label beside it does.

@@ -21,7 +21,8 @@ QStringList commandFaults(const QAction& command);
 /// What an auditor would frown at in a window as it is shown: a visible caption that is an internal name (an object
 /// name such as "acItemEdit", a field name such as "ITEM_NAME", a doubled "&&" that shows as it stands, a label of a
 /// grid's title bands such as "Residual risk|Score"), a form's label or an editor's own check box captioned by the name
-/// of a field given no label, one word too ("CODE"), or a label beside an editor that says nothing, a list of values
+/// of a field given no label, one word too ("CODE"), a label beside an editor that says nothing, or one that marks as
+/// required ("Risk *") an editor that takes no input, a list of values
 /// that marks two of its values by one picture or one by About's, a time of day shown to the second, and a label or
 /// button narrower than its text, an editor narrower than the least it asks for to show its value, a date's or a
 /// time's editor open in a grid's cell drawn wider than its column where the column has room for it, and a text of a
