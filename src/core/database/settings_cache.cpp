@@ -20,6 +20,7 @@ const Sql kDocument{"select PROPERTIES_DATA, coalesce(MODIFIEDON, CREATEDON) as 
                     "where PROPERTIES_APPLICATION = :APPLICATION and PROPERTIES_CLASSNAME = :NAME",
                     kViews};
 const Sql kWriteDocument{"select LAST_UPDATE from &procedure(:APPLICATION, :NAME, :DATA)", kProcedures};
+const Sql kServerTime{"select current_timestamp from RDB$DATABASE"};
 const Sql kClearCommon{"delete from CORE_COMMON_PROPERTIES where PROPERTIES_APPLICATION = :APPLICATION"};
 const Sql kClearUser{"execute procedure CORE_CLEAR_PROPERTIES_DATA(:APPLICATION)"};
 
@@ -30,11 +31,19 @@ qint64 Milliseconds(const QDateTime& time)
     return (QDate(1, 1, 1).daysTo(time.date()) + 1) * kDay + time.time().msecsSinceStartOfDay();
 }
 
+qint64 UtcNow()
+{
+    return Milliseconds(QDateTime::currentDateTimeUtc());
+}
+
 } // namespace
 
 TSettingsCache::TSettingsCache(Connection& connection, const QString& fileName)
     : FConnection(connection), FFile(fileName)
 {
+    // The server stamps a document by its own clock, which may run in another time zone or apart from ours.
+    FServerClockAhead =
+        Milliseconds(Transaction(FConnection, Transaction::ReadOnly).scalar(kServerTime).toDateTime()) - UtcNow();
     // One local transaction, because each costs a flush to the disk.
     FFile.execute("begin immediate");
     for (const TSettingsScope scope : {ssCommon, ssUser}) {
@@ -76,19 +85,30 @@ void TSettingsCache::Write(TSettingsScope scope, const QString& name, const std:
         lastUpdate = WriteToServer(scope, name, data);
     } catch (const DatabaseError& error) {
         // A user's own settings saved as the server goes away, as at the end of a run that lost it, wait in the file
-        // for the next logon. A shared document is the firm's: its save is refused, and the user told so.
+        // for the next logon, with the time of the save by the server's clock, negated (see SendWaitingDocuments). A
+        // shared document is the firm's: its save is refused, and the user told so.
         if (scope == ssUser && error.kind() == DatabaseError::Kind::ConnectionLost)
-            Local(scope, "insert or replace into %1 values (:NAME, :DATA, :HASH, null)",
-                  {{"NAME", name}, {"DATA", Value(data)}, {"HASH", StreamHashJenkins(data.value_or(QByteArray()))}});
+            Local(scope, "insert or replace into %1 values (:NAME, :DATA, :HASH, :SAVED)",
+                  {{"NAME", name},
+                   {"DATA", Value(data)},
+                   {"HASH", StreamHashJenkins(data.value_or(QByteArray()))},
+                   {"SAVED", -(UtcNow() + FServerClockAhead)}});
         throw;
     }
     if (!lastUpdate.isNull())
         Store(scope, name, data, lastUpdate.toDateTime());
 }
 
-Value TSettingsCache::WriteToServer(TSettingsScope scope, const QString& name, const Value& data)
+Value TSettingsCache::WriteToServer(TSettingsScope scope, const QString& name, const Value& data,
+                                    std::optional<qint64> unlessStoredSince)
 {
     Transaction transaction(FConnection);
+    if (unlessStoredSince) {
+        const std::optional<Record> stored =
+            transaction.row(kDocument.variant(scope), {{"APPLICATION", kApplication}, {"NAME", name}});
+        if (stored && Milliseconds((*stored)["LAST_UPDATE"].toDateTime()) >= *unlessStoredSince)
+            return {};
+    }
     const Value lastUpdate = transaction.scalar(kWriteDocument.variant(scope),
                                                 {{"APPLICATION", kApplication}, {"NAME", name}, {"DATA", data}});
     transaction.commit();
@@ -96,16 +116,22 @@ Value TSettingsCache::WriteToServer(TSettingsScope scope, const QString& name, c
 }
 
 /// A row without the server's time stamp is a document that the server never took. It goes there first, or the
-/// synchronisation would take it for one deleted on the server. A login without an employee has it dropped, as the
-/// server drops what such a login saves, and so is one that the server refuses.
+/// synchronisation would take it for one deleted on the server; but not over one that the user stored since from
+/// another computer, which stays and comes into the file. The row's LAST_UPDATE holds the time of its save, by the
+/// server's clock and negated, so that the file keeps its columns and a program that knows no waiting rows takes it for
+/// one out of date; a file of a version that knew no time of the save holds null, and its document is stored as it was.
+/// A login without an employee has it dropped, as the server drops what such a login saves, and so is one that the
+/// server refuses.
 void TSettingsCache::SendWaitingDocuments()
 {
-    for (const Record& row :
-         Local(ssUser, "select PROPERTIES_CLASSNAME, PROPERTIES_DATA from %1 where LAST_UPDATE is null")) {
+    for (const Record& row : Local(ssUser, "select PROPERTIES_CLASSNAME, PROPERTIES_DATA, LAST_UPDATE from %1 "
+                                           "where LAST_UPDATE is null or LAST_UPDATE < 0")) {
         const QString name = row["PROPERTIES_CLASSNAME"].toString();
+        const Value savedAt = row["LAST_UPDATE"];
         Value lastUpdate;
         try {
-            lastUpdate = WriteToServer(ssUser, name, row["PROPERTIES_DATA"]);
+            lastUpdate = WriteToServer(ssUser, name, row["PROPERTIES_DATA"],
+                                       savedAt.isNull() ? std::nullopt : std::optional(-savedAt.toInt64()));
         } catch (const DatabaseError& error) {
             // One the server refuses would otherwise stop every logon here.
             if (error.kind() == DatabaseError::Kind::ConnectionLost)

@@ -12,7 +12,8 @@ enum TSettingsScope : int { ssUser, ssCommon };
 
 /// The compressed settings documents of one database, mirrored in a local file. Reading never asks the server;
 /// writing goes to the server first. A user's own document that the server could not take for a lost connection is
-/// kept in the file without the server's time stamp, and sent at the next logon.
+/// kept in the file without the server's time stamp, and sent at the next logon unless the user stored a newer one from
+/// another computer meanwhile.
 class TSettingsCache
 {
 public:
@@ -31,13 +32,18 @@ public:
 
 private:
     void SyncSettingsCacheTable(TSettingsScope scope);
-    Value WriteToServer(TSettingsScope scope, const QString& name, const Value& data);
+    /// The server's time stamp of the stored document; null where the login has no employee, or where the server's
+    /// document is as new as `unlessStoredSince` or newer, in milliseconds by the server's clock (Milliseconds).
+    Value WriteToServer(TSettingsScope scope, const QString& name, const Value& data,
+                        std::optional<qint64> unlessStoredSince = std::nullopt);
     void SendWaitingDocuments();
     void Store(TSettingsScope scope, const QString& name, const Value& data, const QDateTime& lastUpdate);
     std::vector<Record> Local(TSettingsScope scope, const char* statement, const Params& params = {});
 
     Connection& FConnection;
     SqliteDatabase FFile;
+    /// How far the server's clock, in its time zone, runs ahead of ours in UTC, in milliseconds.
+    qint64 FServerClockAhead = 0;
 };
 
 } // namespace quenley

@@ -285,6 +285,56 @@ TEST_F(SettingsDocuments, OnesWaitingInTheFileAreStoredAtTheNextLogon)
     EXPECT_FALSE(cached.front()["LAST_UPDATE"].isNull()) << "the server's time stamp";
 }
 
+// A document waiting in the file holds the time of its save (negated, by the server's clock): it is stored over the
+// server's only where that is older, else the server's, stored from another computer since, stands. One that an
+// earlier version left waiting, with no time, is stored whatever the server holds.
+TEST_F(SettingsDocuments, OneWaitingInTheFileIsStoredOnlyOverAnOlderOne)
+{
+    const struct
+    {
+        const char* how;
+        std::optional<qint64> savedAfterServers;
+        QString stands;
+    } cases[] = {
+        {"saved after the server's", 1000, "waiting"},
+        {"saved before the server's", -1000, "server"},
+        {"saved in the same millisecond", 0, "server"},
+        {"of an earlier version, with no time", std::nullopt, "waiting"},
+    };
+    for (const auto& [how, savedAfterServers, stands] : cases) {
+        SCOPED_TRACE(how);
+        SaveOwn("TForm", "waiting");
+        const QByteArray waiting = CacheFile()
+                                       .scalar("select PROPERTIES_DATA from CORE_PROPERTIES "
+                                               "where PROPERTIES_CLASSNAME = 'TForm'")
+                                       .toBytes();
+        SaveOwn("TForm", "server");
+        const QString fileName = VelDM->CacheFileName();
+        services.stop();
+        {
+            SqliteDatabase file(fileName);
+            const qint64 servers = file.scalar("select LAST_UPDATE from CORE_PROPERTIES "
+                                               "where PROPERTIES_CLASSNAME = 'TForm'")
+                                       .toInt64();
+            file.execute(
+                "update CORE_PROPERTIES set PROPERTIES_DATA = :DATA, DATA_HASH = 0, LAST_UPDATE = :SAVED "
+                "where PROPERTIES_CLASSNAME = 'TForm'",
+                {{"DATA", waiting}, {"SAVED", savedAfterServers ? Value(-(servers + *savedAfterServers)) : Value()}});
+        }
+
+        services.start();
+
+        EXPECT_EQ(LoadOwn("TForm"), stands);
+        EXPECT_EQ(CacheFile()
+                      .scalar("select count(*) from CORE_PROPERTIES where LAST_UPDATE is null or LAST_UPDATE < 0")
+                      .toInt(),
+                  0);
+        services.useFreshProfile();
+        services.restart();
+        EXPECT_EQ(LoadOwn("TForm"), stands) << "on the server";
+    }
+}
+
 TEST_F(SettingsDocuments, GridCaptionsComeBackForTheColumnsThatStillExist)
 {
     DataGrid renamed;

@@ -281,6 +281,50 @@ TEST_F(ServerErrors, TheSettingsOfARunThatEndsWithTheServerGoneComeBackAtTheNext
         << "stored on the server";
 }
 
+// The settings left waiting on one computer do not undo what the user arranged on another since: the first computer's
+// next logon stored its run's layout over the newer one of the second.
+TEST_F(ServerErrors, SettingsLeftWaitingOnOneComputerGiveWayToThoseStoredSinceOnAnother)
+{
+    // A computer is its local files, which the program finds through these.
+    const auto computer = [] { return std::pair{qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DATA_HOME")}; };
+    const auto sitAt = [](const std::pair<QByteArray, QByteArray>& files) {
+        qputenv("XDG_CONFIG_HOME", files.first);
+        qputenv("XDG_DATA_HOME", files.second);
+    };
+    const auto arrange = [&](const char* moved) {
+        test::GridDriver grid(app.open<TNomCurrencyFormEdit>("acNomCurrencies"));
+        const QStringList builtIn = grid.titles();
+        grid.dragTitle(moved, "CURRENCY_CODE");
+        const QStringList arranged = grid.titles();
+        EXPECT_NE(arranged, builtIn);
+        return arranged;
+    };
+
+    const auto first = computer();
+    const QStringList waiting = arrange("CURRENCY_SYMBOL");
+    app.server().stop();
+    // Leave, and do not reconnect.
+    ui.onOtherDialog([&](QWidget& question) {
+        ui.click(question, qobject_cast<QMessageBox*>(&question)->text() == "Close application?" ? "Yes" : "No");
+    });
+    app.trigger("acServiceExit");
+    ASSERT_FALSE(TFormUtils::FindForm<TMain>());
+
+    app.server().start();
+    app.useFreshProfile();
+    app.start("ANNA");
+    const QStringList stored = arrange("CURRENCY_NAME");
+    ASSERT_NE(stored, waiting);
+    app.stop();
+
+    sitAt(first);
+    app.start("ANNA");
+    EXPECT_EQ(test::GridDriver(app.open<TNomCurrencyFormEdit>("acNomCurrencies")).titles(), stored);
+    app.useFreshProfile();
+    app.restart();
+    EXPECT_EQ(test::GridDriver(app.open<TNomCurrencyFormEdit>("acNomCurrencies")).titles(), stored) << "on the server";
+}
+
 // A restart that the user asks for while the server is gone closes the program as Exit does, and then starts it again:
 // its logon says whether the server is back, rather than the program ending with nothing after it.
 TEST_F(ServerErrors, WithTheServerGoneARestartStillStartsTheProgramAgain)
