@@ -1,6 +1,7 @@
 #include "engagement/offline/windows/fetch_form.h"
 
 #include "core/database/db_connection.h"
+#include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "core/types/pick_lists.h"
 #include "engagement/offline/package/offline_package.h"
@@ -35,6 +36,12 @@ bool IsOffline()
     return VelServices->GetDBConnection().IsOffline();
 }
 
+/// Taking engagements offline needs "OfflineData" at write; below it the package is refused, without a word.
+bool MayTakeOffline()
+{
+    return VelServices->GetUser().GetACL("OfflineData") == aclWrite;
+}
+
 } // namespace
 
 TAuditDataMethodsOfflineDataExportForm::TAuditDataMethodsOfflineDataExportForm(TAuditDataMethodsOfflineData& offline)
@@ -46,7 +53,7 @@ TAuditDataMethodsOfflineDataExportForm::TAuditDataMethodsOfflineDataExportForm(T
                        .SDIForm = true}),
       acFetch(this, "acFetch", tr("Fetch"), "download",
               {.run = [this] { Fetch(); },
-               .enabled = [this] { return !tlAudits.selectedRows().empty(); },
+               .enabled = [this] { return MayTakeOffline() && !tlAudits.selectedRows().empty(); },
                .visible = [] { return !IsOffline(); }}),
       acPrepare(this, "acPrepare", tr("Prepare"), "upload",
                 {.run = [this] { Prepare(); },

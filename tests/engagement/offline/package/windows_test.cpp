@@ -1,3 +1,5 @@
+#include "core/rights/acl.h"
+#include "core/rights/acl_dm.h"
 #include "engagement/offline/package/package_fixture.h"
 #include "engagement/offline/windows/fetch_form.h"
 #include "engagement/offline/windows/offline_data.h"
@@ -68,6 +70,28 @@ TEST_F(OfflineWindows, TheFetchWindowTakesTheTickedEngagementsOfflineUnderTheNam
     offline.ExportOfflineData();
     EXPECT_EQ(db.rows("select DATA_NAME from CORE_OFFLINE_DATA"), QStringList{"Stocktaking"});
     EXPECT_EQ(db.scalar("select count(*) from CORE_OFFLINE_DATA_AUDITS").toInt(), 2);
+}
+
+// Fetch is offered only to who may take engagements offline, "OfflineData" at write. At read the window lists the
+// engagements, but the package is refused without a word: Fetch asked for the package's name and then did nothing.
+TEST_F(OfflineWindows, FetchIsOfferedOnlyToWhoMayTakeEngagementsOffline)
+{
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 1 where EMPLOYEE_ID = :E", {{"E", firm.staff.assistant}});
+    for (const TACLType level : {aclRead, aclWrite}) {
+        SCOPED_TRACE(level);
+        TVelACLDM(db.admin()).SaveLevels(firm.staff.assistant, {{"OfflineData", level}});
+        app.restart("NAIR");
+        ui.expectDialog<TAuditDataMethodsOfflineDataExportForm>([&](TAuditDataMethodsOfflineDataExportForm& window) {
+            GridDriver audits(window.tlAudits);
+            ASSERT_FALSE(audits.rows({"AUDIT_NAME"}).isEmpty());
+            audits.clickIndicator(0);
+            EXPECT_EQ(UiDriver::isEnabled(window, "acFetch"), level == aclWrite);
+            ui.trigger(window, "acClose");
+        });
+        offline.ExportOfflineData();
+        ui.verify();
+    }
+    EXPECT_EQ(db.scalar("select count(*) from CORE_OFFLINE_DATA").toInt(), 0);
 }
 
 TEST_F(OfflineWindows, AnEngagementWhoseMethodTheUserMayNotEditBlocksTheWholeFetch)
