@@ -188,8 +188,9 @@ TFDocsOrdersForm::TFDocsOrdersForm()
         {.select = kOrders},
         WithClientFields({Field{"ORDER_ID", tr("ID"), FieldType::BigInt}.hidden(),
                           Field{"ORDER_STAGE", tr("State"), FieldType::Integer}.choicesFrom(OrderStateNames()),
-                          Field{"ORDER_DATE", tr("Date")}, Field{"ORDER_NO", "№"},
-                          Field{"CONTRACTOR_ID", FieldType::BigInt}.hidden(),
+                          Field{"ORDER_DATE", tr("Date")},
+                          // A number such as 2027001, the year and the order's place in it, shows whole.
+                          Field{"ORDER_NO", "№"}.width(12), Field{"CONTRACTOR_ID", FieldType::BigInt}.hidden(),
                           Field{"CONTRACTOR_NAME", tr("Contractor name")}, Field{"EMPLOYEE_NAME", tr("Assigned to")},
                           Field{"ORDER_TITLE", tr("Title")}, Field{"AUDIT_NAME", tr("Engagement name")},
                           Field{"AUDIT_SHIF", tr("Engagement code")}, Field{"AUDIT_START_DATE", tr("Engagement date")},

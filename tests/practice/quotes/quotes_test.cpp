@@ -138,6 +138,33 @@ TEST(Quotes, TheListShowsItsColumnsToTheClientsEmailWithoutScrolling)
     EXPECT_EQ(places.maximumScrollX(), 0);
 }
 
+/// An order numbered by its year and its place in it, as a firm numbers them, shows its number whole in the list, and
+/// so does a number of ten digits.
+TEST(Orders, TheListShowsAnOrderNumberOfTheYearAndItsPlaceWhole)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    SampleCatalogue(db);
+    const qint64 anna = app.addUser("ANNA", {{"Contractors", aclRead}});
+    for (const auto& [order, number] : {std::pair{1, 2027001LL}, std::pair{2, 2027000123LL}})
+        db.execute("insert into FDOCS_ORDERS (ORDER_ID, ORDER_DATE, ORDER_NO, CONTRACTOR_ID, EMPLOYEE_ID, ORDER_TITLE) "
+                   "values (:O, current_date, :N, 1, :E, 'Statutory audit')",
+                   {{"O", order}, {"N", number}, {"E", anna}});
+    app.restart("ANNA");
+    auto& list = app.open<TFDocsOrdersForm>("acCRMOrders");
+    GridView& view = list.dgMainGrid.view();
+    const QStringList numbers = GridDriver(list.dgMainGrid).rows({"ORDER_NO"});
+    ASSERT_EQ(numbers.size(), 2);
+    const GridGeometry& places = view.places();
+    const auto column =
+        std::ranges::find_if(places.columnSlots(), [](const auto& slot) { return slot.column->name() == "ORDER_NO"; });
+    ASSERT_NE(column, places.columnSlots().end());
+    const QFontMetrics metrics(view.font());
+    for (const QString& number : numbers)
+        EXPECT_GE(column->width - 2 * grid_metrics::kPadding, metrics.horizontalAdvance(number))
+            << number.toStdString();
+}
+
 /// Write a quote with discounted lines, approve and print it; a later price does not change it. An order written
 /// from it takes its lines; choosing another client clears its engagement; cancelling leaves nothing.
 TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
