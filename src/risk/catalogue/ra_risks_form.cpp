@@ -63,7 +63,8 @@ TRARisksFormList::TRARisksFormList()
                 .run = [this] { DeleteVersion(); },
                 .enabled = [this] { return HasVersion() && MayChangeCatalogue(); }})
 {
-    AskWhenClose = false;
+    // A version is changed in its own editor, and copied or deleted at once: the list has nothing to save.
+    CommitAtOnce();
     SaveChanges = false;
     ibdsMain.define({.select = kVersions, .key = {"VERSION_ID"}},
                     {Field{"VERSION_ID"}.hidden(), Field{"VERSION_CODE", tr("Code")}.width(10),

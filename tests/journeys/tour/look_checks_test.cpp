@@ -1195,6 +1195,34 @@ TEST(LookChecks, ASaveGreyedForGoodBesideCancelIsFound)
     EXPECT_THAT(faultsOf(true, true), IsEmpty());
 }
 
+/// A window's own Save that may be pressed where nothing takes input, as in a list whose records change through their
+/// own editors, saves nothing. Where a text can be typed, or Save is greyed or hidden, it is no fault.
+TEST(LookChecks, ASaveOfferedWhereNothingTakesInputIsFound)
+{
+    const auto faultsOf = [](bool textReadOnly, bool saveEnabled, bool saveVisible) {
+        QWidget window;
+        window.setWindowTitle("Risk factors");
+        auto* layout = new QVBoxLayout(&window);
+        auto* text = new QPlainTextEdit("Practice risks 2026");
+        text->setReadOnly(textReadOnly);
+        layout->addWidget(text);
+        Action save(&window, "acSave", "Save", "save",
+                          {.enabled = [saveEnabled] { return saveEnabled; },
+                           .visible = [saveVisible] { return saveVisible; }});
+        auto* bar = new QToolBar;
+        bar->addAction(&save);
+        layout->addWidget(bar);
+        showAt(window, {400, 200});
+        return lookFaults(window);
+    };
+    const QStringList offered = faultsOf(true, true, true);
+    ASSERT_EQ(offered.size(), 1) << offered.join('\n').toStdString();
+    EXPECT_THAT(offered[0].toStdString(), HasSubstr("offers Save in a window that takes no input"));
+    EXPECT_THAT(faultsOf(false, true, true), IsEmpty()) << "a text to type";
+    EXPECT_THAT(faultsOf(true, false, true), IsEmpty());
+    EXPECT_THAT(faultsOf(true, true, false), IsEmpty());
+}
+
 TEST(LookChecks, ThePagesToLookAtAreThoseTheUserCanChoose)
 {
     QWidget window;

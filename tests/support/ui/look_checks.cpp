@@ -8,9 +8,12 @@
 #include "platform/grid/model/grid_model.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/actions/action.h"
+#include "platform/widgets/code/code_editor.h"
 #include "platform/widgets/editors/editor.h"
 #include "platform/widgets/editors/line_editor.h"
 #include "platform/widgets/empty_text.h"
+#include "platform/widgets/ribbon/ribbon_button.h"
 #include "platform/widgets/theme/contrast.h"
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
@@ -39,6 +42,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -484,7 +488,17 @@ QStringList rawDropDownTitles(const Field& field)
 /// Whether the window takes anything from the user: an editor that is not locked, a text, number or choice of Qt's
 /// that is not read-only, a box to tick, or a list over data that may be changed. A list's own search and filter boxes
 /// and an editor's own parts count with their list or editor.
-bool takesInput(QWidget& window)
+/// Whether the widget is shown in the window, or would be on another page of a pile of pages such as a tab's.
+bool shownOnSomePage(const QWidget& widget, const QWidget& window)
+{
+    for (const QWidget* up = &widget; up && up != &window; up = up->parentWidget()) {
+        if (up->isHidden() && !qobject_cast<const QStackedWidget*>(up->parentWidget()))
+            return false;
+    }
+    return true;
+}
+
+bool takesInput(QWidget& window, bool onEveryPage = false)
 {
     const auto within = [](const QWidget* widget, const auto& isOwner) {
         for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
@@ -497,9 +511,13 @@ bool takesInput(QWidget& window)
         return qobject_cast<const DataGrid*>(widget) || Editor::of(const_cast<QWidget*>(widget));
     };
     for (QWidget* widget : window.findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(&window) || !widget->isEnabled() || within(widget, isOwner))
+        const bool shown = onEveryPage ? shownOnSomePage(*widget, window) : widget->isVisibleTo(&window);
+        if (!shown || !widget->isEnabled() || within(widget, isOwner))
             continue;
-        if (const Editor* editor = Editor::of(widget)) {
+        if (const auto* code = qobject_cast<const CodeEditor*>(widget)) {
+            if (!code->isReadOnly())
+                return true;
+        } else if (const Editor* editor = Editor::of(widget)) {
             if (!editor->isLocked())
                 return true;
         } else if (const auto* grid = qobject_cast<const DataGrid*>(widget)) {
@@ -887,6 +905,24 @@ QStringList lookFaults(QWidget& window)
         else if (const QPushButton* save = shown("Save");
                  save && !save->isEnabled() && shown("Cancel") && !takesInput(window))
             faults << describe(*save, "Save") + " stands greyed beside Cancel in a window that takes no input";
+    }
+    // A window's own Save, on its ribbon or its buttons, that may be pressed where nothing takes the user's input has
+    // nothing to save: a list whose records change through their own editors closes with Close.
+    if (auto* save = window.findChild<Action*>("acSave", Qt::FindDirectChildrenOnly)) {
+        save->update();
+        // A window in a tab of the main window shows its commands on the main window's ribbon.
+        const QList<RibbonButton*> ribbon = window.window()->findChildren<RibbonButton*>();
+        const bool shown =
+            std::ranges::any_of(save->associatedObjects(),
+                                [](const QObject* place) {
+                                    const auto* button = qobject_cast<const QAbstractButton*>(place);
+                                    return button && button->isVisible();
+                                }) ||
+            std::ranges::any_of(ribbon, [save](const RibbonButton* button) {
+                return button->action() == save && button->isVisible();
+            });
+        if (shown && save->isVisible() && save->isEnabled() && !takesInput(window, true))
+            faults << describe(window, window.windowTitle()) + " offers Save in a window that takes no input";
     }
     return faults;
 }

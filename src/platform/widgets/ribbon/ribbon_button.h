@@ -20,6 +20,8 @@ public:
     void setProminent(bool prominent);
     /// Makes the whole button a drop-down that calls this.
     void setPopupHandler(std::function<void()> handler);
+    /// The action that the button shows.
+    QAction* action() const { return m_item.action.data(); }
     /// The action whose menu the whole button drops down, which it never runs; null for any other button.
     QAction* menuHead() const { return m_item.menuOnly ? m_item.action.data() : nullptr; }
 
