@@ -122,6 +122,10 @@ protected:
 
     void screenshot(QWidget& window, const QString& name) const
     {
+        // The main window is pictured as the smallest screen shows it.
+        if (dynamic_cast<const TMain*>(&window)) {
+            EXPECT_EQ(QString("%1x%2").arg(window.width()).arg(window.height()), "1366x768") << qPrintable(name);
+        }
         static const QRegularExpression unsafe("[^A-Za-z0-9_.]+");
         UiDriver::screenshot(
             window, QString("tour_%1_%2").arg(QString(GetParam()).toLower(), QString(name).replace(unsafe, "-")));
@@ -448,8 +452,15 @@ TEST_P(Tour, EveryCommandOpensItsWindow)
             continue;
         ++visited;
         if (!command->isCheckable() && !command->menu() && command->isEnabled() &&
-            !kLeftOut.contains(command->objectName()))
+            !kLeftOut.contains(command->objectName())) {
             visit(main(), *command);
+            // The main window's form settings, loaded or reset, give it the size they hold: every window is looked
+            // at on the smallest screen all the same.
+            if (main().size() != kSmallestScreen) {
+                main().resize(kSmallestScreen);
+                UiDriver::settle();
+            }
+        }
     }
     EXPECT_GT(visited, kLeftOut.size());
 }

@@ -9,7 +9,6 @@
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/actions/action.h"
-#include "platform/widgets/code/code_editor.h"
 #include "platform/widgets/editors/editor.h"
 #include "platform/widgets/editors/line_editor.h"
 #include "platform/widgets/empty_text.h"
@@ -514,8 +513,10 @@ bool takesInput(QWidget& window, bool onEveryPage = false)
         const bool shown = onEveryPage ? shownOnSomePage(*widget, window) : widget->isVisibleTo(&window);
         if (!shown || !widget->isEnabled() || within(widget, isOwner))
             continue;
-        if (const auto* code = qobject_cast<const CodeEditor*>(widget)) {
-            if (!code->isReadOnly())
+        // The code editor is known by its class's name: the programs that look at windows without one need not link
+        // it.
+        if (widget->inherits("quenley::CodeEditor")) {
+            if (!widget->property("readOnly").toBool())
                 return true;
         } else if (const Editor* editor = Editor::of(widget)) {
             if (!editor->isLocked())

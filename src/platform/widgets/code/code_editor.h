@@ -11,6 +11,7 @@ namespace quenley {
 class CodeEditor : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
 
 public:
     explicit CodeEditor(const QString& name, QWidget* parent = nullptr);
