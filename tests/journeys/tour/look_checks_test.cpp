@@ -1206,9 +1206,9 @@ TEST(LookChecks, ASaveOfferedWhereNothingTakesInputIsFound)
         auto* text = new QPlainTextEdit("Practice risks 2026");
         text->setReadOnly(textReadOnly);
         layout->addWidget(text);
-        Action save(&window, "acSave", "Save", "save",
-                          {.enabled = [saveEnabled] { return saveEnabled; },
-                           .visible = [saveVisible] { return saveVisible; }});
+        Action save(
+            &window, "acSave", "Save", "save",
+            {.enabled = [saveEnabled] { return saveEnabled; }, .visible = [saveVisible] { return saveVisible; }});
         auto* bar = new QToolBar;
         bar->addAction(&save);
         layout->addWidget(bar);

@@ -913,15 +913,14 @@ QStringList lookFaults(QWidget& window)
         save->update();
         // A window in a tab of the main window shows its commands on the main window's ribbon.
         const QList<RibbonButton*> ribbon = window.window()->findChildren<RibbonButton*>();
-        const bool shown =
-            std::ranges::any_of(save->associatedObjects(),
-                                [](const QObject* place) {
-                                    const auto* button = qobject_cast<const QAbstractButton*>(place);
-                                    return button && button->isVisible();
-                                }) ||
-            std::ranges::any_of(ribbon, [save](const RibbonButton* button) {
-                return button->action() == save && button->isVisible();
-            });
+        const bool shown = std::ranges::any_of(save->associatedObjects(),
+                                               [](const QObject* place) {
+                                                   const auto* button = qobject_cast<const QAbstractButton*>(place);
+                                                   return button && button->isVisible();
+                                               }) ||
+                           std::ranges::any_of(ribbon, [save](const RibbonButton* button) {
+                               return button->action() == save && button->isVisible();
+                           });
         if (shown && save->isVisible() && save->isEnabled() && !takesInput(window, true))
             faults << describe(window, window.windowTitle()) + " offers Save in a window that takes no input";
     }
