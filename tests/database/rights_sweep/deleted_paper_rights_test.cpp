@@ -4,12 +4,34 @@
 #include "support/database/waiting_statement.h"
 #include "support/error_text.h"
 
+#include <functional>
 #include <thread>
 
 namespace quenley::test {
 namespace {
 
 using testing::HasSubstr;
+
+// MEMBER stores a paper's later document, "second", and waits at the server while `meanwhile` runs. Answers what he
+// was told.
+std::string secondDocumentAsMemberWhile(TestDatabase& db, const Params& it, const std::function<void()>& meanwhile)
+{
+    std::string answer;
+    std::thread storing([&] {
+        answer = errorOf([&] {
+            Connection member(db.options("MEMBER"));
+            Transaction write(member, {.lockTimeout = 60});
+            write.execute(SqlText::dynamic("update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, "
+                                           "FILE_DATA) values (:I, :A, 'second') matching (ITEM_ID, AUDIT_ID)"),
+                          it);
+            write.commit();
+        });
+    });
+    WaitForStatementOf(db, "MEMBER", "VIEW_USER_FILE_DETAILS");
+    meanwhile();
+    storing.join();
+    return answer;
+}
 
 // A paper that a transaction deleted passes the content check for the rest of that transaction, so that its rows can
 // follow it. MEMBER, who may edit the approach, deletes B21: nothing can then be written for it in that transaction,
@@ -220,20 +242,7 @@ TEST_F(RightsSweepOnServer, AFilePapersLaterDocumentStoredAsAColleagueDeletesThe
     Transaction remove(colleague);
     remove.execute(SqlText::dynamic("delete from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I"), it);
 
-    std::string answer;
-    std::thread storing([&] {
-        answer = errorOf([&] {
-            Connection member(db.options("MEMBER"));
-            Transaction write(member, {.lockTimeout = 60});
-            write.execute(SqlText::dynamic("update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, "
-                                           "FILE_DATA) values (:I, :A, 'second') matching (ITEM_ID, AUDIT_ID)"),
-                          it);
-            write.commit();
-        });
-    });
-    WaitForStatementOf(db, "MEMBER", "VIEW_USER_FILE_DETAILS");
-    remove.commit();
-    storing.join();
+    const std::string answer = secondDocumentAsMemberWhile(db, it, [&] { remove.commit(); });
     EXPECT_THAT(answer, HasSubstr("ERRROWGONE"));
     EXPECT_TRUE(db.rows("select ITEM_ID from AS_IT_FILE_DETAILS where AUDIT_ID = :A and ITEM_ID = :I union all "
                         "select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I",
@@ -262,21 +271,10 @@ TEST_F(RightsSweepOnServer, AFilePapersLaterDocumentWhoseRowIsDeletedAfterTheSto
     Transaction gate(gatekeeper);
     gate.execute(SqlText::dynamic("update TEST_GATE set PASSES = -1"));
 
-    std::string answer;
-    std::thread storing([&] {
-        answer = errorOf([&] {
-            Connection member(db.options("MEMBER"));
-            Transaction write(member, {.lockTimeout = 60});
-            write.execute(SqlText::dynamic("update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, "
-                                           "FILE_DATA) values (:I, :A, 'second') matching (ITEM_ID, AUDIT_ID)"),
-                          it);
-            write.commit();
-        });
+    const std::string answer = secondDocumentAsMemberWhile(db, it, [&] {
+        db.execute("delete from AS_IT_FILE_DETAILS where AUDIT_ID = :A and ITEM_ID = :I", it);
+        gate.rollback();
     });
-    WaitForStatementOf(db, "MEMBER", "VIEW_USER_FILE_DETAILS");
-    db.execute("delete from AS_IT_FILE_DETAILS where AUDIT_ID = :A and ITEM_ID = :I", it);
-    gate.rollback();
-    storing.join();
     EXPECT_THAT(answer, HasSubstr("ERRROWGONE"));
     EXPECT_TRUE(db.rows("select ITEM_ID from AS_IT_FILE_DETAILS where AUDIT_ID = :A and ITEM_ID = :I", it).isEmpty());
     EXPECT_EQ(db.rows("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I", it).size(), 1);

@@ -148,6 +148,18 @@ protected:
         return window;
     }
 
+    /// The plan made through `login`'s own connection, then its window as she opens it.
+    TAuditDataProjectPlanForm* openPlanMadeBy(const QString& login)
+    {
+        services.restart(login);
+        {
+            Transaction making(VelDM->cnVel);
+            making.execute(SqlText::dynamic("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)"), {{"A", auditID}});
+            making.commit();
+        }
+        return openPlan(login);
+    }
+
     /// The room that a main window leaves its windows at 1366x768, between its ribbon and window tabs above, which
     /// show the plan's commands, and its status bar below: 570 pixels. Alone the window shows its ribbon itself.
     static void inTheRoomOfAMainWindow(TAuditDataProjectPlanForm& window)
@@ -927,13 +939,7 @@ TEST_F(ProjectPlan, TheLeaderChangesNoTaskOfAnothersAndADeletedTaskIsMadeAgainWi
 // row, stored nothing and the plan went on as saved.
 TEST_F(ProjectPlan, ATaskAColleagueDeletedWhileThePlanWasOpenIsRefusedAtItsSave)
 {
-    services.restart("ANNA");
-    {
-        Transaction making(VelDM->cnVel);
-        making.execute(SqlText::dynamic("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)"), {{"A", auditID}});
-        making.commit();
-    }
-    auto* window = openPlan("ANNA");
+    auto* window = openPlanMadeBy("ANNA");
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->DM.fbqProjectPlan.locate("TASK_TITLE", "Fieldwork"));
     db.execute("delete from PM_TASKS where TASK_TITLE = 'Fieldwork'");
@@ -974,13 +980,7 @@ TEST_F(ProjectPlan, ATaskAColleagueDeletedWhileThePlanWasOpenIsToldAsGoneWhenDel
 // as a change at the same moment where the parent stands after all.
 TEST_F(ProjectPlan, ATaskWhoseParentAColleagueDeletedMeanwhileTakesWhatIsTypedIntoIt)
 {
-    services.restart("ANNA");
-    {
-        Transaction making(VelDM->cnVel);
-        making.execute(SqlText::dynamic("execute procedure CREATE_AUDIT_PLAN(:A, 0, 0)"), {{"A", auditID}});
-        making.commit();
-    }
-    auto* window = openPlan("ANNA");
+    auto* window = openPlanMadeBy("ANNA");
     ASSERT_NE(window, nullptr);
     ui.trigger(*window, "acAutoEdit");
     GridDriver grid(window->dgTasks);

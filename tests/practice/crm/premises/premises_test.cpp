@@ -218,6 +218,30 @@ TEST(Premises, TheirAddressNamesItsPlaceWithItsAccessKeys)
     EXPECT_EQ(captions.join('|').toStdString(), "State/Region|&City|&Postal Code|&Address line");
 }
 
+/// The client editor's premises of `client`, open in the program's own connection as the editor opens them.
+struct PremisesInTheEditor
+{
+    PremisesInTheEditor(TestApp& app, qint64 client)
+    {
+        app.ui.show(*part);
+        part->OpenDataSets(client, read, update);
+    }
+    /// The client's save: its updates applied in its transaction, then the data sets closed.
+    void save()
+    {
+        {
+            const SaveScope saving(update);
+            part->ApplyUpdates();
+        }
+        part->CloseDataSets();
+    }
+
+    Transaction read{VelDM->cnVel, Transaction::ReadOnly};
+    Transaction update{VelDM->cnVel};
+    const std::unique_ptr<TCRMContractorsFrameEditPart> part =
+        CRMContractorEditParts().at(TContractorEditPart::Premises)();
+};
+
 // In the client editor a deletion waits for the client's save, and a premise added meanwhile does not undo it.
 TEST(Premises, TheEditorDeletesThemWithTheClient)
 {
@@ -225,12 +249,8 @@ TEST(Premises, TheEditorDeletesThemWithTheClient)
     const qint64 client = AddClient(app.database(), "Acme");
     insertRow(app.database(), "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", "Old depot"}},
               "OFFICE_ID");
-    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    Transaction update(VelDM->cnVel);
-    const std::unique_ptr<TCRMContractorsFrameEditPart> part =
-        CRMContractorEditParts().at(TContractorEditPart::Premises)();
-    app.ui.show(*part);
-    part->OpenDataSets(client, read, update);
+    PremisesInTheEditor editor(app, client);
+    TCRMContractorsFrameEditPart* part = editor.part.get();
     GridDriver grid(*part, "tvOffices");
     grid.select("OFFICE_NAME", "Old depot");
     app.ui.expectMessage("Delete record?", "Yes");
@@ -239,11 +259,7 @@ TEST(Premises, TheEditorDeletesThemWithTheClient)
     app.ui.trigger(*part, "acOfficeNew");
     EXPECT_EQ(grid.rows({"OFFICE_NAME"}), QStringList{"New depot"});
     EXPECT_EQ(Premises(app.database(), client).size(), 2) << "the deletion waits";
-    {
-        const SaveScope save(update);
-        part->ApplyUpdates();
-    }
-    part->CloseDataSets();
+    editor.save();
     EXPECT_EQ(Premises(app.database(), client), QStringList{"New depot|<null>|+359 2 555"});
 }
 
@@ -262,12 +278,8 @@ TEST(Premises, OneThatAColleagueDeletedBeforeTheEditorsSaveIsGoneAsAsked)
         insertRow(app.database(), "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", name}},
                   "OFFICE_ID");
     app.restart("ANNA");
-    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    Transaction update(VelDM->cnVel);
-    const std::unique_ptr<TCRMContractorsFrameEditPart> part =
-        CRMContractorEditParts().at(TContractorEditPart::Premises)();
-    app.ui.show(*part);
-    part->OpenDataSets(client, read, update);
+    PremisesInTheEditor editor(app, client);
+    TCRMContractorsFrameEditPart* part = editor.part.get();
     GridDriver grid(*part, "tvOffices");
     for (const char* name : {"Yard", "Old depot"}) {
         grid.select("OFFICE_NAME", name);
@@ -285,11 +297,7 @@ TEST(Premises, OneThatAColleagueDeletedBeforeTheEditorsSaveIsGoneAsAsked)
                        {{"C", client}});
         remove.commit();
     }
-    {
-        const SaveScope save(update);
-        part->ApplyUpdates();
-    }
-    part->CloseDataSets();
+    editor.save();
     EXPECT_EQ(Premises(app.database(), client), QStringList({"Annex|<null>|<null>", "Shed|<null>|<null>"}));
 }
 
