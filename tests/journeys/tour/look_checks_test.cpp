@@ -1006,6 +1006,61 @@ TEST(LookChecks, ACornerMarkStandsOutFromItsCellOrIsFound)
                 HasSubstr("\"dgQuestions\" draws a corner mark that hardly stands out, \"Question\" in row 1"));
 }
 
+// A sample's window colours the rows it chose; the current one among them must show as a plain row's does.
+TEST(LookChecks, TheCurrentRowStandsOutOnARowOfItsOwnColourOrIsFound)
+{
+    useTheProgramsLook();
+    const auto light = qScopeGuard([] { Theme::instance().setPaletteName("Default"); });
+    DataSet rows;
+    rows.createTable({Field{"CHOSEN", FieldType::Integer}, Field{"DOCUMENT", "Document", FieldType::String, 10},
+                      Field{"CLIENT", "Client", FieldType::String, 40}});
+    for (const auto& [chosen, document, client] : {std::tuple{1, "20370", "Northgate Retail"},
+                                                   {0, "20371", "Pennine Outfitters"},
+                                                   {1, "20373", "Aire Valley Mills"}})
+        rows.load({{"CHOSEN", chosen}, {"DOCUMENT", document}, {"CLIENT", client}});
+    QColor chosenGround(230, 255, 213);
+    const auto chosenRow = [&chosenGround](const Row& row, CellStyle& style) {
+        if (row["CHOSEN"].toInt() == 1)
+            style.background = chosenGround;
+    };
+    QWidget window;
+    window.setWindowTitle("Sample");
+    auto* grid = new DataGrid("dgSample");
+    grid->setDataSet(&rows);
+    grid->setColumns({GridColumn{"DOCUMENT"}.style(chosenRow), GridColumn{"CLIENT"}.stretch().style(chosenRow)});
+    (new QVBoxLayout(&window))->addWidget(grid);
+    showAt(window, {600, 200});
+    // The pale green of a light palette and the warm mark of a risk's chosen assertion, the first and the last row.
+    for (const char* palette : {"Default", "Dark"}) {
+        for (const QColor ground : {QColor(230, 255, 213), QColor(255, 228, 204)}) {
+            for (const bool last : {false, true}) {
+                SCOPED_TRACE(testing::Message() << palette << ", " << ground.name().toStdString() << ", last " << last);
+                Theme::instance().setPaletteName(palette);
+                chosenGround = ground;
+                last ? rows.last() : rows.first();
+                grid->update();
+                QApplication::processEvents();
+                EXPECT_THAT(lookFaults(window), IsEmpty());
+            }
+        }
+    }
+    // The current row painted over in its own colour.
+    Theme::instance().setPaletteName("Default");
+    chosenGround = QColor(230, 255, 213);
+    rows.first();
+    grid->handlers().paint = [](const GridCell& cell, QPainter& painter, const QRect& place) {
+        if (cell.is("CLIENT") && cell.row["DOCUMENT"].toString() == "20370")
+            painter.fillRect(place, QColor(230, 255, 213));
+    };
+    grid->update();
+    QApplication::processEvents();
+    const QStringList faults = lookFaults(window);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_THAT(faults[0].toStdString(),
+                HasSubstr("\"dgSample\" draws its current row that hardly stands out from its colour, \"Client\" in "
+                          "row 0"));
+}
+
 /// A dialog that another program draws, handed over as one picture in that program's colours, with more drawn on it.
 class DrawnDialog : public QWidget
 {

@@ -6,6 +6,7 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/input/cell_editor.h"
 #include "platform/grid/model/grid_model.h"
+#include "platform/grid/model/grid_selection.h"
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/actions/action.h"
@@ -218,6 +219,45 @@ QStringList faintCornerMarks(GridView& view)
             if (const double contrast = contrastRatio(mark, ground); contrast < kVisibleContrast)
                 faint << QString("\"%1\" in row %2: contrast %3")
                              .arg(columns[column].column->caption())
+                             .arg(line.row)
+                             .arg(contrast, 0, 'f', 2);
+        }
+    }
+    return faint;
+}
+
+/// The columns of the current row in sight whose cells of a colour of their own hardly differ from that colour, with
+/// their contrast: on such a row, a sample's chosen one say, the user cannot tell the current row from the others.
+QStringList faintCurrentRow(GridView& view)
+{
+    // A plain current row stands out from its list's white by 1.14 in a light palette; a sliver less is still seen.
+    constexpr double kCurrentContrast = 1.08;
+    QStringList faint;
+    const GridGeometry& places = view.places();
+    const GridModel& model = view.grid().model();
+    const std::vector<GridGeometry::Slot>& columns = places.columnSlots();
+    std::optional<QImage> picture;
+    for (const GridGeometry::Line& line : places.lines()) {
+        const GridRow& row = model.rows().at(line.row);
+        if (line.row != view.grid().currentRow() || row.kind != GridRow::Kind::Record)
+            continue;
+        for (int column = 0; column < std::ssize(columns); ++column) {
+            const GridColumn& shown = *columns[column].column;
+            const CellStyle look = model.style(row, shown);
+            const QRect laid = places.cellRect(line.row, column);
+            const QRect cell = view.mirrored(laid & places.paneOf(column, laid));
+            // The current cell has its outline, a selected one the selection's shade.
+            if (!look.background.isValid() || look.cornerMark.isValid() || &shown == view.grid().currentColumn() ||
+                view.grid().selection().contains(row.id, &shown) || cell.width() < 8 || cell.height() < 8)
+                continue;
+            if (!picture)
+                picture = view.viewport()->grab().toImage();
+            // By the cell's corner, inside its lines and short of its text.
+            const QColor ground = picture->pixelColor(cell.left() + 2, cell.top() + 2);
+            if (const double contrast = contrastRatio(ground, themedBackground(look.background));
+                contrast < kCurrentContrast)
+                faint << QString("\"%1\" in row %2: contrast %3")
+                             .arg(shown.caption())
                              .arg(line.row)
                              .arg(contrast, 0, 'f', 2);
         }
@@ -744,6 +784,9 @@ QStringList lookFaults(QWidget& window)
             for (const QString& mark : faintCornerMarks(*grid))
                 faults << describe(*widget, grid->grid().objectName()) +
                               " draws a corner mark that hardly stands out, " + mark;
+            for (const QString& cell : faintCurrentRow(*grid))
+                faults << describe(*widget, grid->grid().objectName()) +
+                              " draws its current row that hardly stands out from its colour, " + cell;
             // A list whose columns all but fit hides a sliver of them, less than a tenth of its width, behind a scroll
             // bar: its window or its columns had that little to spare.
             if (const int hidden = places.maximumScrollX(); hidden > 0 && hidden * 10 < grid->width())

@@ -27,15 +27,15 @@ QStringList commandFaults(const QAction& command);
 /// button narrower than its text, an editor narrower than the least it asks for to show its value, a date's or a
 /// time's editor open in a grid's cell drawn wider than its column where the column has room for it, and a text of a
 /// drawn picture such as a chart shortened to fit without showing whole as its tooltip, a list that has rows but no
-/// room to show one, a list that scrolls for want of room beside a pane of its splitter given more than it, a list
-/// whose columns end well short of its right edge, a list or text box kept by its own maximum
-/// well below the room it is given, so that it floats in the middle of it, a cell of a tree that wraps its text in a
-/// row too low for it, a tab that may be chosen although its page is switched off, tabs stretched well past what
-/// their words ask, and in a dark palette a list, editor
-/// or chart that stands white unless it shows paper, as does a window drawn whole as one picture, such as an office's
-/// dialog, or one that shows check boxes white inside or letters drawn hollow there, a window whose own button stands
-/// against its edge, a window whose one button is Cancel, where nothing can be changed to cancel, and one with Save
-/// greyed beside Cancel where nothing takes the user's input. Each fault names the widget and its text.
+/// room to show one, a list whose current row, on a row of a colour of its own, hardly stands out from that colour, a
+/// list that scrolls for want of room beside a pane of its splitter given more than it, a list whose columns end well
+/// short of its right edge, a list or text box kept by its own maximum well below the room it is given, so that it
+/// floats in the middle of it, a cell of a tree that wraps its text in a row too low for it, a tab that may be chosen
+/// although its page is switched off, tabs stretched well past what their words ask, and in a dark palette a list,
+/// editor or chart that stands white unless it shows paper, as does a window drawn whole as one picture, such as an
+/// office's dialog, or one that shows check boxes white inside or letters drawn hollow there, a window whose own button
+/// stands against its edge, a window whose one button is Cancel, where nothing can be changed to cancel, and one with
+/// Save greyed beside Cancel where nothing takes the user's input. Each fault names the widget and its text.
 QStringList lookFaults(QWidget& window);
 
 /// Shows in turn every other page of the window's visible tab sets that the user can choose, neither disabled nor

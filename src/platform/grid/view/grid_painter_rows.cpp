@@ -11,6 +11,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quenley {
 
 using namespace grid_metrics;
@@ -115,8 +117,16 @@ QColor GridPainter::marked(const QColor& background, int row, bool selected) con
     if (selected || wholeRow)
         return background.isValid() ? mixColors(background, themeColor(Tone::Accent), 0.2) : selection;
     const QColor plain = background.isValid() ? background : themeColor(Tone::Surface);
-    if (current)
-        return mixColors(plain, selection, background.isValid() ? 0.25 : 0.5);
+    if (current) {
+        // A row of its own colour, such as a sample's chosen rows, takes the step a plain row takes to the current
+        // row's shade, so that the current row shows on it as well; a part of that step all but vanished on a light
+        // palette's pale colours.
+        const QColor surface = themeColor(Tone::Surface);
+        const QColor step = mixColors(surface, selection, 0.5);
+        const auto shifted = [](int channel, int from, int to) { return std::clamp(channel + to - from, 0, 255); };
+        return {shifted(plain.red(), surface.red(), step.red()), shifted(plain.green(), surface.green(), step.green()),
+                shifted(plain.blue(), surface.blue(), step.blue())};
+    }
     const GridHit& hover = m_highlights.hover;
     if (hover.row == row && hover.area != GridHit::Area::Footer)
         return mixColors(plain, themeColor(Tone::Text), 0.035);
