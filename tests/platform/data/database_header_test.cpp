@@ -16,11 +16,7 @@ namespace {
 void gfix(const TestServer& server, const QString& file, const QStringList& mode)
 {
     QProcess tool;
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ISC_USER", "SYSDBA");
-    environment.insert("ISC_PASSWORD", TestServer::passwordOf("SYSDBA"));
-    tool.setProcessEnvironment(environment);
+    TestServer::runsAsAdministrator(tool);
     tool.start("gfix", mode + QStringList{server.options(file).connectionString()});
     ASSERT_TRUE(tool.waitForFinished(60'000) && tool.exitCode() == 0) << tool.readAll().toStdString();
 }

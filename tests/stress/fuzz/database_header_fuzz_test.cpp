@@ -25,11 +25,7 @@ constexpr int kHeaderData = 132;
 void runTool(const QString& program, const QStringList& arguments, const QByteArray& input = {})
 {
     QProcess tool;
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ISC_USER", "SYSDBA");
-    environment.insert("ISC_PASSWORD", TestServer::passwordOf("SYSDBA"));
-    tool.setProcessEnvironment(environment);
+    TestServer::runsAsAdministrator(tool);
     tool.start(program, arguments);
     tool.write(input);
     tool.closeWriteChannel();

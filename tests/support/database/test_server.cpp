@@ -96,6 +96,15 @@ void TestServer::addAlias(const QString& name, const QString& file)
         throw Error("The test server's aliases could not be written: " + aliases.errorString());
 }
 
+void TestServer::runsAsAdministrator(QProcess& tool)
+{
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ISC_USER", "SYSDBA");
+    environment.insert("ISC_PASSWORD", passwordOf("SYSDBA"));
+    tool.setProcessEnvironment(environment);
+}
+
 QProcessEnvironment TestServer::environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -31,6 +31,9 @@ public:
     void addAlias(const QString& name, const QString& file);
     /// Also of SYSDBA.
     static QString passwordOf(const QString& login);
+    /// Makes `tool`, one of the server's own programs, run as the server's administrator, its output and errors
+    /// read as one.
+    static void runsAsAdministrator(QProcess& tool);
     ConnectionOptions options(const QString& database, const QString& login = "SYSDBA") const;
 
 private:
