@@ -12,21 +12,28 @@ namespace {
 
 using testing::HasSubstr;
 
+// MEMBER stores `text` as a file paper's document in a transaction of his own, which waits up to a minute on a
+// colleague's lock. Answers what he was told.
+std::string documentStoredAsMember(TestDatabase& db, const Params& it, const char* text)
+{
+    return errorOf([&] {
+        Connection member(db.options("MEMBER"));
+        Transaction write(member, {.lockTimeout = 60});
+        Params document = it;
+        document.set("T", QString(text));
+        write.execute(SqlText::dynamic("update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) "
+                                       "values (:I, :A, :T) matching (ITEM_ID, AUDIT_ID)"),
+                      document);
+        write.commit();
+    });
+}
+
 // MEMBER stores a paper's later document, "second", and waits at the server while `meanwhile` runs. Answers what he
 // was told.
 std::string secondDocumentAsMemberWhile(TestDatabase& db, const Params& it, const std::function<void()>& meanwhile)
 {
     std::string answer;
-    std::thread storing([&] {
-        answer = errorOf([&] {
-            Connection member(db.options("MEMBER"));
-            Transaction write(member, {.lockTimeout = 60});
-            write.execute(SqlText::dynamic("update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, "
-                                           "FILE_DATA) values (:I, :A, 'second') matching (ITEM_ID, AUDIT_ID)"),
-                          it);
-            write.commit();
-        });
-    });
+    std::thread storing([&] { answer = documentStoredAsMember(db, it, "second"); });
     WaitForStatementOf(db, "MEMBER", "VIEW_USER_FILE_DETAILS");
     meanwhile();
     storing.join();
@@ -233,11 +240,7 @@ TEST_F(RightsSweepOnServer, AWriteIntoAPaperGoneFromACompletedEngagementIsRefuse
 TEST_F(RightsSweepOnServer, AFilePapersLaterDocumentStoredAsAColleagueDeletesThePaperIsAnsweredAsGone)
 {
     const Params it{{"A", engagement}, {"I", paper(engagement, "C2")}};
-    ASSERT_EQ(runAs("MEMBER",
-                    "update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) "
-                    "values (:I, :A, 'first') matching (ITEM_ID, AUDIT_ID)",
-                    it),
-              "no error");
+    ASSERT_EQ(documentStoredAsMember(db, it, "first"), "no error");
     Connection colleague(db.options());
     Transaction remove(colleague);
     remove.execute(SqlText::dynamic("delete from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :I"), it);
@@ -257,11 +260,7 @@ TEST_F(RightsSweepOnServer, AFilePapersLaterDocumentStoredAsAColleagueDeletesThe
 TEST_F(RightsSweepOnServer, AFilePapersLaterDocumentWhoseRowIsDeletedAfterTheStoreReadItIsAnsweredAsGone)
 {
     const Params it{{"A", engagement}, {"I", paper(engagement, "C2")}};
-    ASSERT_EQ(runAs("MEMBER",
-                    "update or insert into VIEW_USER_FILE_DETAILS (ITEM_ID, AUDIT_ID, FILE_DATA) "
-                    "values (:I, :A, 'first') matching (ITEM_ID, AUDIT_ID)",
-                    it),
-              "no error");
+    ASSERT_EQ(documentStoredAsMember(db, it, "first"), "no error");
     db.execute("create table TEST_GATE (PASSES integer)");
     db.execute("insert into TEST_GATE (PASSES) values (0)");
     db.execute("grant select, update on TEST_GATE to public");

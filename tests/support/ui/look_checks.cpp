@@ -52,6 +52,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -184,45 +185,52 @@ QStringList cutShortCells(const QTreeView& view)
     return cut;
 }
 
-/// The cells in sight whose corner mark hardly stands out from the ground it is drawn on, with their contrast: a mark
-/// coloured for a light list, a dark green say, all but vanishes on the current row of a dark one.
-QStringList faintCornerMarks(GridView& view)
+/// Visits each record's cell in sight: its row and its line's row number, its column, its style, and its place on the
+/// viewport within its pane.
+void forEachRecordCellInSight(
+    GridView& view,
+    const std::function<void(const GridRow&, int, const GridColumn&, const CellStyle&, const QRect&)>& visit)
 {
-    QStringList faint;
     const GridGeometry& places = view.places();
     const GridModel& model = view.grid().model();
     const std::vector<GridGeometry::Slot>& columns = places.columnSlots();
-    std::optional<QImage> picture;
     for (const GridGeometry::Line& line : places.lines()) {
         const GridRow& row = model.rows().at(line.row);
         if (row.kind != GridRow::Kind::Record)
             continue;
         for (int column = 0; column < std::ssize(columns); ++column) {
-            const CellStyle look = model.style(row, *columns[column].column);
+            const GridColumn& shown = *columns[column].column;
             const QRect laid = places.cellRect(line.row, column);
-            const QRect cell = view.mirrored(laid & places.paneOf(column, laid));
-            // The current cell's outline in the accent crosses its mark.
-            const bool current =
-                line.row == view.grid().currentRow() && columns[column].column == view.grid().currentColumn();
-            if (!look.cornerMark.isValid() || current || cell.width() < 16 || cell.height() < 12)
-                continue;
-            if (!picture)
-                picture = view.viewport()->grab().toImage();
-            const bool right = look.cornerMarkAt == Qt::TopRightCorner || look.cornerMarkAt == Qt::BottomRightCorner;
-            const bool bottom = look.cornerMarkAt == Qt::BottomLeftCorner || look.cornerMarkAt == Qt::BottomRightCorner;
-            const bool atRight = right != view.isRightToLeft();
-            // Inside the mark, by its right angle, and beside it on the same edge, where only the cell's ground is.
-            const int x = atRight ? cell.right() - 2 : cell.left() + 1;
-            const int y = bottom ? cell.bottom() - 2 : cell.top() + 1;
-            const QColor mark = picture->pixelColor(x, y);
-            const QColor ground = picture->pixelColor(atRight ? x - 7 : x + 7, y);
-            if (const double contrast = contrastRatio(mark, ground); contrast < kVisibleContrast)
-                faint << QString("\"%1\" in row %2: contrast %3")
-                             .arg(columns[column].column->caption())
-                             .arg(line.row)
-                             .arg(contrast, 0, 'f', 2);
+            visit(row, line.row, shown, model.style(row, shown), view.mirrored(laid & places.paneOf(column, laid)));
         }
     }
+}
+
+/// The cells in sight whose corner mark hardly stands out from the ground it is drawn on, with their contrast: a mark
+/// coloured for a light list, a dark green say, all but vanishes on the current row of a dark one.
+QStringList faintCornerMarks(GridView& view)
+{
+    QStringList faint;
+    std::optional<QImage> picture;
+    forEachRecordCellInSight(view, [&](const GridRow&, int line, const GridColumn& shown, const CellStyle& look,
+                                       const QRect& cell) {
+        // The current cell's outline in the accent crosses its mark.
+        const bool current = line == view.grid().currentRow() && &shown == view.grid().currentColumn();
+        if (!look.cornerMark.isValid() || current || cell.width() < 16 || cell.height() < 12)
+            return;
+        if (!picture)
+            picture = view.viewport()->grab().toImage();
+        const bool right = look.cornerMarkAt == Qt::TopRightCorner || look.cornerMarkAt == Qt::BottomRightCorner;
+        const bool bottom = look.cornerMarkAt == Qt::BottomLeftCorner || look.cornerMarkAt == Qt::BottomRightCorner;
+        const bool atRight = right != view.isRightToLeft();
+        // Inside the mark, by its right angle, and beside it on the same edge, where only the cell's ground is.
+        const int x = atRight ? cell.right() - 2 : cell.left() + 1;
+        const int y = bottom ? cell.bottom() - 2 : cell.top() + 1;
+        const QColor mark = picture->pixelColor(x, y);
+        const QColor ground = picture->pixelColor(atRight ? x - 7 : x + 7, y);
+        if (const double contrast = contrastRatio(mark, ground); contrast < kVisibleContrast)
+            faint << QString("\"%1\" in row %2: contrast %3").arg(shown.caption()).arg(line).arg(contrast, 0, 'f', 2);
+    });
     return faint;
 }
 
@@ -233,35 +241,22 @@ QStringList faintCurrentRow(GridView& view)
     // A plain current row stands out from its list's white by 1.14 in a light palette; a sliver less is still seen.
     constexpr double kCurrentContrast = 1.08;
     QStringList faint;
-    const GridGeometry& places = view.places();
-    const GridModel& model = view.grid().model();
-    const std::vector<GridGeometry::Slot>& columns = places.columnSlots();
     std::optional<QImage> picture;
-    for (const GridGeometry::Line& line : places.lines()) {
-        const GridRow& row = model.rows().at(line.row);
-        if (line.row != view.grid().currentRow() || row.kind != GridRow::Kind::Record)
-            continue;
-        for (int column = 0; column < std::ssize(columns); ++column) {
-            const GridColumn& shown = *columns[column].column;
-            const CellStyle look = model.style(row, shown);
-            const QRect laid = places.cellRect(line.row, column);
-            const QRect cell = view.mirrored(laid & places.paneOf(column, laid));
-            // The current cell has its outline, a selected one the selection's shade.
-            if (!look.background.isValid() || look.cornerMark.isValid() || &shown == view.grid().currentColumn() ||
-                view.grid().selection().contains(row.id, &shown) || cell.width() < 8 || cell.height() < 8)
-                continue;
-            if (!picture)
-                picture = view.viewport()->grab().toImage();
-            // By the cell's corner, inside its lines and short of its text.
-            const QColor ground = picture->pixelColor(cell.left() + 2, cell.top() + 2);
-            if (const double contrast = contrastRatio(ground, themedBackground(look.background));
-                contrast < kCurrentContrast)
-                faint << QString("\"%1\" in row %2: contrast %3")
-                             .arg(shown.caption())
-                             .arg(line.row)
-                             .arg(contrast, 0, 'f', 2);
-        }
-    }
+    forEachRecordCellInSight(view, [&](const GridRow& row, int line, const GridColumn& shown, const CellStyle& look,
+                                       const QRect& cell) {
+        // The current cell has its outline, a selected one the selection's shade.
+        if (line != view.grid().currentRow() || !look.background.isValid() || look.cornerMark.isValid() ||
+            &shown == view.grid().currentColumn() || view.grid().selection().contains(row.id, &shown) ||
+            cell.width() < 8 || cell.height() < 8)
+            return;
+        if (!picture)
+            picture = view.viewport()->grab().toImage();
+        // By the cell's corner, inside its lines and short of its text.
+        const QColor ground = picture->pixelColor(cell.left() + 2, cell.top() + 2);
+        if (const double contrast = contrastRatio(ground, themedBackground(look.background));
+            contrast < kCurrentContrast)
+            faint << QString("\"%1\" in row %2: contrast %3").arg(shown.caption()).arg(line).arg(contrast, 0, 'f', 2);
+    });
     return faint;
 }
 
