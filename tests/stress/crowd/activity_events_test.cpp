@@ -43,9 +43,7 @@ TEST(TaskActivities, AddedWhileTheTaskIsSavedKeepTheirEventsPrivateToItsOwner)
             save.commit();
         },
         {.savesTold = false});
-    std::cout << race.saves << " saves of the task, " << race.writes << " meetings stored and " << race.refusedWrites
-              << " refused as a change at the same moment" << std::endl;
-    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    tellAndExpectNothingElse(race, "meetings stored", "the task");
     Connection check(db.options());
     Transaction& read = check.defaultTransaction();
     EXPECT_EQ(read.scalar(Sql{"select count(*) from PM_EVENTS where IS_SYSTEM = 1"}).toInt(), int(race.writes));

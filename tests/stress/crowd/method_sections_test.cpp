@@ -51,9 +51,7 @@ TEST(MethodSections, SavedWhileColleaguesSaveTheSectionAreStoredOrRefused)
             save.commit();
         },
         {.savesTold = false});
-    std::cout << race.saves << " saves of the name, " << race.writes << " of the description stored and "
-              << race.refusedWrites << " refused as a change at the same moment" << std::endl;
-    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    tellAndExpectNothingElse(race, "of the description stored", "the name");
     Connection check(db.options());
     Transaction& read = check.defaultTransaction();
     EXPECT_EQ(read.scalar(Sql{"select count(*) from AUDIT_STEPS where STEP_SHIF = 'C'"}).toInt(), 1);

@@ -209,9 +209,7 @@ TEST(WorkflowTasks, CompletedWhileColleaguesSaveTheirClientsMakeThemActiveOrAreR
             }
         },
         {.savesTold = false});
-    std::cout << race.saves << " saves of the clients, " << race.writes << " completions and " << race.refusedWrites
-              << " refused as a change at the same moment" << std::endl;
-    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    tellAndExpectNothingElse(race, "completions", "the clients");
     EXPECT_THAT(left, testing::IsEmpty()) << "the statuses of clients whose task was told completed";
     EXPECT_GT(race.writes, 0);
 }

@@ -96,9 +96,7 @@ TEST_F(RowsRead, TimeRecordsOnTheEngagementTakeItsClientWhileItIsSaved)
                   write.commit();
               },
               {.savesTold = false});
-    std::cout << race.writes << " records stored, " << race.refusedWrites << " refused as a change at the same "
-              << "moment" << std::endl;
-    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    tellAndExpectNothingElse(race, "records stored");
     Connection check(db.options());
     EXPECT_EQ(
         check.defaultTransaction()
@@ -158,9 +156,7 @@ TEST_F(RowsRead, TheEngagementsRulesAreJudgedOnItsTypeWhileItIsSaved)
             write.commit();
         },
         {.savesTold = false});
-    std::cout << race.writes << " evaluations stored, " << race.refusedWrites << " refused as a change at the same "
-              << "moment" << std::endl;
-    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    tellAndExpectNothingElse(race, "evaluations stored");
     EXPECT_EQ(activeAfter, 0) << "evaluations that made B22 active";
     EXPECT_GT(race.writes, 0);
 }
@@ -178,9 +174,7 @@ TEST_F(RowsRead, TheLeadersRightToChangeTheMethodIsJudgedWhileTheEngagementIsSav
                   write.commit();
               },
               {.savesTold = false});
-    std::cout << race.writes << " checks passed, " << race.refusedWrites << " refused as a change at the same moment"
-              << std::endl;
-    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    tellAndExpectNothingElse(race, "checks passed");
     EXPECT_GT(race.writes, 0);
 }
 
@@ -200,9 +194,7 @@ TEST_F(RowsRead, FindingsAreListedUnderTheirPaperWhileItIsSaved)
                   write.commit();
               },
               {.savesTold = false});
-    std::cout << race.writes << " findings stored, " << race.refusedWrites << " refused as a change at the same "
-              << "moment" << std::endl;
-    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    tellAndExpectNothingElse(race, "findings stored");
     Connection check(db.options());
     Transaction& read = check.defaultTransaction();
     EXPECT_EQ(read.scalar(Sql{"select count(*) from AD_ASCRTS_ORDER where AUDIT_ID = :A and ITEM_SHIF is "
@@ -269,9 +261,7 @@ TEST_F(RowsRead, AFilePapersFirstDocumentIsStoredWhileThePaperIsSaved)
                   write.rollback();
               },
               {.savesTold = false});
-    std::cout << race.writes << " documents stored, " << race.refusedWrites << " refused as a change at the same "
-              << "moment, " << race.saves << " saves of the paper" << std::endl;
-    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    tellAndExpectNothingElse(race, "documents stored", "the paper");
     EXPECT_GT(race.writes, 0);
 }
 
@@ -297,9 +287,7 @@ TEST_F(RowsRead, AStatementLineIsDecidedWhileTheLineIsSaved)
                   write.commit();
               },
               {.savesTold = false});
-    std::cout << race.writes << " decisions stored, " << race.refusedWrites << " refused as a change at the same "
-              << "moment, " << race.saves << " saves of the line" << std::endl;
-    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    tellAndExpectNothingElse(race, "decisions stored", "the line");
     EXPECT_GT(race.writes, 0);
 }
 

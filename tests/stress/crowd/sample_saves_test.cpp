@@ -78,9 +78,7 @@ TEST(Samples, MarkedAndDescribedWhileAColleagueSavesTheSampleAreStoredOrRefused)
             save.commit();
         },
         {.savesTold = false});
-    std::cout << race.saves << " saves of the name, " << race.writes << " of the marks and the description stored and "
-              << race.refusedWrites << " refused as a change at the same moment" << std::endl;
-    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    tellAndExpectNothingElse(race, "of the marks and the description stored", "the name");
     // Her saves, the last ones among them, keep his description and marks.
     Connection check(db.options());
     EXPECT_EQ(check.defaultTransaction()
@@ -116,9 +114,7 @@ TEST(Samples, MarksStoredWhileAColleagueSavesTheirJournalRowAreStoredOrRefusedAs
             save.commit();
         },
         {.savesTold = false});
-    std::cout << race.writes << " marks stored and " << race.refusedWrites << " refused as a change at the same "
-              << "moment, " << race.saves << " saves of the journal's row" << std::endl;
-    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+    tellAndExpectNothingElse(race, "marks stored", "the journal's row");
     EXPECT_GT(race.writes, 0);
 }
 

@@ -5,9 +5,11 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <gmock/gmock.h>
 
 #include <atomic>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,6 +30,17 @@ struct SavesRaceRules
 {
     bool savesTold = true;
 };
+
+/// Tells what came of `race`: the saves of `savesOf` (unless empty), the writes that stored `stored` and those refused
+/// as a change at the same moment. Fails the test on any error the race did not expect.
+inline void tellAndExpectNothingElse(const SavesRace& race, const char* stored, const char* savesOf = "")
+{
+    if (*savesOf != 0)
+        std::cout << race.saves << " saves of " << savesOf << ", ";
+    std::cout << race.writes << " " << stored << ", " << race.refusedWrites << " refused as a change at the same moment"
+              << std::endl;
+    EXPECT_THAT(race.unexpected, testing::IsEmpty());
+}
 
 /// Ends a save as a colleague's window does now and then: every other one is taken back, the rest committed.
 inline void takeBackEveryOther(Transaction& save, int number)

@@ -239,6 +239,19 @@ protected:
         });
     }
 
+    /// Each of `rows` made alike on both sides as if it came with the package, by its statement `made`, then changed
+    /// on the copy alone by its statement `changed`, with `keys`.
+    template <typename Rows, typename Made, typename Changed>
+    void madeOnBothSidesChangedOnTheCopy(const Rows& rows, const Params& keys, Made made, Changed changed)
+    {
+        onBothSidesAsIfPackaged([&](TestDatabase& side) {
+            for (const auto& row : rows)
+                side.execute(std::invoke(made, row), keys);
+        });
+        for (const auto& row : rows)
+            copy->execute(std::invoke(changed, row), keys);
+    }
+
     /// Runs `store` on the server and on the copy with the copy's log and triggers off, so that what it stores stands
     /// alike on both sides as if it came with the package, and a return carries only what is changed after.
     template <typename Store>

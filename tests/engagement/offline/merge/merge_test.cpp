@@ -2668,12 +2668,7 @@ TEST_P(OfflineMergeLeftOut, ChangesOfEveryKindThatAMergeLeftOutComeWithTheNextRe
          "on D.ITEM_ID = N.ITEM_ID and D.AUDIT_ID = N.AUDIT_ID where N.ITEM_ID = :B11 and N.AUDIT_ID = :A",
          "Anna's|N-11"},
     };
-    onBothSidesAsIfPackaged([&](TestDatabase& side) {
-        for (const TKind& kind : kinds)
-            side.execute(kind.Made, keys);
-    });
-    for (const TKind& kind : kinds)
-        copy->execute(kind.Annas, keys);
+    madeOnBothSidesChangedOnTheCopy(kinds, keys, &TKind::Made, &TKind::Annas);
     const auto access = [&](int level) { setAnnasEngagementAccess(level); };
     access(GetParam());
     prepare();
@@ -3389,12 +3384,8 @@ TEST_F(OfflineMerge, AValueThatNoColumnTakesInAnyPartOfAReturnRefusesThatFileByN
          "insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (990761, :A, 1); end",
          "update PM_TASKS set TASK_TITLE = 'Anna''s' where TASK_ID = 990761"},
     };
-    onBothSidesAsIfPackaged([&](TestDatabase& side) {
-        for (const auto& row : rows)
-            side.execute(row.first, keys);
-    });
-    for (const auto& row : rows)
-        copy->execute(row.second, keys);
+    madeOnBothSidesChangedOnTheCopy(rows, keys, &std::pair<const char*, const char*>::first,
+                                    &std::pair<const char*, const char*>::second);
     // A risk and an activity made on the copy, linked.
     workOffline();
     prepare();
