@@ -72,6 +72,24 @@ Checklists& checklists()
     return shared<Checklists>();
 }
 
+/// The questions below `question`.
+qint64 questionsBelow(const TAuditDataItemChecklistItems& question)
+{
+    qint64 count = question.Count();
+    for (int i = 0; i < question.Count(); ++i)
+        count += questionsBelow(question.GetItem(i));
+    return count;
+}
+
+/// The questions that the paper reads, counted before anything is timed.
+TAuditDataItemChecklist& counted(TAuditDataItemChecklist& item, qint64 questions)
+{
+    item.Unload();
+    item.CheckLoaded();
+    expectCount("questions of checklist " + item.Shif(), questionsBelow(*item.RootItem()), questions);
+    return item;
+}
+
 /// From reading the checklist to the first paint of its window.
 void open(TAuditDataItemChecklist& item)
 {
@@ -85,8 +103,8 @@ void open(TAuditDataItemChecklist& item)
 Measurement opening()
 {
     Checklists& data = checklists();
-    TAuditDataItemChecklist& large = data.paper("A1");
-    TAuditDataItemChecklist& small = data.paper("C1");
+    TAuditDataItemChecklist& large = counted(data.paper("A1"), 2000);
+    TAuditDataItemChecklist& small = counted(data.paper("C1"), 200);
     return compare({.work = [&] { open(large); }}, {.work = [&] { open(small); }});
 }
 
@@ -114,8 +132,8 @@ struct Answering
 Measurement answering()
 {
     Checklists& data = checklists();
-    Answering large(data.paper("A1"));
-    Answering small(data.paper("C1"));
+    Answering large(counted(data.paper("A1"), 2000));
+    Answering small(counted(data.paper("C1"), 200));
     const Measurement measured = compare({.work = [&] { large.answer(); }}, {.work = [&] { small.answer(); }});
     large.window.close();
     small.window.close();

@@ -90,9 +90,20 @@ void openSource(DataSet& rows)
     rows.open();
 }
 
+/// The rows of the wide table, and those that a data set reads of it, counted before anything is timed.
+void countRows(WideTable& table, int expected)
+{
+    expectCount("rows of the wide table", table.scalar("select count(*) from SOURCE").toInt64(), expected);
+    DataSet rows(table.admin().defaultTransaction());
+    openSource(rows);
+    expectCount("rows read into a data set", rows.rowCount(), expected);
+    expectCount("columns read into a data set", rows.fieldCount(), 20);
+}
+
 Measurement measureFetch()
 {
     WideTable sample(kFetchedRows);
+    countRows(sample, kFetchedRows);
     BareClient client(sample.fileName());
     std::unique_ptr<DataSet> rows;
     return compare({.work = [&] { openSource(*rows); },
@@ -105,6 +116,7 @@ Measurement measureFetchMemory()
 {
     const auto megabytesInUse = [] { return static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) / 1e6; };
     WideTable sample(kFetchedRows);
+    countRows(sample, kFetchedRows);
     BareClient client(sample.fileName());
     qint64 bytes = 0;
     client.fetch([&](const std::vector<char>& row) { bytes += client.bytesOf(row); });
@@ -118,6 +130,7 @@ Measurement measureFetchMemory()
 Measurement measureWrite()
 {
     WideTable sample(kWrittenRows);
+    countRows(sample, kWrittenRows);
     Transaction transaction(sample.admin());
     DataSet source(transaction);
     openSource(source);

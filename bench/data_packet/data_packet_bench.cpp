@@ -30,6 +30,17 @@ QByteArray WidePacket()
 Measurement measureWide()
 {
     const QByteArray packet = WidePacket();
+    {
+        DataSet table;
+        LoadMemTableFromXMLDataPacket(table, packet);
+        expectCount("columns of the loaded table", table.fieldCount(), kColumns);
+        expectCount("rows of the loaded table", table.rowCount(), kRows);
+        qint64 values = 0;
+        for (const RowId row : table.rowIds())
+            for (int field = 0; field < table.fieldCount(); ++field)
+                values += table.value(row, field).isNull() ? 0 : 1;
+        expectCount("values of the loaded table", values, kColumns);
+    }
     return compare({.work =
                         [&] {
                             DataSet table;

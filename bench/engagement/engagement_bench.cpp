@@ -29,6 +29,20 @@ struct Engagements
         large = test::addBareEngagement(services.database(), buildMethodology(kSections, "E", "Engagement benchmark"));
         small =
             test::addBareEngagement(services.database(), buildMethodology(kSections / 10, "E", "Engagement benchmark"));
+        count(large, kSections, "large");
+        count(small, kSections / 10, "small");
+    }
+
+    /// What the engagement's window reads, counted before anything is timed.
+    void count(qint64 audit, int sections, const QString& which)
+    {
+        test::TestDatabase& db = services.database();
+        expectCount("sections of the " + which + " engagement and its root",
+                    db.scalar("select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :A", {{"A", audit}}).toInt64(),
+                    sections + 1);
+        expectCount("papers of the " + which + " engagement",
+                    db.scalar("select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", {{"A", audit}}).toInt64(),
+                    qint64(sections) * kItemsPerSection);
     }
 
     test::TestServices services;

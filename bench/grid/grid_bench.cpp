@@ -74,6 +74,11 @@ void open(DataGrid& grid, DataSet& rows)
 Measurement opening()
 {
     Fetched data;
+    {
+        DataGrid grid;
+        open(grid, data.rows);
+        expectCount("rows in the opened grid", grid.model().rowCount(), kRows);
+    }
     const auto openGrid = [&] {
         DataGrid grid;
         open(grid, data.rows);

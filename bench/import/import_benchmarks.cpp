@@ -1,6 +1,7 @@
 #include "platform/archive/archive.h"
 #include "platform/data/data_set.h"
 #include "platform/system/error.h"
+#include "platform/system/files.h"
 #include "services/import/import_engine.h"
 #include "support/benchmark.h"
 
@@ -99,7 +100,18 @@ Measurement sheetRead()
     // A first conversion makes the office's profile.
     writeJournal(folder.filePath("first.xlsx"), folder, 10);
     convertWithOffice(folder, "first");
-    return compare({.work = ours}, {.work = [&] { convertWithOffice(folder, "journal"); }}, 3);
+    // Each run of the office writes the whole journal anew: the file goes after it is counted.
+    const auto countAndRemove = [&] {
+        QFile csv(folder.filePath("journal.csv"));
+        openForReading(csv);
+        qint64 lines = 0;
+        while (!csv.readLine().isEmpty())
+            ++lines;
+        csv.remove();
+        if (lines != kRows)
+            throw Error(QString("LibreOffice wrote %1 rows of the journal").arg(lines));
+    };
+    return compare({.work = ours}, {.work = [&] { convertWithOffice(folder, "journal"); }, .after = countAndRemove}, 3);
 }
 
 } // namespace

@@ -205,8 +205,10 @@ Measurement queuing()
                     .prepare = [&] { mailing.EmptyQueue(); },
                     .after =
                         [&] {
-                            if (services().database().scalar("select count(*) from MESSAGE_EMAIL_QUEUE") != kClients)
-                                throw Error("Not every message was queued");
+                            test::TestDatabase& db = services().database();
+                            if (db.scalar("select count(*) from MESSAGE_EMAIL_QUEUE") != kClients ||
+                                db.scalar("select count(*) from MESSAGE_EMAIL_ATTACHMENTS") != kClients)
+                                throw Error("Not every message was queued with its confirmation");
                         }},
                    {.work = [&] { mailing.RenderAll(); }}, kSamples);
 }

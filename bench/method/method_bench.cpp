@@ -30,12 +30,8 @@ qint64 counted(qint64 id, int sections)
     const auto method = TAuditStructMethods::GetMethod(id);
     method->LoadMethod();
     const auto [found, papers] = countBelow(*method);
-    if (found != sections || papers != sections * kItemsPerSection)
-        throw Error(QString("The methodology opens with %1 sections and %2 papers where it has %3 and %4")
-                        .arg(found)
-                        .arg(papers)
-                        .arg(sections)
-                        .arg(sections * kItemsPerSection));
+    expectCount(QString("sections of methodology %1").arg(id), found, sections);
+    expectCount(QString("papers of methodology %1").arg(id), papers, qint64(sections) * kItemsPerSection);
     return id;
 }
 
@@ -78,9 +74,11 @@ Measurement exporting()
 Measurement importing()
 {
     Methodologies& data = methodologies();
-    for (const qint64 id : {data.large, data.small}) {
+    for (const auto& [id, sections] : {std::pair{data.large, kSections}, std::pair{data.small, kSections / 10}}) {
         if (!QFileInfo::exists(data.packageOf(id)))
             TAuditStructMethods::GetMethod(id)->ExportMethod(data.packageOf(id));
+        // The package holds the whole methodology: imported once untimed, it opens as its source does.
+        counted(TAuditStructMethods::ImportMethodFromFile(data.packageOf(id)), sections);
     }
     return compareSizes([](qint64 id) { TAuditStructMethods::ImportMethodFromFile(methodologies().packageOf(id)); });
 }

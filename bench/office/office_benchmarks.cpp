@@ -1,8 +1,10 @@
 #include "platform/office/conversion.h"
 #include "platform/office/text_document.h"
 #include "platform/office/workbook.h"
+#include "platform/system/error.h"
 #include "support/benchmark.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -39,10 +41,23 @@ Measurement pdfConversion()
         if (!office.waitForFinished(-1) || !QFile::exists(folder.filePath("report0.pdf")))
             throw Error("soffice did not convert the documents.");
     };
+    // Every run converts all twenty anew: what it wrote is counted and goes after it.
+    const auto removeWritten = [&](const QString& suffix) {
+        return [&folder, &paths, suffix] {
+            int written = 0;
+            for (const QString& path : paths)
+                written += QFile::remove(QFileInfo(path).path() + '/' + QFileInfo(path).completeBaseName() + suffix);
+            if (written != kDocuments)
+                throw Error(QString("%1 of the %2 documents were converted").arg(written).arg(kDocuments));
+        };
+    };
     // Both have their office started and its profile made before they are timed.
     ours();
+    removeWritten(".docx.pdf")();
     commandLine();
-    return compare({.work = ours}, {.work = commandLine}, 3);
+    removeWritten(".pdf")();
+    return compare({.work = ours, .after = removeWritten(".docx.pdf")},
+                   {.work = commandLine, .after = removeWritten(".pdf")}, 3);
 }
 
 Measurement cellWriting()

@@ -81,6 +81,16 @@ struct AttachedEngagement
             attach(papers.at(file % papers.size()), name, content);
         }
         portable = scratch.filePath("Data.offline");
+        // What the engagement holds, counted before anything is timed.
+        expectCount("papers of the engagement", qint64(papers.size()), 500);
+        const Sql attached{"select count(*), sum(octet_length(F.FILE_DATA)), count(distinct I.ITEM_ID) "
+                           "from AD_AUDIT_STEP_ITEMS I join AD_ATTACHMENT_FILES F on F.FOLDER_ID = I.FOLDER_ID "
+                           "where I.AUDIT_ID = :A"};
+        Query stored = program.database().admin().defaultTransaction().query(attached, {{"A", audit}});
+        stored.next();
+        expectCount("attached files of the engagement", stored[0].toInt64(), kAttachments);
+        expectCount("bytes of its attached files", stored[1].toInt64(), size * kAttachments);
+        expectCount("papers with attached files", stored[2].toInt64(), 500);
     }
 
     void attach(const Value& paper, const QString& name, const QByteArray& content)

@@ -67,6 +67,13 @@ void convertWithOffice(const QTemporaryDir& folder, const QString& name)
         throw Error("LibreOffice did not convert " + name);
 }
 
+/// Removes what a run wrote, which must be there.
+void removeWritten(const QString& path)
+{
+    if (!QFile::remove(path))
+        throw Error("Nothing was written to " + path);
+}
+
 /// LibreOffice gets the same table as a workbook, its quickest way, and a profile that an earlier run has set up.
 Measurement againstOffice()
 {
@@ -75,8 +82,12 @@ Measurement againstOffice()
     convertWithOffice(folder, "small");
     Journal journal(20'000);
     journal.save("xlsx", folder.filePath("journal.xlsx"));
-    return compare({.work = [&] { journal.save("pdf", folder.filePath("ours.pdf")); }},
-                   {.work = [&] { convertWithOffice(folder, "journal"); }}, 3);
+    // Each run writes its file anew, so that a run that writes none is told.
+    return compare({.work = [&] { journal.save("pdf", folder.filePath("ours.pdf")); },
+                    .after = [&] { removeWritten(folder.filePath("ours.pdf")); }},
+                   {.work = [&] { convertWithOffice(folder, "journal"); },
+                    .after = [&] { removeWritten(folder.filePath("journal.pdf")); }},
+                   3);
 }
 
 Measurement growth()

@@ -109,11 +109,13 @@ Measurement searching()
                                           "and EMPLOYEE_ID = :EMPLOYEE_ID and ACTUAL_ACCESS_LEVEL = 1"},
                                       params)
                               .toInt64();
-    if (found != foundBare || found < 1000 || denied == 0)
-        throw Error(QString("The search found %1 rows and the query %2, with %3 papers denied")
-                        .arg(found)
-                        .arg(foundBare)
-                        .arg(denied));
+    // The areas 1 and 10 to 19: 11 of 50, of 100 papers each.
+    expectCount("papers denied to the member", denied, 1100);
+    expectCount("questions of the engagement", data.questions,
+                qint64(kSections) * kItemsPerSection / 2 * kQuestionsPerChecklist);
+    expectCount("papers and questions found, as the bare query finds them", found, foundBare);
+    if (found < 1000)
+        throw Error(QString("The search found %1 rows").arg(found));
     return compare(ours, bare);
 }
 

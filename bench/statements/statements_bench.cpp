@@ -62,7 +62,12 @@ begin)" QUENLEY_BENCH_NEW_TRIAL_BALANCE R"(
     while (I < ACCOUNTS) do
     begin
         ACC = gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1);
-        LINE = :FIRST_SFP + mod(:I, :LINES);
+        -- The lines below the parents in turn, FIRST_SFP the first of them: a parent adds its children and takes no
+        -- account of its own.
+        LINE = mod(:I, :LINES);
+        if (mod(LINE, 10) = 0) then
+            LINE = LINE + 1;
+        LINE = :FIRST_SFP - 1 + LINE;
         insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME, ACCOUNTITEM_ID,
             ACCOUNTISITEM_ID) values (:ACC, :A, lpad(:I, 6, '0'), 'Account ' || :I,
             (select ITEM_ID from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A and ITEM_ID = :LINE),
@@ -86,6 +91,15 @@ struct Statements
     qint64 fill(qint64 audit, int accounts)
     {
         fillAsAdmin(services.database(), kFill, {{"A", audit}, {"ACCOUNTS", accounts}, {"LINES", kLines}});
+        // What the statements read, counted before anything is timed.
+        const Params engagement{{"A", audit}};
+        test::TestDatabase& db = services.database();
+        expectCount("accounts with a line of both statements",
+                    db.scalar("select count(*) from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A "
+                              "and ACCOUNTITEM_ID is not null and ACCOUNTISITEM_ID is not null",
+                              engagement)
+                        .toInt64(),
+                    accounts);
         return audit;
     }
 

@@ -1,5 +1,6 @@
 #include "support/benchmark.h"
 
+#include "platform/system/error.h"
 #include "support/sandbox.h"
 
 #include <QApplication>
@@ -55,6 +56,13 @@ double sample(const Side& side)
         std::fprintf(stderr, "    %d run(s) of %.4f s, %.4f s of processor time each\n", runs, taken / runs,
                      processor / runs);
     return taken / runs;
+}
+
+void expectCount(const QString& what, qint64 counted, qint64 expected)
+{
+    std::fprintf(stderr, "  counted %lld %s\n", static_cast<long long>(counted), qPrintable(what));
+    if (counted != expected)
+        throw Error(QString("Counted %1 %2 where the benchmark stands on %3").arg(counted).arg(what).arg(expected));
 }
 
 namespace {

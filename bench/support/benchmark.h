@@ -68,4 +68,8 @@ Measurement compareValues(const std::function<double()>& ours, const std::functi
 /// The seconds of one sample of `side` on its own, for a benchmark that times something else around it.
 double sample(const Side& side);
 
+/// What a benchmark's data holds, counted before it times: told on the error stream, beside the samples, and an error
+/// where it is not what the benchmark says it measures.
+void expectCount(const QString& what, qint64 counted, qint64 expected);
+
 } // namespace quenley::bench

@@ -5,6 +5,7 @@
 #include "core/modules/audit_copy_options.h"
 #include "platform/system/error.h"
 #include "support/app/test_app.h"
+#include "support/benchmark.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,11 +129,9 @@ QString cachedFile()
     return file;
 }
 
-void expectCount(test::TestDatabase& db, const QString& what, const QString& sql, qint64 expected)
+void countInFirm(test::TestDatabase& db, const QString& what, const QString& sql, qint64 expected)
 {
-    const qint64 found = db.scalar(sql, {{"USER_NAME", kGrownUser}}).toInt64();
-    if (found != expected)
-        throw Error(QString("The grown firm holds %1 %2 instead of %3").arg(found).arg(what).arg(expected));
+    expectCount(what + " of the grown firm", db.scalar(sql, {{"USER_NAME", kGrownUser}}).toInt64(), expected);
 }
 
 } // namespace
@@ -153,17 +152,17 @@ void GrownFirm::copyInto(const QString& fileName)
 
 void GrownFirm::checkCounts(test::TestDatabase& db)
 {
-    expectCount(db, "engagements", "select count(*) from AUDIT_AUDITS", kGrownEngagements);
-    expectCount(db, "employees", "select count(*) from EMPLOYEE", kGrownEmployees);
-    expectCount(db, "clients", "select count(*) from CRM_CONTRACTORS", kGrownClients);
-    expectCount(db, "engagements with answers",
+    countInFirm(db, "engagements", "select count(*) from AUDIT_AUDITS", kGrownEngagements);
+    countInFirm(db, "employees", "select count(*) from EMPLOYEE", kGrownEmployees);
+    countInFirm(db, "clients", "select count(*) from CRM_CONTRACTORS", kGrownClients);
+    countInFirm(db, "engagements with answers",
                 "select count(distinct AUDIT_ID) from AD_IT_CHECKLIST_ITEMS where ITEM_NOTE is not null",
                 kWorkedEngagements);
-    expectCount(db, "engagements with attached files",
+    countInFirm(db, "engagements with attached files",
                 "select count(distinct I.AUDIT_ID) from AD_AUDIT_STEP_ITEMS I "
                 "where exists (select 1 from AD_ATTACHMENT_FILES F where F.FOLDER_ID = I.FOLDER_ID)",
                 kWorkedEngagements);
-    expectCount(db, "teams of the user",
+    countInFirm(db, "teams of the user",
                 "select count(*) from AUDIT_TEAMS T join EMPLOYEE_ACCOUNTS U on U.EMPLOYEE_ID = T.EMPLOYEE_ID "
                 "where U.EMPLOYEE_ACCOUNT = :USER_NAME",
                 kUserTeams);
