@@ -47,15 +47,20 @@ struct Packages
     {
         program.databaseID = "bench";
         program.start();
-        large = take("Large", buildMethodology(200, "L", "Large engagement"));
-        small = take("Small", buildMethodology(20, "S", "Small engagement"));
+        large = take("Large", buildMethodology(200, "L", "Large engagement"), 2000);
+        small = take("Small", buildMethodology(20, "S", "Small engagement"), 200);
         base = VelServices->GetDBConnection().BaseOfflineFolder();
         program.stop();
     }
 
-    int take(const QString& name, qint64 method)
+    int take(const QString& name, qint64 method, int papers)
     {
         const qint64 audit = test::addBareEngagement(program.database(), method);
+        expectCount("papers of the engagement taken offline as " + name,
+                    program.database()
+                        .scalar("select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", {{"A", audit}})
+                        .toInt64(),
+                    papers);
         if (!TOfflinePackageWriter::GetOfflineData(name, {audit}, {}))
             throw Error("Nothing was taken offline");
         const int id = program.database().scalar("select max(DATA_ID) from CORE_OFFLINE_DATA").toInt();

@@ -148,6 +148,15 @@ void consolidate(qint64 audit, qint64 group)
 Measurement consolidation()
 {
     Ledgers& data = shared<Ledgers>();
+    const auto balancesBelow = [&](qint64 group) {
+        return data.services.database()
+            .scalar("select count(*) from AD_TB_START B join AS_AUDIT_TB_REPORTS R on R.ITEM_ID = B.REPORT_ID "
+                    "where B.AUDIT_ID = :A and R.AUDIT_ID = :A and R.PARENT_ID = :G",
+                    {{"A", data.large}, {"G", group}})
+            .toInt64();
+    };
+    expectCount("balances of the 20 sub-balances consolidated", balancesBelow(data.year), 20 * kAccounts);
+    expectCount("balances of the 2 sub-balances consolidated", balancesBelow(data.half), 2 * kAccounts);
     return compare({.work = [&] { consolidate(data.large, data.year); }},
                    {.work = [&] { consolidate(data.large, data.half); }}, 3);
 }
