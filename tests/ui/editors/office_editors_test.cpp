@@ -1587,6 +1587,33 @@ TEST_F(OfficeEditors, TheSheetsUprightAlignmentShowsPressedAsTheChosenCellHasIt)
     editors.Spreadsheet().EditZStream(stored, "book.xlsx");
 }
 
+// The office never tells whether a document shows its pages or stands as a web page: Print layout and Web layout show
+// pressed as the view lays the document out, when it opens and after each of them, and Formatting marks as it shows
+// them. Neither layout stood pressed in any picture of a letter.
+TEST_F(OfficeEditors, TheLayoutsShowPressedAsTheViewLaysTheDocumentOut)
+{
+    withLetter([&](TVelEditorRichviewForm& form, OfficeSession& session) {
+        const auto pressed = [&] {
+            QStringList on;
+            for (const char* name : {"acPrintLayout", "acBrowseView", "acControlCodes"}) {
+                if (UiDriver::action(form, name).isChecked())
+                    on << name;
+            }
+            return on.join(' ').toStdString();
+        };
+        EXPECT_TRUE(ui.waitUntil([&] { return pressed() == "acPrintLayout"; })) << "opened: " << pressed();
+        for (const auto& [command, expected] : {std::pair{"acBrowseView", "acBrowseView"},
+                                                {"acControlCodes", "acBrowseView acControlCodes"},
+                                                {"acPrintLayout", "acPrintLayout acControlCodes"},
+                                                {"acControlCodes", "acPrintLayout"},
+                                                {"acPrintLayout", "acPrintLayout"}}) {
+            ui.trigger(form, command);
+            ASSERT_TRUE(ui.waitUntil([&] { return !session.isExecuting(); })) << command;
+            EXPECT_TRUE(ui.waitUntil([&] { return pressed() == expected; })) << command << ": " << pressed();
+        }
+    });
+}
+
 /// A stored workbook of two sheets, the first with a heading in A1, the other named Notes.
 QByteArray twoSheetBook()
 {

@@ -96,6 +96,9 @@ const QStringList kHarmlessCommands{
     "ControlCodes", "PrintLayout",     "BrowseView",      "WordCountDialog", "ShowDetail", "HideDetail",
     "FreezePanes",  "ToggleSheetGrid", "TableBoundaries", "PageDialog",      "Marks"};
 
+/// The two ways a text document is laid out in its view, of which the office reports neither.
+const QStringList kTextLayouts{"PrintLayout", "BrowseView"};
+
 /// Commands that change only how cells look: never their values, and never whether they are locked. Dialogs are not
 /// among them, for they would offer the protection of the cells too.
 const QStringList kCellFormatCommands{"Bold",
@@ -197,6 +200,11 @@ OfficeSession::OfficeSession(OfficeDocument& document) : m_document(document), m
     m_sheetStates.setSingleShot(true);
     m_sheetStates.setInterval(0);
     connect(&m_sheetStates, &QTimer::timeout, this, &OfficeSession::readSheetStates);
+    m_textLayout.setSingleShot(true);
+    m_textLayout.setInterval(0);
+    connect(&m_textLayout, &QTimer::timeout, this, &OfficeSession::readTextLayout);
+    if (!isWorkbook())
+        m_textLayout.start();
     // The office starts reporting the states of its commands, the font of the caret among them, only once a command
     // has run; a repaint changes nothing. A view that is slow to come up on a busy machine loses what the office
     // reports before it can take it, and the office never reports an unchanged state again, not even for another
@@ -435,6 +443,8 @@ void OfficeSession::receive(int type, const QByteArray& payload)
             if (command == "ToggleSheetGrid" && result["success"].toBool(true))
                 ++m_gridToggles;
             m_sheetStates.start();
+        } else if (kTextLayouts.contains(command)) {
+            m_textLayout.start();
         }
     } else if (type == LOK_CALLBACK_HYPERLINK_CLICKED) {
         if (payload.startsWith(kOfficeHelpRoot))
@@ -478,6 +488,25 @@ void OfficeSession::readSheetStates()
     show("WrapText", wrapped);
     if (grid)
         show("ToggleSheetGrid", *grid);
+}
+
+void OfficeSession::readTextLayout()
+{
+    bool online = false;
+    try {
+        online = m_document.model()
+                     .object("getCurrentController")
+                     .object("getViewSettings")
+                     .get("ShowOnlineLayout")
+                     .toBool();
+    } catch (const OfficeError&) {
+        return;
+    }
+    for (const QString& command : kTextLayouts) {
+        const QString state = (command == "BrowseView") == online ? "true" : "false";
+        if (std::exchange(m_states[command], state) != state)
+            emit stateChanged(command);
+    }
 }
 
 /// The office keeps whether a sheet shows its grid lines with the view of each sheet, and reports it only as it

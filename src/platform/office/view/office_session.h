@@ -77,6 +77,9 @@ private:
     /// Reads the states of a sheet's commands that the office does not report, once the cursor or a command may have
     /// changed them.
     void readSheetStates();
+    /// Reads whether a text document's view shows its pages or lays it out as a web page, which the office does not
+    /// report either.
+    void readTextLayout();
     void readCaretStates();
     bool sheetShowsGrid(const RemoteObject& controller);
     /// The workbook when the command formats cells of its protected sheet, which it leaves open to formatting.
@@ -100,6 +103,7 @@ private:
     int m_clicks = 1;
     bool m_readOnly = false;
     QTimer m_sheetStates;
+    QTimer m_textLayout;
     /// Reads the font and the other states at the caret unless the office has told the font by then.
     QTimer m_stateRequest;
     int m_stateRequests = 0;
