@@ -9,6 +9,7 @@
 #include "platform/widgets/editors/lookup_editor.h"
 #include "platform/widgets/empty_text.h"
 #include "platform/widgets/layout/layout_view.h"
+#include "platform/widgets/ribbon/ribbon_button.h"
 #include "platform/widgets/theme/icons.h"
 #include "platform/widgets/theme/theme.h"
 #include "platform/widgets/wrapped_rows.h"
@@ -1276,6 +1277,37 @@ TEST(LookChecks, ASaveOfferedWhereNothingTakesInputIsFound)
     EXPECT_THAT(faultsOf(false, true, true), IsEmpty()) << "a text to type";
     EXPECT_THAT(faultsOf(true, false, true), IsEmpty());
     EXPECT_THAT(faultsOf(true, true, false), IsEmpty());
+}
+
+/// A toggle greyed because it does nothing, such as "Auto edit" in a list the user may only read, that is drawn pressed
+/// tells of something switched on that is not: on a toolbar or a ribbon. Pressed and offered, or greyed and released,
+/// it is no fault.
+TEST(LookChecks, AGreyedToggleDrawnSwitchedOnIsFound)
+{
+    const auto faultsOf = [](bool enabled, bool on, bool onRibbon) {
+        QWidget window;
+        window.setWindowTitle("Products");
+        auto* layout = new QVBoxLayout(&window);
+        Action toggle(&window, "acAutoEdit", "Auto edit", "edit",
+                      {.enabled = [enabled] { return enabled; }, .toggle = true, .on = on});
+        if (onRibbon) {
+            layout->addWidget(new RibbonButton(RibbonItem(&toggle), &window));
+        } else {
+            auto* bar = new QToolBar;
+            bar->addAction(&toggle);
+            layout->addWidget(bar);
+        }
+        layout->addWidget(new QPlainTextEdit("Audit of accounts"));
+        showAt(window, {400, 200});
+        return lookFaults(window);
+    };
+    for (const bool onRibbon : {false, true}) {
+        const QStringList greyed = faultsOf(false, true, onRibbon);
+        ASSERT_EQ(greyed.size(), 1) << onRibbon << greyed.join('\n').toStdString();
+        EXPECT_EQ(greyed[0].toStdString(), "\"Auto edit\" is drawn switched on while it is greyed");
+        EXPECT_THAT(faultsOf(true, true, onRibbon), IsEmpty()) << onRibbon;
+        EXPECT_THAT(faultsOf(false, false, onRibbon), IsEmpty()) << onRibbon;
+    }
 }
 
 TEST(LookChecks, ThePagesToLookAtAreThoseTheUserCanChoose)

@@ -48,6 +48,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWidget>
 
@@ -961,6 +962,23 @@ QStringList lookFaults(QWidget& window)
                            });
         if (shown && save->isVisible() && save->isEnabled() && !takesInput(window, true))
             faults << describe(window, window.windowTitle()) + " offers Save in a window that takes no input";
+    }
+    // A toggle greyed because it does nothing here must not look switched on: drawn pressed, it tells the user that
+    // something is on which is not.
+    for (QAction* command : window.findChildren<QAction*>()) {
+        if (auto* rules = qobject_cast<Action*>(command))
+            rules->update();
+        if (!command->isCheckable() || !command->isChecked() || command->isEnabled() || !command->isVisible())
+            continue;
+        const QList<QAbstractButton*> places = window.window()->findChildren<QAbstractButton*>();
+        const bool drawn = std::ranges::any_of(places, [command](const QAbstractButton* button) {
+            const auto* ribbon = qobject_cast<const RibbonButton*>(button);
+            const auto* tool = qobject_cast<const QToolButton*>(button);
+            return button->isVisible() &&
+                   ((ribbon && ribbon->action() == command) || (tool && tool->defaultAction() == command));
+        });
+        if (drawn)
+            faults << QString("\"%1\" is drawn switched on while it is greyed").arg(command->text().remove('&'));
     }
     return faults;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 namespace quenley {
 
@@ -75,21 +76,23 @@ void TDataSetActions::WorkThrough(DataGrid& grid)
 
 ActionOptions AutoEditToggle(QWidget& window, bool on)
 {
+    // Where no grid of the window takes a change, as in a list that the user may only read, there is nothing to start
+    // editing: the toggle is greyed and drawn released, and keeps what the user chose for when a grid takes changes.
+    const Rule takesChange = [&window] {
+        return std::ranges::any_of(window.findChildren<DataGrid*>(), [](const DataGrid* grid) {
+            return grid->allows(GridOperation::Update) || grid->allows(GridOperation::Insert);
+        });
+    };
+    const auto chosen = std::make_shared<bool>(on);
     return {.hint = TDataSetActions::tr("Start editing a record by typing in it"),
             .run =
-                [&window] {
-                    const bool edits = window.findChild<QAction*>("acAutoEdit")->isChecked();
+                [&window, chosen] {
+                    *chosen = window.findChild<QAction*>("acAutoEdit")->isChecked();
                     for (DataGrid* grid : window.findChildren<DataGrid*>())
-                        grid->setOption(&GridOptions::autoEdit, edits);
+                        grid->setOption(&GridOptions::autoEdit, *chosen);
                 },
-            // Where no grid of the window takes a change, as in a list that the user may only read, there is
-            // nothing to start editing.
-            .enabled =
-                [&window] {
-                    return std::ranges::any_of(window.findChildren<DataGrid*>(), [](const DataGrid* grid) {
-                        return grid->allows(GridOperation::Update) || grid->allows(GridOperation::Insert);
-                    });
-                },
+            .enabled = takesChange,
+            .checked = [chosen, takesChange] { return *chosen && takesChange(); },
             .toggle = true,
             .on = on};
 }

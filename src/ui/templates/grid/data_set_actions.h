@@ -38,7 +38,8 @@ private:
 };
 
 /// "Auto edit", an action named acAutoEdit of `window`, at first `on`: whether typing in its grids starts editing
-/// their records, or only F2 and the navigator do. It is offered while one of them takes a change.
+/// their records, or only F2 and the navigator do. It is offered while one of them takes a change, and drawn
+/// released while none does, since then it switches nothing on.
 ActionOptions AutoEditToggle(QWidget& window, bool on);
 
 } // namespace quenley

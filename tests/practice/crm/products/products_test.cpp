@@ -11,6 +11,7 @@
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
 #include "support/grid/grid_driver.h"
+#include "support/ui/look_checks.h"
 #include "support/ui/ui_driver.h"
 #include "ui/templates/customisation/customisation_dialog.h"
 
@@ -414,6 +415,54 @@ TEST(Pricelists, TheirPricesOpenReadOnlyForOneWhoMayOnlyReadThem)
         form.close();
     }
     EXPECT_EQ(app.database().rows("select PRODUCT_PRICE from CRM_PRODUCT_PRICES"), QStringList{"90.0000"});
+}
+
+// On the firm's server "Auto edit" of the products, the price lists and the characteristics is greyed for the
+// assistant, who may only read them, and drawn released, as it switches nothing on for her; the manager finds it on,
+// as the windows open, and typing in a grid starts editing. Switching it off and on works for him as it did.
+TEST(Products, AutoEditIsDrawnReleasedWhereTheUserMayOnlyReadTheList)
+{
+    TestApp app(TestApp::Server);
+    writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    const struct
+    {
+        const char* Command;
+        const char* Grid;
+        std::function<QWidget&(TestApp&, const char*)> Open;
+    } windows[] = {
+        {"acNomCRMProducts", "grProducts",
+         [](TestApp& app, const char* command) -> QWidget& { return app.open<TCRMProductsForm>(command); }},
+        {"acNomCRMPricelists", "grVersions",
+         [](TestApp& app, const char* command) -> QWidget& { return app.open<TCRMProductsPricelistsForm>(command); }},
+        {"acCRMProductCharacteristics", "dgMainGrid", [](TestApp& app, const char* command) -> QWidget& {
+             return app.open<TCRMProductsCharacteristicsForm>(command);
+         }}};
+    for (const QString login : {"NAIR", "OKAFOR"}) {
+        SCOPED_TRACE(qPrintable(login));
+        const bool writes = login == "OKAFOR";
+        app.restart(login);
+        for (const auto& shown : windows) {
+            SCOPED_TRACE(shown.Command);
+            QWidget& form = shown.Open(app, shown.Command);
+            UiDriver::settle();
+            QAction& toggle = UiDriver::action(form, "acAutoEdit");
+            EXPECT_EQ(toggle.isEnabled(), writes);
+            EXPECT_EQ(toggle.isChecked(), writes);
+            const QString faults = lookFaults(form).join('\n');
+            EXPECT_FALSE(faults.contains("\"Auto edit\"")) << faults.toStdString();
+            UiDriver::screenshotInBothPalettes(app.mainWindow(), QString("auto_edit_%1_%2").arg(login.toLower(),
+                                                                                              shown.Command));
+            if (writes) {
+                app.ui.trigger(form, "acAutoEdit");
+                EXPECT_FALSE(toggle.isChecked());
+                EXPECT_FALSE(GridDriver(form, shown.Grid)->options().autoEdit);
+                app.ui.trigger(form, "acAutoEdit");
+                EXPECT_TRUE(toggle.isChecked());
+                EXPECT_TRUE(GridDriver(form, shown.Grid)->options().autoEdit);
+            }
+            form.close();
+        }
+    }
 }
 
 // On the firm's server, under a login that holds only the clients and products at write: an option's price is stored
