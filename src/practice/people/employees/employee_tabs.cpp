@@ -256,7 +256,14 @@ protected:
         }
         for (QWidget* button : turns)
             button->setMinimumWidth(widest);
-        return Column{Layout(buttons), Grid{"grAccounts", FList}.readOnly()}.flush();
+        // Where the logins are not managed here the commands stand greyed, and the tab says why.
+        const QString unavailable = Unavailable();
+        return Column{Across{Layout(buttons), Label{unavailable, Label::Muted}
+                                                  .named("lbAccountsUnavailable")
+                                                  .stretch(1)
+                                                  .hidden(unavailable.isEmpty())},
+                      Grid{"grAccounts", FList}.readOnly()}
+            .flush();
     }
 
 private:
@@ -270,10 +277,17 @@ private:
     void Manage() { FManaging = true; }
 
     /// Only where the permissions are checked, on a database that is no offline copy, for its administrator.
-    static bool Available()
+    static bool Available() { return HasService<IVelACLUsers>() && Unavailable().isEmpty() && IsDatabaseOwner(); }
+
+    /// Why the logins are not managed on this database, in the user's words; empty where they are.
+    static QString Unavailable()
     {
-        return HasService<IVelACLUsers>() && VelServices->GetACL().GetEnabled() &&
-               !VelServices->GetDBConnection().IsOffline() && IsDatabaseOwner();
+        if (VelServices->GetDBConnection().IsOffline())
+            return tr("The logins are managed on the firm's database, not on an offline copy of it.");
+        if (!VelServices->GetACL().GetEnabled())
+            return tr("The logins are managed on the firm's server: this database is a file on this computer, opened "
+                      "without logins or permissions.");
+        return {};
     }
 
     void Reload(bool changed)

@@ -17,6 +17,7 @@
 #include "support/ui/look_checks.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QToolBar>
 
 namespace quenley::test {
@@ -412,6 +413,34 @@ TEST(Employees, AnEmployeeGivenALoginSeesOnlyWhatHerRightsAllow)
     EXPECT_EQ(tab("Daniel", "Planned leave"), QStringList());
     EXPECT_FALSE(app.ui.isShown(own, "User accounts"));
     EXPECT_THROW(VelDM->fdtVel.scalar(SqlText::dynamic("select count(*) from VIEW_EMPLOYEE_LEAVE")), Error);
+}
+
+// The database's owner manages logins only on the firm's server: on a file of this computer, opened without logins,
+// the tab's commands stand greyed, and the tab says why in place of leaving him guessing. On the server it says nothing
+// and offers them. (On an offline copy the staff's window is greyed.)
+TEST(Employees, TheirLoginsTabSaysWhyItsCommandsAreGreyedWhereLoginsAreNotManaged)
+{
+    for (const bool onServer : {false, true}) {
+        SCOPED_TRACE(onServer ? "server" : "file");
+        TestApp app(onServer ? TestApp::Server : TestApp::Embedded);
+        addSampleEmployee(app.database(), "Elena", "Petrova");
+        auto& list = app.open<THREmployeesFormEdit>("acHREmployees");
+        GridDriver(list, "dgMainGrid").select("EMPLOYEE_FIRSTNAME", "Elena");
+        app.ui.click(list, "User accounts");
+        UiDriver::settle();
+        auto& told = app.ui.find<QLabel>(list, "lbAccountsUnavailable");
+        EXPECT_EQ(told.isVisible(), !onServer);
+        if (!onServer) {
+            EXPECT_EQ(told.text().toStdString(), "The logins are managed on the firm's server: this database is a file "
+                                                 "on this computer, opened without logins or permissions.");
+        }
+        EXPECT_EQ(app.ui.action(list, "acAccountAdminLogin").isVisible(), onServer);
+        for (const char* command : {"acAccountAdd", "acAccountLink", "acAccountPermissions"})
+            EXPECT_EQ(app.ui.action(list, command).isEnabled(), onServer) << command;
+        EXPECT_THAT(lookFaults(list), testing::IsEmpty());
+        UiDriver::screenshotInBothPalettes(app.mainWindow(),
+                                           QString("employee_accounts_%1").arg(onServer ? "server" : "file"));
+    }
 }
 
 TEST(Employees, UserDetailsAreStoredAlsoForAnEmployeeWhoHadNone)
