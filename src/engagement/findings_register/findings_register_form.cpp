@@ -156,7 +156,8 @@ TAuditCommonReportsFindingsForm::TAuditCommonReportsFindingsForm()
     Action& quick = Command(
         "acQuickLoad", tr("Quick load"), "run", [this] { SetQuickLoad(!FQuickLoad); }, {},
         [this] { return FShowArchived; });
-    quick.checkedWhen([this] { return FQuickLoad; });
+    // It tells only of the archive: greyed over the live findings, it is drawn released and keeps its choice.
+    quick.checkedWhen([this] { return FQuickLoad && FShowArchived; });
     Action& archive = Command(
         "acArchive", tr("Archive"), "archive",
         [this] { Confirmed(tr("Archiving the selected findings?"), &Ops::Archive, true); }, ownerLive, ownerCurrent);

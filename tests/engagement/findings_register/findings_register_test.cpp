@@ -5,6 +5,7 @@
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "support/app/test_app.h"
+#include "support/ui/look_checks.h"
 #include "support/grid/grid_driver.h"
 #include "support/report/printed_pdf.h"
 #include "support/sample/sample_methodology.h"
@@ -312,6 +313,27 @@ TEST_F(FindingsRegister, ItsRibbonTabBearsItsContextsCaption)
     auto& form = open();
     EXPECT_EQ(form.windowTitle(), "Findings and recommendations");
     EXPECT_EQ(form.findChild<Ribbon*>()->partCaption("rtData"), "Findings and Recommendations");
+}
+
+// "Quick load" tells only of the archive: over the live findings it is greyed and drawn released, and the archive
+// shows it on as it starts, or as it was left.
+TEST_F(FindingsRegister, QuickLoadIsDrawnOnOnlyOverTheArchive)
+{
+    auto& form = open();
+    UiDriver::settle();
+    QAction& quick = UiDriver::action(form, "acQuickLoad");
+    EXPECT_FALSE(quick.isEnabled());
+    EXPECT_FALSE(quick.isChecked());
+    EXPECT_THAT(lookFaults(form), testing::IsEmpty());
+    app.ui.trigger(form, "acShowArchived");
+    UiDriver::settle();
+    EXPECT_TRUE(quick.isEnabled());
+    EXPECT_TRUE(quick.isChecked());
+    app.ui.trigger(form, "acQuickLoad");
+    app.ui.trigger(form, "acShowArchived");
+    app.ui.trigger(form, "acShowArchived");
+    UiDriver::settle();
+    EXPECT_FALSE(quick.isChecked()) << "as it was left";
 }
 
 // The administrator renames the column captions of both lists of the register from its customisation dialog.
