@@ -79,10 +79,8 @@ TTimesheetReportForm::TTimesheetReportForm(const Sql& records, const std::vector
                 .checked = [this] { return FScope == tsOffice; }}),
       acProjects(this, "acProjects", tr("Projects"), "engagement",
                  {.run = [this] { SetScope(tsProjects); }, .checked = [this] { return FScope == tsProjects; }}),
-      acFirstRecord(this, "acFirstRecord", tr("First record"), "first",
-                    {.run = [this] { edFrom.setEnabled(!acFirstRecord.isChecked()); }, .toggle = true}),
-      acLastRecord(this, "acLastRecord", tr("Last record"), "last",
-                   {.run = [this] { edTo.setEnabled(!acLastRecord.isChecked()); }, .toggle = true}),
+      acFirstRecord(this, "acFirstRecord", tr("First record"), "first", {.toggle = true}),
+      acLastRecord(this, "acLastRecord", tr("Last record"), "last", {.toggle = true}),
       acReport(this, "acReport", tr("Report"), "report", {.shortcut = "F9", .run = [this] { Report(); }}),
       acNewSettings(this, "acNewSettings", tr("New settings"), "add",
                     {.run = [this] { NewSettings(); }, .enabled = [this] { return Loaded() && AnalysisShown(); }}),
@@ -115,6 +113,9 @@ TTimesheetReportForm::TTimesheetReportForm(const Sql& records, const std::vector
         date->setObjectName(date->field().name());
         date->setValue(QDate::currentDate());
     }
+    // Also when the window's settings switch them on as it opens.
+    connect(&acFirstRecord, &QAction::toggled, this, [this] { FollowPeriodToggle(false); });
+    connect(&acLastRecord, &QAction::toggled, this, [this] { FollowPeriodToggle(true); });
     cbSettings.setObjectName("cbSettings");
     cbSettings.setMinimumContentsLength(18);
     cbSettings.addItem(tr("<choose>"));
@@ -134,12 +135,25 @@ TTimesheetReportForm::TTimesheetReportForm(const Sql& records, const std::vector
         const QDate stored = QDate::fromString(value, Qt::ISODate);
         edit.setValue(stored.isValid() ? stored : QDate::currentDate());
     };
+    // A box that "First record" or "Last record" greys keeps the date it held before.
     StoreValue(
-        "ChoosePeriod/FromDate", [this, read] { return read(edFrom); },
-        [this, write](const QString& value) { write(edFrom, value); });
+        "ChoosePeriod/FromDate",
+        [this, read] { return acFirstRecord.isChecked() ? FFromKept.toString(Qt::ISODate) : read(edFrom); },
+        [this, write](const QString& value) {
+            if (acFirstRecord.isChecked())
+                FFromKept = QDate::fromString(value, Qt::ISODate);
+            else
+                write(edFrom, value);
+        });
     StoreValue(
-        "ChoosePeriod/ToDate", [this, read] { return read(edTo); },
-        [this, write](const QString& value) { write(edTo, value); });
+        "ChoosePeriod/ToDate",
+        [this, read] { return acLastRecord.isChecked() ? FToKept.toString(Qt::ISODate) : read(edTo); },
+        [this, write](const QString& value) {
+            if (acLastRecord.isChecked())
+                FToKept = QDate::fromString(value, Qt::ISODate);
+            else
+                write(edTo, value);
+        });
     StoreValue(
         "ChoosePeriod/Scope", [this] { return QString::number(int(FScope)); },
         [this](const QString& value) {
@@ -155,6 +169,46 @@ TTimesheetReportForm::TTimesheetReportForm(const Sql& records, const std::vector
 }
 
 TTimesheetReportForm::~TTimesheetReportForm() = default;
+
+void TTimesheetReportForm::FollowPeriodToggle(bool end)
+{
+    QAction& toggle = end ? acLastRecord : acFirstRecord;
+    DateEditor& edit = end ? edTo : edFrom;
+    QDate& kept = end ? FToKept : FFromKept;
+    if (toggle.isChecked()) {
+        if (edit.isEnabled()) {
+            try {
+                kept = edit.value().toDate();
+            } catch (const ValidationError&) {
+                kept = {};
+            }
+        }
+        edit.setValue(Value());
+        edit.setPlaceholderText(toggle.text());
+    } else {
+        edit.setPlaceholderText({});
+        edit.setValue(kept.isValid() ? kept : QDate::currentDate());
+    }
+    edit.setEnabled(!toggle.isChecked());
+}
+
+void TTimesheetReportForm::ShowReadPeriod()
+{
+    QDate first, last;
+    for (int i = 0; i < mtRecords.rowCount(); ++i) {
+        const QDate day = mtRecords.rowAt(i)["RECORD_DATE"].toDate();
+        if (!day.isValid())
+            continue;
+        if (!first.isValid() || day < first)
+            first = day;
+        if (!last.isValid() || day > last)
+            last = day;
+    }
+    if (acFirstRecord.isChecked())
+        edFrom.setValue(first.isValid() ? Value(first) : Value());
+    if (acLastRecord.isChecked())
+        edTo.setValue(last.isValid() ? Value(last) : Value());
+}
 
 bool TTimesheetReportForm::Holds(const char* code)
 {
@@ -302,6 +356,7 @@ void TTimesheetReportForm::Report()
     mtRecords.setSource({.select = FRecords.with(macros), .key = {"RECORD_ID"}});
     ReadTransaction.start();
     mtRecords.open({{"FROMDATE", fromDate}, {"TODATE", toDate}});
+    ShowReadPeriod();
     std::vector<RowId> all(mtRecords.rowIds());
     pgAnalysis.setSource(mtRecords, std::move(all));
     if (pgAnalysis.pivotLayout().in(PivotArea::Row).empty()) {

@@ -117,11 +117,18 @@ private:
     void Invoice();
     /// On a record's client, the commands that the modules offer on the client; elsewhere the report's own.
     MenuItems RecordsMenu();
+    /// "First record" or "Last record" switched: its date box is greyed and shows no date of its own, only the day of
+    /// the first or last record once the records are read; switched off, it shows again the date it held.
+    void FollowPeriodToggle(bool end);
+    /// The days of the first and the last record read, in the boxes of the ends that have no date of their own.
+    void ShowReadPeriod();
 
     TCRMContractorActionsPopupMenu FClientMenu{CRMContractorActions()};
     const Sql& FRecords;
     const std::vector<Macros>& FViews;
     TScope FScope = tsOwn;
+    /// The dates that the boxes held before "First record" and "Last record" were switched on.
+    QDate FFromKept, FToKept;
 };
 
 } // namespace quenley
