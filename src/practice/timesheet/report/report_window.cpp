@@ -88,7 +88,7 @@ TTimesheetReportForm::TTimesheetReportForm(const Sql& records, const std::vector
                        {.run = [this] { DeleteSettings(); },
                         .enabled = [this] { return Loaded() && AnalysisShown() && cbSettings.currentIndex() > 0; }}),
       acSaveSettings(this, "acSaveSettings", tr("Save settings"), "save",
-                     {.run = [this] { SaveSettings(); },
+                     {.run = [this] { SaveLayout(); },
                       .enabled = [this] { return Loaded() && AnalysisShown() && cbSettings.currentIndex() > 0; }}),
       acExport(this, "acExport", tr("Export"), "export",
                {.run = [this] { Export(); }, .enabled = [this] { return Loaded() && AnalysisShown(); }}),
@@ -500,7 +500,7 @@ void TTimesheetReportForm::NewSettings()
     cbSettings.setCurrentIndex(cbSettings.count() - 1);
 }
 
-void TTimesheetReportForm::SaveSettings()
+void TTimesheetReportForm::SaveLayout()
 {
     const int index = cbSettings.currentIndex() - 1;
     if (index < 0 || index >= FLayouts.Count())

@@ -111,7 +111,9 @@ private:
     void FillSettings();
     void ApplySettings(int index);
     void NewSettings();
-    void SaveSettings();
+    /// The chosen stored layout takes the pivot's. Named apart from the window's own SaveSettings, which stores the
+    /// period and the scope as the window closes.
+    void SaveLayout();
     void DeleteSettings();
     void Print();
     void Invoice();

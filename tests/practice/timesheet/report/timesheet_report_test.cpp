@@ -442,6 +442,54 @@ TEST(TimesheetReport, ReadsThePeriodTypedKeyByKeyIntoItsDateBoxes)
     EXPECT_EQ(again.edTo.value(), Value(QDate::currentDate()));
 }
 
+// The window keeps its period and its scope for the next time it opens: its stored layouts of the pivot, which it
+// saves with "Save settings", are its own and do not stand in for them.
+TEST(TimesheetReport, OpensAgainOnThePeriodAndTheScopeItWasClosedWith)
+{
+    TestApp app(TestServices::Server);
+    const TSampleTimesheets sample(app);
+    app.restart("ANNA");
+    OpenReport(app, true).Close();
+    auto& again = app.open<TAuditTimesheetReportAllRecords>("acTimesheetReportAllRecords");
+    EXPECT_EQ(again.edFrom.value(), Value(kDay));
+    EXPECT_EQ(again.edTo.value(), Value(kDay.addMonths(1)));
+    EXPECT_EQ(again.Scope(), TTimesheetReportForm::tsAll);
+}
+
+// "First record" and "Last record" grey their date box, which then shows no date of its own but the day of the first
+// or last record read, and the date it held again once switched off; so also when the window opens with them on.
+TEST(TimesheetReport, AnEndOfThePeriodLeftOpenShowsTheDayOfItsRecordNotADateItDoesNotUse)
+{
+    TestApp app(TestServices::Server);
+    const TSampleTimesheets sample(app);
+    app.restart("ANNA");
+    auto* report = &OpenReport(app, false);
+    const auto box = [&](const DateEditor& edit) {
+        return QString("%1 %2 \"%3\"")
+            .arg(edit.isEnabled() ? "open" : "greyed", edit.value().toDate().toString(Qt::ISODate),
+                 edit.placeholderText())
+            .toStdString();
+    };
+    EXPECT_EQ(box(report->edFrom), "open 2026-03-10 \"\"");
+    app.ui.trigger(*report, "acFirstRecord");
+    EXPECT_EQ(box(report->edFrom), "greyed  \"First record\"") << "until the records are read";
+    app.ui.trigger(*report, "acReport");
+    EXPECT_EQ(box(report->edFrom), "greyed 2025-01-01 \"First record\"") << "her first record";
+    app.ui.trigger(*report, "acLastRecord");
+    app.ui.trigger(*report, "acReport");
+    EXPECT_EQ(box(report->edTo), "greyed 2026-03-14 \"Last record\"") << "her last record";
+    UiDriver::screenshotInBothPalettes(app.mainWindow(), "timesheet_report_first_and_last_record");
+    app.ui.trigger(*report, "acFirstRecord");
+    EXPECT_EQ(box(report->edFrom), "open 2026-03-10 \"\"") << "the date it held";
+
+    // Opened again with "Last record" on, its box is greyed as it opens, and keeps the date it held for later.
+    report->Close();
+    report = &app.open<TAuditTimesheetReportAllRecords>("acTimesheetReportAllRecords");
+    EXPECT_EQ(box(report->edTo), "greyed  \"Last record\"");
+    app.ui.trigger(*report, "acLastRecord");
+    EXPECT_EQ(box(report->edTo), "open 2026-04-10 \"\"");
+}
+
 TEST(TimesheetReport, InvoicesTheChosenRecordsOrNamesTheOnesTheServerRefuses)
 {
     TestApp app(TestServices::Server);
