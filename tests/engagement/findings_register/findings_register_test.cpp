@@ -5,10 +5,10 @@
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "support/app/test_app.h"
-#include "support/ui/look_checks.h"
 #include "support/grid/grid_driver.h"
 #include "support/report/printed_pdf.h"
 #include "support/sample/sample_methodology.h"
+#include "support/ui/look_checks.h"
 #include "ui/dialogs/edit_text_dialog.h"
 #include "ui/templates/customisation/customisation_dialog.h"
 

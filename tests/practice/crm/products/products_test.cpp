@@ -450,8 +450,8 @@ TEST(Products, AutoEditIsDrawnReleasedWhereTheUserMayOnlyReadTheList)
             EXPECT_EQ(toggle.isChecked(), writes);
             const QString faults = lookFaults(form).join('\n');
             EXPECT_FALSE(faults.contains("\"Auto edit\"")) << faults.toStdString();
-            UiDriver::screenshotInBothPalettes(app.mainWindow(), QString("auto_edit_%1_%2").arg(login.toLower(),
-                                                                                              shown.Command));
+            UiDriver::screenshotInBothPalettes(app.mainWindow(),
+                                               QString("auto_edit_%1_%2").arg(login.toLower(), shown.Command));
             if (writes) {
                 app.ui.trigger(form, "acAutoEdit");
                 EXPECT_FALSE(toggle.isChecked());
