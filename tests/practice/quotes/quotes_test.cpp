@@ -10,6 +10,7 @@
 #include "practice/quotes/order_workflow_form.h"
 #include "practice/quotes/quote_edit_form.h"
 #include "practice/quotes/quotes_form.h"
+#include "practice/work/workflows/workflow_dialogs.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/office/office_samples.h"
@@ -524,6 +525,36 @@ TEST(Orders, AWorkflowEditsTheOrderInItsEditorAndCancelPutsItBack)
     });
     app.ui.trigger(orders, "acNew");
     EXPECT_EQ(app.database().scalar("select count(*) from FDOCS_ORDERS"), 0);
+}
+
+/// The order's "Workflow" lists the workflows available in orders; where none is, as where one is available only in
+/// the clients, the list says where a workflow is made available in orders, not only that it has nothing to show.
+TEST(Orders, TheWorkflowChooserWithNoneForOrdersSaysWhereOneIsMadeAvailableThere)
+{
+    TestApp app;
+    SampleCatalogue(app.database());
+    app.database().execute("insert into PM_WORKFLOWS (WORKFLOW_ID, WORKFLOW_NAME) values (1, 'Onboarding')");
+    app.database().execute("insert into PM_WORKFLOW_MODULES (WORKFLOW_ID, MODULE_ID) values (1, 'Contractors')");
+    auto& orders = app.open<TFDocsOrdersForm>("acCRMOrders");
+    const auto chooser = [&](const QStringList& listed, const QString& told) {
+        app.ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& order) {
+            app.ui.expectDialog<TPMWorkflowSelectForm>([&](TPMWorkflowSelectForm& select) {
+                EXPECT_EQ(GridDriver(select.grWorkflows).rows({"WORKFLOW_NAME"}), listed);
+                EXPECT_EQ(select.grWorkflows.options().emptyText, told);
+                EXPECT_EQ(app.ui.isEnabled(select, "acOK"), !listed.isEmpty());
+                UiDriver::screenshotInBothPalettes(select, listed.isEmpty() ? "order_workflow_none" : "order_workflow");
+                app.ui.trigger(select, "acCancel");
+            });
+            app.ui.trigger(order, "acWorkflow");
+            app.ui.click(order, "Cancel");
+        });
+        app.ui.trigger(orders, "acNew");
+    };
+    const QString told = "No workflow is available in Orders. Add Orders to the \"Available in\" of a workflow in "
+                         "Settings ▸ Workflows.";
+    chooser({}, told);
+    app.database().execute("insert into PM_WORKFLOW_MODULES (WORKFLOW_ID, MODULE_ID) values (1, 'Orders')");
+    chooser({"Onboarding"}, told);
 }
 
 /// The dialog edits the order's own lines: Cancel, or No on closing, takes back what it changed there and leaves what

@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "platform/grid/grid.h"
+#include "practice/work/workflows/workflows.h"
 
 namespace quenley {
 namespace {
@@ -33,6 +34,7 @@ Value TextOrNull(const Value& value)
 TPMWorkflowSelectForm::TPMWorkflowSelectForm(TWorkflowAvailableInModule module)
     : TTemplateSDIForm(
           {.Caption = tr("Select a new workflow"), .Icon = "workflow", .HelpContext = 400363, .Size = {70, 26}}),
+      FModule(module),
       FRead(VelDM->cnVel, Transaction::ReadOnly),
       FWorkflows(FRead),
       acOK(this, "acOK", tr("OK"), "ok",
@@ -55,8 +57,20 @@ std::optional<qint64> TPMWorkflowSelectForm::Chosen() const
 
 Layout TPMWorkflowSelectForm::BuildLayout()
 {
-    return Column{Grid{grWorkflows, FWorkflows}.readOnly().searchPanel().onActivate(acOK).columns(
-                      {"WORKFLOW_CODE", GridColumn{"WORKFLOW_NAME"}.stretch()}),
+    // A module that no template is made available in leaves nothing to choose: the list says where that is done.
+    QString module;
+    for (const Choice& choice : workflow_values::Modules())
+        if (choice.value == Value(ModuleKey(FModule)))
+            module = choice.text;
+    return Column{Grid{grWorkflows, FWorkflows}
+                      .readOnly()
+                      .searchPanel()
+                      .onActivate(acOK)
+                      .option(&GridOptions::emptyText,
+                              tr("No workflow is available in %1. Add %1 to the \"Available in\" of a workflow in "
+                                 "Settings ▸ Workflows.")
+                                  .arg(module))
+                      .columns({"WORKFLOW_CODE", GridColumn{"WORKFLOW_NAME"}.stretch()}),
                   Buttons{Button{acOK}, acCancel}};
 }
 

@@ -26,6 +26,7 @@ protected:
     Layout BuildLayout() override;
 
 private:
+    TWorkflowAvailableInModule FModule;
     Transaction FRead;
     DataSet FWorkflows;
     Action acOK;
