@@ -139,6 +139,7 @@ void TMapWidget::PaintMap(QPainter& painter, const QRect& area)
         FSource->Prepare(visible);
     }
     QString failure;
+    bool fetching = false;
     for (int y = firstY; y <= lastY; ++y)
         for (int x = firstX; x <= lastX; ++x) {
             const TTileKey key{FZoom, ((x % tiles) + tiles) % tiles, y};
@@ -151,6 +152,7 @@ void TMapWidget::PaintMap(QPainter& painter, const QRect& area)
                     FSource->Request(key);
                     if (failure.isEmpty())
                         failure = FSource->Failure(key);
+                    fetching = fetching || FSource->Fetching(key);
                 }
             } else {
                 painter.drawImage(QRectF(at, QSizeF(kTileSize, kTileSize)), image);
@@ -182,12 +184,13 @@ void TMapWidget::PaintMap(QPainter& painter, const QRect& area)
         }
     }
 
-    // Blank squares alone would leave the user guessing: the map says why its tiles did not come. A part of the view
-    // painted again keeps what the whole view last said.
-    if (area.contains(rect()) || !failure.isEmpty())
-        FNotice = failure.isEmpty() ? QString()
-                                    : tr("The map could not be fetched from its server: %1.")
-                                          .arg(failure.endsWith('.') ? failure.chopped(1) : failure);
+    // Blank squares alone would leave the user guessing: the map says that its tiles are on their way, or why they did
+    // not come. A part of the view painted again keeps what the whole view last said, unless it tells more.
+    if (area.contains(rect()) || !failure.isEmpty() || (fetching && FNotice.isEmpty()))
+        FNotice = !failure.isEmpty() ? tr("The map could not be fetched from its server: %1.")
+                                           .arg(failure.endsWith('.') ? failure.chopped(1) : failure)
+                  : fetching ? tr("Fetching the map from its server…")
+                             : QString();
     if (!FNotice.isEmpty())
         PaintNotice(painter);
 }

@@ -55,9 +55,11 @@ public:
     /// The visible pin drawn under the widget point, the last drawn first; -1 for none.
     int PinAt(const QPoint& widgetPoint) const;
 
-    /// Draws the tiles and pins of the view on the painter, and over them why tiles of the view did not come.
+    /// Draws the tiles and pins of the view on the painter, and over them that tiles of the view are being fetched, or
+    /// why they did not come.
     void PaintMap(QPainter& painter, const QRect& area);
-    /// What the view last drawn says over its tiles: why some did not come, or nothing when none failed.
+    /// What the view last drawn says over its tiles: why some did not come, that some are on their way, or nothing
+    /// when all came.
     const QString& Notice() const { return FNotice; }
 
 protected:

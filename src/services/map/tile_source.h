@@ -67,6 +67,8 @@ public:
     void SetFailed(std::function<void()> failed) { FFailedNotice = std::move(failed); }
     /// Why the tile did not come, in the user's words; empty for one that came or was not asked for.
     QString Failure(const TTileKey& key) const { return FFailed.value(key); }
+    /// Whether the tile has been asked for and its answer has not come yet.
+    bool Fetching(const TTileKey& key) const { return FPending.contains(key); }
 
     /// Days after which a cached tile is fetched again.
     static constexpr int kExpiryDays = 120;

@@ -23,6 +23,10 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 namespace quenley::test {
@@ -431,6 +435,44 @@ TEST(MapWidget, TilesThatDoNotComeAreToldOverTheMap)
             EXPECT_EQ(map.Source()->Failure({2, 2, 1}).toStdString(), "its answer is over 1 MB");
         }
     }
+}
+
+// While its tiles are on their way the dialog's map says so over the blank squares, and says nothing once they came.
+TEST(CoreMap, TheMapSaysItsTilesAreBeingFetchedUntilTheyCome)
+{
+    HttpServer server;
+    std::atomic<bool> held = true;
+    const QByteArray tile = PngTile(QColor(0xcf, 0xe8, 0xc4));
+    server.serve("/osm", [&](const ServedRequest&) {
+        for (int waited = 0; held && waited < 15000; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return ServedAnswer{.body = tile};
+    });
+    QSettings settings;
+    settings.setValue("Map/OsmTiles", server.url("/osm?z=[z]&x=[x]&y=[y]").toString());
+    settings.setValue("Map/OsmSubdomains", "");
+    TCoreMap map;
+    TGPSCoordinates point{23.3219, 42.6977};
+    QStringList told;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        TMapWidget& shown = static_cast<TCoreMapForm*>(form)->MapFrame().Map();
+        UiDriver::settle();
+        WaitFor([&] { return !server.requests().isEmpty(); }, 5000);
+        shown.repaint();
+        told << shown.Notice();
+        UiDriver::screenshotInBothPalettes(*form, "map_fetching");
+        held = false;
+        WaitFor([&] {
+            shown.repaint();
+            return shown.Notice().isEmpty();
+        });
+        told << shown.Notice();
+        form->reject();
+    });
+    map.UpdateLocation({"BG", "", "Sofia", "1000", "Vitosha 1, "}, point);
+    EXPECT_EQ(told, (QStringList{"Fetching the map from its server…", ""}));
 }
 
 TEST(CoreMap, UpdateLocationGivesThePinOnOkAndLeavesTheCoordinatesOnCancel)
