@@ -1279,17 +1279,19 @@ TEST(LookChecks, ASaveOfferedWhereNothingTakesInputIsFound)
     EXPECT_THAT(faultsOf(true, true, false), IsEmpty());
 }
 
-/// A toggle greyed because it does nothing, such as "Auto edit" in a list the user may only read, that is drawn pressed
-/// tells of something switched on that is not: on a toolbar or a ribbon. Pressed and offered, or greyed and released,
-/// it is no fault.
+/// A toggle of its own state greyed because it does nothing, such as "Auto edit" in a list the user may only read, that
+/// is drawn pressed tells of something switched on that is not: on a toolbar or a ribbon. Pressed and offered, or
+/// greyed and released, it is no fault, nor is one whose rule shows a mode that is on, greyed while it lasts.
 TEST(LookChecks, AGreyedToggleDrawnSwitchedOnIsFound)
 {
-    const auto faultsOf = [](bool enabled, bool on, bool onRibbon) {
+    const auto faultsOf = [](bool enabled, bool on, bool onRibbon, bool computed = false) {
         QWidget window;
         window.setWindowTitle("Products");
         auto* layout = new QVBoxLayout(&window);
-        Action toggle(&window, "acAutoEdit", "Auto edit", "edit",
-                      {.enabled = [enabled] { return enabled; }, .toggle = true, .on = on});
+        ActionOptions options{.enabled = [enabled] { return enabled; }, .toggle = true, .on = on};
+        if (computed)
+            options.checked = [on] { return on; };
+        Action toggle(&window, "acAutoEdit", "Auto edit", "edit", options);
         if (onRibbon) {
             layout->addWidget(new RibbonButton(RibbonItem(&toggle), &window));
         } else {
@@ -1307,6 +1309,7 @@ TEST(LookChecks, AGreyedToggleDrawnSwitchedOnIsFound)
         EXPECT_EQ(greyed[0].toStdString(), "\"Auto edit\" is drawn switched on while it is greyed");
         EXPECT_THAT(faultsOf(true, true, onRibbon), IsEmpty()) << onRibbon;
         EXPECT_THAT(faultsOf(false, false, onRibbon), IsEmpty()) << onRibbon;
+        EXPECT_THAT(faultsOf(false, true, onRibbon, true), IsEmpty()) << onRibbon << " a mode that is on";
     }
 }
 

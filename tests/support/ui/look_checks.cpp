@@ -41,6 +41,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -963,13 +964,25 @@ QStringList lookFaults(QWidget& window)
         if (shown && save->isVisible() && save->isEnabled() && !takesInput(window, true))
             faults << describe(window, window.windowTitle()) + " offers Save in a window that takes no input";
     }
-    // A toggle greyed because it does nothing here must not look switched on: drawn pressed, it tells the user that
-    // something is on which is not.
+    // A toggle of its own state greyed because it does nothing here must not look switched on: drawn pressed, it
+    // tells the user that something is on which is not. One whose state a rule computes may show a mode that is on
+    // and is left by other commands, such as the papers' settings mode.
     for (QAction* command : window.findChildren<QAction*>()) {
-        if (auto* rules = qobject_cast<Action*>(command))
+        auto* rules = qobject_cast<Action*>(command);
+        if (rules)
             rules->update();
         if (!command->isCheckable() || !command->isChecked() || command->isEnabled() || !command->isVisible())
             continue;
+        // A state that a rule computes comes back when its rules are asked again; one of its own stays as it was set.
+        if (rules) {
+            const QSignalBlocker quiet(command);
+            command->setChecked(false);
+            rules->update();
+            const bool computed = command->isChecked();
+            command->setChecked(true);
+            if (computed)
+                continue;
+        }
         const QList<QAbstractButton*> places = window.window()->findChildren<QAbstractButton*>();
         const bool drawn = std::ranges::any_of(places, [command](const QAbstractButton* button) {
             const auto* ribbon = qobject_cast<const RibbonButton*>(button);
