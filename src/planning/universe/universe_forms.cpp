@@ -328,6 +328,7 @@ TAuditNomRiskCategoriesForm::TAuditNomRiskCategoriesForm() : TAuditNomMasterDeta
     Types.setMaster(&ibdsMain, "CATEGORY_ID");
     NeedsMaster(Types, ibdsMain, "CATEGORY_ID");
     FGrids.push_back(&grTypes);
+    DataSetActions.FollowFocus(FGrids);
 }
 
 Layout TAuditNomRiskCategoriesForm::BuildLayout()
@@ -361,6 +362,7 @@ TAuditNomControlComponentsForm::TAuditNomControlComponentsForm()
     Focus.setMaster(&Principles, "PRINCIPLE_ID");
     NeedsMaster(Focus, Principles, "PRINCIPLE_ID");
     FGrids.insert(FGrids.end(), {&grPrinciples, &grFocus});
+    DataSetActions.FollowFocus(FGrids);
 }
 
 Layout TAuditNomControlComponentsForm::BuildLayout()

@@ -225,5 +225,67 @@ TEST_F(UniverseJourney, EachListsRibbonShowsOneEditThatOpensWhatTheRowHolds)
     judge(app.open<TAuditNomAuditeeProcessesForm>("acNomProcesses"));
 }
 
+/// In the risk categories and the control components the record commands work on the list in focus: Delete with a
+/// category's type chosen deletes that type alone, not the category with all its types, and Insert there begins a
+/// type. On the server, under a login that keeps the lists.
+TEST(RiskLists, TheRecordCommandsWorkOnTheListInFocusAndNotOnItsMaster)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    for (
+        const char* statement :
+        {"insert into RISK_CATEGORIES (CATEGORY_ID, CATEGORY_CODE, CATEGORY_NAME) values (1, 'TP', 'Third parties')",
+         "insert into RISK_CATEGORY_TYPES (TYPE_ID, CATEGORY_ID, TYPE_CODE, TYPE_NAME) values (1, 1, 'OUT', "
+         "'Outsourcing')",
+         "insert into RISK_CATEGORY_TYPES (TYPE_ID, CATEGORY_ID, TYPE_CODE, TYPE_NAME) values (2, 1, 'SUP', 'Suppliers')",
+         "insert into CONTROL_COMPONENTS (COMPONENT_ID, COMPONENT_CODE, COMPONENT_NAME) values (1, 'CE', "
+         "'Control environment')",
+         "insert into CONTROL_PRINCIPLES (PRINCIPLE_ID, CONTROL_ID, PRINCIPLE_CODE, PRINCIPLE_NAME) values (1, 1, "
+         "'P1', 'Integrity')",
+         "insert into CONTROL_PRINCIPLES (PRINCIPLE_ID, CONTROL_ID, PRINCIPLE_CODE, PRINCIPLE_NAME) values (2, 1, "
+         "'P2', 'Oversight')",
+         "insert into CONTROL_FOCUS (FOCUS_ID, PRINCIPLE_ID, FOCUS_CODE, FOCUS_NAME) values (1, 1, 'F1', 'Tone')",
+         "insert into CONTROL_FOCUS (FOCUS_ID, PRINCIPLE_ID, FOCUS_CODE, FOCUS_NAME) values (2, 1, 'F2', 'Standards')"})
+        db.execute(statement);
+    app.addUser("ANNA", {{"Nomenclatures", aclWrite}});
+    app.restart("ANNA");
+    const auto stored = [&] {
+        return db.rows("select 'C:' || CATEGORY_CODE from RISK_CATEGORIES union all "
+                       "select 'T:' || TYPE_CODE from RISK_CATEGORY_TYPES union all "
+                       "select 'K:' || COMPONENT_CODE from CONTROL_COMPONENTS union all "
+                       "select 'P:' || PRINCIPLE_CODE from CONTROL_PRINCIPLES union all "
+                       "select 'F:' || FOCUS_CODE from CONTROL_FOCUS order by 1");
+    };
+
+    // Insert and Cancel work in the list in focus, and only there.
+    auto& categories = app.open<TAuditNomRiskCategoriesForm>("acNomRiskCategories");
+    GridDriver(categories.grTypes).select("TYPE_CODE", "OUT");
+    app.ui.trigger(categories, "acDSInsert");
+    EXPECT_EQ(categories.Types.state(), DataSet::State::Insert);
+    EXPECT_FALSE(categories.ibdsMain.isEditing());
+    app.ui.trigger(categories, "acDSCancel");
+    EXPECT_FALSE(categories.Types.isEditing());
+
+    // The row chosen in a list, and what stands after Delete in the ribbon.
+    auto& components = app.open<TAuditNomControlComponentsForm>("acNomControlComponents");
+    const std::tuple<QWidget*, DataGrid*, const char*, const char*, QStringList> cases[] = {
+        {&categories,
+         &categories.grTypes,
+         "TYPE_CODE",
+         "SUP",
+         {"C:TP", "F:F1", "F:F2", "K:CE", "P:P1", "P:P2", "T:OUT"}},
+        {&components, &components.grFocus, "FOCUS_CODE", "F1", {"C:TP", "F:F2", "K:CE", "P:P1", "P:P2", "T:OUT"}},
+        {&components, &components.grPrinciples, "PRINCIPLE_CODE", "P2", {"C:TP", "F:F2", "K:CE", "P:P1", "T:OUT"}},
+        {&categories, &categories.dgMainGrid, "CATEGORY_CODE", "TP", {"F:F2", "K:CE", "P:P1"}}};
+    for (const auto& [window, grid, column, code, left] : cases) {
+        SCOPED_TRACE(grid->objectName().toStdString() + " " + code);
+        app.trigger(window == &categories ? "acNomRiskCategories" : "acNomControlComponents");
+        GridDriver(*grid).select(column, code);
+        app.ui.expectMessage("Delete record?", "Yes");
+        app.ui.trigger(*window, "acDSDelete");
+        EXPECT_EQ(stored(), left);
+    }
+}
+
 } // namespace
 } // namespace quenley::test

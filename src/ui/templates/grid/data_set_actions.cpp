@@ -18,7 +18,8 @@ TDataSetActions::TDataSetActions(QWidget& owner, DataSet& dataSet, DataGrid* gri
       acDSDelete(&owner, "acDSDelete", tr("Delete"), "delete", {.hint = tr("Delete record")}),
       acDSEdit(&owner, "acDSEdit", tr("Edit"), "edit", {.hint = tr("Edit record")}),
       acDSPost(&owner, "acDSPost", tr("Post"), "post", {.hint = tr("Apply record changes")}),
-      acDSCancel(&owner, "acDSCancel", tr("Cancel"), "undo", {.hint = tr("Discard record changes")})
+      acDSCancel(&owner, "acDSCancel", tr("Cancel"), "undo", {.hint = tr("Discard record changes")}),
+      m_owner(owner)
 {
     WorkOn(dataSet);
     if (grid)
@@ -72,6 +73,36 @@ void TDataSetActions::WorkThrough(DataGrid& grid)
     acDSEdit.onRun([&] { grid.editCell(); }).enabledWhen([&] { return grid.canEditCurrentRecord(); });
     acDSPost.onRun([&] { grid.post(); });
     acDSCancel.onRun([&] { grid.cancel(); });
+}
+
+void TDataSetActions::FollowFocus(std::vector<DataGrid*> grids)
+{
+    // The window keeps the widget that had its focus last, also while the focus is elsewhere.
+    const auto focused = [&owner = m_owner, grids]() -> DataGrid& {
+        const QWidget* focus = owner.focusWidget();
+        for (DataGrid* grid : grids)
+            if (focus && (focus == grid || grid->isAncestorOf(focus)))
+                return *grid;
+        return *grids.front();
+    };
+    const Rule hasPrior = [focused] { return focused().currentRow() > 0; };
+    const Rule hasRows = [focused] { return focused().currentRow() >= 0; };
+    const Rule isEditing = [focused] { return focused().dataSet() && focused().dataSet()->isEditing(); };
+    acDSFirst.onRun([focused] { focused().moveToRow(0); }).enabledWhen(hasPrior);
+    acDSPrior.onRun([focused] { focused().moveToRow(focused().currentRow() - 1); }).enabledWhen(hasPrior);
+    acDSNext.onRun([focused] { focused().moveToRow(focused().currentRow() + 1); }).enabledWhen(hasRows);
+    acDSLast.onRun([focused] { focused().moveToRow(INT_MAX); }).enabledWhen(hasRows);
+    acDSInsert.onRun([focused] { focused().insertRecord(); }).enabledWhen([focused] {
+        return focused().allows(GridOperation::Insert);
+    });
+    acDSDelete.onRun([focused] { focused().removeSelectedRecords(); }).enabledWhen([focused] {
+        return focused().canRemoveRecords();
+    });
+    acDSEdit.onRun([focused] { focused().editCell(); }).enabledWhen([focused] {
+        return focused().canEditCurrentRecord();
+    });
+    acDSPost.onRun([focused] { focused().post(); }).enabledWhen(isEditing);
+    acDSCancel.onRun([focused] { focused().cancel(); }).enabledWhen(isEditing);
 }
 
 ActionOptions AutoEditToggle(QWidget& window, bool on)

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <vector>
+
 namespace quenley {
 
 class DataGrid;
@@ -21,6 +23,10 @@ public:
     /// Insert, Delete, Edit, Post and Cancel.
     RibbonItems EditItems();
     RibbonItems MoveItems() { return {acDSFirst, acDSPrior, acDSNext, acDSLast}; }
+    /// The commands work on the records of whichever of `grids` the focus of the window is in or was in last, and
+    /// of the first until then: in a window of a master beside its details, Delete deletes the detail that the user
+    /// chose, not its master.
+    void FollowFocus(std::vector<DataGrid*> grids);
 
     Action acDSFirst;
     Action acDSPrior;
@@ -33,6 +39,8 @@ public:
     Action acDSCancel;
 
 private:
+    QWidget& m_owner;
+
     void WorkOn(DataSet& dataSet);
     void WorkThrough(DataGrid& grid);
 };
