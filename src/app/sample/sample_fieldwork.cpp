@@ -111,7 +111,7 @@ void addMisstatements(SampleDatabase& db, qint64 engagement, const SampleYears& 
     // Posted when the directors had answered the finding, not when the file is written.
     db.execute("update AD_ADJUSTMENTS set ADJUSTMENT_FIXED_DATE = :POSTED "
                "where ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID",
-               {{"POSTED", years.at(2026, 2, 12, 10, 0)}, {"ADJUSTMENT_ID", cutOff}, {"AUDIT_ID", engagement}});
+               {{"POSTED", years.atWork(2026, 2, 12, 10, 0)}, {"ADJUSTMENT_ID", cutOff}, {"AUDIT_ID", engagement}});
     addAdjustment(db, engagement, samplePaper(db, engagement, "B12"), 0,
                   years.text("Petty cash counted on 31 December 2025 was 40 short of the book."), {"5000", "1230"}, 40,
                   -40);
@@ -161,8 +161,8 @@ void addFindings(SampleDatabase& db, qint64 engagement, const SampleYears& years
                 {"AUDITEE_COMMENT_IN_REPORT", 1},
                 {"ASCERTAINMENT_RISK_LEVEL", 2},
                 {"FINDING_STATE", 1},
-                {"IDENTIFIED_ON", years.date(2026, 2, 9)},
-                {"DEADLINE_DATE", years.date(2026, 4, 30)},
+                {"IDENTIFIED_ON", years.workday(2026, 2, 9)},
+                {"DEADLINE_DATE", years.workday(2026, 4, 30)},
                 {"SHOW_IN_TRACKING_SYSTEM", 1}},
                {"Invoice 20417 of 29 December for 1,850 had no signed delivery note until 6 January.",
                 "A sale is invoiced when the goods leave the mill.",
@@ -180,8 +180,8 @@ void addFindings(SampleDatabase& db, qint64 engagement, const SampleYears& years
                 {"ASCERTAINMENT_RISK_LEVEL", 3},
                 {"FINDING_STATE", 0},
                 // On the day of the walk-through that found it.
-                {"IDENTIFIED_ON", years.date(2026, 2, 10)},
-                {"DEADLINE_DATE", years.date(2026, 3, 31)},
+                {"IDENTIFIED_ON", years.workday(2026, 2, 10)},
+                {"DEADLINE_DATE", years.workday(2026, 3, 31)},
                 {"SHOW_IN_TRACKING_SYSTEM", 1}},
                {"Two suppliers' bank details changed in October with no one's approval on file.",
                 "A change of standing data is approved by someone who cannot pay.",

@@ -228,9 +228,9 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
     const SampleYears& years = firm.years;
     const qint64 acceptance = paper("A1");
     // Each at the end of the time its signer recorded on it that day.
-    sign(acceptance, "COMPLETED", staff.assistant, years.at(2026, 1, 14, 11, 5));
-    sign(acceptance, "CHECKED", staff.manager, years.at(2026, 1, 15, 16, 10));
-    sign(acceptance, "CHECKED_BY_PARTNER", staff.partner, years.at(2026, 1, 16, 16, 45));
+    sign(acceptance, "COMPLETED", staff.assistant, years.atWork(2026, 1, 14, 11, 5));
+    sign(acceptance, "CHECKED", staff.manager, years.atWork(2026, 1, 15, 16, 10));
+    sign(acceptance, "CHECKED_BY_PARTNER", staff.partner, years.atWork(2026, 1, 16, 16, 45));
     db.execute("update AD_AUDIT_STEP_ITEMS set COMMENT = :COMMENT where ITEM_ID = :ITEM_ID and "
                "AUDIT_ID = :AUDIT_ID",
                {{"ITEM_ID", acceptance},
@@ -245,7 +245,7 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
                 {"AUDIT_ID", firm.engagement},
                 {"DATA", CompressStream(sampleEngagementLetter(true, years))}});
     // Once the client had returned it signed.
-    sign(letter, "COMPLETED", staff.manager, years.at(2026, 1, 22, 11, 0));
+    sign(letter, "COMPLETED", staff.manager, years.atWork(2026, 1, 22, 11, 0));
     const Value folder = db.scalar("insert into AD_ATTACHMENT_FOLDERS (OBJECT_TYPE) values ('WorkingPaper') "
                                    "returning FOLDER_ID");
     db.execute(
@@ -264,7 +264,7 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
                                            "director.\n")
                                      .toUtf8())}});
 
-    sign(paper("B11"), "COMPLETED", staff.assistant, years.at(2026, 2, 3, 15, 20));
+    sign(paper("B11"), "COMPLETED", staff.assistant, years.atWork(2026, 2, 3, 15, 20));
 
     answerChecklist(db, firm.engagement, years);
     answerQuestionnaire(db, firm.engagement, paper("A11"), years);
@@ -274,7 +274,7 @@ void addWorkDone(SampleDatabase& db, const SampleFirm& firm)
                {{"ITEM_ID", paper("B22")},
                 {"AUDIT_ID", firm.engagement},
                 {"DATA", CompressStream(sampleAgeingWorkbook(true, years))}});
-    sign(paper("B22"), "COMPLETED", staff.assistant, years.at(2026, 2, 5, 12, 40));
+    sign(paper("B22"), "COMPLETED", staff.assistant, years.atWork(2026, 2, 5, 12, 40));
     addTrialBalance(db, firm.engagement);
 }
 
@@ -336,14 +336,14 @@ SampleFirm writeSampleFirm(Connection& connection, const SamplePasswords& passwo
                                            {"AUDIT_PERIOD", years.year(2025)},
                                            {"AUDIT_PERIOD_FROM", years.date(2025, 1, 1)},
                                            {"AUDIT_PERIOD_TO", years.date(2025, 12, 31)},
-                                           {"AUDIT_START_DATE", years.date(2026, 1, 12)},
-                                           {"AUDIT_PLANNED_END_DATE", years.date(2026, 3, 27)},
+                                           {"AUDIT_START_DATE", years.workday(2026, 1, 12)},
+                                           {"AUDIT_PLANNED_END_DATE", years.workday(2026, 3, 27)},
                                            {"AUDIT_PREVIOUS_AUDITOR", "Harlow & Finch"},
                                            {"AUDIT_PREVIOUS_PERIOD", years.year(2024)},
                                            {"AUDIT_CONTRACTUAL_HOURS", 120},
                                            {"AUDIT_CONTRACTUAL_AMOUNT", 14500},
-                                           {"AUDIT_PLANNED_FIELDWORK_START", years.date(2026, 2, 2)},
-                                           {"AUDIT_PLANNED_FIELDWORK_END", years.date(2026, 2, 13)},
+                                           {"AUDIT_PLANNED_FIELDWORK_START", years.workday(2026, 2, 2)},
+                                           {"AUDIT_PLANNED_FIELDWORK_END", years.workday(2026, 2, 13)},
                                            {"OFFICE_ID", firm.organisation.headOffice},
                                            {"AUDIT_TEAM_LEADER", firm.staff.manager},
                                            {"AUDIT_MANAGER", firm.staff.manager},

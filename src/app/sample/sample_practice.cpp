@@ -13,10 +13,12 @@
 namespace quenley {
 namespace {
 
-/// Where the audit's close-down starts, a week before its planned end.
+/// Where the audit's close-down starts, a week before its planned end: on this day of March.
+constexpr int kClearanceDay = 20;
+
 QDateTime clearanceMeeting(const SampleYears& years)
 {
-    return years.at(2026, 3, 20, 14);
+    return years.atWork(2026, 3, kClearanceDay, 14);
 }
 
 /// Brightwater Foods took the proposal it was given on 18 February; its take-on starts the Monday after.
@@ -66,7 +68,7 @@ void addEvents(SampleDatabase& db, const SampleFirm& firm)
 {
     const SampleYears& years = firm.years;
     const auto at = [&](int month, int day, int hour, int minute = 0) {
-        return years.at(2026, month, day, hour, minute);
+        return years.atWork(2026, month, day, hour, minute);
     };
     addEvent(db, years, "Morning briefing", at(1, 5, 9), at(1, 5, 9, 15), {}, "Meeting room 2",
              "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR");
@@ -90,22 +92,22 @@ void addPlan(SampleDatabase& db, const SampleFirm& firm)
     db.execute("execute procedure CREATE_AUDIT_PLAN(:AUDIT_ID)", {{"AUDIT_ID", firm.engagement}});
     const SampleYears& years = firm.years;
     const auto at = [&](int month, int day, int hour, int minute = 0) {
-        return years.at(2026, month, day, hour, minute);
+        return years.atWork(2026, month, day, hour, minute);
     };
     constexpr int kPlanned = 0, kInProgress = 2, kCompleted = 3;
     const std::tuple<const char*, qint64, QDate, QDate, int, QDateTime, QDateTime> tasks[] = {
-        {"Planning", firm.staff.manager, years.date(2026, 1, 12), years.date(2026, 1, 16), kCompleted, at(1, 12, 9),
-         at(1, 16, 16, 45)},
+        {"Planning", firm.staff.manager, years.workday(2026, 1, 12), years.workday(2026, 1, 16), kCompleted,
+         at(1, 12, 9), at(1, 16, 16, 45)},
         {"Fieldwork",
          firm.staff.manager,
-         years.date(2026, 2, 2),
-         years.date(2026, 2, 13),
+         years.workday(2026, 2, 2),
+         years.workday(2026, 2, 13),
          kInProgress,
          at(2, 2, 9),
          {}},
-        {"Cash and bank", firm.staff.assistant, years.date(2026, 2, 2), years.date(2026, 2, 6), kCompleted, at(2, 3, 9),
-         at(2, 3, 17)},
-        {"Completion", firm.staff.partner, years.date(2026, 3, 16), years.date(2026, 3, 27), kPlanned, {}, {}}};
+        {"Cash and bank", firm.staff.assistant, years.workday(2026, 2, 2), years.workday(2026, 2, 6), kCompleted,
+         at(2, 3, 9), at(2, 3, 17)},
+        {"Completion", firm.staff.partner, years.workday(2026, 3, 16), years.workday(2026, 3, 27), kPlanned, {}, {}}};
     for (const auto& [title, assignee, start, due, status, started, finished] : tasks)
         db.execute("update VIEW_USER_ENGAGEMENT_TASKS set ASSIGNEE_ID = :ASSIGNEE, START_DATE = :START, "
                    "DUE_DATE = :DUE, TASK_STATUS = :STATUS, ACTUAL_START = :STARTED, ACTUAL_FINISH = :FINISHED "
@@ -198,12 +200,13 @@ void addWorkflows(SampleDatabase& db, const SampleFirm& firm)
     const QString closeDownTitle = firm.years.text("Close-down of Calder Mills 2025");
     db.scalar("select TASK_ID from WF_CREATE_FROM_ENGAGEMENT(:WORKFLOW_ID, :AUDIT_ID, :TITLE, null)",
               {{"WORKFLOW_ID", closeDown}, {"AUDIT_ID", firm.engagement}, {"TITLE", closeDownTitle}});
-    const QDate first = clearanceMeeting(firm.years).date();
+    // Counted in the days of the year that it was written for from the clearance meeting, each on a weekday.
+    const auto fromClearance = [&](int days) { return firm.years.workday(2026, 3, kClearanceDay + days); };
     for (const TemplateTask& task : closeDownTasks)
         db.execute("update VIEW_USER_ENGAGEMENT_TASKS set START_DATE = :START, DUE_DATE = :DUE "
                    "where AUDIT_ID = :AUDIT_ID and TASK_TITLE = :TITLE",
-                   {{"START", first.addDays(task.startOffset)},
-                    {"DUE", first.addDays(task.dueOffset)},
+                   {{"START", fromClearance(task.startOffset)},
+                    {"DUE", fromClearance(task.dueOffset)},
                     {"AUDIT_ID", firm.engagement},
                     {"TITLE", &task == &closeDownTasks.front() ? closeDownTitle : QString(task.title)}});
     db.scalar("select TASK_ID from WF_CREATE_FROM_CONTRACTOR(:WORKFLOW_ID, :CONTRACTOR_ID, 'Take-on of Brightwater "
@@ -438,8 +441,8 @@ void addQuoteAndOrder(SampleDatabase& manager, SampleDatabase& partner, const Sa
     const Value financeDirector = addContact(manager, firm.otherClient, "Tom Ashworth", "Finance director",
                                              "tom.ashworth@brightwater.example", "0113 555 0871");
     const Value quote = insertRow(manager, "VIEW_FDOCS_QUOTES",
-                                  {{"QUOTE_DATE", years.date(2026, 2, 10)},
-                                   {"QUOTE_VALID_TO", years.date(2026, 3, 31)},
+                                  {{"QUOTE_DATE", years.workday(2026, 2, 10)},
+                                   {"QUOTE_VALID_TO", years.workday(2026, 3, 31)},
                                    {"CONTRACTOR_ID", firm.otherClient},
                                    {"QUOTE_NOTES", years.text("Audit of the accounts for the year ending 30 June "
                                                               "2026, and the company's tax return.")},
@@ -453,7 +456,7 @@ void addQuoteAndOrder(SampleDatabase& manager, SampleDatabase& partner, const Sa
 
     // Taken once the directors had returned the engagement letter signed.
     const Value order = insertRow(manager, "VIEW_FDOCS_ORDERS",
-                                  {{"ORDER_DATE", years.date(2026, 1, 22)},
+                                  {{"ORDER_DATE", years.workday(2026, 1, 22)},
                                    {"ORDER_NO", 1001},
                                    {"CONTRACTOR_ID", firm.client},
                                    {"CONTRACTOR_EMPLOYEE_ID", director},
@@ -490,7 +493,7 @@ void recordTime(SampleDatabase& db, const SampleFirm& firm, const Value& activit
         // To bill as the timesheet rounds what a user records: up to the activity's quarter hour.
         const qint64 billing =
             RoundedBillingTime(MinutesBetween(record.start, record.end), Value(), kAuditWorkRoundedTo);
-        Params values{{"AUDIT_ID", firm.engagement}, {"DAY", firm.years.date(2026, record.month, record.day)},
+        Params values{{"AUDIT_ID", firm.engagement}, {"DAY", firm.years.workday(2026, record.month, record.day)},
                       {"START", record.start},       {"END", record.end},
                       {"ACTIVITY_ID", activity},     {"WORK", record.work},
                       {"BILLING", billing}};

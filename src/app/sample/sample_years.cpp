@@ -16,6 +16,21 @@ QDateTime SampleYears::at(int year, int month, int day, int hour, int minute) co
     return {date(year, month, day), QTime(hour, minute)};
 }
 
+QDateTime SampleYears::atWork(int year, int month, int day, int hour, int minute) const
+{
+    return {workday(year, month, day), QTime(hour, minute)};
+}
+
+QDate SampleYears::nearestWeekday(const QDate& day)
+{
+    const int week = day.dayOfWeek();
+    if (week < Qt::Saturday)
+        return day;
+    const QDate before = day.addDays(Qt::Friday - week), after = day.addDays(Qt::Sunday + Qt::Monday - week);
+    const QDate nearer = week == Qt::Saturday ? before : after, farther = week == Qt::Saturday ? after : before;
+    return nearer.year() == day.year() ? nearer : farther;
+}
+
 QString SampleYears::text(const QString& written) const
 {
     static const QRegularExpression yearInText("\\b20\\d\\d\\b");

@@ -12,7 +12,8 @@ namespace quenley {
 /// ended 31 December 2025, and `years` moves every date, year and year in a text of it alike, so that the firm can be
 /// written for another year of work. A date keeps its day and month; the firm's dates include no 29 February, which a
 /// move to a common year would have to make the 28th (`QDate::addYears`). Weekdays move with the years, but for the
-/// bank holidays, which are each year's own (`SampleBankHolidays`).
+/// bank holidays, which are each year's own (`SampleBankHolidays`), and for the days of the firm's work, its meetings,
+/// time, sign-offs and plans, which `workday` keeps on weekdays.
 class SampleYears
 {
 public:
@@ -28,6 +29,14 @@ public:
     constexpr int year(int written) const { return written + m_years; }
     QDate date(int year, int month, int day) const;
     QDateTime at(int year, int month, int day, int hour, int minute = 0) const;
+    /// A day of the firm's work: the date moved, or where that falls at a weekend the nearest weekday of its year.
+    /// The days of work keep their order, though two may come to fall on one day.
+    QDate workday(int year, int month, int day) const { return nearestWeekday(date(year, month, day)); }
+    QDateTime atWork(int year, int month, int day, int hour, int minute = 0) const;
+    /// The day itself on a weekday, a Saturday the Friday before and a Sunday the Monday after, unless that is in
+    /// another year: a Saturday the first of January gives the Monday after, a Sunday the 31st of December the Friday
+    /// before.
+    static QDate nearestWeekday(const QDate& day);
     /// The text with each year in it, a number of four digits from 2000 to 2099 that stands alone, moved.
     QString text(const QString& written) const;
 

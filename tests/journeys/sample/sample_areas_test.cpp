@@ -288,7 +288,9 @@ TEST_F(SampleAreas, TheAuditRegisterListsTheEngagementBegunInTheYearWithItsTeamA
     EXPECT_EQ(GridDriver(window.dgAudits).rows({"AUDIT_SHIF"}), QStringList{}) << "it is not completed";
     ui.check(window, "INCLUDE_NOT_COMPLETED");
     ui.trigger(window, "acRefresh");
-    const QString listed = QString("Calder Mills Ltd|CM-%1|12 Jan %2|%1").arg(thisYear - 1).arg(thisYear);
+    const QString listed = QString("Calder Mills Ltd|CM-%1|%2|%1")
+                               .arg(thisYear - 1)
+                               .arg(years.workday(2026, 1, 12).toString("d MMM yyyy"));
     EXPECT_EQ(GridDriver(window.dgAudits).rows({"CONTRACTOR_NAME", "AUDIT_SHIF", "AUDIT_START_DATE", "AUDIT_PERIOD"}),
               QStringList{listed});
     EXPECT_THAT(GridDriver(window.dgTeam).rows({"EMPLOYEE_NAME"}),
@@ -387,11 +389,11 @@ TEST_F(SampleAreas, TheCalendarShowsTheDailyBriefingAndTheMeetingsOfTheAudit)
     const QDate today = QDate::currentDate();
     EXPECT_EQ(view.date(), today);
     view.setViewKind(calendar::ViewKind::WorkWeek);
-    if (today.addDays(Qt::Friday - today.dayOfWeek()) >= years.date(2026, 1, 5)) {
+    if (today.addDays(Qt::Friday - today.dayOfWeek()) >= years.workday(2026, 1, 5)) {
         EXPECT_THAT(captions(), testing::Contains("Morning briefing")) << "this week";
     }
     view.setViewKind(calendar::ViewKind::Week);
-    view.setDate(years.date(2026, 1, 12));
+    view.setDate(years.workday(2026, 1, 12));
     EXPECT_THAT(captions(), testing::UnorderedElementsAre("Morning briefing", "Timesheets of the week checked",
                                                           "Planning meeting with the directors of Calder Mills"));
     // The briefing is on working days, from the first of them in January, its own first day.
@@ -403,7 +405,7 @@ TEST_F(SampleAreas, TheCalendarShowsTheDailyBriefingAndTheMeetingsOfTheAudit)
                     << occurrence.start.toString().toStdString();
             }
     }
-    view.setDate(years.date(2026, 3, 20));
+    view.setDate(years.workday(2026, 3, 20));
     EXPECT_THAT(captions(), testing::Contains("Clearance meeting with the directors of Calder Mills"));
     // No briefing on a bank holiday of the year, whatever its date.
     view.setViewKind(calendar::ViewKind::Day);
@@ -460,12 +462,15 @@ TEST_F(SampleAreas, TheTimesheetsReportOfTheYearHoldsTheTeamsTime)
     ui.trigger(report, "acAll");
     ui.trigger(report, "acReport");
     QStringList expected;
-    for (const char* record : {"12 Jan|Planning meeting and the audit strategy", "14 Jan|Client acceptance checklist",
-                               "15 Jan|Review of the acceptance checklist", "16 Jan|Review of the acceptance",
-                               "3 Feb|Cash: bank confirmations and reconciliations",
-                               "5 Feb|Receivables: ageing analysis", "9 Feb|Sales cut-off: the December invoices",
-                               "10 Feb|Control environment: walk-through with the finance director"})
-        expected << QString(record).replace("|", QString(" %1|").arg(thisYear));
+    for (const auto& [month, day, work] : {std::tuple{1, 12, "Planning meeting and the audit strategy"},
+                                           {1, 14, "Client acceptance checklist"},
+                                           {1, 15, "Review of the acceptance checklist"},
+                                           {1, 16, "Review of the acceptance"},
+                                           {2, 3, "Cash: bank confirmations and reconciliations"},
+                                           {2, 5, "Receivables: ageing analysis"},
+                                           {2, 9, "Sales cut-off: the December invoices"},
+                                           {2, 10, "Control environment: walk-through with the finance director"}})
+        expected << years.workday(2026, month, day).toString("d MMM yyyy") + "|" + work;
     EXPECT_EQ(GridDriver(report.dgRecords).rows({"RECORD_DATE", "WORK_DESCRIPTION"}), expected);
 }
 
@@ -482,16 +487,17 @@ TEST_F(SampleAreas, TheDashboardShowsTheBriefingsOfTheComingWeekAndTheTasksOfThe
     for (const auto& [occurrence, rect] : agenda->View.placed())
         shown << agenda->View.model()->event(occurrence.event).caption;
     EXPECT_EQ(agenda->View.date(), QDate::currentDate());
-    if (QDate::currentDate().addDays(6) >= years.date(2026, 1, 5)) {
+    if (QDate::currentDate().addDays(6) >= years.workday(2026, 1, 5)) {
         EXPECT_THAT(shown, testing::Contains("Morning briefing"));
     }
     auto* tasks = dashboard->findChild<QWidget*>("frUserTasks");
     ASSERT_TRUE(tasks);
     const int thisYear = QDate::currentDate().year();
-    EXPECT_THAT(
-        GridDriver(*tasks, "tvTasks").rows({"TASK_TITLE", "DUE_DATE"}),
-        testing::IsSupersetOf({QString("Fieldwork|13 Feb %1").arg(thisYear),
-                               QString("Close-down of Calder Mills %1|27 Mar %2").arg(thisYear - 1).arg(thisYear)}));
+    EXPECT_THAT(GridDriver(*tasks, "tvTasks").rows({"TASK_TITLE", "DUE_DATE"}),
+                testing::IsSupersetOf({"Fieldwork|" + years.workday(2026, 2, 13).toString("d MMM yyyy"),
+                                       QString("Close-down of Calder Mills %1|%2")
+                                           .arg(thisYear - 1)
+                                           .arg(years.workday(2026, 3, 27).toString("d MMM yyyy"))}));
 }
 
 // The internal audit's annual plan is this year's, within its strategic plan of this year and the two after.

@@ -87,6 +87,21 @@ TEST(SampleYears, MoveDatesAndTheYearsInTextsAlike)
     EXPECT_EQ(SampleYears().text("CM-2025"), "CM-2025");
 }
 
+TEST(SampleYears, KeepTheDaysOfWorkOnTheNearestWeekdayOfTheirYear)
+{
+    for (const auto& [day, kept] : {std::pair{QDate(2027, 1, 8), QDate(2027, 1, 8)}, // a Friday
+                                    {QDate(2027, 1, 9), QDate(2027, 1, 8)},          // a Saturday
+                                    {QDate(2027, 1, 10), QDate(2027, 1, 11)},        // a Sunday
+                                    {QDate(2022, 1, 1), QDate(2022, 1, 3)},          // a Saturday, New Year's Day
+                                    {QDate(2028, 12, 31), QDate(2028, 12, 29)},      // a Sunday, New Year's Eve
+                                    {QDate(2028, 1, 2), QDate(2028, 1, 3)}})
+        EXPECT_EQ(SampleYears::nearestWeekday(day), kept) << day.toString().toStdString();
+    const SampleYears years = SampleYears::ofYearOfWork(2027);
+    EXPECT_EQ(years.workday(2026, 1, 16), QDate(2027, 1, 15));
+    EXPECT_EQ(years.atWork(2026, 3, 20, 14), QDateTime(QDate(2027, 3, 19), QTime(14, 0)));
+    EXPECT_EQ(SampleYears().workday(2026, 1, 16), QDate(2026, 1, 16));
+}
+
 /// The libfaketime library that makes a program's clock start at another moment, or empty without it.
 QString fakeTimeLibrary()
 {
@@ -250,14 +265,17 @@ TEST(SampleYears, EveryStoredDateOfTheSampleMovesByTheSameYears)
                         faults << where;
                 } else if (type == 12) {
                     const QDate day = QDate::fromString(a, Qt::ISODate), later = QDate::fromString(b, Qt::ISODate);
-                    if (later == day.addYears(kYears))
+                    // A day of the firm's work that the years bring to a weekend is kept on a weekday.
+                    if (later == day.addYears(kYears) || later == SampleYears::nearestWeekday(day.addYears(kYears)))
                         ++moved["date"];
                     else if (!(day == later && day >= begun.date() && day <= ended.date()))
                         faults << where;
                 } else if (type == 35) {
                     const QDateTime moment = QDateTime::fromString(a.left(19), "yyyy-MM-dd HH:mm:ss"),
                                     later = QDateTime::fromString(b.left(19), "yyyy-MM-dd HH:mm:ss");
-                    if (later.isValid() && later == moment.addYears(kYears))
+                    const QDateTime plain = moment.addYears(kYears);
+                    if (later.isValid() &&
+                        (later == plain || later == QDateTime(SampleYears::nearestWeekday(plain.date()), plain.time())))
                         ++moved["moment"];
                     else if (!(written(moment) && written(later)))
                         faults << where;
@@ -289,8 +307,10 @@ TEST(SampleYears, EveryStoredDateOfTheSampleMovesByTheSameYears)
     for (const auto& [sql, expected] :
          {std::pair{"select AUDIT_SHIF || ' ' || AUDIT_PERIOD_FROM || ' ' || AUDIT_PERIOD_TO || ' ' || "
                     "AUDIT_START_DATE from AUDIT_AUDITS",
-                    "CM-2029 2029-01-01 2029-12-31 2030-01-12"},
-          {"select min(RECORD_DATE) || ' ' || max(RECORD_DATE) from TIMESHEET_WORKRECORDS", "2030-01-12 2030-02-10"},
+                    "CM-2029 2029-01-01 2029-12-31 2030-01-11"},
+          // The first day of the time, a Saturday in 2030, is kept on the Friday before, the last, a Sunday, on the
+          // Monday after.
+          {"select min(RECORD_DATE) || ' ' || max(RECORD_DATE) from TIMESHEET_WORKRECORDS", "2030-01-11 2030-02-11"},
           {"select min(HOLIDAY_DATE) || ' ' || max(HOLIDAY_DATE) || ' ' || count(*) from HR_WORKCALENDAR_HOLIDAYS",
            "2030-01-01 2031-12-26 16"},
           {"select list(DOCUMENT_NUMBER) from AD_RD_VAT_DOCUMENTS where DOCUMENT_NUMBER starting with 'E'",
@@ -309,6 +329,90 @@ TEST(SampleYears, EveryStoredDateOfTheSampleMovesByTheSameYears)
                 return holiday.startsWith(day.toString(Qt::ISODate));
             })) << line.toStdString();
         }
+    }
+}
+
+/// The days and moments on which the firm's people meet and work: meetings, time records, sign-offs, the beginning
+/// and end of the plan's work, the first day of the engagement, the findings, the adjustment and the quote and order,
+/// by "TABLE.COLUMN row N" in the order of the table's key.
+std::vector<std::pair<QString, QDateTime>> daysOfWork(TestDatabase& db)
+{
+    std::vector<std::pair<QString, QDateTime>> days;
+    for (const auto& [table, columns] : {std::pair{"PM_EVENTS", "EVENT_START, EVENT_FINISH"},
+                                         {"TIMESHEET_WORKRECORDS", "RECORD_DATE"},
+                                         {"AD_AUDIT_STEP_ITEMS", "COMPLETED_ON, CHECKED_ON, CHECKED_BY_PARTNER_ON"},
+                                         {"AD_AUDIT_PLAN", "PLAN_CREATED_ON"},
+                                         {"PM_TASKS", "ACTUAL_START, ACTUAL_FINISH"},
+                                         {"AUDIT_AUDITS", "AUDIT_START_DATE"},
+                                         {"AD_ADJUSTMENTS", "ADJUSTMENT_FIXED_DATE"},
+                                         {"AD_DOCUMENT_ASCERTAINMENTS", "IDENTIFIED_ON"},
+                                         {"FDOCS_QUOTES", "QUOTE_DATE"},
+                                         {"FDOCS_ORDERS", "ORDER_DATE"}}) {
+        const QStringList key =
+            db.rows("select trim(S.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS C join RDB$INDEX_SEGMENTS S on "
+                    "S.RDB$INDEX_NAME = C.RDB$INDEX_NAME where C.RDB$RELATION_NAME = :T and C.RDB$CONSTRAINT_TYPE = "
+                    "'PRIMARY KEY' order by S.RDB$FIELD_POSITION",
+                    {{"T", table}});
+        for (const QString& column : QString(columns).split(", ")) {
+            const QStringList values =
+                db.rows(QString("select cast(cast(%1 as timestamp) as varchar(30)) from %2 order by %3")
+                            .arg(column, table, key.join(", ")));
+            for (qsizetype row = 0; row < values.size(); ++row)
+                if (values[row] != "<null>")
+                    days.emplace_back(QString("%1.%2 row %3").arg(table, column).arg(row),
+                                      QDateTime::fromString(values[row].left(19), "yyyy-MM-dd HH:mm:ss"));
+        }
+    }
+    return days;
+}
+
+// Written for any year, the firm's meetings and work fall on weekdays, as they do in 2026, each on its own day or the
+// nearest weekday of the same year at its own time, and in the order that they have in 2026. Only the moments of
+// writing the file, such as a sampled invoice's review, stay as they are.
+TEST(SampleYears, TheFirmsWorkFallsOnWeekdaysOfItsYearInItsOwnOrder)
+{
+    const QTemporaryDir folder;
+    writeSampleFor(2026, folder.filePath("2026.fdb"));
+    TestDatabase written(ConnectionOptions{.database = folder.filePath("2026.fdb"), .user = "SYSDBA"});
+    std::vector<std::pair<QString, QDateTime>> work;
+    for (const auto& [where, moment] : daysOfWork(written)) {
+        if (moment.date().year() == 2026) {
+            ASSERT_LT(moment.date().dayOfWeek(), Qt::Saturday) << where.toStdString() << " in 2026";
+            work.emplace_back(where, moment);
+        }
+    }
+    ASSERT_GT(work.size(), 30u);
+    std::stable_sort(work.begin(), work.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+
+    // Every weekday that 2026's days of work fall on comes to a weekend in one of these years.
+    for (int year = 2027; year <= 2033; ++year) {
+        SCOPED_TRACE(year);
+        const QString file = folder.filePath(QString("%1.fdb").arg(year));
+        writeSampleFor(year, file);
+        TestDatabase moved(ConnectionOptions{.database = file, .user = "SYSDBA"});
+        std::map<QString, QDateTime> stored;
+        for (const auto& [where, moment] : daysOfWork(moved))
+            stored[where] = moment;
+        QStringList faults;
+        // Days in the order of 2026's, and the moments of a day, which are those with a time, in theirs.
+        std::pair<QString, QDateTime> lastDay, lastMoment;
+        const auto keepsOrder = [&](std::pair<QString, QDateTime>& last, const QString& where, const QDateTime& is,
+                                    bool early) {
+            if (last.second.isValid() && early)
+                faults << QString("%1 %2 before %3 %4")
+                              .arg(where, is.toString(Qt::ISODate), last.first, last.second.toString(Qt::ISODate));
+            last = {where, is};
+        };
+        for (const auto& [where, written] : work) {
+            const QDateTime plain = written.addYears(year - 2026), is = stored[where];
+            if (is.date().dayOfWeek() >= Qt::Saturday || is.date().year() != year ||
+                std::abs(plain.date().daysTo(is.date())) > 2 || is.time() != written.time())
+                faults << QString("%1: %2 for %3").arg(where, is.toString(Qt::ISODate), written.toString(Qt::ISODate));
+            keepsOrder(lastDay, where, is, is.date() < lastDay.second.date());
+            if (is.time() != QTime(0, 0))
+                keepsOrder(lastMoment, where, is, is < lastMoment.second);
+        }
+        EXPECT_THAT(faults, testing::IsEmpty()) << faults.join("\n").toStdString();
     }
 }
 
