@@ -27,4 +27,8 @@ private:
     std::unique_ptr<Private> d;
 };
 
+/// Takes back the pending change of one row of a cached data set: a removed or changed row is again as it was read, an
+/// added one goes. Nothing is written to the database.
+void takeBackRow(DataSet& dataSet, RowId id);
+
 } // namespace quenley

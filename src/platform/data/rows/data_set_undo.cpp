@@ -86,6 +86,13 @@ void DataSetUndo::note(RowId id)
     }
 }
 
+void takeBackRow(DataSet& dataSet, RowId id)
+{
+    RowTable::View& view = RowTable::viewOf(dataSet);
+    view.q.cancel();
+    view.table->rebuildAround([&] { view.table->revert(id); });
+}
+
 void DataSetUndo::takeBack()
 {
     d->view.q.cancel();

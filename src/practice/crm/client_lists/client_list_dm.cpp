@@ -4,8 +4,10 @@
 #include "core/database/vel_dm.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "platform/data/data_set_undo.h"
 #include "platform/data/errors.h"
 #include "platform/data/rows/row_writer.h"
+#include "platform/widgets/messages.h"
 
 #include <ranges>
 
@@ -25,6 +27,10 @@ TCRMContractorsDMClientList::TCRMContractorsDMClientList(const QString& viewName
             List.deletedAhead(change.row.id());
             ++FGoneDeletions;
         }
+        // One that something else names, such as a premise in an engagement's terms, stays (ApplyUpdates).
+        const auto* refused = dynamic_cast<const DatabaseError*>(&error);
+        if (change.kind == ChangeKind::Delete && refused && refused->exceptionKey() == "RecordInUse")
+            FInUse.push_back(change.row.id());
     });
     // The server takes a client's rows only from who may change clients. An offline copy takes none either: the
     // client's contacts and premises travel to it for reading, and no return carries a change of theirs back.
@@ -75,19 +81,36 @@ void TCRMContractorsDMClientList::ApplyUpdates()
 {
     if (!List.isOpen())
         return;
-    // A deletion that finds its row gone fails the writes, which are taken back and held again; once such rows are
-    // known the rest is written again without them, and the client editor's save stores what its user typed rather
-    // than being refused at every try.
+    // A deletion that finds its row gone, or that the database refuses as in use, fails the writes, which are taken
+    // back and held again; once such rows are known the rest is written again without them, and the client editor's
+    // save stores what its user typed rather than being refused at every try. A row in use is deleted no more.
+    QStringList kept;
     for (;;) {
         const int gone = FGoneDeletions;
         try {
             List.applyUpdates();
-            return;
+            break;
         } catch (...) {
-            if (FGoneDeletions == gone)
+            if (FGoneDeletions == gone && FInUse.empty())
                 throw;
+            for (const RowId id : std::exchange(FInUse, {})) {
+                kept << RowName(List.row(id));
+                takeBackRow(List, id);
+            }
         }
     }
+    if (!kept.isEmpty())
+        showWarning(tr("The record is in use, so it stays: %1. The rest is saved.").arg(kept.join(", ")));
+}
+
+QString TCRMContractorsDMClientList::RowName(const Row& row) const
+{
+    for (int index = 0; index < List.fieldCount(); ++index) {
+        const QString& name = List.field(index).name();
+        if (name.endsWith("_NAME") && !row[name].isNull())
+            return "\"" + row[name].toString() + "\"";
+    }
+    return {};
 }
 
 void TCRMContractorsDMClientList::CancelUpdates()

@@ -15,6 +15,8 @@ namespace quenley {
 /// rows are read only from the start.
 class TCRMContractorsDMClientList : public TTemplateDataModule
 {
+    Q_DECLARE_TR_FUNCTIONS(TCRMContractorsDMClientList)
+
     Transaction FOwnRead;
     Transaction FOwnWrite;
 
@@ -32,7 +34,8 @@ public:
     bool IsOpen() const { return List.isOpen(); }
 
     /// Writes what is pending in the write transaction, or throws and leaves it all pending. A deleted row that is
-    /// gone already counts as deleted.
+    /// gone already counts as deleted; one that the database keeps as in use comes back into the list, the rest is
+    /// written, and the user is told which stays.
     void ApplyUpdates();
     void CancelUpdates();
     /// Ends the edit of the current row, if any.
@@ -65,12 +68,16 @@ protected:
 
     /// A list to pick from, in the module's read transaction. Its statement may name CONTRACTOR_ID.
     DataSet& AddLookup(const SqlText& select, std::vector<Field> fields = {});
+    /// What the user calls the row: its first name that is filled, such as a premise's OFFICE_NAME.
+    virtual QString RowName(const Row& row) const;
 
 private:
     std::vector<std::unique_ptr<DataSet>> FLookups;
     Value FContractorID;
     /// The deleted rows that a colleague had deleted already, as the writes found them.
     int FGoneDeletions = 0;
+    /// The deleted rows that the database refused to delete as in use, as the writes found them.
+    std::vector<RowId> FInUse;
 };
 
 } // namespace quenley

@@ -101,9 +101,9 @@ TEST(Contacts, ARefusedContactKeepsTheWholeSaveBack)
 }
 
 // A contact person whom a quote is for, an order names, a time record was for or a control activity of an engagement
-// makes responsible is not deleted from the client's list: the deletion is refused as "The record is in use.", and
-// one whom nothing names goes, for a login that may change clients. A client deleted takes its people along, and its
-// quote keeps its row without them.
+// makes responsible is not deleted from the client's list: the client editor's save keeps the person, as "in use",
+// and stores the rest, and one whom nothing names goes, for a login that may change clients. A client deleted takes its
+// people along, and its quote keeps its row without them.
 TEST(Contacts, OneWhomTheFirmsRecordsNameIsNotDeleted)
 {
     TestApp app(TestApp::Server);
@@ -146,7 +146,12 @@ TEST(Contacts, OneWhomTheFirmsRecordsNameIsNotDeleted)
             const SaveScope scope(editor.update);
             editor.part->ApplyUpdates();
         };
-        EXPECT_THAT(errorOf(save), testing::HasSubstr(QString(name) == "Retired" ? "no error" : "RecordInUse"));
+        // Both drivers, the program's and the editor's, see the message.
+        if (QString(name) != "Retired")
+            for (UiDriver* driver : {&app.ui, &editor.ui})
+                driver->expectMessage(
+                    QString("The record is in use, so it stays: \"%1\". The rest is saved.").arg(name));
+        EXPECT_EQ(errorOf(save), "no error");
         editor.part->CloseDataSets();
     }
     EXPECT_EQ(db.rows("select EMPLOYEE_NAME from CRM_CONTRACTOR_EMPLOYEES order by 1"),

@@ -301,6 +301,44 @@ TEST(Premises, OneThatAColleagueDeletedBeforeTheEditorsSaveIsGoneAsAsked)
     EXPECT_EQ(Premises(app.database(), client), QStringList({"Annex|<null>|<null>", "Shed|<null>|<null>"}));
 }
 
+// Anna deletes in the client editor a premise that an engagement's terms name, and a yard beside it: her save stores
+// the rest and keeps the premise, which comes back into the list, and tells her so. It was refused "The record is in
+// use." at every try, with the premise gone from the list, so that nothing she had typed could be stored.
+TEST(Premises, OneInUseThatTheEditorDeletesStaysAndItsSaveStoresTheRest)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    app.addUser("ANNA", {{"Contractors", aclWrite}});
+    const qint64 client = AddClient(db, "Acme");
+    for (const char* name : {"Served", "Yard"})
+        insertRow(db, "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", name}}, "OFFICE_ID");
+    db.execute("insert into ORGANISATION_OFFICES (OFFICE_ID, OFFICE_NAME) values (1, 'Leeds')");
+    const Value audit = db.scalar(
+        "insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE) values (:C, 4) returning AUDIT_ID", {{"C", client}});
+    db.execute(
+        "insert into AUDIT_CONTRACT_CONTR_OFCS (AUDIT_ID, CONTRACTOR_OFFICE_ID, OFFICE_ID) select :A, OFFICE_ID, "
+        "1 from CRM_CONTRACTOR_OFFICES where OFFICE_NAME = 'Served'",
+        {{"A", audit}});
+    app.restart("ANNA");
+    PremisesInTheEditor editor(app, client);
+    TCRMContractorsFrameEditPart* part = editor.part.get();
+    GridDriver grid(*part, "tvOffices");
+    for (const char* name : {"Served", "Yard"}) {
+        grid.select("OFFICE_NAME", name);
+        app.ui.expectMessage("Delete record?", "Yes");
+        app.ui.trigger(*part, "acOfficeDelete");
+    }
+    app.ui.expectMessage("The record is in use, so it stays: \"Served\". The rest is saved.");
+    {
+        const SaveScope saving(editor.update);
+        part->ApplyUpdates();
+    }
+    EXPECT_EQ(grid.rows({"OFFICE_NAME"}), QStringList{"Served"});
+    part->CloseDataSets();
+    EXPECT_EQ(db.rows("select OFFICE_NAME from CRM_CONTRACTOR_OFFICES where CONTRACTOR_ID = :C", {{"C", client}}),
+              QStringList{"Served"});
+}
+
 /// The room below a premise dialog's address editors, its language's line aside.
 DialogRoom RoomOf(QWidget& dialog)
 {
