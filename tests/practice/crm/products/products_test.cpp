@@ -152,6 +152,39 @@ TEST(Products, OneThatAClientAnEngagementsContractOrADocumentsLineNamesIsNotDele
     }
 }
 
+// The ribbon's Delete and Insert work on the list in focus: with a product chosen Delete deletes the product, with an
+// option chosen the option, and the group that the products stand in stays; it deleted the group, its products falling
+// to no group. On the server, by one who keeps the products.
+TEST(Products, TheRibbonsRecordCommandsWorkOnTheListInFocusAndNotOnTheGroup)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (1, 'Assurance', 0)");
+    for (const auto& [id, name] : {std::pair{2, "Statutory audit"}, {3, "Review"}})
+        db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE, PARENT_ID) values (:I, :N, 1, 1)",
+                   {{"I", id}, {"N", name}});
+    for (const auto& [id, option] : {std::pair{1, "Group consolidation"}, {2, "Report to the lender"}})
+        db.execute("insert into CRM_PRODUCT_OPTIONS (OPTION_ID, PRODUCT_ID, OPTION_NAME) values (:I, 2, :N)",
+                   {{"I", id}, {"N", option}});
+    app.addUser("ANNA", {{"Contractors", aclWrite}});
+    app.restart("ANNA");
+    auto& form = app.open<TCRMProductsForm>("acNomCRMProducts");
+    GridDriver(form, "dgMainGrid").select("GROUP_NAME", "Assurance");
+    GridDriver products(form, "grProducts");
+    products.select("PRODUCT_NAME", "Statutory audit");
+    GridDriver(form, "grOptions").select("OPTION_NAME", "Report to the lender");
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(form, "acDSDelete");
+    products.select("PRODUCT_NAME", "Review");
+    app.ui.expectMessage("Delete record?", "Yes");
+    app.ui.trigger(form, "acDSDelete");
+    EXPECT_EQ(Catalogue(app), QStringList({"Assurance < - 0", "Statutory audit < Assurance 1"}));
+    EXPECT_EQ(db.rows("select OPTION_NAME from CRM_PRODUCT_OPTIONS"), QStringList{"Group consolidation"});
+    app.ui.trigger(form, "acDSInsert");
+    EXPECT_EQ(form.fbqProducts.state(), DataSet::State::Insert);
+    EXPECT_FALSE(form.ibdsMain.isEditing());
+}
+
 // A product that a timesheet activity bills as goes, by one who keeps the products but not the activities, and the
 // activity stays without it; was refused with "You don't have permission." by the activities' own guard.
 TEST(Products, OneThatATimesheetActivityBillsAsIsDeletedAndTheActivityKeptWithoutIt)
