@@ -15,8 +15,11 @@
 #include "platform/widgets/wrapped_rows.h"
 #include "support/ui/look_checks.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -302,6 +305,49 @@ TEST(LookChecks, AWindowsButtonAgainstItsEdgeIsFound)
         } else {
             ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
             EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"Send\" stands against the window's edge"));
+        }
+    }
+}
+
+// The office's Find and Replace kept a box for its list of earlier searches, hidden, under the box to type in: the
+// row stood a spacing taller than the box, and so did others of its dialogs.
+TEST(LookChecks, ABoxWhoseControlsAreAllHiddenKeepingItsSpacingIsFound)
+{
+    for (const bool folded : {false, true}) {
+        SCOPED_TRACE(folded);
+        QWidget window;
+        window.setWindowTitle("Find and Replace");
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLineEdit);
+        auto* earlier = new QWidget;
+        (new QVBoxLayout(earlier))->addWidget(new QComboBox);
+        earlier->findChild<QComboBox*>()->hide();
+        layout->addWidget(earlier);
+        earlier->setHidden(folded);
+        // A box of Qt's own, a box with none of its controls hidden and one alone in its layout are none of it.
+        auto* shown = new QWidget;
+        (new QVBoxLayout(shown))->addWidget(new QCheckBox("Match case"));
+        layout->addWidget(shown);
+        auto* alone = new QWidget;
+        auto* inner = new QWidget;
+        (new QVBoxLayout(alone))->addWidget(inner);
+        (new QVBoxLayout(inner))->addWidget(new QLabel("Searching"));
+        inner->findChild<QLabel*>()->hide();
+        layout->addWidget(alone);
+        layout->addStretch();
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(new QPushButton("Close"));
+        layout->addLayout(buttons);
+        showAt(window, {400, 200});
+
+        const QStringList faults = lookFaults(window);
+        if (folded) {
+            EXPECT_THAT(faults, IsEmpty());
+        } else {
+            ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+            EXPECT_THAT(faults[0].toStdString(),
+                        HasSubstr("keeps the room of its layout's spacing for nothing: every control in it is hidden"));
         }
     }
 }

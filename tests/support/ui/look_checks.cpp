@@ -413,6 +413,22 @@ QStringList lightRemnants(QWidget& window)
     return remnants;
 }
 
+/// Whether the widget is a plain box of controls, shown among others in its parent's layout, whose controls are all
+/// hidden: it draws nothing, yet the layout puts its spacing beside it, a gap that no other row of the window has. Qt's
+/// own parts aside.
+bool keepsRoomForNothing(const QWidget& box)
+{
+    if (box.metaObject() != &QWidget::staticMetaObject || box.isWindow() || !box.layout() ||
+        box.objectName().startsWith("qt_") || inQtsOwnDialog(box))
+        return false;
+    const QLayout* outer = box.parentWidget() ? box.parentWidget()->layout() : nullptr;
+    if (!outer || outer->indexOf(&box) < 0 || outer->count() < 2 || outer->spacing() == 0)
+        return false;
+    const QList<QWidget*> controls = box.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return !controls.isEmpty() &&
+           std::ranges::all_of(controls, [](const QWidget* control) { return control->isHidden(); });
+}
+
 /// How far a list or text box that its own maximum keeps lower than the room its frame gives it falls short: its
 /// layout then centres it, with gaps above and below that no other part of the window has. Zero when it fills its
 /// room.
@@ -630,6 +646,9 @@ QStringList lookFaults(QWidget& window)
         if (auto* pane = qobject_cast<QAbstractScrollArea*>(widget); pane && floatingBy(*pane) >= 16)
             faults << describe(*widget, window.windowTitle()) +
                           QString(" floats %1 pixels short of the room it is given").arg(floatingBy(*pane));
+        if (keepsRoomForNothing(*widget))
+            faults << describe(*widget, window.windowTitle()) +
+                          " keeps the room of its layout's spacing for nothing: every control in it is hidden";
         QString text;
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             text = label->text();

@@ -34,9 +34,10 @@ QStringList commandFaults(const QAction& command);
 /// although its page is switched off, tabs stretched well past what their words ask, and in a dark palette a list,
 /// editor or chart that stands white unless it shows paper, as does a window drawn whole as one picture, such as an
 /// office's dialog, or one that shows check boxes white inside or letters drawn hollow there, a window whose own button
-/// stands against its edge, a window whose one button is Cancel, where nothing can be changed to cancel, and one with
-/// Save greyed beside Cancel where nothing takes the user's input, and a toggle of its
-/// own state greyed yet drawn switched on. Each fault names the widget and its text.
+/// stands against its edge, a box of controls shown among others whose controls are all hidden, so that its layout's
+/// spacing leaves a gap for nothing, a window whose one button is Cancel, where nothing can be changed to cancel, one
+/// with Save greyed beside Cancel where nothing takes the user's input, and a toggle of its own state greyed yet drawn
+/// switched on. Each fault names the widget and its text.
 QStringList lookFaults(QWidget& window);
 
 /// Shows in turn every other page of the window's visible tab sets that the user can choose, neither disabled nor

@@ -20,6 +20,7 @@
 #include "ui/editors/office/spreadsheet_editor.h"
 #include "util/procs/compression.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -1034,6 +1035,46 @@ TEST_F(OfficeEditors, TheNameManagerShowsItsNamesWholeAndSaysWhenThereAreNone)
         QByteArray stored = CompressStream(book.save(Xlsx));
         editors.Spreadsheet().EditZStream(stored, "book.xlsx");
     }
+}
+
+// The office describes controls that it keeps hidden, its list of earlier searches under the box to type in say: their
+// boxes fold away, so that the rows of Find and Replace stand as close as the others.
+TEST_F(OfficeEditors, TheBoxesOfAnOfficeDialogWhoseControlsAreAllHiddenTakeNoRoom)
+{
+    Workbook book;
+    book.sheet(1).cell(1, 1).setValue("Receivables");
+    ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
+        ui.trigger(form, "acSearchDialog");
+        const auto shown = [] {
+            for (DescribedDialog* dialog : UiDriver::windows<DescribedDialog>()) {
+                if (dialog->isVisible())
+                    return dialog;
+            }
+            return static_cast<DescribedDialog*>(nullptr);
+        };
+        ASSERT_TRUE(ui.waitUntil([&] { return shown() != nullptr; }));
+        DescribedDialog& dialog = *shown();
+        UiDriver::settle();
+        EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
+        QWidget& find = UiDriver::find<QWidget>(dialog, "searchterm");
+        EXPECT_EQ(UiDriver::find<QWidget>(dialog, "label4").height(), find.height()) << "the row of Find";
+        // "Other options" shows what it folds away, and folds it again.
+        QCheckBox* options = nullptr;
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+            if (box->text().remove('&') == "Other options")
+                options = box;
+        ASSERT_TRUE(options);
+        QWidget& regexp = UiDriver::find<QWidget>(dialog, "regexp");
+        for (const bool open : {true, false}) {
+            options->click();
+            UiDriver::settle();
+            EXPECT_EQ(regexp.isVisibleTo(&dialog), open);
+        }
+        dialog.close();
+        ui.trigger(form, "acCancel");
+    });
+    QByteArray stored = CompressStream(book.save(Xlsx));
+    editors.Spreadsheet().EditZStream(stored, "book.xlsx");
 }
 
 TEST_F(OfficeEditors, AFormulaInAWorkbookComesBackInItsFormatAndCancelLeavesTheBytes)

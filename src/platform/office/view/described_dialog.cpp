@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <ranges>
 
 namespace quenley {
 
@@ -112,21 +113,47 @@ DescribedDialog::DescribedDialog(OfficeSession& session, const QJsonObject& desc
 
 void DescribedDialog::refresh(const QJsonObject& control)
 {
+    refreshControl(control);
+    foldEmptyBoxes();
+}
+
+void DescribedDialog::refreshControl(const QJsonObject& control)
+{
     const QScopedValueRollback refreshing(m_refreshing, true);
-    if (QWidget* widget = m_controls.value(textOf(control["id"])))
+    if (QWidget* widget = m_controls.value(textOf(control["id"]))) {
         showState(*widget, control);
+        // Shown or hidden as the office has it now; folded again below if need be.
+        m_folded.remove(widget);
+    }
     for (const QJsonValue& child : control["children"].toArray())
-        refresh(child.toObject());
+        refreshControl(child.toObject());
+}
+
+void DescribedDialog::foldEmptyBoxes()
+{
+    // Inner boxes first, so that a box that holds only folded ones folds too.
+    for (QWidget* box : m_boxes | std::views::reverse) {
+        const QList<QWidget*> controls = box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const bool shows = std::ranges::any_of(controls, [](const QWidget* control) { return !control->isHidden(); });
+        if (!shows && !box->isHidden()) {
+            box->hide();
+            m_folded.insert(box);
+        } else if (shows && m_folded.remove(box)) {
+            box->show();
+        }
+    }
 }
 
 void DescribedDialog::perform(const QJsonObject& action)
 {
     QWidget* widget = m_controls.value(textOf(action["control_id"]));
     const QString type = textOf(action["action_type"]);
-    if (widget && (type == "show" || type == "hide"))
+    if (widget && (type == "show" || type == "hide")) {
         widget->setVisible(type == "show");
-    else if (widget && (type == "enable" || type == "disable"))
+        m_folded.remove(widget);
+    } else if (widget && (type == "enable" || type == "disable"))
         widget->setEnabled(type == "enable");
+    foldEmptyBoxes();
 }
 
 void DescribedDialog::dismiss()
@@ -177,6 +204,7 @@ QWidget* DescribedDialog::build(const QJsonObject& control)
 QWidget* DescribedDialog::buildContainer(const QJsonObject& control)
 {
     auto* container = new QWidget;
+    m_boxes << container;
     auto* grid = new QGridLayout(container);
     grid->setContentsMargins({});
     const bool across = textOf(control["vertical"]) == "false";

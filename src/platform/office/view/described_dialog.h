@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QHash>
 #include <QJsonObject>
+#include <QList>
+#include <QSet>
 
 class QAbstractButton;
 
@@ -34,11 +36,18 @@ private:
     QWidget* buildComboBox(const QString& id, bool editable);
     QWidget* buildList(const QString& id);
     void send(const QString& id, const QString& type, const QString& command, const QString& data = {});
+    void refreshControl(const QJsonObject& control);
+    /// Hides each box of controls whose controls are all hidden, which its layout would still give the room of its
+    /// spacing, and shows again those that have one shown once more.
+    void foldEmptyBoxes();
 
     OfficeSession& m_session;
     qulonglong m_id;
     QHash<QString, QString> m_responses;
     QHash<QString, QWidget*> m_controls;
+    /// The boxes of controls in the order they were made, each before those inside it, and those folded away.
+    QList<QWidget*> m_boxes;
+    QSet<QWidget*> m_folded;
     bool m_refreshing = false;
 };
 
