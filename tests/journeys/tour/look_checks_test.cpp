@@ -59,6 +59,15 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
+/// The faults as texts that the matchers read.
+std::vector<std::string> texts(const QStringList& faults)
+{
+    std::vector<std::string> all;
+    for (const QString& fault : faults)
+        all.push_back(fault.toStdString());
+    return all;
+}
+
 /// What the look checks find in a window of one list over the data, shown at the given size.
 QStringList faultsOfList(const QString& title, const QString& name, DataSet& data, std::vector<GridColumn> columns,
                          QSize size)
@@ -1268,6 +1277,31 @@ TEST(LookChecks, CancelAsAWindowsOneButtonIsFound)
     EXPECT_THAT(faultsOf({"Save", "Cancel"}, false), IsEmpty());
     EXPECT_THAT(faultsOf({"Close"}, false), IsEmpty());
     EXPECT_THAT(faultsOf({"Cancel"}, true), IsEmpty());
+}
+
+/// A chart with nothing to draw says so where its frame would stand, as a list without rows does; a bare title over an
+/// empty frame is found.
+TEST(LookChecks, AnEmptyChartThatDoesNotSaySoIsFound)
+{
+    const auto faultsOf = [](const Chart& shown, bool hideItsWords) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* chart = new ChartView;
+        chart->setChart(shown);
+        layout->addWidget(chart);
+        showAt(window, {400, 300});
+        if (hideItsWords) {
+            chart->findChild<QLabel*>("lbNoChart")->hide();
+            chart->findChild<QLabel*>("lbNoChart")->setText({});
+        }
+        return lookFaults(window);
+    };
+    const Chart hours{.title = "Hours", .categories = {"Calder Mills"}, .series = {{.name = "Hours", .values = {40}}}};
+    const Chart none{.title = "Hours", .series = {{.name = "Hours"}}};
+    EXPECT_THAT(faultsOf(hours, false), IsEmpty());
+    EXPECT_THAT(faultsOf(none, false), IsEmpty()) << "it says that it has no data";
+    EXPECT_THAT(texts(faultsOf(none, true)),
+                ElementsAre(HasSubstr("\"Hours\" draws an empty chart and does not say that it has no data")));
 }
 
 /// Save greyed beside Cancel in a window where nothing can be typed or chosen stays greyed for good: such a window

@@ -52,9 +52,13 @@ TEST(Charts, AChartWithNothingToShowSaysWhyInsteadOfAnEmptyFrame)
     view->setChart({.emptyText = "Nothing to chart yet", .categories = {"A"}, .series = {{.values = {1}}}});
     EXPECT_EQ(saying(), QString());
     EXPECT_TRUE(view->findChild<QChartView*>()->isVisibleTo(&window));
-    // Without a text of its own an empty chart is drawn as it is.
+    // Without a text of its own it says what a list without rows says, also where its series have no value, as a
+    // pivot's over no records.
     view->setChart({});
-    EXPECT_EQ(saying(), QString());
+    EXPECT_EQ(saying(), "No data to display");
+    view->setChart({.title = "Hours", .series = {{.name = "Hours"}}});
+    EXPECT_EQ(saying(), "No data to display");
+    EXPECT_FALSE(view->findChild<QChartView*>()->isVisibleTo(&window));
 }
 
 TEST(Charts, EachKindOfSeriesIsDrawnAlongTheAxesAsDescribed)

@@ -10,6 +10,7 @@
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/actions/action.h"
+#include "platform/widgets/chart/chart_view.h"
 #include "platform/widgets/editors/editor.h"
 #include "platform/widgets/editors/line_editor.h"
 #include "platform/widgets/empty_text.h"
@@ -289,6 +290,12 @@ QStringList cutIcons(GridView& view)
         }
     }
     return cut;
+}
+
+/// Whether a chart has a value to draw: a series with a value for some category or slice.
+bool hasSomethingToDraw(const Chart& chart)
+{
+    return std::ranges::any_of(chart.series, [](const Chart::Series& series) { return !series.values.isEmpty(); });
 }
 
 /// Whether the widget is a part of one of Qt's own dialogs, for files, colours, fonts and printing.
@@ -880,6 +887,14 @@ QStringList lookFaults(QWidget& window)
                     pages->widget(i)->testAttribute(Qt::WA_ForceDisabled))
                     faults << describe(*widget, pages->tabText(i)) + " opens onto a page that is switched off";
             }
+            continue;
+        } else if (auto* chart = dynamic_cast<ChartView*>(widget)) {
+            // A chart with nothing to draw says so, as a list without rows does; a bare title over an empty frame
+            // looks broken.
+            const QLabel* said = chart->findChild<QLabel*>("lbNoChart");
+            if (!hasSomethingToDraw(chart->chart()) && !(said && said->isVisibleTo(&window) && !said->text().isEmpty()))
+                faults << describe(*widget, chart->chart().title) + " draws an empty chart and does not say that it "
+                                                                    "has no data";
             continue;
         } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
             int width = 0;

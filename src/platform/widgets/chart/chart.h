@@ -37,8 +37,8 @@ struct Chart
     };
 
     QString title;
-    /// In a window, what stands in place of a chart that has no series, rather than an empty frame; empty shows the
-    /// empty chart.
+    /// In a window, what stands in place of a chart that has no value to draw, rather than an empty frame; empty says
+    /// "No data to display", as a list without rows does.
     QString emptyText = {};
     QStringList categories = {};
     /// Those that are not pies stand over the categories along one value axis; bars of one kind share a place.

@@ -1,10 +1,13 @@
 #include "platform/widgets/chart/chart_view.h"
 
 #include "platform/system/on_demand_library.h"
+#include "platform/widgets/empty_text.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quenley {
 
@@ -32,16 +35,20 @@ ChartView::ChartView(QWidget* parent)
     layout->addWidget(m_empty);
     setFocusProxy(m_view);
     m_view->installEventFilter(this);
-    // Before it is given a chart, the view shows an empty one in the palette's colours, not the library's own.
-    QUENLEY_ON_DEMAND(charts(), quenley_chart_show)(m_view, m_chart);
+    // Before it is given a chart, the view has an empty one in the palette's colours, not the library's own, and says
+    // that it has nothing to show.
+    setChart({});
 }
 
 void ChartView::setChart(Chart chart)
 {
     m_chart = std::move(chart);
     QUENLEY_ON_DEMAND(charts(), quenley_chart_show)(m_view, m_chart);
-    const bool empty = m_chart.series.empty() && !m_chart.emptyText.isEmpty();
-    m_empty->setText(m_chart.emptyText);
+    // A chart without a value, a title over an empty frame, reads as a broken one: it says why it is empty.
+    const bool empty = std::ranges::none_of(m_chart.series, [](const Chart::Series& series) {
+        return !series.values.isEmpty();
+    });
+    m_empty->setText(m_chart.emptyText.isEmpty() ? noDataText() : m_chart.emptyText);
     m_empty->setVisible(empty);
     m_view->setVisible(!empty);
 }
