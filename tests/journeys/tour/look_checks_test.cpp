@@ -20,6 +20,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -1277,6 +1279,43 @@ TEST(LookChecks, CancelAsAWindowsOneButtonIsFound)
     EXPECT_THAT(faultsOf({"Save", "Cancel"}, false), IsEmpty());
     EXPECT_THAT(faultsOf({"Close"}, false), IsEmpty());
     EXPECT_THAT(faultsOf({"Cancel"}, true), IsEmpty());
+}
+
+/// OK beside Cancel where nothing can be typed, chosen from a list or set through a context menu confirms nothing:
+/// such a window closes with Close. A question's OK and Cancel are its answers.
+TEST(LookChecks, OKBesideCancelWhereNothingCanBeChangedIsFound)
+{
+    enum class Inside { Words, Text, Rows, Menu };
+    const auto faultsOf = [](Inside inside) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLabel("Nobody in your scope holds a position today."));
+        if (inside == Inside::Text)
+            layout->addWidget(new QLineEdit("Planning meeting"));
+        if (inside == Inside::Rows)
+            (new QListWidget(&window))->addItems({"Daniel Okafor", "Priya Nair"});
+        if (inside == Inside::Rows)
+            layout->addWidget(window.findChild<QListWidget*>());
+        if (inside == Inside::Menu) {
+            auto* map = new QWidget;
+            map->setMinimumSize(200, 100);
+            map->setContextMenuPolicy(Qt::CustomContextMenu);
+            layout->addWidget(map);
+        }
+        auto* row = new QHBoxLayout;
+        layout->addLayout(row);
+        for (const char* caption : {"&OK", "Cancel"})
+            row->addWidget(new QPushButton(caption));
+        showAt(window, {400, 200});
+        return lookFaults(window);
+    };
+    EXPECT_THAT(texts(faultsOf(Inside::Words)),
+                ElementsAre(HasSubstr("\"OK\" stands beside Cancel in a window where nothing can be changed")));
+    for (const Inside other : {Inside::Text, Inside::Rows, Inside::Menu})
+        EXPECT_THAT(faultsOf(other), IsEmpty()) << int(other);
+    QMessageBox question(QMessageBox::Question, "Events", "Delete the event?", QMessageBox::Ok | QMessageBox::Cancel);
+    showAt(question, {300, 120});
+    EXPECT_THAT(lookFaults(question), IsEmpty());
 }
 
 /// A chart with nothing to draw says so where its frame would stand, as a list without rows does; a bare title over an

@@ -20,6 +20,7 @@
 #include "platform/widgets/theme/theme.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -974,8 +976,20 @@ QStringList lookFaults(QWidget& window)
             });
             return found == buttons.end() ? nullptr : *found;
         };
+        // Nor is there a choice to confirm where nothing takes input, no list offers rows to choose from and nothing
+        // offers commands of its own on its context menu, as a map does to set a place: a question's OK and Cancel
+        // are its answers.
+        const bool offersChoice = std::ranges::any_of(window.findChildren<QWidget*>(), [&window](QWidget* widget) {
+            const Qt::ContextMenuPolicy menu = widget->contextMenuPolicy();
+            return widget->isVisibleTo(&window) &&
+                   (qobject_cast<QAbstractItemView*>(widget) || qobject_cast<const DataGrid*>(widget) ||
+                    menu == Qt::CustomContextMenu || menu == Qt::ActionsContextMenu);
+        });
         if (buttons.size() == 1 && shown("Cancel"))
             faults << describe(*buttons.front(), "Cancel") + " is the one button of a window with nothing to cancel";
+        else if (buttons.size() == 2 && shown("OK") && shown("Cancel") && !qobject_cast<QMessageBox*>(&window) &&
+                 !offersChoice && !takesInput(window))
+            faults << describe(*shown("OK"), "OK") + " stands beside Cancel in a window where nothing can be changed";
         // Nor is there anything to save or cancel where nothing takes the user's input: Save greyed for good.
         else if (const QPushButton* save = shown("Save");
                  save && !save->isEnabled() && shown("Cancel") && !takesInput(window))

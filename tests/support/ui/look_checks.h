@@ -36,8 +36,9 @@ QStringList commandFaults(const QAction& command);
 /// office's dialog, or one that shows check boxes white inside or letters drawn hollow there, a window whose own button
 /// stands against its edge, a box of controls shown among others whose controls are all hidden, so that its layout's
 /// spacing leaves a gap for nothing, a window whose one button is Cancel, where nothing can be changed to cancel, one
-/// with Save greyed beside Cancel where nothing takes the user's input, a toggle of its own state greyed yet drawn
-/// switched on, and a chart with nothing to draw that does not say so. Each fault names the widget and its text.
+/// whose OK stands beside Cancel where nothing can be changed or chosen, one with Save greyed beside Cancel where
+/// nothing takes the user's input, a toggle of its own state greyed yet drawn switched on, and a chart with nothing to
+/// draw that does not say so. Each fault names the widget and its text.
 QStringList lookFaults(QWidget& window);
 
 /// Shows in turn every other page of the window's visible tab sets that the user can choose, neither disabled nor

@@ -6,6 +6,7 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/help_context.h"
 #include "platform/widgets/ribbon/ribbon.h"
+#include "platform/widgets/theme/icons.h"
 #include "services/reports/report_template.h"
 #include "services/reports/report_template_item.h"
 
@@ -17,6 +18,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -280,6 +282,14 @@ void TPMEventsForm::EditResourcesLayout()
         reason->setWordWrap(true);
         reason->setMinimumWidth(reason->fontMetrics().averageCharWidth() * 50);
         layout->insertWidget(0, reason, 1, Qt::AlignTop);
+        // With nobody to show or hide there is nothing to confirm.
+        auto* close = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+        close->button(QDialogButtonBox::Close)->setText(tr("Close"));
+        close->button(QDialogButtonBox::Close)->setIcon(icon("close"));
+        QObject::connect(close, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        layout->addWidget(close);
+        dialog.exec();
+        return;
     }
     layout->addWidget(OkCancel(dialog));
     if (dialog.exec() != QDialog::Accepted)

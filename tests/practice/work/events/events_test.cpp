@@ -17,6 +17,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QRadioButton>
@@ -496,9 +497,15 @@ TEST(Events, TheResourcesLayoutListsTheEmployeesOfTheScopeOrSaysWhyItHasNone)
     TestApp app(TestApp::Server);
     addSampleStaff(app.database(), addSampleOrganisation(app.database()));
     auto& form = app.open<TPMEventsForm>("acWMEventsEdit");
+    // The buttons it offers: with nobody to lay out there is nothing to confirm.
+    QStringList buttons;
     const auto layout = [&] {
         QStringList shown;
+        buttons.clear();
         app.ui.expectDialog<QDialog>([&](QDialog& dialog) {
+            for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+                if (button->isVisible())
+                    buttons << button->text().remove('&');
             auto* list = dialog.findChild<QListWidget*>("lbResources");
             ASSERT_TRUE(list);
             if (list->isVisible())
@@ -515,9 +522,11 @@ TEST(Events, TheResourcesLayoutListsTheEmployeesOfTheScopeOrSaysWhyItHasNone)
     ASSERT_EQ(own.size(), 1);
     EXPECT_TRUE(own[0].contains("hold a position today")) << own[0].toStdString();
     EXPECT_TRUE(own[0].contains("You hold none")) << own[0].toStdString();
+    EXPECT_EQ(buttons, QStringList{"Close"});
 
     app.ui.trigger(form, "acScopeAll");
     EXPECT_EQ(layout(), QStringList({"Daniel Okafor", "Margaret Harlow", "Priya Nair"}));
+    EXPECT_EQ(buttons, QStringList({"OK", "Cancel"}));
 }
 
 // A new event's key is the server's: one that a login chose ahead of the generator would be the key that it hands out
