@@ -28,6 +28,13 @@ Field TimesheetMinutesField(const QString& name, const QString& label)
             [](const QString& text) { return text.trimmed().isEmpty() ? Value() : Value(ParseMinutesText(text)); });
 }
 
+Field TimesheetWorkedMinutesField(const QString& name, const QString& label)
+{
+    return Field{name, label, FieldType::BigInt}
+        .onGetText(
+            [](const Row&, const Value& value) { return FormatMinutesText(value.isNull() ? 0 : value.toInt64()); });
+}
+
 Field TimesheetTimeField(const QString& name, const QString& label)
 {
     // Edited as shown, to the minute: the record keeps no seconds.
@@ -119,6 +126,12 @@ GridTotal TimesheetMinutesTotal()
 {
     return {.function = Aggregate::Sum,
             .text = [](const Value& sum) { return FormatMinutesText(sum.isNull() ? 0 : sum.toInt64()); }};
+}
+
+GridColumn TimesheetMinutesColumn(const QString& name)
+{
+    // Its text is a number, written as hours and minutes: it stands right, as the numbers beside it do.
+    return GridColumn{name}.align(Qt::AlignRight).footer(TimesheetMinutesTotal());
 }
 
 } // namespace quenley

@@ -11,8 +11,12 @@ namespace quenley {
 Field TimesheetTimeField(const QString& name, const QString& label);
 /// Whole minutes shown and typed as hours and minutes; blank text is none.
 Field TimesheetMinutesField(const QString& name, const QString& label);
+/// Whole minutes worked, read only, shown as hours and minutes; none as nothing worked ("0:00").
+Field TimesheetWorkedMinutesField(const QString& name, const QString& label);
 /// The footer of such a column: the sum as hours and minutes.
 GridTotal TimesheetMinutesTotal();
+/// A column of such minutes, standing right as numbers do, with that footer.
+GridColumn TimesheetMinutesColumn(const QString& name);
 /// Whole minutes as hours, which the statements read as `cast(MINUTES as numeric(18, 8)) / 60`: to eight places, so
 /// that whatever sums them (a footer, a group, the pivot, a printed total) sums the hours and rounds once, where hours
 /// rounded or cut to the cent in each record would make three records of twenty minutes 0.99 hours. Shown to the cent.

@@ -209,7 +209,7 @@ std::vector<GridColumn> TTimesheetRecordsForm::Columns(std::vector<GridColumn> o
     std::vector<GridColumn> columns{GridColumn{"RECORD_DATE"}.hidden(FEditType == teDate).sorted(Qt::AscendingOrder, 1),
                                     GridColumn{"START_TIME"}.sorted(Qt::AscendingOrder, 2),
                                     GridColumn{"END_TIME"}.sorted(Qt::AscendingOrder, 3),
-                                    GridColumn{"DURATION_TIME"}.footer(TimesheetMinutesTotal()),
+                                    TimesheetMinutesColumn("DURATION_TIME"),
                                     GridColumn{"CONTRACTOR_ID"}.hidden(FEditType == teContractor).width(180),
                                     GridColumn{"ACTIVITY_ID"}.width(140)};
     std::move(own.begin(), own.end(), std::back_inserter(columns));

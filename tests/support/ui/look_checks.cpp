@@ -718,7 +718,9 @@ QStringList lookFaults(QWidget& window)
             }
             // Numbers stand right. A number column that writes its values in its own words stands left, but one whose
             // own texts are all numbers again (hours shown as days, say) looks out of line beside its neighbours.
-            static const QRegularExpression number(R"(^[-+]?[\d\s\x{00a0},.']*\d[\d\s\x{00a0},.']*%?$)");
+            // A duration in hours and minutes ("2:30") is a number too.
+            static const QRegularExpression number(
+                R"(^[-+]?(?:[\d\s\x{00a0},.']*\d[\d\s\x{00a0},.']*%?|\d+:[0-5]\d)$)");
             for (const GridColumn* column : grid->grid().columns().visible()) {
                 // A lookup's or a pick list's text is a name, a code say, which stands left even when it is digits.
                 if (!isNumeric(column->type()) || !column->hasOwnText() || !column->field() ||

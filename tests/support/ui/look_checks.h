@@ -38,7 +38,8 @@ QStringList commandFaults(const QAction& command);
 /// spacing leaves a gap for nothing, a window whose one button is Cancel, where nothing can be changed to cancel, one
 /// whose OK stands beside Cancel where nothing can be changed or chosen, one with Save greyed beside Cancel where
 /// nothing takes the user's input, a toggle of its own state greyed yet drawn switched on, and a chart with nothing to
-/// draw that does not say so. Each fault names the widget and its text.
+/// draw that does not say so. A duration in hours and minutes ("2:30") counts as a number among numbers that stand
+/// left. Each fault names the widget and its text.
 QStringList lookFaults(QWidget& window);
 
 /// Shows in turn every other page of the window's visible tab sets that the user can choose, neither disabled nor

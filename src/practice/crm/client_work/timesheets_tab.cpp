@@ -49,13 +49,6 @@ const char* ChooseView()
     return "";
 }
 
-/// Whole minutes as hours and minutes; none as nothing worked.
-Field Minutes(const char* name, const QString& label)
-{
-    return Field{name, label, FieldType::BigInt}.onGetText(
-        [](const Row&, const Value& value) { return FormatMinutesText(value.isNull() ? 0 : value.toInt64()); });
-}
-
 } // namespace
 
 TAuditCRMContractorsFrameDetailsTimesheets::TAuditCRMContractorsFrameDetailsTimesheets()
@@ -68,9 +61,9 @@ TAuditCRMContractorsFrameDetailsTimesheets::TAuditCRMContractorsFrameDetailsTime
                           Field{"RECORD_DATE", tr("Date"), FieldType::Date},
                           TimesheetTimeField("START_TIME", tr("Start")),
                           TimesheetTimeField("END_TIME", tr("End")),
-                          Minutes("DURATION_TIME", tr("Duration")),
-                          Minutes("BILLING_TIME", tr("Billing time")),
-                          Minutes("ROUNDED_DURATION_TIME", tr("Rounded time")),
+                          TimesheetWorkedMinutesField("DURATION_TIME", tr("Duration")),
+                          TimesheetWorkedMinutesField("BILLING_TIME", tr("Billing time")),
+                          TimesheetWorkedMinutesField("ROUNDED_DURATION_TIME", tr("Rounded time")),
                           TimesheetHoursField("DURATION_HOURS", tr("Hours")),
                           TimesheetHoursField("BILLING_HOURS", tr("Billing hours")),
                           Field{"CONTRACTOR_ID", tr("Client ID"), FieldType::BigInt},
@@ -98,7 +91,7 @@ Layout TAuditCRMContractorsFrameDetailsTimesheets::BuildLayout()
                                 "RECORD_DATE",
                                 "START_TIME",
                                 "END_TIME",
-                                GridColumn{"DURATION_TIME"}.footer(TimesheetMinutesTotal()),
+                                TimesheetMinutesColumn("DURATION_TIME"),
                                 GridColumn{"DURATION_HOURS"}.sum("0.00"),
                                 key("CONTRACTOR_ID"),
                                 key("ACTIVITY_ID"),
@@ -107,7 +100,7 @@ Layout TAuditCRMContractorsFrameDetailsTimesheets::BuildLayout()
                                 "WORK_NOTES",
                                 "ROUNDED_DURATION_TIME",
                                 GridColumn{"RECORD_SUM"}.sum(),
-                                GridColumn{"BILLING_TIME"}.hidden().footer(TimesheetMinutesTotal()),
+                                TimesheetMinutesColumn("BILLING_TIME").hidden(),
                                 GridColumn{"BILLING_HOURS"}.hidden().sum("0.00"),
                                 "BILLING_SUM",
                                 key("OFFICE_ID"),

@@ -288,7 +288,7 @@ Layout TAuditDataFrameTimesheet::BuildLayout()
     return Column{
         Grid{dgTimesheet, fbdsTimesheet}
             .columns({"RECORD_DATE", "START_TIME", "END_TIME",
-                      GridColumn{"DURATION_TIME"}.footer(TimesheetMinutesTotal()), GridColumn{"ACTIVITY_ID"}.width(160),
+                      TimesheetMinutesColumn("DURATION_TIME"), GridColumn{"ACTIVITY_ID"}.width(160),
                       GridColumn{"WORK_DESCRIPTION"}.stretch(), ToBeInvoicedColumn()})
             // A record says what the work was; it reads whole, on as many lines as it needs, also in the
             // paper's own dialog, where the description has a third of the width.

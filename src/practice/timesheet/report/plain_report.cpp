@@ -39,8 +39,8 @@ Layout TTimesheetReportAllRecords::BuildLayout()
 {
     std::vector<GridColumn> columns = LeadingColumns();
     columns.insert(columns.end(),
-                   {GridColumn{"ROUNDED_DURATION_TIME"}.footer({.function = Aggregate::Sum, .text = MinutesTotal}),
-                    GridColumn{"BILLING_TIME"}.footer({.function = Aggregate::Sum, .text = MinutesTotal}),
+                   {GridColumn{"ROUNDED_DURATION_TIME"}.align(Qt::AlignRight).footer({.function = Aggregate::Sum, .text = MinutesTotal}),
+                    GridColumn{"BILLING_TIME"}.align(Qt::AlignRight).footer({.function = Aggregate::Sum, .text = MinutesTotal}),
                     GridColumn{"BILLING_HOURS"}.sum("0.00"), GridColumn{"RECORD_SUM"}.sum(),
                     GridColumn{"BILLING_SUM"}.sum(), GridColumn{"TO_BE_INVOICED"}.checkBox(),
                     GridColumn{"IS_INVOICED"}.checkBox(), "OFFICE_NAME",

@@ -40,12 +40,6 @@ QString ActivityText(const Row& row)
     return TimesheetProperties().ActivityText(row);
 }
 
-Field Minutes(const char* name, const QString& label)
-{
-    return Field{name, label, FieldType::BigInt}.onGetText(
-        [](const Row&, const Value& value) { return FormatMinutesText(value.isNull() ? 0 : value.toInt64()); });
-}
-
 } // namespace
 
 const std::vector<Macros>& TimesheetReportPeriods()
@@ -222,7 +216,7 @@ std::vector<Field> TTimesheetReportForm::CommonFields()
         Field{"EMPLOYEE_ID", tr("Employee ID"), FieldType::BigInt}.hidden(),
         Field{"EMPLOYEE_NAME", tr("Employee")}.width(92), Field{"RECORD_DATE", tr("Date"), FieldType::Date},
         TimesheetTimeField("START_TIME", tr("Start")), TimesheetTimeField("END_TIME", tr("End")),
-        Minutes("DURATION_TIME", tr("Duration")), Minutes("BILLING_TIME", tr("Billing time")),
+        TimesheetWorkedMinutesField("DURATION_TIME", tr("Duration")), TimesheetWorkedMinutesField("BILLING_TIME", tr("Billing time")),
         TimesheetHoursField("DURATION_HOURS", tr("Hours")), TimesheetHoursField("BILLING_HOURS", tr("Billing hours")),
         // The pivot and the grid group a client by its key, so that two clients of one name stay two, and show
         // him as the user's display setting says.
@@ -240,7 +234,7 @@ std::vector<Field> TTimesheetReportForm::CommonFields()
         Field{"ACTIVITY_NAME", tr("Activity name")}.hidden().onGetText(
             [](const Row& row, const Value&) { return ActivityText(row); }),
         Field{"WORK_DESCRIPTION", tr("Description")}.width(60), Field{"WORK_NOTES", tr("Note")},
-        Minutes("ROUNDED_DURATION_TIME", tr("Rounded time")),
+        TimesheetWorkedMinutesField("ROUNDED_DURATION_TIME", tr("Rounded time")),
         Field{"RECORD_SUM", tr("Sum"), FieldType::Decimal, 2}.money(),
         Field{"BILLING_SUM", tr("To bill"), FieldType::Decimal, 2}.money(),
         Field{"OFFICE_ID", tr("Office ID"), FieldType::BigInt}.hidden(), Field{"OFFICE_NAME", tr("Office")},
@@ -283,7 +277,7 @@ std::vector<GridColumn> TTimesheetReportForm::LeadingColumns()
             "RECORD_DATE",
             "START_TIME",
             "END_TIME",
-            GridColumn{"DURATION_TIME"}.footer({.function = Aggregate::Sum, .text = MinutesTotal}),
+            GridColumn{"DURATION_TIME"}.align(Qt::AlignRight).footer({.function = Aggregate::Sum, .text = MinutesTotal}),
             GridColumn{"DURATION_HOURS"}.sum("0.00"),
             GridColumn{"CONTRACTOR_ID"}.width(160),
             GridColumn{"ACTIVITY_ID"}.width(120),

@@ -97,7 +97,7 @@ Layout TAuditTimesheetReportAllRecords::BuildLayout()
                     GridColumn{"VISIBLE_FOR_CLIENT"}.checkBox(),
                     "CONTRACTOR_PREMISE_NAME",
                     "CONTRACTOR_EMPLOYEE_NAME",
-                    GridColumn{"BILLING_TIME"}.hidden().footer({.function = Aggregate::Sum, .text = MinutesTotal}),
+                    GridColumn{"BILLING_TIME"}.hidden().align(Qt::AlignRight).footer({.function = Aggregate::Sum, .text = MinutesTotal}),
                     GridColumn{"BILLING_HOURS"}.hidden().sum("0.00"),
                     GridColumn{"CONTRACTOR_EMAIL"}.hidden(),
                     GridColumn{"CONTRACTOR_UIC"}.hidden(),
