@@ -30,9 +30,8 @@ Field TimesheetMinutesField(const QString& name, const QString& label)
 
 Field TimesheetWorkedMinutesField(const QString& name, const QString& label)
 {
-    return Field{name, label, FieldType::BigInt}
-        .onGetText(
-            [](const Row&, const Value& value) { return FormatMinutesText(value.isNull() ? 0 : value.toInt64()); });
+    return Field{name, label, FieldType::BigInt}.onGetText(
+        [](const Row&, const Value& value) { return FormatMinutesText(value.isNull() ? 0 : value.toInt64()); });
 }
 
 Field TimesheetTimeField(const QString& name, const QString& label)

@@ -834,33 +834,31 @@ TEST(LookChecks, NumbersGivenTextsOfTheirOwnThatStandLeftAreFound)
 {
     // Hours shown as days are numbers still; a level's words and plain numbers are no fault.
     DataSet ranges;
-    ranges.createTable({Field{"HOURS", "Days", FieldType::Integer}.onGetText([](const Row&, const Value& hours) {
-                            return hours.isNull() ? QString() : QString::number(hours.toInt64() / 8);
-                        }),
-                        Field{"LEVEL", "Level", FieldType::Integer}.onGetText([](const Row&, const Value& level) {
-                            return level.toInt64() == 0 ? QString("Low") : QString("High");
-                        }),
-                        Field{"COUNT", "Count", FieldType::Integer},
-                        // Minutes worked, as a timesheet shows them.
-                        Field{"MINUTES", "Duration", FieldType::BigInt}.onGetText([](const Row&, const Value& minutes) {
-                            return QString("%1:%2").arg(minutes.toInt64() / 60).arg(minutes.toInt64() % 60, 2, 10,
-                                                                                    QChar('0'));
-                        })});
+    ranges.createTable(
+        {Field{"HOURS", "Days", FieldType::Integer}.onGetText([](const Row&, const Value& hours) {
+             return hours.isNull() ? QString() : QString::number(hours.toInt64() / 8);
+         }),
+         Field{"LEVEL", "Level", FieldType::Integer}.onGetText(
+             [](const Row&, const Value& level) { return level.toInt64() == 0 ? QString("Low") : QString("High"); }),
+         Field{"COUNT", "Count", FieldType::Integer},
+         // Minutes worked, as a timesheet shows them.
+         Field{"MINUTES", "Duration", FieldType::BigInt}.onGetText([](const Row&, const Value& minutes) {
+             return QString("%1:%2").arg(minutes.toInt64() / 60).arg(minutes.toInt64() % 60, 2, 10, QChar('0'));
+         })});
     ranges.load({{"HOURS", 24}, {"LEVEL", 0}, {"COUNT", 3}, {"MINUTES", 150}});
     ranges.load({{"HOURS", Value{}}, {"LEVEL", 1}, {"COUNT", 5}, {"MINUTES", 45}});
     for (const bool right : {false, true}) {
         const auto standing = [right](const char* name) {
             return right ? GridColumn{name}.align(Qt::AlignRight) : GridColumn{name};
         };
-        const QStringList faults =
-            faultsOfList("Ranges", "dgRanges", ranges,
-                         {standing("HOURS"), GridColumn{"LEVEL"}, GridColumn{"COUNT"}, standing("MINUTES")},
-                         {600, 200});
+        const QStringList faults = faultsOfList(
+            "Ranges", "dgRanges", ranges,
+            {standing("HOURS"), GridColumn{"LEVEL"}, GridColumn{"COUNT"}, standing("MINUTES")}, {600, 200});
         if (right) {
             EXPECT_THAT(faults, IsEmpty()) << faults.join('\n').toStdString();
         } else {
             EXPECT_THAT(texts(faults), ElementsAre(HasSubstr("\"Days\" heads numbers that stand left"),
-                                            HasSubstr("\"Duration\" heads numbers that stand left")));
+                                                   HasSubstr("\"Duration\" heads numbers that stand left")));
         }
     }
 }

@@ -45,9 +45,8 @@ void ChartView::setChart(Chart chart)
     m_chart = std::move(chart);
     QUENLEY_ON_DEMAND(charts(), quenley_chart_show)(m_view, m_chart);
     // A chart without a value, a title over an empty frame, reads as a broken one: it says why it is empty.
-    const bool empty = std::ranges::none_of(m_chart.series, [](const Chart::Series& series) {
-        return !series.values.isEmpty();
-    });
+    const bool empty =
+        std::ranges::none_of(m_chart.series, [](const Chart::Series& series) { return !series.values.isEmpty(); });
     m_empty->setText(m_chart.emptyText.isEmpty() ? noDataText() : m_chart.emptyText);
     m_empty->setVisible(empty);
     m_view->setVisible(!empty);

@@ -158,9 +158,8 @@ Grid TAuditDataMethodsTimesheet::MainGrid()
         .canEdit([](const GridCell& cell) { return TimesheetCellMayChange(cell); })
         .canRemove([](const Row& row) { return !IsInvoicedRecord(row); })
         .columns({GridColumn{"ITEM_CAPTION"}.width(200), GridColumn{"ITEM_TYPE"}.hidden(), "RECORD_DATE", "START_TIME",
-                  "END_TIME", TimesheetMinutesColumn("DURATION_TIME"),
-                  GridColumn{"ACTIVITY_ID"}.width(160), GridColumn{"WORK_DESCRIPTION"}.stretch(),
-                  GridColumn{"WORK_NOTES"}.hidden(), ToBeInvoicedColumn()})
+                  "END_TIME", TimesheetMinutesColumn("DURATION_TIME"), GridColumn{"ACTIVITY_ID"}.width(160),
+                  GridColumn{"WORK_DESCRIPTION"}.stretch(), GridColumn{"WORK_NOTES"}.hidden(), ToBeInvoicedColumn()})
         .onContextMenu([this] { return PaperMenu(); });
 }
 

@@ -285,22 +285,21 @@ void TAuditDataFrameTimesheet::Unload()
 Layout TAuditDataFrameTimesheet::BuildLayout()
 {
     // Whether the records may be changed follows the paper bound later: the data set refuses what the grid offers.
-    return Column{
-        Grid{dgTimesheet, fbdsTimesheet}
-            .columns({"RECORD_DATE", "START_TIME", "END_TIME",
-                      TimesheetMinutesColumn("DURATION_TIME"), GridColumn{"ACTIVITY_ID"}.width(160),
-                      GridColumn{"WORK_DESCRIPTION"}.stretch(), ToBeInvoicedColumn()})
-            // A record says what the work was; it reads whole, on as many lines as it needs, also in the
-            // paper's own dialog, where the description has a third of the width.
-            .wrapText()
-            .newItemRow()
-            // The server keeps what an invoice billed: an invoiced record's description and notes are all that
-            // change.
-            .canEdit([](const GridCell& cell) { return TimesheetCellMayChange(cell); })
-            .canRemove([](const Row& row) { return !IsInvoicedRecord(row); })
-            .navigator()
-            .stretch(1),
-        Group{tr("Notes"), Input{fbdsTimesheet, "WORK_NOTES"}.memo().noCaption().lines(3)}.collapsible()}
+    return Column{Grid{dgTimesheet, fbdsTimesheet}
+                      .columns({"RECORD_DATE", "START_TIME", "END_TIME", TimesheetMinutesColumn("DURATION_TIME"),
+                                GridColumn{"ACTIVITY_ID"}.width(160), GridColumn{"WORK_DESCRIPTION"}.stretch(),
+                                ToBeInvoicedColumn()})
+                      // A record says what the work was; it reads whole, on as many lines as it needs, also in the
+                      // paper's own dialog, where the description has a third of the width.
+                      .wrapText()
+                      .newItemRow()
+                      // The server keeps what an invoice billed: an invoiced record's description and notes are all
+                      // that change.
+                      .canEdit([](const GridCell& cell) { return TimesheetCellMayChange(cell); })
+                      .canRemove([](const Row& row) { return !IsInvoicedRecord(row); })
+                      .navigator()
+                      .stretch(1),
+                  Group{tr("Notes"), Input{fbdsTimesheet, "WORK_NOTES"}.memo().noCaption().lines(3)}.collapsible()}
         .flush();
 }
 

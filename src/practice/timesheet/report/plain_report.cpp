@@ -38,17 +38,19 @@ void TTimesheetReportAllRecords::AfterConstruction()
 Layout TTimesheetReportAllRecords::BuildLayout()
 {
     std::vector<GridColumn> columns = LeadingColumns();
-    columns.insert(columns.end(),
-                   {GridColumn{"ROUNDED_DURATION_TIME"}.align(Qt::AlignRight).footer({.function = Aggregate::Sum, .text = MinutesTotal}),
-                    GridColumn{"BILLING_TIME"}.align(Qt::AlignRight).footer({.function = Aggregate::Sum, .text = MinutesTotal}),
-                    GridColumn{"BILLING_HOURS"}.sum("0.00"), GridColumn{"RECORD_SUM"}.sum(),
-                    GridColumn{"BILLING_SUM"}.sum(), GridColumn{"TO_BE_INVOICED"}.checkBox(),
-                    GridColumn{"IS_INVOICED"}.checkBox(), "OFFICE_NAME",
-                    GridColumn{"VISIBLE_FOR_CLIENT"}.hidden().checkBox(),
-                    GridColumn{"CONTRACTOR_PREMISE_NAME"}.hidden(), GridColumn{"CONTRACTOR_EMPLOYEE_NAME"}.hidden(),
-                    GridColumn{"CONTRACTOR_CODE"}.hidden(), GridColumn{"CONTRACTOR_EXT_CODE"}.hidden(),
-                    GridColumn{"CONTRACTOR_EXT_CODE2"}.hidden(), GridColumn{"ADDRESS_CITY_NAME"}.hidden(),
-                    GridColumn{"REG_ADDRESS_CITY_NAME"}.hidden(), GridColumn{"ACTIVITY_CODE"}.hidden()});
+    columns.insert(
+        columns.end(),
+        {GridColumn{"ROUNDED_DURATION_TIME"}
+             .align(Qt::AlignRight)
+             .footer({.function = Aggregate::Sum, .text = MinutesTotal}),
+         GridColumn{"BILLING_TIME"}.align(Qt::AlignRight).footer({.function = Aggregate::Sum, .text = MinutesTotal}),
+         GridColumn{"BILLING_HOURS"}.sum("0.00"), GridColumn{"RECORD_SUM"}.sum(), GridColumn{"BILLING_SUM"}.sum(),
+         GridColumn{"TO_BE_INVOICED"}.checkBox(), GridColumn{"IS_INVOICED"}.checkBox(), "OFFICE_NAME",
+         GridColumn{"VISIBLE_FOR_CLIENT"}.hidden().checkBox(), GridColumn{"CONTRACTOR_PREMISE_NAME"}.hidden(),
+         GridColumn{"CONTRACTOR_EMPLOYEE_NAME"}.hidden(), GridColumn{"CONTRACTOR_CODE"}.hidden(),
+         GridColumn{"CONTRACTOR_EXT_CODE"}.hidden(), GridColumn{"CONTRACTOR_EXT_CODE2"}.hidden(),
+         GridColumn{"ADDRESS_CITY_NAME"}.hidden(), GridColumn{"REG_ADDRESS_CITY_NAME"}.hidden(),
+         GridColumn{"ACTIVITY_CODE"}.hidden()});
     return Pages(RecordsGrid(std::move(columns)));
 }
 

@@ -216,7 +216,8 @@ std::vector<Field> TTimesheetReportForm::CommonFields()
         Field{"EMPLOYEE_ID", tr("Employee ID"), FieldType::BigInt}.hidden(),
         Field{"EMPLOYEE_NAME", tr("Employee")}.width(92), Field{"RECORD_DATE", tr("Date"), FieldType::Date},
         TimesheetTimeField("START_TIME", tr("Start")), TimesheetTimeField("END_TIME", tr("End")),
-        TimesheetWorkedMinutesField("DURATION_TIME", tr("Duration")), TimesheetWorkedMinutesField("BILLING_TIME", tr("Billing time")),
+        TimesheetWorkedMinutesField("DURATION_TIME", tr("Duration")),
+        TimesheetWorkedMinutesField("BILLING_TIME", tr("Billing time")),
         TimesheetHoursField("DURATION_HOURS", tr("Hours")), TimesheetHoursField("BILLING_HOURS", tr("Billing hours")),
         // The pivot and the grid group a client by its key, so that two clients of one name stay two, and show
         // him as the user's display setting says.
@@ -273,16 +274,17 @@ QString TTimesheetReportForm::MinutesTotal(const Value& value)
 
 std::vector<GridColumn> TTimesheetReportForm::LeadingColumns()
 {
-    return {GridColumn{"EMPLOYEE_NAME"}.count(),
-            "RECORD_DATE",
-            "START_TIME",
-            "END_TIME",
-            GridColumn{"DURATION_TIME"}.align(Qt::AlignRight).footer({.function = Aggregate::Sum, .text = MinutesTotal}),
-            GridColumn{"DURATION_HOURS"}.sum("0.00"),
-            GridColumn{"CONTRACTOR_ID"}.width(160),
-            GridColumn{"ACTIVITY_ID"}.width(120),
-            GridColumn{"WORK_DESCRIPTION"}.width(180),
-            GridColumn{"WORK_NOTES"}.width(120)};
+    return {
+        GridColumn{"EMPLOYEE_NAME"}.count(),
+        "RECORD_DATE",
+        "START_TIME",
+        "END_TIME",
+        GridColumn{"DURATION_TIME"}.align(Qt::AlignRight).footer({.function = Aggregate::Sum, .text = MinutesTotal}),
+        GridColumn{"DURATION_HOURS"}.sum("0.00"),
+        GridColumn{"CONTRACTOR_ID"}.width(160),
+        GridColumn{"ACTIVITY_ID"}.width(120),
+        GridColumn{"WORK_DESCRIPTION"}.width(180),
+        GridColumn{"WORK_NOTES"}.width(120)};
 }
 
 Layout TTimesheetReportForm::Pages(Layout data)

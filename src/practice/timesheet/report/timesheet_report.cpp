@@ -86,31 +86,33 @@ TAuditTimesheetReportAllRecords::~TAuditTimesheetReportAllRecords() = default;
 Layout TAuditTimesheetReportAllRecords::BuildLayout()
 {
     std::vector<GridColumn> columns = LeadingColumns();
-    columns.insert(columns.end(),
-                   {"ROUNDED_DURATION_TIME",
-                    GridColumn{"RECORD_SUM"}.sum(),
-                    GridColumn{"BILLING_SUM"}.sum(),
-                    "OFFICE_NAME",
-                    GridColumn{"TO_BE_INVOICED"}.checkBox(),
-                    GridColumn{"IS_INVOICED"}.checkBox(),
-                    GridColumn{"AUDIT_NAME"}.width(140),
-                    GridColumn{"VISIBLE_FOR_CLIENT"}.checkBox(),
-                    "CONTRACTOR_PREMISE_NAME",
-                    "CONTRACTOR_EMPLOYEE_NAME",
-                    GridColumn{"BILLING_TIME"}.hidden().align(Qt::AlignRight).footer({.function = Aggregate::Sum, .text = MinutesTotal}),
-                    GridColumn{"BILLING_HOURS"}.hidden().sum("0.00"),
-                    GridColumn{"CONTRACTOR_EMAIL"}.hidden(),
-                    GridColumn{"CONTRACTOR_UIC"}.hidden(),
-                    GridColumn{"CONTRACTOR_VATID"}.hidden(),
-                    GridColumn{"CONTRACTOR_GROUP_NAME"}.hidden(),
-                    GridColumn{"CONTRACTOR_CODE"}.hidden(),
-                    GridColumn{"CONTRACTOR_EXT_CODE"}.hidden(),
-                    GridColumn{"CONTRACTOR_EXT_CODE2"}.hidden(),
-                    GridColumn{"ADDRESS_CITY_NAME"}.hidden(),
-                    GridColumn{"REG_ADDRESS_CITY_NAME"}.hidden(),
-                    GridColumn{"ACTIVITY_CODE"}.hidden(),
-                    GridColumn{"AUDIT_SHIF"}.hidden(),
-                    GridColumn{"AUDIT_PERIOD"}.hidden()});
+    columns.insert(columns.end(), {"ROUNDED_DURATION_TIME",
+                                   GridColumn{"RECORD_SUM"}.sum(),
+                                   GridColumn{"BILLING_SUM"}.sum(),
+                                   "OFFICE_NAME",
+                                   GridColumn{"TO_BE_INVOICED"}.checkBox(),
+                                   GridColumn{"IS_INVOICED"}.checkBox(),
+                                   GridColumn{"AUDIT_NAME"}.width(140),
+                                   GridColumn{"VISIBLE_FOR_CLIENT"}.checkBox(),
+                                   "CONTRACTOR_PREMISE_NAME",
+                                   "CONTRACTOR_EMPLOYEE_NAME",
+                                   GridColumn{"BILLING_TIME"}
+                                       .hidden()
+                                       .align(Qt::AlignRight)
+                                       .footer({.function = Aggregate::Sum, .text = MinutesTotal}),
+                                   GridColumn{"BILLING_HOURS"}.hidden().sum("0.00"),
+                                   GridColumn{"CONTRACTOR_EMAIL"}.hidden(),
+                                   GridColumn{"CONTRACTOR_UIC"}.hidden(),
+                                   GridColumn{"CONTRACTOR_VATID"}.hidden(),
+                                   GridColumn{"CONTRACTOR_GROUP_NAME"}.hidden(),
+                                   GridColumn{"CONTRACTOR_CODE"}.hidden(),
+                                   GridColumn{"CONTRACTOR_EXT_CODE"}.hidden(),
+                                   GridColumn{"CONTRACTOR_EXT_CODE2"}.hidden(),
+                                   GridColumn{"ADDRESS_CITY_NAME"}.hidden(),
+                                   GridColumn{"REG_ADDRESS_CITY_NAME"}.hidden(),
+                                   GridColumn{"ACTIVITY_CODE"}.hidden(),
+                                   GridColumn{"AUDIT_SHIF"}.hidden(),
+                                   GridColumn{"AUDIT_PERIOD"}.hidden()});
     Grid records = RecordsGrid(std::move(columns)).filter([this](const Row& row) { return Shows(row); });
     Grid clients = Grid{dgClients, mtClients}.readOnly().multiSelect().searchPanel().columns(
         {GridColumn{"CONTRACTOR_NAME"}.stretch()});

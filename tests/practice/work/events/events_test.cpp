@@ -17,9 +17,9 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTest>
