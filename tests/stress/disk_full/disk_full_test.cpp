@@ -186,6 +186,18 @@ TEST(DiskFull, AnExportThatDoesNotFitSaysSoAndLeavesTheOldFile)
     }
 }
 
+/// The length of a database file up to its last byte that is not zero. The engine extends a file ahead of the pages it
+/// writes, by a sixteenth of its size, and gives that up on a disk that has no room for it: the pages it extends by and
+/// has not written yet read as zeros.
+qint64 writtenLength(const QString& path)
+{
+    const QByteArray bytes = readFile(path);
+    qint64 length = bytes.size();
+    while (length > 0 && bytes[length - 1] == 0)
+        --length;
+    return length;
+}
+
 /// An offline copy that an earlier program made, brought up to this build's schema when it is opened, on a disk that
 /// fills up meanwhile: the user is told, the copy stays as it was with its work and opens, and the next open brings it
 /// up whole.
@@ -193,7 +205,7 @@ TEST(DiskFull, AnOfflineCopyBroughtUpOnAFullDiskStaysAsItWasAndIsBroughtUpAtTheN
 {
     SCOPED_TRACE(kSeedNote);
     QTemporaryDir folder;
-    // How much a bring-up grows a copy.
+    // How much a bring-up writes past the copy's end, not what the engine extends the file by ahead of its writes.
     const ConnectionOptions measured{.database = folder.filePath("measured.fdb"), .user = "SYSDBA"};
     writeAnEarlierCopy(measured.database);
     const qint64 size = QFileInfo(measured.database).size();
@@ -201,7 +213,7 @@ TEST(DiskFull, AnOfflineCopyBroughtUpOnAFullDiskStaysAsItWasAndIsBroughtUpAtTheN
         Connection opened(measured);
         TOfflineCopySchema::BringUp(opened);
     }
-    const qint64 growth = QFileInfo(measured.database).size() - size;
+    const qint64 growth = writtenLength(measured.database) - size;
     ASSERT_GT(growth, 4096);
 
     const ConnectionOptions copy{.database = folder.filePath("copy.fdb"), .user = "SYSDBA"};
