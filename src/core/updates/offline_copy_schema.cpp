@@ -37,10 +37,11 @@ const std::pair<const char*, const Sql*> kPresent[] = {
     {"column", &kColumns}, {"constraint", &kConstraints}, {"index", &kIndexes},
 };
 
-// The tables that pages are recorded for and that the copy does not hold.
-const Sql kTablesGone{"select count(distinct P.RDB$RELATION_ID) from RDB$PAGES P where not exists "
-                      "(select 1 from RDB$RELATIONS R where R.RDB$RELATION_ID = P.RDB$RELATION_ID)"};
+// The highest number of a table that pages are recorded for and that the copy does not hold.
+const Sql kHighestTableGone{"select max(P.RDB$RELATION_ID) from RDB$PAGES P where not exists "
+                            "(select 1 from RDB$RELATIONS R where R.RDB$RELATION_ID = P.RDB$RELATION_ID)"};
 const Sql kTakerLeft{"select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'OFFLINE_SCHEMA_PAGES'"};
+const Sql kTakersNumber{"select RDB$RELATION_ID from RDB$RELATIONS where RDB$RELATION_NAME = 'OFFLINE_SCHEMA_PAGES'"};
 const QString kMakeTaker = "create table OFFLINE_SCHEMA_PAGES (PAGE_ID integer)";
 const QString kDropTaker = "drop table OFFLINE_SCHEMA_PAGES";
 
@@ -54,19 +55,23 @@ void ExecuteAlone(Connection& connection, const QString& statement)
     transaction.commit();
 }
 
-/// A bring-up that was killed once the engine had given a table that it makes its first pages leaves them recorded
-/// under the table's number, which the next table made is given again: the killed one's index stands in them, and
-/// every later bring-up fails with "cannot create index". A table made and dropped again under each such number takes
-/// its pages over and frees them.
+/// A bring-up that was killed, or that the disk refused a write, once the engine had given a table that it makes its
+/// first pages leaves them recorded under the table's number, which a later table made is given again: the lost one's
+/// index stands in them, and every later bring-up fails with "cannot create index". A table made and dropped again
+/// under each such number takes its pages over and frees them. The engine gives numbers in turn, and the one lost need
+/// not be the next (a full disk leaves the second table's while the first's are gone), so the taker is made again
+/// until it has been given the highest such number.
 void FreePagesOfTablesGone(Connection& connection)
 {
-    const auto count = [&](const Sql& query) {
-        return Transaction(connection, Transaction::ReadOnly).scalar(query).toInt64();
-    };
-    if (count(kTakerLeft) > 0)
+    const auto read = [&](const Sql& query) { return Transaction(connection, Transaction::ReadOnly).scalar(query); };
+    if (read(kTakerLeft).toInt64() > 0)
         ExecuteAlone(connection, kDropTaker);
-    for (qint64 gone = count(kTablesGone); gone > 0; --gone) {
+    const Value highest = read(kHighestTableGone);
+    if (highest.isNull())
+        return;
+    for (qint64 taken = -1; taken < highest.toInt64();) {
         ExecuteAlone(connection, kMakeTaker);
+        taken = read(kTakersNumber).toInt64();
         ExecuteAlone(connection, kDropTaker);
     }
 }

@@ -216,23 +216,28 @@ TEST(DiskFull, AnOfflineCopyBroughtUpOnAFullDiskStaysAsItWasAndIsBroughtUpAtTheN
     const qint64 growth = writtenLength(measured.database) - size;
     ASSERT_GT(growth, 4096);
 
-    const ConnectionOptions copy{.database = folder.filePath("copy.fdb"), .user = "SYSDBA"};
-    writeAnEarlierCopy(copy.database);
-    ASSERT_EQ(QFileInfo(copy.database).size(), size);
-    {
-        Connection opened(copy);
-        const FileSizeLimit full(rlim_t(size) + roomBelow(growth));
-        try {
-            TOfflineCopySchema::BringUp(opened);
-            ADD_FAILURE() << "brought up on a full disk";
-        } catch (const std::exception& error) {
-            EXPECT_THAT(error.what(), HasSubstr("write")) << "the user is told why";
+    // Beside the room drawn, three eighths of what it writes: there the disk refuses the pages of a table that the
+    // engine has given a number after one whose pages it could take back, which left the copy never to be brought up.
+    for (const rlim_t room : {roomBelow(growth), rlim_t(growth * 3 / 8)}) {
+        SCOPED_TRACE(room);
+        const ConnectionOptions copy{.database = folder.filePath(QString("copy %1.fdb").arg(room)), .user = "SYSDBA"};
+        writeAnEarlierCopy(copy.database);
+        ASSERT_EQ(QFileInfo(copy.database).size(), size);
+        {
+            Connection opened(copy);
+            const FileSizeLimit full(rlim_t(size) + room);
+            try {
+                TOfflineCopySchema::BringUp(opened);
+                ADD_FAILURE() << "brought up on a full disk";
+            } catch (const std::exception& error) {
+                EXPECT_THAT(error.what(), HasSubstr("write")) << "the user is told why";
+            }
         }
+        Connection reopened(copy);
+        EXPECT_EQ(stateOfTheCopy(reopened), asTheEarlierProgramLeftIt());
+        EXPECT_NO_THROW(TOfflineCopySchema::BringUp(reopened));
+        EXPECT_EQ(stateOfTheCopy(reopened), broughtUpWhole());
     }
-    Connection reopened(copy);
-    EXPECT_EQ(stateOfTheCopy(reopened), asTheEarlierProgramLeftIt());
-    TOfflineCopySchema::BringUp(reopened);
-    EXPECT_EQ(stateOfTheCopy(reopened), broughtUpWhole());
 }
 
 /// The size of the biggest file below a folder.
