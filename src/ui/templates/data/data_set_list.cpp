@@ -50,9 +50,8 @@ bool DiffersFromStored(const DataSet& dataSet)
 
 TRowsWritten::Written* TRowsWritten::Find(const DataSet& dataSet, RowId id)
 {
-    const auto found =
-        std::ranges::find_if(FRows, [&](const Written& row) { return row.dataSet == &dataSet && row.id == id; });
-    return found == FRows.end() ? nullptr : &*found;
+    const auto found = FRows.find({&dataSet, id});
+    return found == FRows.end() ? nullptr : &found->second;
 }
 
 void TRowsWritten::Note(const DataSet& dataSet, const Change& change)
@@ -62,7 +61,7 @@ void TRowsWritten::Note(const DataSet& dataSet, const Change& change)
     FNewAtLast = !known;
     FBefore = known ? std::optional(*known) : std::nullopt;
     if (!known) {
-        Written& added = FRows.emplace_back(Written{&dataSet, id, Kind::Changed, {}});
+        Written& added = FRows.try_emplace({&dataSet, id}, Written{&dataSet, id, Kind::Changed, {}}).first->second;
         if (change.kind == ChangeKind::Insert) {
             added.kind = Kind::Added;
         } else if (change.kind == ChangeKind::Delete) {
@@ -80,7 +79,7 @@ void TRowsWritten::Note(const DataSet& dataSet, const Change& change)
 void TRowsWritten::Failed(const DataSet& dataSet, const Change& change)
 {
     if (FNewAtLast)
-        std::erase_if(FRows, [&](const Written& row) { return row.dataSet == &dataSet && row.id == change.row.id(); });
+        FRows.erase({&dataSet, change.row.id()});
     else if (Written* known = Find(dataSet, change.row.id()); known && FBefore)
         *known = *FBefore;
     FBefore.reset();
@@ -89,7 +88,7 @@ void TRowsWritten::Failed(const DataSet& dataSet, const Change& change)
 
 bool TRowsWritten::Differ() const
 {
-    return std::ranges::any_of(FRows, [](const Written& row) {
+    return std::ranges::any_of(FRows | std::views::values, [](const Written& row) {
         switch (row.kind) {
         case Kind::Added:
         case Kind::Removed:

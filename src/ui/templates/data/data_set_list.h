@@ -2,6 +2,7 @@
 
 #include "platform/data/data_set.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,7 +67,8 @@ private:
     };
     Written* Find(const DataSet& dataSet, RowId id);
 
-    std::vector<Written> FRows;
+    /// By data set and row: an apply of a million rows notes each of them, and looks it up first.
+    std::map<std::pair<const DataSet*, RowId>, Written> FRows;
     /// The entry as it stood before the last write noted, to be put back when that write fails.
     std::optional<Written> FBefore;
     bool FNewAtLast = false;
