@@ -328,7 +328,6 @@ TAuditNomRiskCategoriesForm::TAuditNomRiskCategoriesForm() : TAuditNomMasterDeta
     Types.setMaster(&ibdsMain, "CATEGORY_ID");
     NeedsMaster(Types, ibdsMain, "CATEGORY_ID");
     FGrids.push_back(&grTypes);
-    DataSetActions.FollowFocus(FGrids);
 }
 
 Layout TAuditNomRiskCategoriesForm::BuildLayout()
@@ -362,7 +361,6 @@ TAuditNomControlComponentsForm::TAuditNomControlComponentsForm()
     Focus.setMaster(&Principles, "PRINCIPLE_ID");
     NeedsMaster(Focus, Principles, "PRINCIPLE_ID");
     FGrids.insert(FGrids.end(), {&grPrinciples, &grFocus});
-    DataSetActions.FollowFocus(FGrids);
 }
 
 Layout TAuditNomControlComponentsForm::BuildLayout()

@@ -175,13 +175,6 @@ void TCRMProductsForm::AfterOpenDatasets()
 {
     TTemplateDBGridForm::AfterOpenDatasets();
     FGrouped.Open();
-    // Insert, Delete and the rest work on the list that the user is in: the groups, the products, or a product's
-    // options and characteristics, whose grids the layout made.
-    std::vector<DataGrid*> grids{&dgMainGrid, &grProducts};
-    for (const char* name : {"grOptions", "grOptionCharacteristics", "grCharacteristics"})
-        if (auto* grid = findChild<DataGrid*>(name))
-            grids.push_back(grid);
-    DataSetActions.FollowFocus(grids);
 }
 
 void TCRMProductsForm::Copy()

@@ -131,6 +131,13 @@ void TTemplateDBGridWindow::OpenDatasets()
 {
     const DataGrid::Loading loading(dgMainGrid);
     TTemplateDBMainWindow::OpenDatasets();
+    // The record commands work on the list that the user is in: in a window of a master beside its details they
+    // delete, insert and post the detail chosen, not its master. The layout has made the window's grids by now.
+    std::vector<DataGrid*> grids{&dgMainGrid};
+    for (DataGrid* grid : findChildren<DataGrid*>())
+        if (grid != &dgMainGrid && grid->dataSet() && grid->window() == window())
+            grids.push_back(grid);
+    DataSetActions.FollowFocus(grids);
 }
 
 // A list read a screen at a time is printed and exported whole.

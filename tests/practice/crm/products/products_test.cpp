@@ -185,6 +185,51 @@ TEST(Products, TheRibbonsRecordCommandsWorkOnTheListInFocusAndNotOnTheGroup)
     EXPECT_FALSE(form.ibdsMain.isEditing());
 }
 
+// In the price lists and the characteristics, as in every list window of a master beside its details, the ribbon's
+// Delete with a detail chosen deletes that detail: a price list's version, a characteristic's item; it deleted the
+// price list with all its versions, the characteristic with all its items. On the server, by one who keeps them.
+TEST(Products, TheRibbonsDeleteInAMastersWindowDeletesTheDetailChosen)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    for (const char* statement :
+         {"insert into CRM_PRICELISTS (PRICELIST_ID, PRICELIST_NAME) values (7, 'Wholesale')",
+          "insert into CRM_PRICELIST_VERSIONS (PRICELIST_ID, VERSION_NAME, VERSION_VALID_FROM) values (7, 'Old', "
+          "'2026-01-01')",
+          "insert into CRM_PRICELIST_VERSIONS (PRICELIST_ID, VERSION_NAME, VERSION_VALID_FROM) values (7, 'New', "
+          "'2027-01-01')",
+          "insert into VIEW_CRM_NOM_PRODUCT_CHARACT (CHARACTERISTICS_ID, CHARACTERISTICS_NAME) values (7, 'Size')",
+          "insert into VIEW_CRM_NOM_PRODUCT_CHARAC_IT (CHARACTERISTICS_ID, CHARACTERISTIC_NAME) values (7, 'Small')",
+          "insert into VIEW_CRM_NOM_PRODUCT_CHARAC_IT (CHARACTERISTICS_ID, CHARACTERISTIC_NAME) values (7, 'Large')"})
+        db.execute(statement);
+    app.addUser("ANNA", {{"Contractors", aclWrite}});
+    app.restart("ANNA");
+    const std::tuple<std::function<QWidget&()>, const char*, const char*, const char*, const char*, const char*>
+        cases[] = {
+            {[&]() -> QWidget& { return app.open<TCRMProductsPricelistsForm>("acNomCRMPricelists"); }, "PRICELIST_NAME",
+             "Wholesale", "grVersions", "VERSION_NAME", "New"},
+            {[&]() -> QWidget& { return app.open<TCRMProductsCharacteristicsForm>("acCRMProductCharacteristics"); },
+             "CHARACTERISTICS_NAME", "Size", "grItems", "CHARACTERISTIC_NAME", "Large"}};
+    for (const auto& [open, masterColumn, master, detail, detailColumn, chosen] : cases) {
+        SCOPED_TRACE(detail);
+        QWidget& window = open();
+        GridDriver masters(window, "dgMainGrid");
+        masters.select(masterColumn, master);
+        GridDriver details(window, detail);
+        details.select(detailColumn, chosen);
+        app.ui.expectMessage("Delete record?", "Yes");
+        app.ui.trigger(window, "acDSDelete");
+        EXPECT_TRUE(masters.rows({masterColumn}).contains(master));
+        EXPECT_EQ(details.rows({detailColumn}).size(), 1);
+    }
+    EXPECT_EQ(db.rows("select L.PRICELIST_NAME || ':' || V.VERSION_NAME from CRM_PRICELISTS L join "
+                      "CRM_PRICELIST_VERSIONS V on V.PRICELIST_ID = L.PRICELIST_ID where L.PRICELIST_ID = 7"),
+              QStringList{"Wholesale:Old"});
+    EXPECT_EQ(db.rows("select G.CHARACTERISTICS_NAME || ':' || I.CHARACTERISTIC_NAME from VIEW_CRM_NOM_PRODUCT_CHARACT "
+                      "G join VIEW_CRM_NOM_PRODUCT_CHARAC_IT I on I.CHARACTERISTICS_ID = G.CHARACTERISTICS_ID"),
+              QStringList{"Size:Small"});
+}
+
 // A product that a timesheet activity bills as goes, by one who keeps the products but not the activities, and the
 // activity stays without it; was refused with "You don't have permission." by the activities' own guard.
 TEST(Products, OneThatATimesheetActivityBillsAsIsDeletedAndTheActivityKeptWithoutIt)

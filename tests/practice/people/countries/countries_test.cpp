@@ -106,6 +106,8 @@ TEST(Countries, KeepTheirCodeAndTakeTheirPlacesWithThemWhenDeleted)
               QStringList{"BGBulgaria!"});
 
     app.ui.trigger(form, "acRefresh"); // nothing to apply, so nothing is asked
+    // Delete works on the list in focus, which entering the settlements left among them.
+    GridDriver(form, "dgMainGrid").select("COUNTRY_CODE", "BG");
     app.ui.expectMessage("Delete", "Yes");
     app.ui.trigger(form, "acDSDelete");
     app.ui.trigger(form, "acSave");
