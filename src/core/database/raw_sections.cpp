@@ -171,7 +171,7 @@ void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fi
             }
             if (column == reader.columns().end())
                 throw DataError(Tr("The column %1 is missing.").arg(name));
-            if (column->type == FieldType::Blob)
+            if (column->type == FieldType::Blob || column->type == FieldType::Memo)
                 streamed.push_back(name);
         }
         while (reader.next()) {
@@ -185,12 +185,12 @@ void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fi
                 continue;
             row.merge(given);
             for (const QString& name : streamed) {
-                const qint64 at = reader.blobAt(name);
-                if (at < 0) {
+                std::unique_ptr<QIODevice> content = reader.streamed(blobs, name);
+                if (!content) {
                     row.set(name, Value());
                     continue;
                 }
-                contents.push_back(TableFileReader::blob(blobs, at));
+                contents.push_back(std::move(content));
                 statement.setStream(name, *contents.back());
             }
             statement.execute(row);
@@ -208,7 +208,7 @@ void ForEachRawRow(const QString& fileName,
         TableFileReader reader(file, true);
         QStringList streamed;
         for (const ColumnInfo& column : reader.columns())
-            if (column.type == FieldType::Blob)
+            if (column.type == FieldType::Blob || column.type == FieldType::Memo)
                 streamed << column.name;
         while (reader.next()) {
             std::vector<std::unique_ptr<QIODevice>> contents;
@@ -217,9 +217,11 @@ void ForEachRawRow(const QString& fileName,
                     const auto column = std::ranges::find_if(streamed, [&](const QString& name) {
                         return name.compare(parameter, Qt::CaseInsensitive) == 0;
                     });
-                    if (column == streamed.end() || reader.blobAt(*column) < 0)
+                    std::unique_ptr<QIODevice> content =
+                        column == streamed.end() ? nullptr : reader.streamed(blobs, *column);
+                    if (!content)
                         continue;
-                    contents.push_back(TableFileReader::blob(blobs, reader.blobAt(*column)));
+                    contents.push_back(std::move(content));
                     statement.setStream(parameter, *contents.back());
                 }
             };
@@ -519,8 +521,15 @@ std::vector<Record> ReadDeletedRowsSection(Transaction& write, const QString& fi
     return rows;
 }
 
-bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& apply, const Params& row)
+bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& apply, const Params& row,
+                      const TRawRowBlobs& blobs)
 {
+    const auto run = [&](Query& statement) {
+        statement.set(row);
+        if (blobs)
+            blobs(statement);
+        statement.execute();
+    };
     const Params named = ReturnedRowName(kind, row);
     const auto present = [&] { return write.scalar(kind.Present, row).toInt64() > 0; };
     const auto broughtBefore = [&] { return write.scalar(kBroughtBefore, named).toInt() == 1; };
@@ -532,11 +541,13 @@ bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& app
     }
     const Value* changed = row.find(QString::fromLatin1(kChangedColumns));
     if (there && !kind.Change.isEmpty() && changed && !changed->isNull() && broughtBefore()) {
-        if (changed->toString() != QLatin1String(","))
-            write.execute(kind.Change, row);
+        if (changed->toString() != QLatin1String(",")) {
+            Query change(write, kind.Change);
+            run(change);
+        }
         return true;
     }
-    apply.execute(row);
+    run(apply);
     if (!there)
         there = present();
     if (there)

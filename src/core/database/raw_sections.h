@@ -332,8 +332,10 @@ struct TRowWithoutKey
 /// row of a member denied the engagement, whose views show him none of them. Where the server has one that an
 /// earlier return brought and the row names the columns that the copy changed, the kind's `Change` writes only those,
 /// so that a colleague's change of the row since stays, and nothing where it names none. A row that the server has
-/// afterwards is recorded as brought by this return. False for a row not applied.
-bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& apply, const Params& row);
+/// afterwards is recorded as brought by this return. False for a row not applied. A row read with its blobs left in the
+/// file (ForEachRawRow) hands them to the statement that writes it through `blobs`.
+bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& apply, const Params& row,
+                      const TRawRowBlobs& blobs = {});
 /// The rows of such a kind that an offline copy deleted, read as ReadDeletedKeysSection reads them, in the engagement
 /// `auditID`. One that the copy made is left out unless an earlier return of the package brought it (ApplyReturnedRow
 /// recorded it): made and deleted between two returns, it never reached the server, whose row under the same keys is a

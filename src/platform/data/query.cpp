@@ -7,8 +7,12 @@
 #include "platform/data/rows/row_table.h"
 #include "platform/data/rows/row_writer.h"
 #include "platform/data/statement_hook.h"
+#include "platform/data/text_pieces.h"
 
 #include <QIODevice>
+
+#include <algorithm>
+#include <map>
 
 namespace quenley {
 
@@ -127,10 +131,17 @@ void Query::Private::prepare()
 
 void Query::Private::bind()
 {
+    // A stream that the statement takes in more than one place is read once, whole, for all of them.
+    std::map<int, Value> readWhole;
     for (int marker = 0; marker < std::ssize(parsed.nameOfMarker); ++marker) {
         const int index = parsed.nameOfMarker[marker];
         Parameter& parameter = parameters[index];
-        if (parameter.stream)
+        if (const auto whole = readWhole.find(index); whole != readWhole.end())
+            statement->bind(marker, whole->second, *running);
+        else if (parameter.stream && std::ranges::count(parsed.nameOfMarker, index) > 1)
+            statement->bind(marker, readWhole[index] = Value(std::exchange(parameter.stream, nullptr)->readAll()),
+                            *running);
+        else if (parameter.stream)
             statement->bind(marker, *std::exchange(parameter.stream, nullptr), *running);
         else if (parameter.value)
             statement->bind(marker, *parameter.value, *running);
@@ -405,6 +416,58 @@ void Query::readBlob(const FieldRef& column, QIODevice& target) const
     const QByteArray bytes = (*this)[index].toBytes();
     if (target.write(bytes) != bytes.size())
         throw DataError(target.errorString());
+}
+
+namespace {
+
+/// Hands what it is given on to `target` as Utf8Pieces reads it.
+class TextPieces : public QIODevice
+{
+public:
+    explicit TextPieces(QIODevice& target) : m_target(target) { open(QIODevice::WriteOnly); }
+
+    void finish()
+    {
+        m_pieces.finish();
+        pass();
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        m_pieces.add(QByteArrayView(data, size));
+        pass();
+        return size;
+    }
+
+private:
+    void pass()
+    {
+        const QByteArray text = m_pieces.takeText();
+        if (m_target.write(text) != text.size())
+            throw DataError(m_target.errorString());
+    }
+
+    QIODevice& m_target;
+    Utf8Pieces m_pieces{true};
+};
+
+} // namespace
+
+void Query::readText(const FieldRef& column, QIODevice& target) const
+{
+    const int index = d->currentColumn(column);
+    const firebird::Message& row = statement().output();
+    if (d->hasOutputs() || !row.isBlobId(index) || row.isNull(index)) {
+        const QByteArray bytes = (*this)[index].toBytes();
+        if (target.write(bytes) != bytes.size())
+            throw DataError(target.errorString());
+        return;
+    }
+    TextPieces pieces(target);
+    readBlob(index, pieces);
+    pieces.finish();
 }
 
 bool Query::hasCursor() const

@@ -49,7 +49,8 @@ public:
     Query& set(const FieldRef& parameter, Value value);
     /// Sets those of `params` that the statement names.
     Query& set(const Params& params);
-    /// A blob parameter that the next run reads from `source`, piece by piece.
+    /// A blob parameter that the next run reads from `source`, piece by piece; a statement that names it in more than
+    /// one place reads it whole.
     Query& setStream(const FieldRef& parameter, QIODevice& source);
     Value parameter(const FieldRef& parameter) const;
 
@@ -77,6 +78,8 @@ public:
     Record record() const;
     /// Copies a blob to `target` piece by piece; nothing for null.
     void readBlob(const FieldRef& column, QIODevice& target) const;
+    /// Copies a text to `target` piece by piece, as the UTF-8 of what operator[] reads whole; nothing for null.
+    void readText(const FieldRef& column, QIODevice& target) const;
 
     struct Iterator
     {

@@ -4,6 +4,7 @@
 #include "platform/data/data_set.h"
 #include "platform/data/errors.h"
 #include "platform/data/query.h"
+#include "platform/data/text_pieces.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -13,7 +14,9 @@
 // A binary table is the signature, the number of columns, each column (name, type name, size, scale), and then each row
 // behind a marker, with an end marker last. A value is a presence flag followed by its cell or its bytes; a blob's
 // bytes are pieces, each its length and its bytes, ended by a piece of length 0, so that neither writing nor reading
-// has to hold a large one whole.
+// has to hold a large one whole. A text's bytes are its UTF-8 behind their length (4 bytes, all set for none, which
+// reads as empty), so that a long one can be read in pieces too, and written so where the file can go back to its
+// length.
 
 namespace quenley {
 namespace {
@@ -23,6 +26,8 @@ constexpr quint8 kRowMarker = 'R';
 constexpr quint8 kEndMarker = 'E';
 constexpr int kMostDecimals = 18;
 constexpr qint32 kBlobPiece = 1 << 20;
+constexpr quint32 kNoBytes = 0xFFFFFFFF;
+constexpr qint64 kTextPiece = 1 << 16;
 
 /// In the order of FieldType.
 const QStringList kTypeNames{"unknown", "boolean", "integer", "bigint", "decimal",  "double",
@@ -150,15 +155,20 @@ void skipBlob(QDataStream& stream)
             failReading();
 }
 
+/// Goes back to where a reader of a cell left `file`, which the readers of a row's other cells share.
+void resume(QIODevice& file, qint64 at)
+{
+    if (file.pos() != at && !file.seek(at))
+        failReading();
+}
+
 /// Reads a blob's pieces back as one stream of bytes.
 class BlobReader : public QIODevice
 {
 public:
-    BlobReader(QIODevice& file, qint64 offset) : m_file(file), m_stream(&file)
+    BlobReader(QIODevice& file, qint64 offset) : m_file(file), m_stream(&file), m_at(offset)
     {
         m_stream.setVersion(QDataStream::Qt_6_0);
-        if (!m_file.seek(offset))
-            failReading();
         open(QIODevice::ReadOnly);
     }
 
@@ -168,6 +178,7 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
     qint64 readData(char* data, qint64 size) override
     {
+        resume(m_file, m_at);
         qint64 done = 0;
         while (done < size && !m_ended) {
             if (m_left == 0) {
@@ -181,14 +192,126 @@ protected:
             done += chunk;
             m_left -= static_cast<qint32>(chunk);
         }
+        m_at = m_file.pos();
         return done;
     }
 
 private:
     QIODevice& m_file;
     QDataStream m_stream;
+    qint64 m_at = 0;
     qint32 m_left = 0;
     bool m_ended = false;
+};
+
+/// Passes over a text cell, checking it as checkedText checks it whole, without holding it.
+void skipText(QDataStream& stream)
+{
+    quint32 length = 0;
+    stream >> length;
+    if (stream.status() != QDataStream::Ok)
+        failReading();
+    if (length == kNoBytes)
+        return;
+    Utf8Pieces text(false);
+    QByteArray piece(std::min<qint64>(length, kTextPiece), Qt::Uninitialized);
+    for (qint64 left = length; left > 0;) {
+        const int size = static_cast<int>(std::min<qint64>(left, piece.size()));
+        if (stream.readRawData(piece.data(), size) != size || !text.add(QByteArrayView(piece.constData(), size)))
+            failReading();
+        left -= size;
+    }
+    if (!text.finish())
+        failReading();
+}
+
+/// Reads a text cell's bytes back as the reader would hold them, the byte-order mark that the decoder drops from its
+/// start left out.
+class TextReader : public QIODevice
+{
+public:
+    TextReader(QIODevice& file, qint64 offset) : m_file(file)
+    {
+        QDataStream stream(&file);
+        stream.setVersion(QDataStream::Qt_6_0);
+        quint32 length = 0;
+        resume(m_file, offset);
+        stream >> length;
+        if (stream.status() != QDataStream::Ok)
+            failReading();
+        m_left = length == kNoBytes ? 0 : length;
+        if (m_left >= 3 && m_file.peek(3) == QByteArray("\xEF\xBB\xBF")) {
+            m_file.skip(3);
+            m_left -= 3;
+        }
+        m_at = m_file.pos();
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 writeData(const char*, qint64) override { return -1; }
+    qint64 readData(char* data, qint64 size) override
+    {
+        const qint64 chunk = std::min(size, m_left);
+        if (chunk == 0)
+            return 0;
+        resume(m_file, m_at);
+        if (m_file.read(data, chunk) != chunk)
+            failReading();
+        m_at += chunk;
+        m_left -= chunk;
+        return chunk;
+    }
+
+private:
+    QIODevice& m_file;
+    qint64 m_at = 0;
+    qint64 m_left = 0;
+};
+
+/// Writes a text cell piece by piece: its length first as 0, set once the text is there.
+class TextCell : public QIODevice
+{
+public:
+    explicit TextCell(QDataStream& stream) : m_stream(stream), m_at(stream.device()->pos())
+    {
+        m_stream << quint32(0);
+        open(QIODevice::WriteOnly);
+    }
+
+    void finish()
+    {
+        checkWritten(m_stream);
+        // All set stands for none.
+        if (m_length >= kNoBytes)
+            throw DataError(
+                QCoreApplication::translate("TableFile", "A text of %1 bytes is too long for a table.").arg(m_length));
+        QIODevice& device = *m_stream.device();
+        const qint64 end = device.pos();
+        if (!device.seek(m_at))
+            throw DataError(device.errorString());
+        m_stream << static_cast<quint32>(m_length);
+        if (!device.seek(end))
+            throw DataError(device.errorString());
+        checkWritten(m_stream);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_stream.writeRawData(data, static_cast<int>(size)) != size)
+            return -1;
+        m_length += size;
+        return size;
+    }
+
+private:
+    QDataStream& m_stream;
+    qint64 m_at = 0;
+    qint64 m_length = 0;
 };
 
 std::vector<ColumnInfo> storedColumns(const DataSet& dataSet)
@@ -293,6 +416,12 @@ void TableFileWriter::write(const Query& row)
             pieces.finish();
             continue;
         }
+        if (m_columns[i].type == FieldType::Memo && !m_stream.device()->isSequential()) {
+            TextCell cell(m_stream);
+            row.readText(column, cell);
+            cell.finish();
+            continue;
+        }
         const Value value = row[column].convertedTo(m_columns[i].type);
         if (isStoredAsBytes(m_columns[i].type))
             m_stream << value.toBytes();
@@ -345,6 +474,9 @@ bool TableFileReader::next()
         if (present && column.type == FieldType::Blob && m_streamBlobs) {
             m_blobOffsets[i] = m_stream.device()->pos();
             skipBlob(m_stream);
+        } else if (present && column.type == FieldType::Memo && m_streamBlobs) {
+            m_blobOffsets[i] = m_stream.device()->pos();
+            skipText(m_stream);
         } else if (present && column.type == FieldType::Blob) {
             value = Value(readBlob(m_stream));
         } else if (present && isText(column.type)) {
@@ -375,9 +507,16 @@ qint64 TableFileReader::blobAt(const QString& column) const
     return -1;
 }
 
-std::unique_ptr<QIODevice> TableFileReader::blob(QIODevice& file, qint64 offset)
+std::unique_ptr<QIODevice> TableFileReader::streamed(QIODevice& file, const QString& column) const
 {
-    return std::make_unique<BlobReader>(file, offset);
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].name.compare(column, Qt::CaseInsensitive) != 0 || m_blobOffsets[i] < 0)
+            continue;
+        if (m_columns[i].type == FieldType::Memo)
+            return std::make_unique<TextReader>(file, m_blobOffsets[i]);
+        return std::make_unique<BlobReader>(file, m_blobOffsets[i]);
+    }
+    return nullptr;
 }
 
 qint64 writeTableFile(Query& query, QIODevice& device)

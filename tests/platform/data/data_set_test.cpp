@@ -606,7 +606,7 @@ TEST_F(StoredDataSet, EveryKindOfColumnComesBackFromATableFileAsItWasStored)
                     row.set(name, value);
                     continue;
                 }
-                contents.push_back(TableFileReader::blob(blobs, reader.blobAt(name)));
+                contents.push_back(reader.streamed(blobs, name));
                 statement.setStream(name, *contents.back());
             }
             statement.execute(row);

@@ -66,6 +66,42 @@ TEST(RoundTrip, KeepsEveryValueOnTheServer)
     expectRoundTrip(database);
 }
 
+// A text copied piece by piece is the UTF-8 of the text read whole: a character split between the server's pieces
+// reads as one, and the mark that begins a text is dropped alike. (The server refuses bytes that are no UTF-8.)
+TEST(RoundTrip, ATextCopiedPieceByPieceIsTheTextReadWhole)
+{
+    TestDatabase database(TestDatabase::Blank);
+    database.execute("create table T (N integer, MEMO blob sub_type text)");
+    const QByteArray texts[] = {"", "Одиторски доклад", QByteArray(64999, 'a') + "\xE2\x82\xAC" + "z",
+                                QByteArray(65000, 'c') + "\xF0\x9F\x98\x80",
+                                "\xEF\xBB\xBF\xEF\xBB\xBF"
+                                "marked twice"};
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        database.execute("insert into T values (:N, :M)", {{"N", i}, {"M", texts[i]}});
+    Query rows = database.admin().defaultTransaction().query(sql("select N, MEMO from T order by N"));
+    int read = 0;
+    for (; rows.next(); ++read) {
+        QBuffer copy;
+        copy.open(QIODevice::WriteOnly);
+        rows.readText("MEMO", copy);
+        EXPECT_TRUE(copy.data() == rows["MEMO"].toString().toUtf8()) << read;
+    }
+    EXPECT_EQ(read, int(std::size(texts)));
+}
+
+// A stream that a statement takes in two places reaches both.
+TEST_F(QueryTest, AStreamTakenInTwoPlacesReachesBoth)
+{
+    Query both(transaction, sql("execute block (A blob sub_type text = :T, B varchar(20) = :T) returns (X varchar(50)) "
+                                "as begin X = A || '|' || B; suspend; end"));
+    QBuffer source;
+    source.setData("twice");
+    source.open(QIODevice::ReadOnly);
+    both.setStream("T", source).execute();
+    ASSERT_TRUE(both.next());
+    EXPECT_EQ(both["X"].toString(), "twice|twice");
+}
+
 TEST_F(QueryTest, TypesIntegerColumnsByTheirNames)
 {
     Query query(transaction, sql("select cast(1 as smallint) IS_A, 1 IS_B, cast(1 as smallint) AFFECT_C, 1 AFFECT_D,"
