@@ -590,29 +590,4 @@ Record ChangedAmong(Record row, const QStringList& columns)
     return row.set(kChangedColumns, among);
 }
 
-Record WithServersUnchangedColumns(Query& current, const Record& row, const Params& fixed, const QStringList& columns)
-{
-    const Value* changed = row.find(u"CHANGED_COLUMNS");
-    if (!changed || changed->isNull())
-        return row;
-    const QString names = changed->toString();
-    QStringList kept;
-    for (const QString& column : columns)
-        if (!names.contains(',' + column + ','))
-            kept << column;
-    if (kept.isEmpty())
-        return row;
-    for (const QString& name : current.parameterNames()) {
-        const Value* value = fixed.find(name);
-        current.set(name, value ? *value : row[name]);
-    }
-    current.execute();
-    Record written = row;
-    if (current.next())
-        for (const QString& column : kept)
-            written.set(column, current[column]);
-    current.close();
-    return written;
-}
-
 } // namespace quenley

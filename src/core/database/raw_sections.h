@@ -52,13 +52,6 @@ std::vector<Record> ReadRawSection(const QString& fileName);
 void ApplyRawSection(Transaction& write, const SqlText& apply, const QString& fileName, const Params& fixed = {},
                      const QString& leftOnCopy = {});
 
-/// A changed row of an offline copy as the return is to write it. Where the row names the columns that the copy
-/// changed (its CHANGED_COLUMNS, ",NAME,NAME,"), each other one of `columns` takes the server's value, read by
-/// `current` (a select of those columns by the row's key, its parameters taken from `fixed`, else from the row), so
-/// that a colleague's change of a column that the copy left alone stays. A row that names none (an older copy's, or
-/// one whose log cannot tell) is written whole, as it came; so is a row that the server does not show.
-Record WithServersUnchangedColumns(Query& current, const Record& row, const Params& fixed, const QStringList& columns);
-
 /// The row with its CHANGED_COLUMNS naming only those of `columns` that it names, "," for none: a change of the copy's
 /// to a column that the return does not write, such as a paper's mark beside its comment, is no change of what it
 /// writes. A row that names none (null) stays so.

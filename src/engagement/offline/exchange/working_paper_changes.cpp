@@ -191,8 +191,6 @@ const Sql kTickmarkFiles{
 // On the server, as the merging member.
 const Sql kMergeState{"insert into VIEW_USER_AD_AUDIT_STEP_ITEMS_S (ITEM_ID, AUDIT_ID, COMMENT, DOCUMENT_NUMBER) "
                       "values (:ITEM_ID, :AUDIT_ID, :COMMENT, :DOCUMENT_NUMBER)"};
-const Sql kServerState{"select COMMENT, DOCUMENT_NUMBER from VIEW_USER_AD_AUDIT_STEP_ITEMS_S "
-                       "where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID"};
 const Sql kMergeFolder{"select FOLDER_ID from OFFLINE_MERGE_PAPER_FOLDER(:ITEM_ID, :AUDIT_ID, :FOLDER_ID)"};
 // A state row or a text that the copy made comes back at every return: the first writes it whole, a later one, which
 // finds the row that an earlier one brought, only what the copy changed since, over the server's own (S).
@@ -217,8 +215,6 @@ const Sql kChangeMadeText{"insert into &view (ITEM_ID, AUDIT_ID, &columns) selec
                           kTextViews};
 const Sql kMergeText{"insert into &view (ITEM_ID, AUDIT_ID, &columns) values (:ITEM_ID, :AUDIT_ID, &values)",
                      kTextViews};
-// The server's text of a changed row, whose columns that the copy left alone stay.
-const Sql kServerText{"select &columns from &view where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID", kTextViews};
 const Sql kMergeNewTickmark{"select NEW_TICKMARK_ID from OFFLINE_MERGE_NEW_TICKMARK(:TICKMARK_ID, :AUDIT_ID, :ITEM_ID, "
                             ":TICKMARK_SYMBOLS, :TICKMARK_TEXT, :FOLDER_ID, :CHANGED_COLUMNS)"};
 const Sql kMergeTickmark{"execute procedure OFFLINE_MERGE_TICKMARK(:TICKMARK_ID, :AUDIT_ID, :TICKMARK_SYMBOLS, "
@@ -287,18 +283,37 @@ void Apply(Transaction& write, const SqlText& sql, const QString& fileName, cons
     ForEachRow(write, fileName, leftOnCopy, [&](const Record& row) { Run(statement, row, fixed); });
 }
 
+/// ForEachRow for a section with blobs, a paper's texts or attached files: each row's blobs stay in the file until
+/// `onRow` hands them to the statement that writes it, which reads them from there a piece at a time.
+template <class OnRow>
+void ForEachStreamedRow(Transaction& write, const QString& fileName, const QString& leftOnCopy, OnRow onRow)
+{
+    ForEachRawRow(fileName, [&](const Record& row, const TRawRowBlobs& blobs) {
+        if (leftOnCopy.isEmpty() || !NamesRowLeftOnCopy(write, row, leftOnCopy))
+            onRow(row, blobs);
+    });
+}
+
 /// Runs the statement for each row of an attached files' section, each file streamed from the section into it. With
 /// `leftOnCopy`, as ForEachRow takes it; `skip` leaves out a row that it names.
 void ApplyFiles(Transaction& write, const SqlText& sql, const QString& fileName, const Record& fixed,
                 const QString& leftOnCopy, const std::function<bool(const Record&)>& skip = {})
 {
     Query statement(write, sql);
-    ForEachRawRow(fileName, [&](const Record& row, const TRawRowBlobs& blobs) {
-        if (!leftOnCopy.isEmpty() && NamesRowLeftOnCopy(write, row, leftOnCopy))
-            return;
+    ForEachStreamedRow(write, fileName, leftOnCopy, [&](const Record& row, const TRawRowBlobs& blobs) {
         if (!skip || !skip(row))
             Run(statement, row, fixed, blobs);
     });
+}
+
+/// A changed row that came with the engagement, a paper's state or text: where the server has it, `change` writes the
+/// columns that the row names as changed (all where it names none) over the server's own, in the statement, so that a
+/// colleague's change of the others stays; else `merge` writes it whole, as it came.
+void MergeChangedRow(Transaction& write, const SqlText& present, Query& change, Query& merge, const Record& row,
+                     const Record& audit, const TRawRowBlobs& blobs)
+{
+    const bool there = write.scalar(present, Record{row}.merge(audit)).toInt64() > 0;
+    Run(there ? change : merge, row, audit, blobs);
 }
 
 } // namespace
@@ -339,11 +354,12 @@ void ImportOfflineWorkingPaperDataFromRawFileNew(Transaction& write, qint64 audi
         // has none, is paired with the copy's. A row without a folder has nothing to pair.
         Query state(write, kMergeState);
         Query folder(write, kMergeFolder);
-        ForEachRow(write, base + "-i", "AD_AUDIT_STEP_ITEMS", [&](const Record& row) {
-            ApplyReturnedRow(write, kMadeState, state, ChangedAmong(row, kStateColumns).merge(audit));
-            if (!row["FOLDER_ID"].isNull())
-                Run(folder, row, audit);
-        });
+        ForEachStreamedRow(
+            write, base + "-i", "AD_AUDIT_STEP_ITEMS", [&](const Record& row, const TRawRowBlobs& blobs) {
+                ApplyReturnedRow(write, kMadeState, state, ChangedAmong(row, kStateColumns).merge(audit), blobs);
+                if (!row["FOLDER_ID"].isNull())
+                    Run(folder, row, audit);
+            });
     }
     for (int text = 0; text < static_cast<int>(std::size(kTexts)); ++text) {
         const char* table = kTextTables[text][0].second;
@@ -351,8 +367,9 @@ void ImportOfflineWorkingPaperDataFromRawFileNew(Transaction& write, qint64 audi
         const TRowWithoutKey made{
             .Object = table, .Key = {"ITEM_ID"}, .Present = present, .Counted = table, .Change = change};
         Query merge(write, kMergeText.variant(text));
-        ForEachRow(write, base + kTexts[text] + "-i", table,
-                   [&](const Record& row) { ApplyReturnedRow(write, made, merge, Record{row}.merge(audit)); });
+        ForEachStreamedRow(write, base + kTexts[text] + "-i", table, [&](const Record& row, const TRawRowBlobs& blobs) {
+            ApplyReturnedRow(write, made, merge, Record{row}.merge(audit), blobs);
+        });
     }
 
     // A tickmark is made again on the paper it was made on, under the server's key, which its links and files follow.
@@ -397,17 +414,16 @@ void ImportOfflineWorkingPaperDataFromRawFileUpdated(Transaction& write, qint64 
     const Record audit{{"AUDIT_ID", auditID}};
     {
         Query state(write, kMergeState);
-        Query current(write, kServerState);
-        ForEachRow(write, base + "-u", {}, [&](const Record& row) {
-            Run(state, WithServersUnchangedColumns(current, row, audit, {"COMMENT", "DOCUMENT_NUMBER"}), audit);
+        Query change(write, kChangeMadeState);
+        ForEachStreamedRow(write, base + "-u", {}, [&](const Record& row, const TRawRowBlobs& blobs) {
+            MergeChangedRow(write, kStatePresent, change, state, row, audit, blobs);
         });
     }
     for (int text = 0; text < static_cast<int>(std::size(kTexts)); ++text) {
         Query merge(write, kMergeText.variant(text));
-        Query current(write, kServerText.variant(text));
-        const QStringList columns = QString::fromLatin1(kTextViews[text][1].second).split(", ");
-        ForEachRow(write, base + kTexts[text] + "-u", {}, [&](const Record& row) {
-            Run(merge, WithServersUnchangedColumns(current, row, audit, columns), audit);
+        Query change(write, kChangeMadeText.variant(text));
+        ForEachStreamedRow(write, base + kTexts[text] + "-u", {}, [&](const Record& row, const TRawRowBlobs& blobs) {
+            MergeChangedRow(write, kTextPresent.variant(text), change, merge, row, audit, blobs);
         });
     }
     Apply(write, kMergeTickmark, base + "-tm-u", Record{audit}.set("IS_DELETE", 0), {});

@@ -139,10 +139,6 @@ const Sql kPutElement{
       {"columns", "ITEM_VALUE, ITEM_NOTE"},
       {"values", ":ITEM_VALUE, :ITEM_NOTE"}},
      {{"view", "VIEW_USER_AD_IT_PROGRAM_ITEMS_S"}, {"columns", "ITEM_NOTE"}, {"values", ":ITEM_NOTE"}}}};
-// The server's answer and note of a changed line, which stay where the copy changed the other only.
-const Sql kServerLine{"select &columns from &view where ITEM_ID = :ITEM_ID and AUDIT_ID = :AUDIT_ID",
-                      {{{"view", "VIEW_USER_AD_IT_CHECKLIST_IT_S"}, {"columns", "ITEM_VALUE, ITEM_NOTE"}},
-                       {{"view", "VIEW_USER_AD_IT_PROGRAM_ITEMS_S"}, {"columns", "ITEM_NOTE"}}}};
 const QStringList kLineColumns[] = {{"ITEM_VALUE", "ITEM_NOTE"}, {"ITEM_NOTE"}};
 // A line's working row that the copy made comes back at every return: the first writes it whole, a later one, which
 // finds the row that an earlier one brought, only the answer or note that the copy changed since.
@@ -257,10 +253,11 @@ TRawFileFamily ElementChanges(const char* kind, int table)
                                               .Counted = kElementViews[table],
                                               .Change = change};
                     Query put(write, kPutElement.variant(table));
-                    NamingDamageOf(base + "-i", [&] {
-                        for (const Record& row : ReadRawSection(base + "-i"))
-                            if (!NamesRowLeftOnCopy(write, row, kElementViews[table]))
-                                ApplyReturnedRow(write, made, put, ChangedAmong(row, kLineColumns[table]).merge(fixed));
+                    // Each note streamed from the section into the statement that stores it.
+                    ForEachRawRow(base + "-i", [&](const Record& row, const TRawRowBlobs& blobs) {
+                        if (!NamesRowLeftOnCopy(write, row, kElementViews[table]))
+                            ApplyReturnedRow(write, made, put, ChangedAmong(row, kLineColumns[table]).merge(fixed),
+                                             blobs);
                     });
                 }
                 ApplyRawSection(write, kMapElementFolder, base + "-u", mapping);
@@ -287,15 +284,23 @@ TRawFileFamily ElementChanges(const char* kind, int table)
         .ImportUpdated =
             [table](IAuditDataMethod& engagement, Transaction& write, const QString& base) {
                 const Params fixed = Engagement(engagement);
+                // Where the server has the line, only the answer or note that the copy changed is written over its own,
+                // in the statement, so that a colleague's change of the other stays; else the line as it came. Each
+                // note is streamed from the section into the statement.
                 Query put(write, kPutElement.variant(table));
-                Query current(write, kServerLine.variant(table));
-                NamingDamageOf(base + "-u", [&] {
-                    for (const Record& row : ReadRawSection(base + "-u")) {
-                        if (NamesRowLeftOnCopy(row))
-                            continue;
-                        Record written = WithServersUnchangedColumns(current, row, fixed, kLineColumns[table]);
-                        put.execute(written.merge(fixed));
-                    }
+                Query change(write, kChangeMadeLine.variant(table));
+                const SqlText present = kLinePresent.variant(table);
+                ForEachRawRow(base + "-u", [&](const Record& read, const TRawRowBlobs& blobs) {
+                    if (NamesRowLeftOnCopy(read))
+                        return;
+                    Record row = Record{read}.merge(fixed);
+                    // An older copy's file names no changed columns: its line is written whole.
+                    if (!row.find(QString::fromLatin1(kChangedColumns)))
+                        row.set(QString::fromLatin1(kChangedColumns), {});
+                    Query& statement = write.scalar(present, row).toInt64() > 0 ? change : put;
+                    statement.set(row);
+                    blobs(statement);
+                    statement.execute();
                 });
                 ApplyRawSection(write, kChangeElementFile.variant(table), base + "-files-u", Engagement(engagement));
             },

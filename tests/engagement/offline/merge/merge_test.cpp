@@ -23,6 +23,7 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <iostream>
 #include <span>
 
 namespace quenley::test {
@@ -3443,6 +3444,126 @@ qint64 ResidentMemory(const char* kind)
     return match.captured(1).toLongLong() * 1024;
 }
 
+// Every kind of a return's texts, a paper's comment, its eleven texts and the notes of questions and procedures, made
+// on the copy and changed there, comes back as it stands on the copy: empty, none, in several scripts, and long enough
+// to cross the pieces in which the server hands texts out (65,000 bytes) and the file is read (65,536), a character
+// split between two of them. Cut short within such a text, its file refuses the return by name.
+TEST_F(OfflineMerge, AReturnsTextsOfEveryKindComeBackAsTheyStandOnTheCopy)
+{
+    RegisterWorkingPaperChanges();
+    // Anna is the engagement's controller and, once the texts came with it, leads it, so that she may write the texts
+    // that only they write.
+    const Value root = db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", auditID}});
+    db.execute("execute procedure SET_ACL_STEP(:S, :A, :E, 4, 1, 1)", {{"S", root}, {"A", auditID}, {"E", anna}});
+    // A character of three or four bytes that begins `before` bytes into the text.
+    const auto across = [](qsizetype before, const char* character) {
+        return Value(QString(before, 'a') + QString::fromUtf8(character) + "z");
+    };
+    const std::vector<Value> texts{Value(""),
+                                   Value(QString::fromUtf8("Zählung – 監査 ✓ 😀 ")),
+                                   Value(),
+                                   Value(QString(65536, 'x')),
+                                   across(64999, "€"),
+                                   across(65535, "€"),
+                                   across(65534, "😀"),
+                                   Value(QString("line one\r\nline two\t\x01"))};
+    struct Text
+    {
+        const char* Table;
+        const char* Column;
+    };
+    const Text kinds[] = {{"AD_AUDIT_STEP_ITEMS", "COMMENT"},
+                          {"AD_DOCUMENT_CONCLUSIONS", "DOCUMENT_CONCLUSION"},
+                          {"AD_DOCUMENT_CONTROLLER_COMMENTS", "CONTROLLER_COMMENT"},
+                          {"AD_DOCUMENT_CUSTOMER_QUESTIONS", "QUESTIONS"},
+                          {"AD_DOCUMENT_MORE_INFO", "DOCUMENT_MORE_INFO"},
+                          {"AD_DOCUMENT_NEXTAUDIT_NOTES", "NEXTAUDIT_NOTE"},
+                          {"AD_DOCUMENT_NOTES", "DOCUMENT_NOTE"},
+                          {"AD_DOCUMENT_PREVAUDIT_QUESTIONS", "QUESTIONS"},
+                          {"AD_DOCUMENT_PROCEDURES", "DOCUMENT_PROCEDURES"},
+                          {"AD_DOCUMENT_REFERENCES", "DOCUMENT_REFERENCES"},
+                          {"AD_DOCUMENT_TEAM_QUESTIONS", "QUESTIONS"},
+                          {"AD_DOCUMENT_TYPE_INFO", "DOCUMENT_TYPE_INFO"},
+                          {"AD_IT_CHECKLIST_ITEMS", "ITEM_NOTE"},
+                          {"AD_IT_PROGRAM_ITEMS", "ITEM_NOTE"}};
+    // Each kind's row made on the copy names B12, or a question or procedure of it; the changed one, which came with
+    // the engagement, B21 or a question or procedure of it.
+    constexpr qint64 kNewQuestion = 990791, kNewProcedure = 990792, kQuestion = 990793, kProcedure = 990794;
+    const auto row = [&](const Text& kind, bool made) {
+        const bool question = QByteArray(kind.Table) == "AD_IT_CHECKLIST_ITEMS";
+        const bool procedure = QByteArray(kind.Table) == "AD_IT_PROGRAM_ITEMS";
+        const qint64 item = question    ? (made ? kNewQuestion : kQuestion)
+                            : procedure ? (made ? kNewProcedure : kProcedure)
+                            : made      ? b12
+                                        : b21;
+        return Params{{"I", item}, {"A", auditID}};
+    };
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        for (const auto& [line, paper] : {std::pair{kNewQuestion, b12}, {kQuestion, b21}})
+            side.execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                         "values (:I, :A, :P, :I, 'Counted?')",
+                         {{"I", line}, {"A", auditID}, {"P", paper}});
+        for (const auto& [line, paper] : {std::pair{kNewProcedure, b12}, {kProcedure, b21}})
+            side.execute("insert into AS_IT_PROGRAM_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                         "values (:I, :A, :P, :I, 'Count the till')",
+                         {{"I", line}, {"A", auditID}, {"P", paper}});
+        for (const Text& kind : kinds)
+            side.execute(QString("update or insert into %1 (ITEM_ID, AUDIT_ID, %2) values (:I, :A, 'Before') "
+                                 "matching (ITEM_ID, AUDIT_ID)")
+                             .arg(kind.Table, kind.Column),
+                         row(kind, false));
+        side.execute("update AUDIT_AUDITS set AUDIT_TEAM_LEADER = :E where AUDIT_ID = :A",
+                     {{"A", auditID}, {"E", anna}});
+    });
+    size_t next = 0;
+    std::vector<std::tuple<QString, Params, Value>> written;
+    for (const Text& kind : kinds) {
+        for (const bool made : {true, false}) {
+            const Value& text = texts[next++ % texts.size()];
+            copy->execute(QString("update or insert into %1 (ITEM_ID, AUDIT_ID, %2) values (:I, :A, :T) "
+                                  "matching (ITEM_ID, AUDIT_ID)")
+                              .arg(kind.Table, kind.Column),
+                          Params{row(kind, made)}.set("T", text));
+            written.emplace_back(
+                QString("select %2 from %1 where ITEM_ID = :I and AUDIT_ID = :A").arg(kind.Table, kind.Column),
+                row(kind, made), text);
+        }
+    }
+    prepare();
+    // A file cut short within a long text, a paper's text or a procedure's note, refuses the return by its name, and
+    // nothing of the return is applied.
+    const auto onServer = [&] {
+        QStringList held;
+        for (const auto& [select, keys, text] : written) {
+            const Value value = db.scalar(select, keys);
+            held << QString("%1 %2").arg(value.isNull() ? -1 : value.toString().size()).arg(qHash(value.toString()));
+        }
+        return held;
+    };
+    const QStringList before = onServer();
+    const QString outbox = offline.filePath(QString("%1/Outbox/%2/").arg(kPackage).arg(auditID));
+    for (const char* name : {"WorkingPapers-conclusion-u", "WorkingPapers-sitProgram-u"}) {
+        const QByteArray whole = readFile(outbox + name);
+        ASSERT_GT(whole.size(), 65536) << name;
+        replaceFile(outbox + name, whole.left(whole.size() / 2));
+        EXPECT_THAT(errorOf([&] { merge(); }), HasSubstr(std::string(name) + " is damaged or not of this program"));
+        EXPECT_EQ(onServer(), before) << name;
+        replaceFile(outbox + name, whole);
+    }
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    for (const auto& [select, keys, text] : written) {
+        const Value onCopy = copy->scalar(select, keys), onServer = db.scalar(select, keys);
+        ASSERT_EQ(onCopy.isNull(), text.isNull()) << select.toStdString();
+        ASSERT_EQ(onCopy.toString(), text.toString()) << select.toStdString();
+        EXPECT_EQ(onServer.isNull(), onCopy.isNull()) << select.toStdString() << " " << keys["I"].toInt64();
+        EXPECT_TRUE(onServer.toString() == onCopy.toString())
+            << select.toStdString() << " " << keys["I"].toInt64() << ": " << onServer.toString().size()
+            << " characters for " << onCopy.toString().size();
+    }
+}
+
 // A return's attached files are streamed from its files into the server, a piece at a time: the merge of a paper's
 // file and a question's, of 128 MB each, raises the program's peak of memory by less than one of them, where each was
 // read whole into memory first, the question's with all the others of its kind.
@@ -3480,6 +3601,62 @@ TEST_F(OfflineMerge, AReturnsAttachedFilesAreMergedWithoutHoldingOneWholeInMemor
     EXPECT_EQ(db.rows("select FILE_NAME, octet_length(FILE_DATA) from AD_ATTACHMENT_FILES where FILE_NAME in "
                       "('scan.pdf', 'count.pdf') order by 1"),
               (QStringList{QString("count.pdf|%1").arg(kSize), QString("scan.pdf|%1").arg(kSize)}));
+}
+
+// A return's texts, a paper's comment and note and a question's note, whose columns take any length, are streamed from
+// the copy's database into its files and from there into the server, as its attached files are: preparing the return
+// and merging it each raise the program's peak of memory by less than one of them, where each row was read whole, and
+// a kind's new lines all together.
+TEST_F(OfflineMerge, AReturnsLongTextsAreMergedWithoutHoldingOneWholeInMemory)
+{
+    RegisterWorkingPaperChanges();
+    constexpr qsizetype kSize = qsizetype(128) << 20;
+    // A question of A1 with its working row, as it came with the engagement.
+    onBothSidesAsIfPackaged([&](TestDatabase& side) {
+        side.execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                     "values (990780, :A, :A1, 1, 'Counted?')",
+                     {{"A", auditID}, {"A1", itemID("A1")}});
+        side.execute("insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE) values (990780, :A, 1)",
+                     {{"A", auditID}});
+    });
+    const auto text = [&](char letter) { return QByteArray(kSize, letter); };
+    const Params onB12{{"I", b12}, {"A", auditID}};
+    copy->execute("update or insert into AD_AUDIT_STEP_ITEMS (ITEM_ID, AUDIT_ID, COMMENT) values (:I, :A, :T) "
+                  "matching (ITEM_ID, AUDIT_ID)",
+                  Params{onB12}.set("T", text('c')));
+    copy->execute("insert into VIEW_DOC_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) values (:I, :A, :T)",
+                  Params{onB12}.set("T", text('n')));
+    copy->execute("update AD_IT_CHECKLIST_ITEMS set ITEM_NOTE = :T where ITEM_ID = 990780 and AUDIT_ID = :A",
+                  {{"A", auditID}, {"T", text('q')}});
+    // How far the work raises the peak of memory, which is set back to what the program holds first.
+    const auto raisedPeak = [](const std::function<void()>& work) {
+        QFile reset("/proc/self/clear_refs");
+        EXPECT_TRUE(reset.open(QIODevice::WriteOnly | QIODevice::ExistingOnly) && reset.write("5") == 1)
+            << reset.errorString().toStdString();
+        reset.close();
+        const qint64 before = ResidentMemory("VmRSS");
+        work();
+        return ResidentMemory("VmHWM") - before;
+    };
+    // The copy writes its files as the texts come from its database.
+    const qint64 preparing = raisedPeak([&] { prepare(); });
+    size_t merged = 0;
+    const qint64 merging = raisedPeak([&] { merged = merge().Engagements.size(); });
+    ASSERT_EQ(merged, 1u);
+    std::cout << "peak memory grew by " << (preparing >> 20) << " MB preparing and " << (merging >> 20)
+              << " MB merging three texts of " << (kSize >> 20) << " MB\n";
+    EXPECT_LT(preparing, kSize * 3 / 4) << "preparing the return";
+    EXPECT_LT(merging, kSize * 3 / 4) << "merging it";
+    EXPECT_EQ(
+        db.rows("select 'comment', octet_length(COMMENT), substring(COMMENT from 1 for 3) from AD_AUDIT_STEP_ITEMS "
+                "where ITEM_ID = :I and AUDIT_ID = :A "
+                "union all select 'note', octet_length(DOCUMENT_NOTE), substring(DOCUMENT_NOTE from 1 for 3) "
+                "from AD_DOCUMENT_NOTES where ITEM_ID = :I and AUDIT_ID = :A "
+                "union all select 'question', octet_length(ITEM_NOTE), substring(ITEM_NOTE from 1 for 3) "
+                "from AD_IT_CHECKLIST_ITEMS where ITEM_ID = 990780 and AUDIT_ID = :A",
+                onB12),
+        (QStringList{QString("comment|%1|ccc").arg(kSize), QString("note|%1|nnn").arg(kSize),
+                     QString("question|%1|qqq").arg(kSize)}));
 }
 
 } // namespace
