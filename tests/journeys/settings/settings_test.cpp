@@ -246,6 +246,38 @@ TEST(Settings, OnlyAnAdministratorSavesCustomParameters)
     EXPECT_EQ(storedParameters(app).size(), 1);
 }
 
+/// Save and Cancel have something to do only once a parameter is added, removed or changed, and again not once that
+/// is saved, cancelled or typed back.
+TEST(Settings, TheCustomParametersSaveAndCancelFollowWhetherAnythingChanged)
+{
+    TestApp app;
+    app.database().execute("execute procedure CORE_UPDATE_PARAM('CUSTOM', 'Seal', 'Seal', 'Registered auditor')");
+    app.restart();
+    onPage(app, "Parameters", "Custom", [&](QWidget& form) {
+        const auto offered = [&] {
+            UiDriver::settle();
+            return QString("%1 %2").arg(app.ui.isEnabled(form, "acSave")).arg(app.ui.isEnabled(form, "acCancel"));
+        };
+        GridDriver grid(form, "grParams");
+        EXPECT_EQ(offered(), "0 0") << "as loaded";
+        grid.select("PARAM_NAME", "Seal");
+        grid.type("PARAM_VALUE", "Statutory auditor");
+        EXPECT_EQ(offered(), "1 1") << "a value changed";
+        grid.type("PARAM_VALUE", "Registered auditor");
+        EXPECT_EQ(offered(), "0 0") << "the value typed back";
+        addParameter(form, "Firm", "Calder");
+        EXPECT_EQ(offered(), "1 1") << "a parameter added";
+        app.ui.trigger(form, "acCancel");
+        EXPECT_EQ(offered(), "0 0") << "cancelled";
+        EXPECT_EQ(grid.rows({"PARAM_NAME"}), QStringList{"Seal"});
+        grid->dataSet()->remove(grid->dataSet()->find("PARAM_NAME", "Seal").id());
+        EXPECT_EQ(offered(), "1 1") << "a parameter removed";
+        app.ui.trigger(form, "acSave");
+        EXPECT_EQ(offered(), "0 0") << "saved";
+    });
+    EXPECT_TRUE(storedParameters(app).isEmpty());
+}
+
 /// The page stores what its user changed: a value, a parameter added or removed. What a colleague stored meanwhile
 /// stays, and the page then shows it.
 TEST(Settings, ACustomParameterSaveKeepsWhatAColleagueStoredMeanwhile)

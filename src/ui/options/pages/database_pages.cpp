@@ -7,6 +7,7 @@
 #include "platform/widgets/busy.h"
 #include "platform/widgets/messages.h"
 #include "ui/options/pages/pages.h"
+#include "ui/templates/data/data_set_list.h"
 #include "util/data/transaction_pair.h"
 
 #include <QProgressBar>
@@ -142,7 +143,11 @@ class TVelPropertiesFrameCustomParams : public TTemplatePropertiesFrame
         for (const QString& name : Stored().GetKeys())
             FParams.load({{"PARAM_NAME", name}, {"PARAM_VALUE", Stored().GetValue(name)}});
         FParams.setSort("PARAM_VALUE");
+        FAsLoaded.Take({&FParams});
     }
+
+    /// A row added, removed or changed since the page loaded, also while it is being typed, or a new one begun.
+    bool Changed() const { return FParams.state() == DataSet::State::Insert || FAsLoaded.HoldsEdits(&FParams); }
 
     void RefuseSecondOfName() const
     {
@@ -164,8 +169,17 @@ class TVelPropertiesFrameCustomParams : public TTemplatePropertiesFrame
     }
 
     DataSet FParams;
-    Action acSave{this, "acSave", tr("Save"), "save", {.run = [this] { Save(); }, .enabled = MayWrite}};
-    Action acCancel{this, "acCancel", tr("Cancel"), "cancel", [this] { LoadSettings(); }};
+    TRowsAsLoaded FAsLoaded;
+    Action acSave{this,
+                  "acSave",
+                  tr("Save"),
+                  "save",
+                  {.run = [this] { Save(); }, .enabled = [this] { return MayWrite() && Changed(); }}};
+    Action acCancel{this,
+                    "acCancel",
+                    tr("Cancel"),
+                    "cancel",
+                    {.run = [this] { LoadSettings(); }, .enabled = [this] { return Changed(); }}};
 };
 
 } // namespace
