@@ -6,6 +6,7 @@
 #include "core/services/process_state.h"
 #include "core/services/processing_form.h"
 #include "core/services/vel_services.h"
+#include "platform/data/engine_backup.h"
 #include "platform/data/errors.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
@@ -17,6 +18,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <optional>
 
 namespace quenley {
 namespace {
@@ -56,6 +59,46 @@ Error UnreachableServer(const TLogon& logon, const DatabaseError& error)
                                 "database's connection settings are right, or ask your administrator. Then log on "
                                 "again.\n\nThe connection reported:\n%3")
                      .arg(logon.ServerName, port, error.message()));
+}
+
+/// The server holds no database under the name that the entry gives: no file is there, or the file there is none that
+/// it reads as a database (empty, cut short, or of another kind). Told with the database's name, the file that the
+/// server looked in where the name is an alias, and what puts it back; the engine's own words stay below it for the
+/// administrator. Empty for any other failure, such as a file that the server may not open.
+std::optional<Error> NoDatabaseOnServer(const TLogon& logon, const DatabaseError& error)
+{
+    constexpr qint64 badFormat = 335544323;
+    const bool io = error.code() == scIOError;
+    // The server's system says why it could not open the file, in its own words: POSIX's or Windows'.
+    const bool missing = std::ranges::any_of(error.message().split(u'\n'), [](const QString& line) {
+        return line.startsWith("No such file or directory") || line.startsWith("The system cannot find the");
+    });
+    const bool gone = io && error.arguments().value(0) == "open" && missing;
+    const bool none = (io && error.arguments().value(0) == "read") || error.code() == badFormat;
+    if (logon.LocalConnection || (!gone && !none))
+        return std::nullopt;
+    // The engine names the file that it opened; under an alias that is missing it names the alias, and only the
+    // server's header service tells the file that the alias stands for.
+    QString file = error.arguments().value(io ? 1 : 0).trimmed();
+    if (file.isEmpty() || file == logon.DatabaseName) {
+        const ServerDatabaseHeader header = readDatabaseHeader(logon.Options());
+        file = !header.Unopened.isEmpty() ? header.Unopened : header.File.isEmpty() ? file : header.File;
+    }
+    const QString host = logon.Options().host;
+    const QString database = file.isEmpty() || file == logon.DatabaseName
+                                 ? TLogonLoop::tr("The database \"%1\" on the server %2").arg(logon.DatabaseName, host)
+                                 : TLogonLoop::tr("The database \"%1\" on the server %2, the file \"%3\" on the server,")
+                                       .arg(logon.DatabaseName, host, file);
+    const QString what =
+        gone ? TLogonLoop::tr("%1 is not there: the server finds no database under that name. The file has been "
+                              "deleted or moved on the server.")
+             : TLogonLoop::tr("%1 holds no database: the file is there, but it is empty or a file of another kind.");
+    return Error(what.arg(database) +
+                 TLogonLoop::tr("\n\nHave the server's administrator restore the database from a backup in its place, "
+                                "or, where the name is an alias, correct it in the server's aliases file, "
+                                "databases.conf, to name the database's file. Then log on again.\n\nThe server "
+                                "reported:\n%1")
+                     .arg(error.message()));
 }
 
 bool RefusesTheAccount(const DatabaseError& error)
@@ -262,6 +305,8 @@ void TLogonLoop::OpenOrCreate(const TLogon& logon)
         constexpr qint64 networkError = 335544721;
         if (!logon.LocalConnection && std::ranges::count(error.codes(), networkError) > 0)
             throw UnreachableServer(logon, error);
+        if (const std::optional<Error> missing = NoDatabaseOnServer(logon, error))
+            throw *missing;
         if (IsDamaged(logon, error)) {
             VelDM->CloseDatabase();
             OfferTools(logon, error);

@@ -356,6 +356,78 @@ TEST(Logon, ADatabaseLeftShutDownIsToldWithWhatOpensItAgain)
     services.stop();
 }
 
+// A database deleted or moved on the server by hand, or an alias of the server's aliases file that names a file that is
+// gone, empty or no database at all, with no restore's trial beside it: the logon gave the engine's bare "I/O error
+// during "open" operation" or "is not a valid database", which tells the user neither why nor what to do.
+TEST(Logon, ADatabaseThatTheServerDoesNotFindIsToldWithWhereItWasLookedForAndWhatPutsItBack)
+{
+    TestServices services(TestServices::Server);
+    const QStringList arguments = annasArguments(services);
+    UiDriver& ui = services.ui;
+    const QTemporaryDir folder;
+    const QString gone = folder.filePath("gone.fdb");
+    const QString empty = folder.filePath("empty.fdb");
+    const QString text = folder.filePath("text.fdb");
+    replaceFile(empty, "");
+    // Longer than any page that a database begins with.
+    replaceFile(text, "Account;Debit;Credit\n" + QByteArray("1000;250.00;0.00\n").repeated(5000));
+    services.server().addAlias("gone", gone);
+    services.server().addAlias("empty", empty);
+    services.server().addAlias("text", text);
+
+    // The same list of databases, whose entry names the database as given.
+    const auto naming = [&](const QString& name) {
+        QStringList changed;
+        for (const QString& argument : arguments) {
+            if (!argument.startsWith("--config=")) {
+                changed << argument;
+                continue;
+            }
+            TDatabaseList list("Default");
+            EXPECT_TRUE(list.LoadFromFile(argument.mid(qstrlen("--config="))));
+            list.Items().front()->DatabaseName = name;
+            const QString file = folder.filePath(QFileInfo(name).baseName() + ".xml");
+            list.SaveToFile(file);
+            changed << "--config=" + file;
+        }
+        return changed;
+    };
+
+    const struct
+    {
+        QString name, file;
+        bool there;
+    } cases[] = {{"gone", gone, false}, {gone, gone, false}, {"empty", empty, true}, {"text", {}, true}};
+    for (const auto& [name, file, there] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) {
+            ui.type(dialog, "edUser", "ANNA");
+            ui.type(dialog, "edPassword", TestServer::passwordOf("ANNA"));
+            ui.trigger(dialog, "acLogin");
+        });
+        // Under an alias, the file that it stands for is named too, where the server tells it: not of a file that it
+        // reads as no database at all, whose error names only the alias.
+        const QString where = QString("The database \"%1\" on the server %2").arg(name, services.server().host()) +
+                              (name == file || file.isEmpty() ? QString() : ", the file \"" + file + "\" on the server,");
+        if (there)
+            ui.expectError(where + " holds no database: the file is there, but it is empty or a file of "
+                           "another kind.\n\nHave the server's administrator restore the database from a backup in "
+                           "its place, or, where the name is an alias, correct it in the server's aliases file, "
+                           "databases.conf, to name the database's file. Then log on again.\n\nThe server "
+                           "reported:\n");
+        else
+            ui.expectError(where + " is not there: the server finds no database under that name. The file "
+                           "has been deleted or moved on the server.\n\nHave the server's administrator restore the "
+                           "database from a backup in its place, or, where the name is an alias, correct it in the "
+                           "server's aliases file, databases.conf, to name the database's file. Then log on "
+                           "again.\n\nThe server reported:\nI/O error during \"open\" operation for file \"" +
+                           name + "\"");
+        ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) { ui.trigger(dialog, "acCancel"); });
+        EXPECT_FALSE(services.startWith(naming(name)));
+        ui.verify();
+    }
+}
+
 TEST(DatabaseEvents, ReachTheirCallbacksUntilUnregisteredAndSurviveReopening)
 {
     TestServices services(TestServices::Server);
