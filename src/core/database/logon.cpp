@@ -74,7 +74,10 @@ std::optional<Error> NoDatabaseOnServer(const TLogon& logon, const DatabaseError
         return line.startsWith("No such file or directory") || line.startsWith("The system cannot find the");
     });
     const bool gone = io && error.arguments().value(0) == "open" && missing;
-    const bool none = (io && error.arguments().value(0) == "read") || error.code() == badFormat;
+    // A file shorter than a database's first page, not a disk that fails to read.
+    const bool cutShort = io && error.arguments().value(0) == "read" &&
+                          error.arguments().contains("File size is less than expected");
+    const bool none = cutShort || error.code() == badFormat;
     if (logon.LocalConnection || (!gone && !none))
         return std::nullopt;
     // The engine names the file that it opened; under an alias that is missing it names the alias, and only the
@@ -90,9 +93,10 @@ std::optional<Error> NoDatabaseOnServer(const TLogon& logon, const DatabaseError
                                  : TLogonLoop::tr("The database \"%1\" on the server %2, the file \"%3\" on the server,")
                                        .arg(logon.DatabaseName, host, file);
     const QString what =
-        gone ? TLogonLoop::tr("%1 is not there: the server finds no database under that name. The file has been "
-                              "deleted or moved on the server.")
-             : TLogonLoop::tr("%1 holds no database: the file is there, but it is empty or a file of another kind.");
+        gone ? TLogonLoop::tr("%1 is not there: the server finds no database under that name. Its file has been "
+                              "deleted or moved on the server, or the alias names a file that is not there.")
+             : TLogonLoop::tr("%1 holds no database: the file is there, but it is empty, cut short, or a file of "
+                              "another kind.");
     return Error(what.arg(database) +
                  TLogonLoop::tr("\n\nHave the server's administrator restore the database from a backup in its place, "
                                 "or, where the name is an alias, correct it in the server's aliases file, "

@@ -446,6 +446,42 @@ TEST(Logon, AServerThatCannotBeReachedIsNamedWithWhatToDo)
     }
 }
 
+// A database deleted or moved on the server by hand, under an alias of the server's aliases file: the logon says which
+// database and file it is and what puts it back, with the server's own words below, and then asks again.
+TEST(Logon, ADatabaseThatTheServerDoesNotFindIsNamedWithWhatPutsItBack)
+{
+    TestApp app(TestApp::Server, TestApp::NotStarted);
+    app.addUser("ANNA", {{"Audits", aclRead}});
+    const QTemporaryDir folder;
+    const QString gone = folder.filePath("harlow.fdb");
+    app.server().addAlias("harlow", gone);
+    const QString config = folder.filePath("databases.xml");
+    GlobalExceptionHandler().Install();
+    TDatabaseList list("Default");
+    TDatabaseItem& entry = list.Add();
+    entry.Name = "Harlow";
+    entry.LocalConnection = false;
+    entry.ServerName = app.server().host();
+    entry.Port = QString::number(app.server().port());
+    entry.DatabaseName = "harlow";
+    entry.SetUserName("ANNA");
+    entry.SetPassword(test::TestServer::passwordOf("ANNA"));
+    list.SaveToFile(config);
+
+    app.ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) { app.ui.trigger(logon, "acLogin"); });
+    app.ui.expectDialog<QMessageBox>([&](QMessageBox& box) {
+        EXPECT_THAT(box.text().toStdString(),
+                    AllOf(HasSubstr("The database \"harlow\""), HasSubstr(gone.toStdString()),
+                          HasSubstr("is not there"), HasSubstr("restore the database from a backup"),
+                          HasSubstr("aliases file"), HasSubstr("I/O error during \"open\"")));
+        EXPECT_LT(box.text().indexOf("is not there"), box.text().indexOf("I/O error"));
+        app.ui.screenshot(box, "logon_database_not_there");
+        app.ui.click(box, "OK");
+    });
+    app.ui.expectDialog<TFDLogonDialog>([&](QWidget& logon) { app.ui.trigger(logon, "acCancel"); });
+    EXPECT_FALSE(app.startWith({"--config=" + config}));
+}
+
 TEST(Program, RestartsAsANewProcessWithTheSameCommandLine)
 {
     TestApp app(TestApp::Embedded, TestApp::NotStarted);
