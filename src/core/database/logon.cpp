@@ -75,8 +75,8 @@ std::optional<Error> NoDatabaseOnServer(const TLogon& logon, const DatabaseError
     });
     const bool gone = io && error.arguments().value(0) == "open" && missing;
     // A file shorter than a database's first page, not a disk that fails to read.
-    const bool cutShort = io && error.arguments().value(0) == "read" &&
-                          error.arguments().contains("File size is less than expected");
+    const bool cutShort =
+        io && error.arguments().value(0) == "read" && error.arguments().contains("File size is less than expected");
     const bool none = cutShort || error.code() == badFormat;
     if (logon.LocalConnection || (!gone && !none))
         return std::nullopt;
@@ -88,10 +88,11 @@ std::optional<Error> NoDatabaseOnServer(const TLogon& logon, const DatabaseError
         file = !header.Unopened.isEmpty() ? header.Unopened : header.File.isEmpty() ? file : header.File;
     }
     const QString host = logon.Options().host;
-    const QString database = file.isEmpty() || file == logon.DatabaseName
-                                 ? TLogonLoop::tr("The database \"%1\" on the server %2").arg(logon.DatabaseName, host)
-                                 : TLogonLoop::tr("The database \"%1\" on the server %2, the file \"%3\" on the server,")
-                                       .arg(logon.DatabaseName, host, file);
+    const QString database =
+        file.isEmpty() || file == logon.DatabaseName
+            ? TLogonLoop::tr("The database \"%1\" on the server %2").arg(logon.DatabaseName, host)
+            : TLogonLoop::tr("The database \"%1\" on the server %2, the file \"%3\" on the server,")
+                  .arg(logon.DatabaseName, host, file);
     const QString what =
         gone ? TLogonLoop::tr("%1 is not there: the server finds no database under that name. Its file has been "
                               "deleted or moved on the server, or the alias names a file that is not there.")

@@ -407,21 +407,26 @@ TEST(Logon, ADatabaseThatTheServerDoesNotFindIsToldWithWhereItWasLookedForAndWha
         });
         // Under an alias, the file that it stands for is named too, where the server tells it: not of a file that it
         // reads as no database at all, whose error names only the alias.
-        const QString where = QString("The database \"%1\" on the server %2").arg(name, services.server().host()) +
-                              (name == file || file.isEmpty() ? QString() : ", the file \"" + file + "\" on the server,");
+        const QString where =
+            QString("The database \"%1\" on the server %2").arg(name, services.server().host()) +
+            (name == file || file.isEmpty() ? QString() : ", the file \"" + file + "\" on the server,");
         if (there)
-            ui.expectError(where + " holds no database: the file is there, but it is empty, cut short, or "
-                           "a file of another kind.\n\nHave the server's administrator restore the database from a backup in "
-                           "its place, or, where the name is an alias, correct it in the server's aliases file, "
-                           "databases.conf, to name the database's file. Then log on again.\n\nThe server "
-                           "reported:\n");
+            ui.expectError(
+                where +
+                " holds no database: the file is there, but it is empty, cut short, or "
+                "a file of another kind.\n\nHave the server's administrator restore the database from a backup in "
+                "its place, or, where the name is an alias, correct it in the server's aliases file, "
+                "databases.conf, to name the database's file. Then log on again.\n\nThe server "
+                "reported:\n");
         else
-            ui.expectError(where + " is not there: the server finds no database under that name. Its file "
-                           "has been deleted or moved on the server, or the alias names a file that is not there.\n\nHave the server's administrator restore the "
-                           "database from a backup in its place, or, where the name is an alias, correct it in the "
-                           "server's aliases file, databases.conf, to name the database's file. Then log on "
-                           "again.\n\nThe server reported:\nI/O error during \"open\" operation for file \"" +
-                           name + "\"");
+            ui.expectError(
+                where +
+                " is not there: the server finds no database under that name. Its file "
+                "has been deleted or moved on the server, or the alias names a file that is not there.\n\nHave the server's administrator restore the "
+                "database from a backup in its place, or, where the name is an alias, correct it in the "
+                "server's aliases file, databases.conf, to name the database's file. Then log on "
+                "again.\n\nThe server reported:\nI/O error during \"open\" operation for file \"" +
+                name + "\"");
         ui.expectDialog<TFDLogonDialog>([&](TFDLogonDialog& dialog) { ui.trigger(dialog, "acCancel"); });
         EXPECT_FALSE(services.startWith(naming(name)));
         ui.verify();
