@@ -130,24 +130,20 @@ TTimesheetReportForm::TTimesheetReportForm(const Sql& records, const std::vector
         edit.setValue(stored.isValid() ? stored : QDate::currentDate());
     };
     // A box that "First record" or "Last record" greys keeps the date it held before.
-    StoreValue(
-        "ChoosePeriod/FromDate",
-        [this, read] { return acFirstRecord.isChecked() ? FFromKept.toString(Qt::ISODate) : read(edFrom); },
-        [this, write](const QString& value) {
-            if (acFirstRecord.isChecked())
-                FFromKept = QDate::fromString(value, Qt::ISODate);
-            else
-                write(edFrom, value);
-        });
-    StoreValue(
-        "ChoosePeriod/ToDate",
-        [this, read] { return acLastRecord.isChecked() ? FToKept.toString(Qt::ISODate) : read(edTo); },
-        [this, write](const QString& value) {
-            if (acLastRecord.isChecked())
-                FToKept = QDate::fromString(value, Qt::ISODate);
-            else
-                write(edTo, value);
-        });
+    const auto storePeriodEnd = [this, read, write](const QString& name, QAction* toggle, DateEditor* edit,
+                                                    QDate* kept) {
+        StoreValue(
+            name,
+            [toggle, edit, kept, read] { return toggle->isChecked() ? kept->toString(Qt::ISODate) : read(*edit); },
+            [toggle, edit, kept, write](const QString& value) {
+                if (toggle->isChecked())
+                    *kept = QDate::fromString(value, Qt::ISODate);
+                else
+                    write(*edit, value);
+            });
+    };
+    storePeriodEnd("ChoosePeriod/FromDate", &acFirstRecord, &edFrom, &FFromKept);
+    storePeriodEnd("ChoosePeriod/ToDate", &acLastRecord, &edTo, &FToKept);
     StoreValue(
         "ChoosePeriod/Scope", [this] { return QString::number(int(FScope)); },
         [this](const QString& value) {

@@ -3444,6 +3444,18 @@ qint64 ResidentMemory(const char* kind)
     return match.captured(1).toLongLong() * 1024;
 }
 
+/// How far the work raises this program's peak of memory, which is set back to what the program holds first.
+qint64 RaisedPeak(const std::function<void()>& work)
+{
+    QFile reset("/proc/self/clear_refs");
+    EXPECT_TRUE(reset.open(QIODevice::WriteOnly | QIODevice::ExistingOnly) && reset.write("5") == 1)
+        << reset.errorString().toStdString();
+    reset.close();
+    const qint64 before = ResidentMemory("VmRSS");
+    work();
+    return ResidentMemory("VmHWM") - before;
+}
+
 // Every kind of a return's texts, a paper's comment, its eleven texts and the notes of questions and procedures, made
 // on the copy and changed there, comes back as it stands on the copy: empty, none, in several scripts, and long enough
 // to cross the pieces in which the server hands texts out (65,000 bytes) and the file is read (65,536), a character
@@ -3589,15 +3601,9 @@ TEST_F(OfflineMerge, AReturnsAttachedFilesAreMergedWithoutHoldingOneWholeInMemor
                       {{"F", folder}, {"N", name}, {"D", noise}});
     }
     prepare();
-    // The peak is set back to what the program holds now.
-    {
-        QFile reset("/proc/self/clear_refs");
-        ASSERT_TRUE(reset.open(QIODevice::WriteOnly | QIODevice::ExistingOnly) && reset.write("5") == 1)
-            << reset.errorString().toStdString();
-    }
-    const qint64 before = ResidentMemory("VmRSS");
-    ASSERT_EQ(merge().Engagements.size(), 1u);
-    EXPECT_LT(ResidentMemory("VmHWM") - before, kSize * 3 / 4);
+    size_t merged = 0;
+    EXPECT_LT(RaisedPeak([&] { merged = merge().Engagements.size(); }), kSize * 3 / 4);
+    ASSERT_EQ(merged, 1u);
     EXPECT_EQ(db.rows("select FILE_NAME, octet_length(FILE_DATA) from AD_ATTACHMENT_FILES where FILE_NAME in "
                       "('scan.pdf', 'count.pdf') order by 1"),
               (QStringList{QString("count.pdf|%1").arg(kSize), QString("scan.pdf|%1").arg(kSize)}));
@@ -3628,20 +3634,10 @@ TEST_F(OfflineMerge, AReturnsLongTextsAreMergedWithoutHoldingOneWholeInMemory)
                   Params{onB12}.set("T", text('n')));
     copy->execute("update AD_IT_CHECKLIST_ITEMS set ITEM_NOTE = :T where ITEM_ID = 990780 and AUDIT_ID = :A",
                   {{"A", auditID}, {"T", text('q')}});
-    // How far the work raises the peak of memory, which is set back to what the program holds first.
-    const auto raisedPeak = [](const std::function<void()>& work) {
-        QFile reset("/proc/self/clear_refs");
-        EXPECT_TRUE(reset.open(QIODevice::WriteOnly | QIODevice::ExistingOnly) && reset.write("5") == 1)
-            << reset.errorString().toStdString();
-        reset.close();
-        const qint64 before = ResidentMemory("VmRSS");
-        work();
-        return ResidentMemory("VmHWM") - before;
-    };
     // The copy writes its files as the texts come from its database.
-    const qint64 preparing = raisedPeak([&] { prepare(); });
+    const qint64 preparing = RaisedPeak([&] { prepare(); });
     size_t merged = 0;
-    const qint64 merging = raisedPeak([&] { merged = merge().Engagements.size(); });
+    const qint64 merging = RaisedPeak([&] { merged = merge().Engagements.size(); });
     ASSERT_EQ(merged, 1u);
     std::cout << "peak memory grew by " << (preparing >> 20) << " MB preparing and " << (merging >> 20)
               << " MB merging three texts of " << (kSize >> 20) << " MB\n";

@@ -20,6 +20,24 @@ qint64 AddClient(TestDatabase& db, const QString& name)
     return insertRow(db, "VIEW_CRM_CONTRACTORS", {{"CONTRACTOR_NAME", name}}, "CONTRACTOR_ID").toInt64();
 }
 
+/// A client of the given premises, one of which an engagement's terms name as a premise served from an office of the
+/// firm.
+qint64 AClientWhoseEngagementServesOne(TestDatabase& db, std::initializer_list<const char*> premises,
+                                       const char* served, const char* office)
+{
+    const qint64 client = AddClient(db, "Acme");
+    for (const char* name : premises)
+        insertRow(db, "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", name}}, "OFFICE_ID");
+    db.execute("insert into ORGANISATION_OFFICES (OFFICE_ID, OFFICE_NAME) values (1, :N)", {{"N", office}});
+    const Value audit = db.scalar(
+        "insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE) values (:C, 4) returning AUDIT_ID", {{"C", client}});
+    db.execute(
+        "insert into AUDIT_CONTRACT_CONTR_OFCS (AUDIT_ID, CONTRACTOR_OFFICE_ID, OFFICE_ID) select :A, OFFICE_ID, "
+        "1 from CRM_CONTRACTOR_OFFICES where OFFICE_NAME = :S",
+        {{"A", audit}, {"S", served}});
+    return client;
+}
+
 QStringList Premises(TestDatabase& db, qint64 client)
 {
     return db.rows("select OFFICE_NAME, OFFICE_TYPE, ADDRESS_PHONE from VIEW_CRM_CONTRACTOR_OFFICES "
@@ -160,16 +178,7 @@ TEST(Premises, SeveralDeletedAtOnceGoEachForItselfUntilOneIsRefused)
 {
     TestApp app(TestApp::Server);
     TestDatabase& db = app.database();
-    const qint64 client = AddClient(db, "Acme");
-    for (const char* name : {"A depot", "B served", "C yard"})
-        insertRow(db, "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", name}}, "OFFICE_ID");
-    db.execute("insert into ORGANISATION_OFFICES (OFFICE_ID, OFFICE_NAME) values (1, 'Sofia')");
-    const Value audit = db.scalar(
-        "insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE) values (:C, 4) returning AUDIT_ID", {{"C", client}});
-    db.execute(
-        "insert into AUDIT_CONTRACT_CONTR_OFCS (AUDIT_ID, CONTRACTOR_OFFICE_ID, OFFICE_ID) select :A, OFFICE_ID, "
-        "1 from CRM_CONTRACTOR_OFFICES where OFFICE_NAME = 'B served'",
-        {{"A", audit}});
+    const qint64 client = AClientWhoseEngagementServesOne(db, {"A depot", "B served", "C yard"}, "B served", "Sofia");
     app.addUser("ANNA", {{"Contractors", aclWrite}});
     app.restart("ANNA");
 
@@ -309,16 +318,7 @@ TEST(Premises, OneInUseThatTheEditorDeletesStaysAndItsSaveStoresTheRest)
     TestApp app{TestApp::Server};
     TestDatabase& db = app.database();
     app.addUser("ANNA", {{"Contractors", aclWrite}});
-    const qint64 client = AddClient(db, "Acme");
-    for (const char* name : {"Served", "Yard"})
-        insertRow(db, "VIEW_CRM_CONTRACTOR_OFFICES", {{"CONTRACTOR_ID", client}, {"OFFICE_NAME", name}}, "OFFICE_ID");
-    db.execute("insert into ORGANISATION_OFFICES (OFFICE_ID, OFFICE_NAME) values (1, 'Leeds')");
-    const Value audit = db.scalar(
-        "insert into AUDIT_AUDITS (CONTRACTOR_ID, ENGAGEMENT_TYPE) values (:C, 4) returning AUDIT_ID", {{"C", client}});
-    db.execute(
-        "insert into AUDIT_CONTRACT_CONTR_OFCS (AUDIT_ID, CONTRACTOR_OFFICE_ID, OFFICE_ID) select :A, OFFICE_ID, "
-        "1 from CRM_CONTRACTOR_OFFICES where OFFICE_NAME = 'Served'",
-        {{"A", audit}});
+    const qint64 client = AClientWhoseEngagementServesOne(db, {"Served", "Yard"}, "Served", "Leeds");
     app.restart("ANNA");
     PremisesInTheEditor editor(app, client);
     TCRMContractorsFrameEditPart* part = editor.part.get();
