@@ -244,6 +244,16 @@ struct PremisesInTheEditor
         }
         part->CloseDataSets();
     }
+    /// Deletes the named premises in the editor's list as its user does, answering Yes to each question.
+    void remove(TestApp& app, std::initializer_list<const char*> names)
+    {
+        GridDriver grid(*part, "tvOffices");
+        for (const char* name : names) {
+            grid.select("OFFICE_NAME", name);
+            app.ui.expectMessage("Delete record?", "Yes");
+            app.ui.trigger(*part, "acOfficeDelete");
+        }
+    }
 
     Transaction read{VelDM->cnVel, Transaction::ReadOnly};
     Transaction update{VelDM->cnVel};
@@ -261,9 +271,7 @@ TEST(Premises, TheEditorDeletesThemWithTheClient)
     PremisesInTheEditor editor(app, client);
     TCRMContractorsFrameEditPart* part = editor.part.get();
     GridDriver grid(*part, "tvOffices");
-    grid.select("OFFICE_NAME", "Old depot");
-    app.ui.expectMessage("Delete record?", "Yes");
-    app.ui.trigger(*part, "acOfficeDelete");
+    editor.remove(app, {"Old depot"});
     TypePremise(app.ui, "New depot", {});
     app.ui.trigger(*part, "acOfficeNew");
     EXPECT_EQ(grid.rows({"OFFICE_NAME"}), QStringList{"New depot"});
@@ -288,13 +296,7 @@ TEST(Premises, OneThatAColleagueDeletedBeforeTheEditorsSaveIsGoneAsAsked)
                   "OFFICE_ID");
     app.restart("ANNA");
     PremisesInTheEditor editor(app, client);
-    TCRMContractorsFrameEditPart* part = editor.part.get();
-    GridDriver grid(*part, "tvOffices");
-    for (const char* name : {"Yard", "Old depot"}) {
-        grid.select("OFFICE_NAME", name);
-        app.ui.expectMessage("Delete record?", "Yes");
-        app.ui.trigger(*part, "acOfficeDelete");
-    }
+    editor.remove(app, {"Yard", "Old depot"});
     {
         Connection ben(app.database().options("BEN"));
         Transaction remove(ben);
@@ -323,11 +325,7 @@ TEST(Premises, OneInUseThatTheEditorDeletesStaysAndItsSaveStoresTheRest)
     PremisesInTheEditor editor(app, client);
     TCRMContractorsFrameEditPart* part = editor.part.get();
     GridDriver grid(*part, "tvOffices");
-    for (const char* name : {"Served", "Yard"}) {
-        grid.select("OFFICE_NAME", name);
-        app.ui.expectMessage("Delete record?", "Yes");
-        app.ui.trigger(*part, "acOfficeDelete");
-    }
+    editor.remove(app, {"Served", "Yard"});
     app.ui.expectMessage("The record is in use, so it stays: \"Served\". The rest is saved.");
     {
         const SaveScope saving(editor.update);
