@@ -50,6 +50,26 @@ QStringList annasArguments(TestServices& services)
     return arguments;
 }
 
+/// The same arguments, with the list of databases they name rewritten into `folder` so that its entry names the
+/// database as `name`.
+QStringList argumentsNaming(const QStringList& arguments, const QString& name, const QTemporaryDir& folder)
+{
+    QStringList changed;
+    for (const QString& argument : arguments) {
+        if (!argument.startsWith("--config=")) {
+            changed << argument;
+            continue;
+        }
+        TDatabaseList list("Default");
+        EXPECT_TRUE(list.LoadFromFile(argument.mid(qstrlen("--config="))));
+        list.Items().front()->DatabaseName = name;
+        const QString file = folder.filePath(QFileInfo(name).baseName() + ".xml");
+        list.SaveToFile(file);
+        changed << "--config=" + file;
+    }
+    return changed;
+}
+
 TEST(ConnectionDescription, NamesTheDatabaseAndQuotesTheUserOnce)
 {
     Connection connection;
@@ -196,18 +216,8 @@ TEST(Logon, ADatabaseWhoseRestoreInPlaceStoppedPartWayIsNotOpenedAndTheWayBackIs
     const QTemporaryDir folder;
 
     // The same list of databases, whose entry names the database by its alias.
-    QStringList byAlias;
-    for (const QString& argument : byPath) {
-        if (!argument.startsWith("--config=")) {
-            byAlias << argument;
-            continue;
-        }
-        TDatabaseList list("Default");
-        ASSERT_TRUE(list.LoadFromFile(argument.mid(qstrlen("--config="))));
-        list.Items().front()->DatabaseName = "firm";
-        list.SaveToFile(folder.filePath("aliases.xml"));
-        byAlias << "--config=" + folder.filePath("aliases.xml");
-    }
+    const QStringList byAlias = argumentsNaming(byPath, "firm", folder);
+    ASSERT_FALSE(::testing::Test::HasFailure());
 
     for (const bool alias : {false, true}) {
         SCOPED_TRACE(alias ? "alias" : "path");
@@ -376,22 +386,7 @@ TEST(Logon, ADatabaseThatTheServerDoesNotFindIsToldWithWhereItWasLookedForAndWha
     services.server().addAlias("text", text);
 
     // The same list of databases, whose entry names the database as given.
-    const auto naming = [&](const QString& name) {
-        QStringList changed;
-        for (const QString& argument : arguments) {
-            if (!argument.startsWith("--config=")) {
-                changed << argument;
-                continue;
-            }
-            TDatabaseList list("Default");
-            EXPECT_TRUE(list.LoadFromFile(argument.mid(qstrlen("--config="))));
-            list.Items().front()->DatabaseName = name;
-            const QString file = folder.filePath(QFileInfo(name).baseName() + ".xml");
-            list.SaveToFile(file);
-            changed << "--config=" + file;
-        }
-        return changed;
-    };
+    const auto naming = [&](const QString& name) { return argumentsNaming(arguments, name, folder); };
 
     const struct
     {

@@ -1628,20 +1628,24 @@ TEST_F(OfficeEditors, TheSheetsUprightAlignmentShowsPressedAsTheChosenCellHasIt)
     editors.Spreadsheet().EditZStream(stored, "book.xlsx");
 }
 
+/// Which of the named commands of `form` stand pressed, in their order, apart by spaces.
+std::string pressedOf(QWidget& form, std::initializer_list<const char*> names)
+{
+    QStringList on;
+    for (const char* name : names) {
+        if (UiDriver::action(form, name).isChecked())
+            on << name;
+    }
+    return on.join(' ').toStdString();
+}
+
 // The office never tells whether a document shows its pages or stands as a web page: Print layout and Web layout show
 // pressed as the view lays the document out, when it opens and after each of them, and Formatting marks as it shows
 // them. Neither layout stood pressed in any picture of a letter.
 TEST_F(OfficeEditors, TheLayoutsShowPressedAsTheViewLaysTheDocumentOut)
 {
     withLetter([&](TVelEditorRichviewForm& form, OfficeSession& session) {
-        const auto pressed = [&] {
-            QStringList on;
-            for (const char* name : {"acPrintLayout", "acBrowseView", "acControlCodes"}) {
-                if (UiDriver::action(form, name).isChecked())
-                    on << name;
-            }
-            return on.join(' ').toStdString();
-        };
+        const auto pressed = [&] { return pressedOf(form, {"acPrintLayout", "acBrowseView", "acControlCodes"}); };
         EXPECT_TRUE(ui.waitUntil([&] { return pressed() == "acPrintLayout"; })) << "opened: " << pressed();
         for (const auto& [command, expected] : {std::pair{"acBrowseView", "acBrowseView"},
                                                 {"acControlCodes", "acBrowseView acControlCodes"},
@@ -1673,14 +1677,7 @@ TEST_F(OfficeEditors, ASheetsWrapTextGridLinesAndCopyFormatShowPressedAsSoonAsTh
     ui.expectDialog<TVelEditorSpreadsheetForm>([&](TVelEditorSpreadsheetForm& form) {
         ASSERT_TRUE(ui.waitUntil([&] { return form.Editor().session(); }));
         OfficeSession& session = *form.Editor().session();
-        const auto pressed = [&] {
-            QStringList on;
-            for (const char* name : {"acWrapText", "acToggleSheetGrid", "acFormatPaintbrush"}) {
-                if (UiDriver::action(form, name).isChecked())
-                    on << name;
-            }
-            return on.join(' ').toStdString();
-        };
+        const auto pressed = [&] { return pressedOf(form, {"acWrapText", "acToggleSheetGrid", "acFormatPaintbrush"}); };
         // What shows once the command is carried out, before the office has had a moment to tell.
         const auto after = [&](const char* command, const QVariantMap& arguments = {}) {
             if (QByteArray(command).startsWith("ac"))

@@ -266,6 +266,13 @@ protected:
     }
 
     /// The package is taken now: its time stands apart from what was stored before and what is stored after.
+    /// A question of A1 under the key `item`, as the engagement's methodology gives it.
+    void addQuestionOfA1(TestDatabase& side, qint64 item)
+    {
+        side.execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
+                     "values (:I, :A, :A1, 1, 'Counted?')",
+                     {{"I", item}, {"A", auditID}, {"A1", itemID("A1")}});
+    }
     void takePackageNow()
     {
         QThread::msleep(20);

@@ -3585,9 +3585,7 @@ TEST_F(OfflineMerge, AReturnsAttachedFilesAreMergedWithoutHoldingOneWholeInMemor
     constexpr qsizetype kSize = qsizetype(128) << 20;
     // A question of A1 with the folder of its working row, as it came with the engagement.
     onBothSidesAsIfPackaged([&](TestDatabase& side) {
-        side.execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
-                     "values (990770, :A, :A1, 1, 'Counted?')",
-                     {{"A", auditID}, {"A1", itemID("A1")}});
+        addQuestionOfA1(side, 990770);
         side.execute("insert into AD_ATTACHMENT_FOLDERS (FOLDER_ID, OBJECT_TYPE) values (990771, 'ChecklistItem')");
         side.execute("insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, FOLDER_ID) values (990770, :A, 990771)",
                      {{"A", auditID}});
@@ -3619,9 +3617,7 @@ TEST_F(OfflineMerge, AReturnsLongTextsAreMergedWithoutHoldingOneWholeInMemory)
     constexpr qsizetype kSize = qsizetype(128) << 20;
     // A question of A1 with its working row, as it came with the engagement.
     onBothSidesAsIfPackaged([&](TestDatabase& side) {
-        side.execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
-                     "values (990780, :A, :A1, 1, 'Counted?')",
-                     {{"A", auditID}, {"A1", itemID("A1")}});
+        addQuestionOfA1(side, 990780);
         side.execute("insert into AD_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, ITEM_VALUE) values (990780, :A, 1)",
                      {{"A", auditID}});
     });
