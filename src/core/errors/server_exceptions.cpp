@@ -20,9 +20,19 @@ QString NamedExceptionKey(const DatabaseError& error)
     return key;
 }
 
+/// The server keeps a record that other records name. Where the data set knows which of its records it was, the
+/// message names it, as the program's own refusals name theirs.
+QString InUseMessage(const DatabaseError& error)
+{
+    if (error.record().isEmpty())
+        return FIBExceptionsList().GetException("RecordInUse");
+    return TServerMessages::tr("The record is in use: \"%1\".").arg(error.record());
+}
+
 QString NamedExceptionMessage(const DatabaseError& error)
 {
-    return FIBExceptionsList().GetException(NamedExceptionKey(error));
+    const QString key = NamedExceptionKey(error);
+    return key == "RecordInUse" ? InUseMessage(error) : FIBExceptionsList().GetException(key);
 }
 
 /// Another user's change of the same data came first, and this one was not stored.
@@ -131,7 +141,7 @@ QString TServerMessages::GetTranslatedMessage(const DatabaseError& error)
         return tr("The field value is not unique.");
     case scForeignKeyViolation:
         if (IsForeignKeyViolation(error, scForeignKeyReferencesPresent))
-            return FIBExceptionsList().GetException("RecordInUse");
+            return InUseMessage(error);
         if (IsForeignKeyViolation(error, scForeignKeyTargetMissing))
             return ReferenceGoneMessage();
         return error.message();

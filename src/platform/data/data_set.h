@@ -136,6 +136,9 @@ public:
     Value value(RowId id, const FieldRef& field) const;
     Value oldValue(RowId id, const FieldRef& field) const;
     QString text(RowId id, const FieldRef& field) const;
+    /// What names the row to its user in a message: the text of its first field named "..._NAME" that the user enters,
+    /// else of a lookup to such a name, else of a code, else of any name; empty when none holds one.
+    QString recordName(RowId id) const;
     /// Does not fetch a blob.
     bool isNull(RowId id, const FieldRef& field) const;
     /// For sorting, filtering and summing many rows, the cell of a field that is not calculated,

@@ -36,4 +36,11 @@ DatabaseError DatabaseError::asConflict() const
     return {message(), std::move(details)};
 }
 
+DatabaseError DatabaseError::ofRecord(QString name) const
+{
+    DatabaseError error = *this;
+    error.m_details.record = std::move(name);
+    return error;
+}
+
 } // namespace quenley

@@ -69,6 +69,7 @@ public:
         QString exceptionName = {};
         QString exceptionKey = {};
         QString statement = {};
+        QString record = {};
     };
 
     DatabaseError(const QString& message, Details details);
@@ -85,6 +86,11 @@ public:
     const QString& exceptionKey() const { return m_details.exceptionKey; }
     /// The statement that failed, if it was one. Never holds parameter values.
     const QString& statement() const { return m_details.statement; }
+    /// The record of a data set whose writing the server refused, as DataSet::recordName gives it; empty when the
+    /// statement wrote none, or its record has no name.
+    const QString& record() const { return m_details.record; }
+    /// The same failure, met writing that record.
+    DatabaseError ofRecord(QString name) const;
     /// The server has no blob for an ID that the statement read. Under read committed, the row version that held it
     /// was replaced by another transaction's commit and collected after the statement read it; see Transaction.
     bool isBlobGone() const;

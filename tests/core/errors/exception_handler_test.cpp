@@ -96,6 +96,12 @@ TEST(ServerMessages, ReplaceKeysAndKnownCodes)
          "What this change refers to has been deleted by another user, or is no longer available to you. Nothing was "
          "stored."},
         {{"raw", {.kind = DatabaseError::Kind::ForeignKeyViolation, .codes = {335544466}}}, "raw"},
+        // A record in use that the data set writing it names.
+        {Named("ERRRECORDINUSE", "RecordInUse").ofRecord("Fraud"), "The record is in use: \"Fraud\"."},
+        {Named("ERRRECORDINUSE", "RecordInUse").ofRecord({}), "The record is in use."},
+        {DatabaseError("raw", {.kind = DatabaseError::Kind::ForeignKeyViolation, .codes = {335544466, 335544839}})
+             .ofRecord("Audit assistant"),
+         "The record is in use: \"Audit assistant\"."},
         {{"lost",
           {.kind = DatabaseError::Kind::LockConflict,
            .codes = {335544382},

@@ -27,9 +27,9 @@ struct HeldDelete
 };
 
 // A row that stored records point at stays where it is when the user deletes it through its window on the server: he
-// reads why in a plain message, not in a report of an error nobody foresaw, the list and the database keep it, and
-// the window has nothing to save. A window that writes each row at its post asked "Apply updates?" at its close after
-// the refusal, as if the delete waited to be saved.
+// reads why in a plain message that names the row the list deleted, not in a report of an error nobody foresaw, the
+// list and the database keep it, and the window has nothing to save. A window that writes each row at its post asked
+// "Apply updates?" at its close after the refusal, as if the delete waited to be saved.
 TEST(RowsInUse, ADeleteThatStoredRecordsHoldBackIsToldAndKeepsTheRow)
 {
     TestApp app(TestApp::Server);
@@ -51,7 +51,7 @@ TEST(RowsInUse, ADeleteThatStoredRecordsHoldBackIsToldAndKeepsTheRow)
 
     const HeldDelete deletes[]{
         {"NINA", "acTimesheetActivities", "ACTIVITY_NAME", "Internal training", "Delete record?",
-         "The record is in use.",
+         "The record is in use: \"Internal training\".",
          "select count(*) from TIMESHEET_ACTIVITIES where ACTIVITY_NAME = 'Internal training'"},
         {"ANNA", "acNomCustomers", "CONTRACTOR_NAME", "Brightwater Foods Ltd", "Delete selected client(s)?",
          "The record is in use.",
@@ -63,7 +63,8 @@ TEST(RowsInUse, ADeleteThatStoredRecordsHoldBackIsToldAndKeepsTheRow)
          "select count(*) from EMPLOYEE where EMPLOYEE_LASTNAME = 'Booker'"},
         {"HANNA", "acHREmployees", "EMPLOYEE_LASTNAME", "Nair", "Delete user?", "The employee is used in engagement",
          "select count(*) from EMPLOYEE where EMPLOYEE_LASTNAME = 'Nair'"},
-        {"HANNA", "acHRJobPositions", "POSITION_NAME", "Audit assistant", "Delete record?", "The record is in use.",
+        {"HANNA", "acHRJobPositions", "POSITION_NAME", "Audit assistant", "Delete record?",
+         "The record is in use: \"Audit assistant\".",
          "select count(*) from HR_POSITIONS where POSITION_NAME = 'Audit assistant'"},
     };
     for (const HeldDelete& each : deletes) {
@@ -80,6 +81,8 @@ TEST(RowsInUse, ADeleteThatStoredRecordsHoldBackIsToldAndKeepsTheRow)
         ui.expectMessage(each.question, "Yes");
         ui.expectDialog<QMessageBox>([&](QMessageBox& box) {
             EXPECT_EQ(box.text(), each.message);
+            if (QString(each.command) == "acHRJobPositions")
+                UiDriver::screenshotInBothPalettes(box, "record_in_use_named");
             box.accept();
         });
         const bool rowByRow =

@@ -180,6 +180,34 @@ TEST_F(MemoryTable, FieldsAddedLaterCalculateLookUpAndSum)
     EXPECT_EQ(table["TOTAL"], 0);
 }
 
+// A message names a record by what its user calls it: his own name for it before a name looked up (a product's, for
+// a link to it), that before a code, and a name shown beside (a department's) only when nothing else has one.
+TEST(RecordName, IsTheUsersOwnNameThenALookedUpOneThenACode)
+{
+    DataSet products;
+    products.createTable({Field{"PRODUCT_ID", FieldType::BigInt}, Field{"PRODUCT_NAME", FieldType::String, 20}});
+    products.append({{"PRODUCT_ID", 7}, {"PRODUCT_NAME", "Statutory audit"}});
+    DataSet rows;
+    rows.createTable({Field{"ID", FieldType::BigInt}, Field{"DEPARTMENT_NAME", FieldType::String, 20}.readOnly(),
+                      Field{"PRODUCT_ID", FieldType::BigInt}, Field{"TYPE_CODE", FieldType::String, 5},
+                      Field{"TYPE_NAME", FieldType::String, 20}, Field{"NOTE_BLOB_NAME", FieldType::Blob}});
+    rows.field("PRODUCT_ID").lookup(products, "PRODUCT_ID", "PRODUCT_NAME");
+    const struct
+    {
+        Record values;
+        const char* name;
+    } cases[] = {
+        {{{"DEPARTMENT_NAME", "Tax"}, {"PRODUCT_ID", 7}, {"TYPE_CODE", "F"}, {"TYPE_NAME", " Fraud "}}, "Fraud"},
+        {{{"DEPARTMENT_NAME", "Tax"}, {"PRODUCT_ID", 7}, {"TYPE_CODE", "F"}}, "Statutory audit"},
+        {{{"DEPARTMENT_NAME", "Tax"}, {"TYPE_CODE", "F"}, {"TYPE_NAME", "  "}}, "F"},
+        {{{"DEPARTMENT_NAME", "Tax"}}, "Tax"},
+        {{{"ID", 1}}, ""},
+    };
+    for (const auto& [values, name] : cases)
+        EXPECT_EQ(rows.recordName(rows.append(values)), name) << name;
+    EXPECT_EQ(rows.recordName(kNoRow), "");
+}
+
 TEST_F(MemoryTable, ACloneSharesTheRowsAndOutlivesThem)
 {
     DataSet children;

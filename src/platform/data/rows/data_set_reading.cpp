@@ -149,6 +149,32 @@ QString DataSet::text(RowId id, const FieldRef& field) const
     return described.displayText(described.type() == FieldType::Blob ? Value() : value(id, column), row(id));
 }
 
+QString DataSet::recordName(RowId id) const
+{
+    if (!isOpen() || id == kNoRow)
+        return {};
+    // The user's own name for it comes first; a name looked up elsewhere, as a product's for a link to it, then; a
+    // code after those; last a name shown beside, as a department's.
+    const auto rank = [](const Field& field) {
+        const bool ownEntry = !field.isReadOnly() && field.type() != FieldType::Blob;
+        const QString& name = field.lookup().textField.isEmpty() ? field.name() : field.lookup().textField;
+        if (ownEntry && name.endsWith("_NAME", Qt::CaseInsensitive))
+            return field.lookup().textField.isEmpty() ? 0 : 1;
+        if (ownEntry && name.endsWith("_CODE", Qt::CaseInsensitive))
+            return 2;
+        return name.endsWith("_NAME", Qt::CaseInsensitive) && field.type() != FieldType::Blob ? 3 : -1;
+    };
+    for (int wanted = 0; wanted <= 3; ++wanted) {
+        for (int column = 0; column < fieldCount(); ++column) {
+            if (rank(field(column)) != wanted)
+                continue;
+            if (const QString name = text(id, column).trimmed(); !name.isEmpty())
+                return name;
+        }
+    }
+    return {};
+}
+
 bool DataSet::isNull(RowId id, const FieldRef& field) const
 {
     if (!isOpen())

@@ -87,6 +87,11 @@ void RowWriter::write(const std::vector<RowId>& ids)
             continue;
         try {
             writeRow(change);
+        } catch (const DatabaseError& error) {
+            // The message can then say which record the server refused, as when the data set refuses one itself.
+            const DatabaseError named = error.ofRecord(owner.recordName(change.row.id()));
+            owner.writeFailed(change, named);
+            throw named;
         } catch (const std::exception& error) {
             owner.writeFailed(change, error);
             throw;

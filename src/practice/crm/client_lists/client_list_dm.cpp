@@ -94,23 +94,13 @@ void TCRMContractorsDMClientList::ApplyUpdates()
             if (FGoneDeletions == gone && FInUse.empty())
                 throw;
             for (const RowId id : std::exchange(FInUse, {})) {
-                kept << RowName(List.row(id));
+                kept << "\"" + List.recordName(id) + "\"";
                 takeBackRow(List, id);
             }
         }
     }
     if (!kept.isEmpty())
         showWarning(tr("The record is in use, so it stays: %1. The rest is saved.").arg(kept.join(", ")));
-}
-
-QString TCRMContractorsDMClientList::RowName(const Row& row) const
-{
-    for (int index = 0; index < List.fieldCount(); ++index) {
-        const QString& name = List.field(index).name();
-        if (name.endsWith("_NAME") && !row[name].isNull())
-            return "\"" + row[name].toString() + "\"";
-    }
-    return {};
 }
 
 void TCRMContractorsDMClientList::CancelUpdates()

@@ -68,8 +68,6 @@ protected:
 
     /// A list to pick from, in the module's read transaction. Its statement may name CONTRACTOR_ID.
     DataSet& AddLookup(const SqlText& select, std::vector<Field> fields = {});
-    /// What the user calls the row: its first name that is filled, such as a premise's OFFICE_NAME.
-    virtual QString RowName(const Row& row) const;
 
 private:
     std::vector<std::unique_ptr<DataSet>> FLookups;
