@@ -13,6 +13,7 @@ const Sql kProductLink{"select CONTRACTOR_ID, PRODUCT_ID, PRODUCT_NOTE, PRODUCT_
                        "where CONTRACTOR_ID = :CONTRACTOR_ID and PRODUCT_ID = :PRODUCT_ID"};
 const Sql kProductChoices{"select PRODUCT_ID, PRODUCT_CODE, PRODUCT_NAME, PRODUCT_TYPE, DEPARTMENT_NAME, ITEM_LEVEL "
                           "from GET_CRM_PRODUCT_CHOICES(:NO_GROUP) order by ROW_NO"};
+const Sql kOwnDepartment{"select DEPARTMENT_ID from VIEW_CRM_PRODUCTS where PRODUCT_ID = :PRODUCT_ID"};
 const Sql kMarketLinks{"select L.CONTRACTOR_ID, L.MARKET_ID from VIEW_CRM_CONTRACTORS_MARKETS L "
                        "left join VIEW_CRM_MARKET_TYPE M on M.MARKET_ID = L.MARKET_ID "
                        "where L.CONTRACTOR_ID = :CONTRACTOR_ID order by M.MARKET_NAME"};
@@ -68,6 +69,17 @@ TCRMContractorsDMProducts::TCRMContractorsDMProducts()
                  Field{"PRODUCT_NOTE", tr("Note")}.width(30),
                  Field{"PRODUCT_TYPE", tr("Type"), FieldType::Integer}.choices(ProductTypeChoices()).readOnly(),
                  Field{"DEPARTMENT_NAME", tr("Department")}.readOnly()});
+    // The product's type and department show as it is chosen, not only once the save has read the link again. The
+    // link shows the product's own department, where the choices give a product without one its group's.
+    List.onChange("PRODUCT_ID", [this] {
+        const Row product = Products.find("PRODUCT_ID", List["PRODUCT_ID"]);
+        const std::optional<Record> own =
+            product ? List.readTransaction()->row(kOwnDepartment, {{"PRODUCT_ID", product["PRODUCT_ID"]}})
+                    : std::nullopt;
+        const bool hasOwn = own && !(*own)["DEPARTMENT_ID"].isNull();
+        List.store(List.currentId(), "PRODUCT_TYPE", product ? product["PRODUCT_TYPE"] : Value());
+        List.store(List.currentId(), "DEPARTMENT_NAME", hasOwn ? product["DEPARTMENT_NAME"] : Value());
+    });
 }
 
 Grid TCRMContractorsDMProducts::ViewLayout()

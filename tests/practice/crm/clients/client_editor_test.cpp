@@ -290,6 +290,50 @@ TEST(ClientEditor, ShowsEveryColumnOfTheClientsListsInSight)
         << qPrintable(seen.join(' '));
 }
 
+/// A potential service shows its product's type and own department as it is chosen, as it shows them once saved: they
+/// stood empty until a save was tried.
+TEST(ClientEditor, APotentialServiceShowsItsTypeAndDepartmentAsItIsChosen)
+{
+    TestApp app;
+    TestDatabase& db = app.database();
+    db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (1, 'Alpha')");
+    db.execute("insert into ORGANISATION_STRUCTURE (DEPARTMENT_ID, DEPARTMENT_NAME) values (1, 'Audit')");
+    db.execute("insert into ORGANISATION_STRUCTURE (DEPARTMENT_ID, DEPARTMENT_NAME) values (2, 'Tax')");
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE, DEPARTMENT_ID) "
+               "values (10, 'Assurance', 0, 1)");
+    // Of no department of its own: its group's is offered beside it in the choices, none on the list.
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE, PARENT_ID) "
+               "values (11, 'Statutory audit', 1, 10)");
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE, PARENT_ID, DEPARTMENT_ID) "
+               "values (12, 'Tax return', 2, 10, 2)");
+    const QStringList shown{"Tax return|Product|Tax", "Statutory audit|Service|"};
+    {
+        TInstance<TCRMContractorsFormContractor> editor(1, QString(), -1);
+        app.ui.show(editor);
+        auto* grid = editor.findChild<DataGrid*>("tvProducts");
+        ASSERT_TRUE(grid);
+        auto* pages = editor.findChild<QTabWidget*>();
+        for (int page = 0; pages && page < pages->count(); ++page) {
+            if (pages->widget(page)->isAncestorOf(grid))
+                pages->setCurrentIndex(page);
+        }
+        UiDriver::settle();
+        GridDriver services(*grid);
+        services.append({{"PRODUCT_ID", "Tax return"}});
+        services.append({{"PRODUCT_ID", "Statutory audit"}});
+        EXPECT_EQ(services.rows({"PRODUCT_ID", "PRODUCT_TYPE", "DEPARTMENT_NAME"}), shown);
+        UiDriver::screenshotInBothPalettes(editor, "client_editor_potential_services");
+        EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTOR_PRODUCTS"), 0) << "nothing is stored before Save";
+        app.ui.trigger(editor, "acSave");
+    }
+    TInstance<TCRMContractorsFormContractor> editor(1, QString(), -1);
+    app.ui.show(editor);
+    GridDriver services(*editor.findChild<DataGrid*>("tvProducts"));
+    QStringList stored = services.rows({"PRODUCT_ID", "PRODUCT_TYPE", "DEPARTMENT_NAME"});
+    std::ranges::sort(stored, std::greater());
+    EXPECT_EQ(stored, shown);
+}
+
 /// The registered seat names its region, the contact address its state or region; both give their city and address
 /// line an access key, and the contact address its postal code. Both addresses stood with the contact address's
 /// captions and no access keys.
