@@ -107,6 +107,37 @@ TEST_F(GridEditing, ARecordThatIsRefusedKeepsTheFocusAndItsEdits)
     EXPECT_EQ(grid->currentColumn()->name(), "CODE");
 }
 
+// The line for a new row begins it in the column clicked; the cells are entered with Tab, the focus cycling: Tab from
+// the last column posts the record and begins the next in its first cell, and from a stored record goes on to the next
+// record. A record lacking a required field is refused there and keeps what was typed.
+TEST_F(GridEditing, TheNewRowBeginsInTheColumnClickedAndTabFromItsLastColumnPostsItAndBeginsTheNext)
+{
+    GridDriver grid = show(ledgerGrid().columns({"CODE", "NAME"}).newItemRow());
+    const int newRow = grid->model().rowCount() - 1;
+    grid.click(newRow, "NAME");
+    typeKeys("Bank");
+    ui.expectError("Code");
+    press("Tab");
+    EXPECT_EQ(ledger.state(), DataSet::State::Insert);
+    EXPECT_EQ(grid.current("NAME"), "Bank");
+
+    grid.click(grid->currentRow(), "CODE");
+    typeKeys("512");
+    press("Tab, Tab");
+    EXPECT_EQ(ledger.rowCount(), 8);
+    EXPECT_EQ(ledger.find("CODE", 512)["NAME"], "Bank");
+    EXPECT_EQ(ledger.state(), DataSet::State::Insert) << "the next record begun";
+    EXPECT_EQ(grid->currentColumn()->name(), "CODE");
+    press("Escape");
+    EXPECT_EQ(ledger.rowCount(), 7);
+
+    grid.click(0, "NAME");
+    press("Tab");
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn()->name(), "CODE");
+    EXPECT_FALSE(ledger.isEditing());
+}
+
 TEST_F(GridEditing, ANewRecordWaitsAtTheEndUntilPostedAndVanishesIfLeftBlank)
 {
     GridDriver grid = show(ledgerGrid().filterRow());
