@@ -294,7 +294,7 @@ TEST(ClientEditor, ShowsEveryColumnOfTheClientsListsInSight)
 /// stood empty until a save was tried.
 TEST(ClientEditor, APotentialServiceShowsItsTypeAndDepartmentAsItIsChosen)
 {
-    TestApp app;
+    TestApp app(TestApp::Server);
     TestDatabase& db = app.database();
     db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (1, 'Alpha')");
     db.execute("insert into ORGANISATION_STRUCTURE (DEPARTMENT_ID, DEPARTMENT_NAME) values (1, 'Audit')");
@@ -307,6 +307,9 @@ TEST(ClientEditor, APotentialServiceShowsItsTypeAndDepartmentAsItIsChosen)
     db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE, PARENT_ID, DEPARTMENT_ID) "
                "values (12, 'Tax return', 2, 10, 2)");
     const QStringList shown{"Tax return|Product|Tax", "Statutory audit|Service|"};
+    // Whoever may change clients, and nothing more.
+    app.addUser("ANNA", {{"Contractors", aclWrite}});
+    app.restart("ANNA");
     {
         TInstance<TCRMContractorsFormContractor> editor(1, QString(), -1);
         app.ui.show(editor);
