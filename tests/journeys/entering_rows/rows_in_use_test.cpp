@@ -54,7 +54,7 @@ TEST(RowsInUse, ADeleteThatStoredRecordsHoldBackIsToldAndKeepsTheRow)
          "The record is in use: \"Internal training\".",
          "select count(*) from TIMESHEET_ACTIVITIES where ACTIVITY_NAME = 'Internal training'"},
         {"ANNA", "acNomCustomers", "CONTRACTOR_NAME", "Brightwater Foods Ltd", "Delete selected client(s)?",
-         "The record is in use.",
+         "The record is in use: \"Brightwater Foods Ltd\".",
          "select count(*) from CRM_CONTRACTORS where CONTRACTOR_NAME = 'Brightwater Foods Ltd'"},
         {"ANNA", "acNomCustomers", "CONTRACTOR_NAME", "Calder Mills Ltd", "Delete selected client(s)?",
          "The client is used in engagement",

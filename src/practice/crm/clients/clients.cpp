@@ -6,6 +6,7 @@
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
 #include "core/types/pick_lists.h"
+#include "platform/data/errors.h"
 #include "practice/crm/clients/client_form.h"
 #include "practice/crm/clients/client_types_form.h"
 #include "practice/crm/clients/clients_edit_form.h"
@@ -20,6 +21,7 @@ namespace {
 const Sql kDeleteContractor{"delete from VIEW_CRM_CONTRACTORS where CONTRACTOR_ID = :CONTRACTOR_ID"};
 const Sql kMoveContractor{"update VIEW_CRM_CONTRACTORS set GROUP_ID = :GROUP_ID where CONTRACTOR_ID = :CONTRACTOR_ID "
                           "returning CONTRACTOR_ID"};
+const Sql kContractorName{"select CONTRACTOR_NAME from VIEW_CRM_CONTRACTORS where CONTRACTOR_ID = :CONTRACTOR_ID"};
 const Sql kContractorPhone{"select CONTRACTOR_TEL from VIEW_CRM_CONTRACTORS where CONTRACTOR_ID = :CONTRACTOR_ID"};
 
 constexpr auto kPropertiesName = "CRMContractorProperties";
@@ -32,6 +34,17 @@ QString tr(const char* text)
 ICRMContractorDetails& Details()
 {
     return AuditApp->Get<ICRMContractorDetails>();
+}
+
+/// Empty when it cannot be read, as when the connection is what failed.
+QString NameOf(Transaction& transaction, qint64 contractorID)
+{
+    try {
+        const std::optional<Record> client = transaction.row(kContractorName, {{"CONTRACTOR_ID", contractorID}});
+        return client ? (*client)["CONTRACTOR_NAME"].toString() : QString();
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 class TCRMContractors : public ICRMContractors
@@ -71,8 +84,14 @@ public:
         // One that a colleague deleted meanwhile, or that is no longer the user's to see, deletes none of them: the
         // list would take it off as deleted by this user.
         Transaction write(VelDM->cnVel);
-        for (const qint64 id : contractorIDs)
-            write.executeOnRow(kDeleteContractor, {{"CONTRACTOR_ID", id}});
+        for (const qint64 id : contractorIDs) {
+            try {
+                write.executeOnRow(kDeleteContractor, {{"CONTRACTOR_ID", id}});
+            } catch (const DatabaseError& error) {
+                // Of the clients chosen, the message then names the one that the firm's records keep.
+                throw error.ofRecord(NameOf(write, id));
+            }
+        }
         write.commit();
     }
 
