@@ -12,6 +12,7 @@
 #include "platform/data/errors.h"
 #include "platform/data/table_file.h"
 #include "platform/system/files.h"
+#include "support/memory_checked.h"
 #include "util/databases/offline/offline_data_list.h"
 
 #include "methodology/xml/offline_engagements.h"
@@ -3444,7 +3445,8 @@ qint64 ResidentMemory(const char* kind)
     return match.captured(1).toLongLong() * 1024;
 }
 
-/// How far the work raises this program's peak of memory, which is set back to what the program holds first.
+/// How far the work raises this program's peak of memory, which is set back to what the program holds first. Under the
+/// address checker, what it keeps of freed memory counts too (`kMemoryTheCheckerKeeps`).
 qint64 RaisedPeak(const std::function<void()>& work)
 {
     QFile reset("/proc/self/clear_refs");
@@ -3600,7 +3602,7 @@ TEST_F(OfflineMerge, AReturnsAttachedFilesAreMergedWithoutHoldingOneWholeInMemor
     }
     prepare();
     size_t merged = 0;
-    EXPECT_LT(RaisedPeak([&] { merged = merge().Engagements.size(); }), kSize * 3 / 4);
+    EXPECT_LT(RaisedPeak([&] { merged = merge().Engagements.size(); }), kSize * 3 / 4 + kMemoryTheCheckerKeeps);
     ASSERT_EQ(merged, 1u);
     EXPECT_EQ(db.rows("select FILE_NAME, octet_length(FILE_DATA) from AD_ATTACHMENT_FILES where FILE_NAME in "
                       "('scan.pdf', 'count.pdf') order by 1"),
@@ -3637,8 +3639,8 @@ TEST_F(OfflineMerge, AReturnsLongTextsAreMergedWithoutHoldingOneWholeInMemory)
     ASSERT_EQ(merged, 1u);
     std::cout << "peak memory grew by " << (preparing >> 20) << " MB preparing and " << (merging >> 20)
               << " MB merging three texts of " << (kSize >> 20) << " MB\n";
-    EXPECT_LT(preparing, kSize * 3 / 4) << "preparing the return";
-    EXPECT_LT(merging, kSize * 3 / 4) << "merging it";
+    EXPECT_LT(preparing, kSize * 3 / 4 + kMemoryTheCheckerKeeps) << "preparing the return";
+    EXPECT_LT(merging, kSize * 3 / 4 + kMemoryTheCheckerKeeps) << "merging it";
     EXPECT_EQ(
         db.rows("select 'comment', octet_length(COMMENT), substring(COMMENT from 1 for 3) from AD_AUDIT_STEP_ITEMS "
                 "where ITEM_ID = :I and AUDIT_ID = :A "

@@ -2,6 +2,7 @@
 #include "platform/data/query.h"
 #include "platform/data/transaction.h"
 #include "support/database/test_database.h"
+#include "support/memory_checked.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,15 +13,6 @@ namespace quenley::test {
 namespace {
 
 constexpr qint64 kMegabyte = 1024 * 1024;
-
-#ifdef __SANITIZE_ADDRESS__
-// The address checker keeps freed memory from reuse, up to 256 MB unless told otherwise, to catch a later use of it: a
-// process under it grows by that much more. Carrying the file, that is 213 MB against 32 MB with the checker keeping
-// none, and still well below the file's size.
-constexpr qint64 kCheckerKeeps = 256 * kMegabyte;
-#else
-constexpr qint64 kCheckerKeeps = 0;
-#endif
 
 /// The most memory that the process has held so far, from the kernel's count.
 qint64 PeakMemory()
@@ -97,7 +89,7 @@ TEST(RawFileStress, AFileOfHalfAGigabyteIsCarriedWithoutBeingHeldWhole)
         write.commit();
     }
     const qint64 grown = PeakMemory() - before;
-    EXPECT_LT(grown, 160 * kMegabyte + kCheckerKeeps) << "the process grew by " << grown / kMegabyte << " MB";
+    EXPECT_LT(grown, 160 * kMegabyte + kMemoryTheCheckerKeeps) << "the process grew by " << grown / kMegabyte << " MB";
     std::cout << "peak memory grew by " << grown / kMegabyte << " MB for a file of " << size / kMegabyte << " MB\n";
 
     EXPECT_EQ(db.rows("select count(distinct octet_length(FILE_DATA)), count(distinct hash(FILE_DATA)), count(*) "
