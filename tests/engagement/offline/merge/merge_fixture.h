@@ -265,7 +265,6 @@ protected:
         copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
     }
 
-    /// The package is taken now: its time stands apart from what was stored before and what is stored after.
     /// A question of A1 under the key `item`, as the engagement's methodology gives it.
     void addQuestionOfA1(TestDatabase& side, qint64 item)
     {
@@ -273,6 +272,7 @@ protected:
                      "values (:I, :A, :A1, 1, 'Counted?')",
                      {{"I", item}, {"A", auditID}, {"A1", itemID("A1")}});
     }
+    /// The package is taken now: its time stands apart from what was stored before and what is stored after.
     void takePackageNow()
     {
         QThread::msleep(20);
