@@ -62,16 +62,18 @@ void addEvent(SampleDatabase& db, const SampleYears& years, const QString& capti
                {"CONTRACTOR_ID", client}});
 }
 
-/// The calendar of whoever opens the file: a briefing every working day, which any day's view shows, the week's
-/// check of the timesheets, and the meetings of the audit. The repeating ones skip the bank holidays.
+/// The calendar of whoever opens the file: a briefing every working day from the year's first, which any working
+/// day's view shows, the week's check of the timesheets, and the meetings of the audit. The repeating ones skip the
+/// bank holidays.
 void addEvents(SampleDatabase& db, const SampleFirm& firm)
 {
     const SampleYears& years = firm.years;
     const auto at = [&](int month, int day, int hour, int minute = 0) {
         return years.atWork(2026, month, day, hour, minute);
     };
-    addEvent(db, years, "Morning briefing", at(1, 5, 9), at(1, 5, 9, 15), {}, "Meeting room 2",
-             "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR");
+    const QDate firstWorkingDay = SampleFirstWorkingDay(years.year(2026));
+    addEvent(db, years, "Morning briefing", {firstWorkingDay, QTime(9, 0)}, {firstWorkingDay, QTime(9, 15)}, {},
+             "Meeting room 2", "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR");
     addEvent(db, years, "Timesheets of the week checked", at(1, 9, 16), at(1, 9, 16, 30), {}, {},
              "RRULE:FREQ=WEEKLY;BYDAY=FR");
     addEvent(db, years, "Planning meeting with the directors of Calder Mills", at(1, 12, 10), at(1, 12, 12),

@@ -114,6 +114,16 @@ std::vector<std::pair<QDate, QString>> SampleBankHolidays(int year)
     return holidays;
 }
 
+QDate SampleFirstWorkingDay(int year)
+{
+    const auto holidays = SampleBankHolidays(year);
+    QDate day(year, 1, 1);
+    while (isWeekend(day) ||
+           std::any_of(holidays.begin(), holidays.end(), [&](const auto& holiday) { return holiday.first == day; }))
+        day = day.addDays(1);
+    return day;
+}
+
 SampleYears SampleYearsForToday()
 {
     bool given = false;

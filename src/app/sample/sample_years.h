@@ -49,6 +49,10 @@ private:
 /// on the next weekday that no other holiday takes, as a substitute day. In the order of their dates.
 std::vector<std::pair<QDate, QString>> SampleBankHolidays(int year);
 
+/// The first working day of `year`: its first weekday that no bank holiday takes, the day after New Year's Day or
+/// after its substitute Monday.
+QDate SampleFirstWorkingDay(int year);
+
 /// The year of work of the firm that the program's switches --sample and --samplefile write: the current year, so that
 /// the windows that open on today's date or year show the firm's work, or the year that the environment variable
 /// QUENLEY_SAMPLE_YEAR gives, by which the tests keep the dates that they check.

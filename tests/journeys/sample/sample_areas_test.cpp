@@ -372,9 +372,10 @@ TEST_F(SampleAreas, ANewMonetarySamplesPrecisionTypedAfterAClickIsTheAmountTyped
     ui.trigger(frame, "acParameters");
 }
 
-// The calendar of whoever opens the file opens on today: the briefing of every working day, which any week shows, the
-// Friday check of the timesheets, and the audit's meetings in their weeks of this year. The dates keep their day and
-// month, so a meeting may fall on another weekday than in 2026: the whole week shows it.
+// The calendar of whoever opens the file opens on today: the briefing of every working day from the year's first,
+// which any working day shows, today's among them, the Friday check of the timesheets, and the audit's meetings in
+// their weeks of this year. The dates keep their day and month, so a meeting may fall on another weekday than in 2026:
+// the whole week shows it.
 TEST_F(SampleAreas, TheCalendarShowsTheDailyBriefingAndTheMeetingsOfTheAudit)
 {
     auto& window = app.open<TPMEventsForm>("acWMEventsEdit");
@@ -388,10 +389,19 @@ TEST_F(SampleAreas, TheCalendarShowsTheDailyBriefingAndTheMeetingsOfTheAudit)
     };
     const QDate today = QDate::currentDate();
     EXPECT_EQ(view.date(), today);
-    view.setViewKind(calendar::ViewKind::WorkWeek);
-    if (today.addDays(Qt::Friday - today.dayOfWeek()) >= years.workday(2026, 1, 5)) {
-        EXPECT_THAT(captions(), testing::Contains("Morning briefing")) << "this week";
+    const auto holidays = SampleBankHolidays(today.year());
+    const bool workingDay =
+        today.dayOfWeek() < Qt::Saturday &&
+        std::none_of(holidays.begin(), holidays.end(), [&](const auto& holiday) { return holiday.first == today; });
+    view.setViewKind(calendar::ViewKind::Day);
+    if (workingDay && today.year() == years.year(2026)) {
+        EXPECT_THAT(captions(), testing::Contains("Morning briefing")) << "today";
     }
+    const QDate first = SampleFirstWorkingDay(years.year(2026));
+    view.setDate(first);
+    EXPECT_THAT(captions(), testing::Contains("Morning briefing")) << first.toString().toStdString();
+    view.setDate(first.addDays(-1));
+    EXPECT_THAT(captions(), testing::Not(testing::Contains("Morning briefing"))) << "the day before the first";
     view.setViewKind(calendar::ViewKind::Week);
     view.setDate(years.workday(2026, 1, 12));
     EXPECT_THAT(captions(), testing::UnorderedElementsAre("Morning briefing", "Timesheets of the week checked",
@@ -475,8 +485,8 @@ TEST_F(SampleAreas, TheTimesheetsReportOfTheYearHoldsTheTeamsTime)
 }
 
 // The dashboard, which opens with the program, is of today: its agenda of the week to come holds the morning briefing
-// once the week reaches the briefing's first day, the 5th of January, and its tasks are the year's, each due on its
-// day of this year.
+// once the week reaches the briefing's first day, the year's first working day, and its tasks are the year's, each due
+// on its day of this year.
 TEST_F(SampleAreas, TheDashboardShowsTheBriefingsOfTheComingWeekAndTheTasksOfTheYear)
 {
     auto* dashboard = TFormUtils::FindForm<TVelDashboardForm>();
@@ -487,7 +497,7 @@ TEST_F(SampleAreas, TheDashboardShowsTheBriefingsOfTheComingWeekAndTheTasksOfThe
     for (const auto& [occurrence, rect] : agenda->View.placed())
         shown << agenda->View.model()->event(occurrence.event).caption;
     EXPECT_EQ(agenda->View.date(), QDate::currentDate());
-    if (QDate::currentDate().addDays(6) >= years.workday(2026, 1, 5)) {
+    if (QDate::currentDate().addDays(6) >= SampleFirstWorkingDay(years.year(2026))) {
         EXPECT_THAT(shown, testing::Contains("Morning briefing"));
     }
     auto* tasks = dashboard->findChild<QWidget*>("frUserTasks");

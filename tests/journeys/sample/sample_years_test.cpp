@@ -102,6 +102,17 @@ TEST(SampleYears, KeepTheDaysOfWorkOnTheNearestWeekdayOfTheirYear)
     EXPECT_EQ(SampleYears().workday(2026, 1, 16), QDate(2026, 1, 16));
 }
 
+// The briefing of every working day starts on the year's first: after New Year's Day, its weekend and its substitute.
+TEST(SampleYears, TheFirstWorkingDayFollowsNewYearsDayAndTheWeekend)
+{
+    for (const auto& [year, first] : {std::pair{2026, QDate(2026, 1, 2)}, // New Year's Day a Thursday
+                                      {2027, QDate(2027, 1, 4)},          // a Friday: the Monday after
+                                      {2028, QDate(2028, 1, 4)},          // a Saturday, kept on Monday the 3rd
+                                      {2029, QDate(2029, 1, 2)},          // a Monday
+                                      {2033, QDate(2033, 1, 4)}})         // a Saturday
+        EXPECT_EQ(SampleFirstWorkingDay(year), first) << year;
+}
+
 /// The libfaketime library that makes a program's clock start at another moment, or empty without it.
 QString fakeTimeLibrary()
 {
@@ -144,7 +155,7 @@ void runTheJourneyAsOf(const QDateTime& now)
     EXPECT_THAT(run.output.toStdString(), testing::Not(testing::HasSubstr("FAILED")));
 }
 
-// In its first days: the year's work is all ahead, the briefing starts on the 5th.
+// In its first days: the year's work is all ahead, the briefing starts on the first working day, Monday the 4th.
 TEST(SampleOfAnotherDay, TheJourneyFindsEveryAreaOnTheFourthOfJanuary2027)
 {
     runTheJourneyAsOf(QDateTime(QDate(2027, 1, 4), QTime(10, 0)));
