@@ -909,8 +909,9 @@ void CalendarView::paintEventBox(QPainter& painter, const Placed& placed, const 
             .join('\n'));
 }
 
-/// An event's text where its box has room for every line of it. A box of fewer lines shows the caption first, and the
-/// lines that a calendar puts around it, such as the owner's name above, after it: a short event says what it is.
+/// An event's text where its box has room for every line of it. A box of fewer lines shows the caption's line first,
+/// the caption and what its owner may put after it on that line, and the lines that a calendar puts around it, such as
+/// the owner's name above, after it: a short event says what it is.
 QString CalendarView::boxText(const Placed& placed, const QRectF& rect) const
 {
     const CalendarEvent& event = m_model->event(placed.occurrence.event);
@@ -919,8 +920,14 @@ QString CalendarView::boxText(const Placed& placed, const QRectF& rect) const
         if (line.endsWith('\r'))
             line.chop(1);
     const bool roomForAll = rect.height() + 1 >= lines.size() * lineHeight() && m_kind != ViewKind::Month;
-    if (!roomForAll && lines.size() > 1 && lines.removeOne(event.caption))
-        lines.prepend(event.caption);
+    const auto captionLine = std::find_if(lines.begin(), lines.end(), [&](const QString& line) {
+        return line == event.caption || line.startsWith(event.caption + ' ');
+    });
+    if (!roomForAll && lines.size() > 1 && captionLine != lines.end()) {
+        const QString first = *captionLine;
+        lines.erase(captionLine);
+        lines.prepend(first);
+    }
     QString text = lines.join('\n');
     if (m_kind == ViewKind::Month && !event.allDay)
         text = placed.occurrence.start.time().toString("HH:mm") + " " + lines.front();

@@ -242,8 +242,13 @@ CalendarEvent TPMEventsStore::FromRow(const Query& row) const
         data[column] = Of(row, column);
     event.data = data;
 
-    // The text: the owner's name and a line break before, the client's name after a line break.
+    // The text: the owner's name and a line break before, the client's name after a line break. A caption without a
+    // word, the symbol alone of a task's meeting, call or reminder, is followed on its line by the first line of the
+    // message, which says what the event is.
     QString text = event.caption;
+    if (std::none_of(event.caption.begin(), event.caption.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+        if (const QString said = row["EVENT_MESSAGE"].toString().section('\n', 0, 0).trimmed(); !said.isEmpty())
+            text = text.isEmpty() ? said : text + ' ' + said;
     const Value client = row["CONTRACTOR_ID"];
     if (FClientLine && !client.isNull())
         if (const auto it = FClients.find(client.toInt64()); it != FClients.end())

@@ -199,6 +199,25 @@ TEST_F(Calendar, AShortEventsLongCaptionEndsInAnEllipsisWhereItIsCut)
     UiDriver::screenshot(view, "widgets/calendar_week_short_events");
 }
 
+// A box too short for the owner's name above and the client's below shows the caption's line first, also where the
+// owner put more after the caption on it: a reminder's alarm clock and what it reminds of, not the owner's name.
+TEST_F(Calendar, AShortBoxShowsTheCaptionsLineWithWhatFollowsTheCaptionOnIt)
+{
+    const QString clock = QString::fromUtf8("\u23F0");
+    model.setEvents({{.id = 5,
+                      .start = At(kMonday, 11),
+                      .finish = At(kMonday, 11, 1),
+                      .caption = clock,
+                      .text = "Priya Nair\r\n" + clock + " Ask Ruth for the signed letter\r\nCalder Mills Ltd"}});
+    view.setViewKind(ViewKind::Day);
+    view.show();
+    QApplication::processEvents();
+    ASSERT_EQ(view.placed().size(), 1u);
+    const auto [occurrence, box] = view.placed().front();
+    ASSERT_LT(box.height(), 2 * view.fontMetrics().height()) << "a box of one line";
+    EXPECT_EQ(view.shownText(occurrence), clock + " Ask Ruth for the signed letter" + QChar(0x2026));
+}
+
 // A task's meeting, call or reminder puts its symbol before the event's caption: a watch, a telephone, an alarm clock,
 // and a series gets a circle arrow. A font of the machine must draw each, or the box shows an empty frame for it.
 TEST_F(Calendar, TheSymbolsBeforeTheCaptionsOfTheEventsOfTasksHaveGlyphs)

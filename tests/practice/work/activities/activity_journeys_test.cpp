@@ -5,6 +5,7 @@
 #include "core/modules/work_management.h"
 #include "platform/grid/view/grid_view.h"
 #include "practice/work/activities/activity_edit_form.h"
+#include "practice/work/events/events_form.h"
 #include "practice/work/task_details/task_details_form.h"
 #include "practice/work/task_tiles/task_tiles.h"
 #include "services/dashboard/dashboard_form.h"
@@ -198,6 +199,43 @@ TEST_F(ActivityJourneys, MinutesShowTheirUnitAndATimedRemindersEventIsOnlyEnable
         app.ui.trigger(form, "acCancel");
     });
     EXPECT_FALSE(AuditApp->Get<ITaskActivities>().NewActivity(task));
+}
+
+// A reminder's event is a minute in the calendar under the caption of an alarm clock alone, so that its box, a line
+// high, read "⏰…", the owner's name above and the client's below left out: the symbol is followed on its line by the
+// first line of the reminder's instructions, which say what it is.
+TEST_F(ActivityJourneys, AReminderInTheCalendarSaysWhatItRemindsOf)
+{
+    const qint64 dora = app.addUser("DORA", {{"PMTasks", aclWrite}, {"PMEvents", aclWrite}, {"Contractors", aclRead}});
+    const qint64 reminded = NewTaskAs("BORIS", dora, "Chase the signed letter");
+    app.restart("DORA");
+    app.ui.expectDialog<TPMTasksActivityEditForm>([&](TPMTasksActivityEditForm& form) {
+        TPMTasksActivityEditFrame& reminder = *ChooseKind(form, "Reminder").EditFrame();
+        reminder.Activity().set("REMIND_DATE", QDate(2027, 1, 5));
+        reminder.Activity().set("REMIND_TIME", QTime(11, 0));
+        app.ui.type(reminder, "ACTIVITY_NOTE", "Ask Ruth for the signed letter\nShe is in on Tuesdays");
+        app.ui.trigger(form, "acSave");
+    });
+    ASSERT_TRUE(AuditApp->Get<ITaskActivities>().NewActivity(reminded));
+    auto& events = app.open<TPMEventsForm>("acWMEventsEdit");
+    calendar::CalendarView& view = events.fraCalendar.View;
+    view.resize(900, 700);
+    view.setViewKind(calendar::ViewKind::Day);
+    view.setDate(QDate(2027, 1, 5));
+    const auto shown = [&] {
+        for (const auto& [occurrence, box] : view.placed())
+            if (view.model()->event(occurrence.event).caption == QString::fromUtf8("\u23F0")) {
+                EXPECT_LT(box.height(), 2 * view.fontMetrics().height()) << "a box of one line";
+                return view.shownText(occurrence);
+            }
+        return QString("no reminder");
+    };
+    // The box shows it whole, or its start cut with an ellipsis, but never the symbol alone.
+    const QString said = QString::fromUtf8("\u23F0 Ask Ruth for the signed letter");
+    const QString text = shown();
+    EXPECT_TRUE(text == said || (text.endsWith(QChar(0x2026)) && said.startsWith(text.chopped(1)) && text.size() > 12))
+        << text.toStdString();
+    app.ui.screenshot(events, "events/reminder_day");
 }
 
 // The details of a new activity are made once its kind is chosen: typed, closing asks whether to apply them. No stores
