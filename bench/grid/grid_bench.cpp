@@ -3,6 +3,7 @@
 #include "platform/grid/export/xlsx_writer.h"
 #include "platform/grid/model/grid_model.h"
 #include "platform/grid/pivot/pivot_view.h"
+#include "platform/sheet/sheet_reader.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "support/benchmark.h"
@@ -12,6 +13,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -140,17 +142,65 @@ std::function<void()> bareExport(const DataSet& rows, const QString& path)
     };
 }
 
+/// The rows of a written workbook that hold a cell, and their cells that hold a value, read back by the import's
+/// reader of workbooks, from row `first` on.
+std::pair<qint64, qint64> readBack(const QString& path, int first)
+{
+    const std::unique_ptr<sheet::Reader> reader = sheet::openWorkbook(path, sheet::Format::Xlsx);
+    reader->select({}, 0);
+    std::pair<qint64, qint64> found{0, 0};
+    for (sheet::Row row; reader->next(row);) {
+        if (row.number < first)
+            continue;
+        ++found.first;
+        found.second += std::ranges::count_if(row.cells, [](const sheet::Cell& cell) { return !cell.isEmpty(); });
+    }
+    return found;
+}
+
+/// The values of the records: what both workbooks must hold.
+qint64 valuesOf(const DataSet& rows)
+{
+    qint64 values = 0;
+    for (RowId id : rows.rowIds())
+        for (int field = 0; field < rows.fieldCount(); ++field)
+            values += !rows.value(id, field).isNull();
+    return values;
+}
+
+/// Each side's workbook is written once untimed and read back: the grid's holds a row of titles, every record with
+/// each of its values, and the footer's row of the two sums; the yardstick's the same records alone.
 Measurement exporting()
 {
     Fetched data;
     DataGrid grid;
     open(grid, data.rows);
     const QTemporaryDir folder;
-    const auto exportGrid = [&] {
-        replaceFile(folder.filePath("grid.xlsx"), [&](QIODevice& file) { writeXlsx(GridTable(grid), file); });
+    const QString ours = folder.filePath("grid.xlsx");
+    const QString theirs = folder.filePath("bare.xlsx");
+    const auto exportGrid = [&] { replaceFile(ours, [&](QIODevice& file) { writeXlsx(GridTable(grid), file); }); };
+    const std::function<void()> bare = bareExport(data.rows, theirs);
+    expectCount("rows in the grid to export", grid.model().rowCount(), kRows);
+    const qint64 values = valuesOf(data.rows);
+    // Of the twenty columns, C4 and C14 are null in every tenth row.
+    expectCount("values of the rows", values, qint64(kRows) * 20 - 2 * kRows / 10);
+    exportGrid();
+    bare();
+    const auto [gridRows, gridValues] = readBack(ours, 2);
+    expectCount("rows below the titles in the grid's workbook", gridRows, kRows + 1);
+    expectCount("values below the titles in the grid's workbook", gridValues, values + 2);
+    const auto [bareRows, bareValues] = readBack(theirs, 1);
+    expectCount("rows in the yardstick's workbook", bareRows, kRows);
+    expectCount("values in the yardstick's workbook", bareValues, values);
+    // Each run writes its workbook anew, so that a run that writes none is told.
+    const auto removeWritten = [](const QString& path) {
+        return [path] {
+            if (!QFile::remove(path))
+                throw Error("Nothing was written to " + path);
+        };
     };
-    const std::function<void()> bare = bareExport(data.rows, folder.filePath("bare.xlsx"));
-    return compare({.work = exportGrid}, {.work = bare}, kRuns);
+    return compare({.work = exportGrid, .after = removeWritten(ours)}, {.work = bare, .after = removeWritten(theirs)},
+                   kRuns);
 }
 
 /// Two row fields, of 977 texts and of two numbers, by the years of a date, summing an amount: a pivot of nearly

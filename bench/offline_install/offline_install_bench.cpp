@@ -2,6 +2,7 @@
 #include "core/database/db_connection.h"
 #include "core/services/vel_services.h"
 #include "engagement/offline/package/offline_package.h"
+#include "platform/data/transaction.h"
 #include "platform/system/files.h"
 #include "support/app/test_app.h"
 #include "support/benchmark.h"
@@ -12,10 +13,15 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <array>
+#include <map>
+
 namespace quenley::bench {
 namespace {
 
 using namespace offline_package;
+
+constexpr int kLargePapers = 2000;
 
 /// The program with all its modules, on its services alone: the offline copy's installation is timed by itself, not
 /// the main window's creation around it.
@@ -47,8 +53,8 @@ struct Packages
     {
         program.databaseID = "bench";
         program.start();
-        large = take("Large", buildMethodology(200, "L", "Large engagement"), 2000);
-        small = take("Small", buildMethodology(20, "S", "Small engagement"), 200);
+        large = take("Large", buildMethodology(200, "L", "Large engagement"), kLargePapers);
+        small = take("Small", buildMethodology(20, "S", "Small engagement"), kLargePapers / 10);
         base = VelServices->GetDBConnection().BaseOfflineFolder();
         program.stop();
     }
@@ -56,6 +62,9 @@ struct Packages
     int take(const QString& name, qint64 method, int papers)
     {
         const qint64 audit = test::addBareEngagement(program.database(), method);
+        const int sections = program.database()
+                                 .scalar("select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :A", {{"A", audit}})
+                                 .toInt();
         expectCount("papers of the engagement taken offline as " + name,
                     program.database()
                         .scalar("select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", {{"A", audit}})
@@ -67,7 +76,35 @@ struct Packages
         const QString folder = VelServices->GetDBConnection().BaseOfflineFolder() + QString::number(id) + '/';
         if (!QDir(folder).rename(kInbox, "Inbox.kept"))
             throw Error("Cannot keep the Inbox of " + folder);
+        held[id] = {audit, sections, papers};
         return id;
+    }
+
+    /// What the installed copy holds, read from its database file: the engagement that was taken offline, with as many
+    /// sections and papers as it has on the server, and no other.
+    std::array<qint64, 3> installed(int id) const
+    {
+        Connection copy(ConnectionOptions{.database = base + QString::number(id) + "/Quenley.fdb", .user = "SYSDBA"});
+        Transaction read(copy, Transaction::ReadOnly);
+        const Params engagement{{"A", held.at(id)[0]}};
+        return {
+            read.scalar(SqlText::dynamic("select count(*) from AUDIT_AUDITS")).toInt64(),
+            read.scalar(SqlText::dynamic("select count(*) from AS_AUDIT_STEPS where AUDIT_ID = :A"), engagement)
+                .toInt64(),
+            read.scalar(SqlText::dynamic("select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A"), engagement)
+                .toInt64()};
+    }
+
+    /// Installs the package once untimed and counts what the copy then holds.
+    void countInstalled(int id, const QString& name)
+    {
+        prepare(id);
+        TOfflinePackageInstaller::CheckDataInit();
+        program.ui.verify();
+        const auto [audits, sections, papers] = installed(id);
+        expectCount("engagements in the copy installed from " + name, audits, 1);
+        expectCount("sections of its engagement", sections, held.at(id)[1]);
+        expectCount("papers of its engagement", papers, held.at(id)[2]);
     }
 
     /// Logs on to a fresh copy of the package with its Inbox waiting, untimed.
@@ -93,17 +130,24 @@ struct Packages
                         program.ui.verify();
                         if (!QFileInfo(base + QString::number(id) + '/' + kInboxDone).isDir())
                             throw Error("The package was not installed");
+                        // Every run installs the whole engagement.
+                        if (const auto holds = installed(id); holds[2] != held.at(id)[2])
+                            throw Error(QString("The installed copy holds %1 papers").arg(holds[2]));
                     }};
     }
 
     Program program;
     int large = 0, small = 0;
     QString base;
+    /// Of each package: its engagement on the server, and the sections and papers it has there.
+    std::map<int, std::array<qint64, 3>> held;
 };
 
 Measurement installing()
 {
     Packages packages;
+    packages.countInstalled(packages.large, "Large");
+    packages.countInstalled(packages.small, "Small");
     return compare(packages.installing(packages.large), packages.installing(packages.small), 3);
 }
 

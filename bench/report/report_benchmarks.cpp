@@ -1,3 +1,4 @@
+#include "platform/report/document/document.h"
 #include "platform/report/engine/engine.h"
 #include "platform/report/exports/exports.h"
 #include "platform/report/model/template_xml.h"
@@ -8,6 +9,8 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace quenley::bench {
 namespace {
@@ -45,15 +48,33 @@ public:
 
     void save(const QString& format, const QString& path)
     {
+        report::exportToFile(prepared(), *report::findExportFormat(format), path);
+    }
+
+    /// The rows that the data set holds, and the journal lines that the report prints of them: each line prints its
+    /// document number once, and nothing else does.
+    void count(int rows)
+    {
+        expectCount(QString("rows of the journal of %1").arg(rows), m_rows.rowCount(), rows);
+        qint64 printed = 0;
+        for (const report::Page& page : prepared().pages)
+            for (const report::Block& block : page.blocks)
+                printed += std::ranges::count_if(block.items, [](const report::Item& item) {
+                    return item.plainText().startsWith(QLatin1String("INV-"));
+                });
+        expectCount(QString("journal lines printed by the report of %1").arg(rows), printed, rows);
+    }
+
+private:
+    report::Document prepared()
+    {
         report::Node design = report::parseNodes(journalTemplate);
         design.children +=
             report::parseNodes(readFile(resourcePath("reports/house/style.xml"))).childrenOfKind("style");
         report::Source source("Journal", m_rows);
-        report::exportToFile(report::prepare(report::completeTemplate(design), {{&source}}),
-                             *report::findExportFormat(format), path);
+        return report::prepare(report::completeTemplate(design), {{&source}});
     }
 
-private:
     DataSet m_rows;
 };
 
@@ -95,8 +116,13 @@ Measurement growth()
     const QTemporaryDir folder;
     Journal large(100'000);
     Journal small(10'000);
-    return compare({.work = [&] { large.save("pdf", folder.filePath("large.pdf")); }},
-                   {.work = [&] { small.save("pdf", folder.filePath("small.pdf")); }}, 3);
+    large.count(100'000);
+    small.count(10'000);
+    return compare({.work = [&] { large.save("pdf", folder.filePath("large.pdf")); },
+                    .after = [&] { removeWritten(folder.filePath("large.pdf")); }},
+                   {.work = [&] { small.save("pdf", folder.filePath("small.pdf")); },
+                    .after = [&] { removeWritten(folder.filePath("small.pdf")); }},
+                   3);
 }
 
 } // namespace

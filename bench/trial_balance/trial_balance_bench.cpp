@@ -161,18 +161,54 @@ Measurement consolidation()
                    {.work = [&] { consolidate(data.large, data.half); }}, 3);
 }
 
-void mapping(qint64 audit)
+/// Runs the mapping of engagement A, which must list all `rows` rows counted before the timing.
+void mapping(qint64 audit, qint64 rows)
 {
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
-    if (const int rows = read.scalar(kMapping, {{"A", audit}}).toInt(); rows < kItems)
-        throw Error(QString("The mapping has %1 rows").arg(rows));
+    if (const qint64 listed = read.scalar(kMapping, {{"A", audit}}).toInt64(); listed != rows)
+        throw Error(QString("The mapping has %1 rows where it had %2").arg(listed).arg(rows));
+}
+
+const Sql kMappedChart{
+    "select count(*) as ACCOUNTS, count(distinct C.ACCOUNTITEM_ID) as LINES from AS_AUDIT_ACCOUNTCHART C "
+    "join AS_AUDIT_ACCOUNT_ITEMS L on L.ITEM_ID = C.ACCOUNTITEM_ID and L.AUDIT_ID = C.AUDIT_ID "
+    "where C.AUDIT_ID = :A"};
+// An account's row carries its key; an item's own line and its total line carry the item's key negated; the accounts
+// of no item come under item 0.
+const Sql kMappedRows{"select count(*) as ROWS_LISTED, "
+                      "count(case when ACCOUNT_ID > 0 then 1 end) as ACCOUNT_ROWS, "
+                      "count(distinct case when ACCOUNT_ID > 0 then ACCOUNT_ID end) as ACCOUNTS, "
+                      "count(case when ACCOUNT_ID > 0 and ITEM_ID = 0 then 1 end) as UNMAPPED, "
+                      "count(case when ACCOUNT_ID < 0 and IS_SUBTOTAL = 0 then 1 end) as LINES, "
+                      "count(case when ACCOUNT_ID < 0 and IS_SUBTOTAL = 1 then 1 end) as TOTALS "
+                      "from GET_TB_NOTELINE(:A, 1)"};
+
+/// What the mapping of engagement A stands on and lists, counted once untimed: `accounts` accounts of the chart, each
+/// mapped to one of the 300 statement lines; the mapping lists each of them, each line with its total line. Gives the
+/// number of rows that the mapping lists.
+qint64 countMapping(qint64 audit, int accounts)
+{
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    const QString of = QString(" of the engagement of %1 accounts").arg(accounts);
+    const std::optional<Record> chart = read.row(kMappedChart, {{"A", audit}});
+    expectCount("accounts mapped to a statement line" + of, (*chart)["ACCOUNTS"].toInt64(), accounts);
+    expectCount("statement lines with accounts" + of, (*chart)["LINES"].toInt64(), kItems);
+    const std::optional<Record> listed = read.row(kMappedRows, {{"A", audit}});
+    expectCount("accounts' rows listed by the mapping" + of, (*listed)["ACCOUNT_ROWS"].toInt64(), accounts);
+    expectCount("accounts listed by the mapping" + of, (*listed)["ACCOUNTS"].toInt64(), accounts);
+    expectCount("accounts listed under no line" + of, (*listed)["UNMAPPED"].toInt64(), 0);
+    expectCount("statement lines listed by the mapping" + of, (*listed)["LINES"].toInt64(), kItems);
+    expectCount("total lines listed by the mapping" + of, (*listed)["TOTALS"].toInt64(), kItems);
+    return (*listed)["ROWS_LISTED"].toInt64();
 }
 
 /// The mapped trial balance over 300 statement lines: 5,000 accounts against a tenth of them.
 Measurement mappedTrialBalance()
 {
     Ledgers& data = shared<Ledgers>();
-    return compare({.work = [&] { mapping(data.large); }}, {.work = [&] { mapping(data.small); }}, 3);
+    const qint64 large = countMapping(data.large, kAccounts);
+    const qint64 small = countMapping(data.small, kAccounts / 10);
+    return compare({.work = [&] { mapping(data.large, large); }}, {.work = [&] { mapping(data.small, small); }}, 3);
 }
 
 constexpr int kImportRows = 50'000;
