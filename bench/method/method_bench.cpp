@@ -52,17 +52,28 @@ Methodologies& methodologies()
     return shared<Methodologies>();
 }
 
-void open(qint64 id)
-{
-    const auto method = TAuditStructMethods::GetMethod(id);
-    method->LoadMethod();
-}
-
 /// The small methodology opens in milliseconds: each sample repeats it until it has taken long enough to be seen.
 Measurement compareSizes(const std::function<void(qint64)>& work)
 {
     Methodologies& data = methodologies();
     return compare({.work = [&] { work(data.large); }}, {.work = [&] { work(data.small); }}, kSamples);
+}
+
+/// Opening, to the whole tree in memory; the opened methodology is freed after each run, untimed, as a window keeps it
+/// open for as long as it is shown.
+Measurement opening()
+{
+    Methodologies& data = methodologies();
+    std::unique_ptr<TAuditMethod> opened;
+    const auto open = [&opened](qint64 id) {
+        return Side{.work =
+                        [&opened, id] {
+                            opened = TAuditStructMethods::GetMethod(id);
+                            opened->LoadMethod();
+                        },
+                    .after = [&opened] { opened.reset(); }};
+    };
+    return compare(open(data.large), open(data.small), kSamples);
 }
 
 Measurement exporting()
@@ -88,9 +99,7 @@ Measurement importing()
 std::vector<Benchmark> benchmarks()
 {
     // Ten times the methodology may take twelve times as long: what is done once per section or item is fine.
-    return {{"method-open", 12, [] { return compareSizes(open); }},
-            {"method-export", 12, exporting},
-            {"method-import", 12, importing}};
+    return {{"method-open", 12, opening}, {"method-export", 12, exporting}, {"method-import", 12, importing}};
 }
 
 } // namespace quenley::bench

@@ -15,6 +15,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace quenley::bench {
 namespace {
 
@@ -158,11 +160,13 @@ AttachedEngagement& engagement()
 }
 
 /// LZMA at level 5 packs bytes that do not compress at one to two megabytes a second, 7-Zip's own encoder the faster:
-/// each side takes a quarter of an hour or more on the 2 GB, so one sample a side, ours first.
+/// each side takes a quarter of an hour or more on the 2 GB, so one sample a side, ours first, unless
+/// QUENLEY_BENCH_OFFLINE_SAMPLES asks for more, taken in turn.
 Measurement exporting()
 {
     AttachedEngagement& data = engagement();
-    return compare(data.ours(), data.sevenZip(), 1);
+    const int samples = std::max(1, qEnvironmentVariableIntValue("QUENLEY_BENCH_OFFLINE_SAMPLES"));
+    return compare(data.ours(), data.sevenZip(), samples);
 }
 
 /// The most that taking it offline held at once, against 300 MB.
