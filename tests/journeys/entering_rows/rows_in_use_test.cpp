@@ -59,7 +59,8 @@ TEST(RowsInUse, ADeleteThatStoredRecordsHoldBackIsToldAndKeepsTheRow)
         {"ANNA", "acNomCustomers", "CONTRACTOR_NAME", "Calder Mills Ltd", "Delete selected client(s)?",
          "The client is used in engagement",
          "select count(*) from CRM_CONTRACTORS where CONTRACTOR_NAME = 'Calder Mills Ltd'"},
-        {"HANNA", "acHREmployees", "EMPLOYEE_LASTNAME", "Booker", "Delete user?", "The record is in use.",
+        {"HANNA", "acHREmployees", "EMPLOYEE_LASTNAME", "Booker", "Delete user?",
+         "The record is in use: \"Tom Booker\".",
          "select count(*) from EMPLOYEE where EMPLOYEE_LASTNAME = 'Booker'"},
         {"HANNA", "acHREmployees", "EMPLOYEE_LASTNAME", "Nair", "Delete user?", "The employee is used in engagement",
          "select count(*) from EMPLOYEE where EMPLOYEE_LASTNAME = 'Nair'"},
@@ -80,7 +81,7 @@ TEST(RowsInUse, ADeleteThatStoredRecordsHoldBackIsToldAndKeepsTheRow)
         list.select(each.column, each.row);
         ui.expectMessage(each.question, "Yes");
         ui.expectDialog<QMessageBox>([&](QMessageBox& box) {
-            EXPECT_EQ(box.text(), each.message);
+            EXPECT_EQ(box.text(), QString(each.message));
             if (QString(each.command) == "acHRJobPositions")
                 UiDriver::screenshotInBothPalettes(box, "record_in_use_named");
             box.accept();

@@ -3,6 +3,7 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/people.h"
 #include "core/rights/acl.h"
+#include "platform/data/errors.h"
 #include "platform/widgets/messages.h"
 
 #include <QScopedValueRollback>
@@ -42,7 +43,12 @@ THREmployeesFormEdit::THREmployeesFormEdit()
                         if (!confirm(tr("Delete user?")))
                             return;
                         Transaction write(VelDM->cnVel);
-                        write.executeOnRow(kDeleteEmployee, {{"EMPLOYEE_ID", ibdsMain["EMPLOYEE_ID"]}});
+                        try {
+                            write.executeOnRow(kDeleteEmployee, {{"EMPLOYEE_ID", ibdsMain["EMPLOYEE_ID"]}});
+                        } catch (const DatabaseError& error) {
+                            // The message names the employee that the firm's records keep, as the other lists do.
+                            throw error.ofRecord(FocusedName());
+                        }
                         write.commit();
                         ibdsMain.refresh();
                     },
@@ -68,6 +74,16 @@ THREmployeesFormEdit::THREmployeesFormEdit()
         DetailFrames.push_back(std::move(frame));
     }
     ibdsMain.afterScroll.add([this] { Follow(); });
+}
+
+QString THREmployeesFormEdit::FocusedName() const
+{
+    QStringList parts;
+    for (const char* column : {"EMPLOYEE_FIRSTNAME", "EMPLOYEE_MIDDLENAME", "EMPLOYEE_LASTNAME"}) {
+        if (const QString part = ibdsMain[column].toString().trimmed(); !part.isEmpty())
+            parts << part;
+    }
+    return parts.join(' ');
 }
 
 Grid THREmployeesFormEdit::MainGrid()

@@ -29,6 +29,8 @@ protected:
 private:
     void AfterEdit(bool saved, const Value& focused);
     void Follow();
+    /// The focused employee's name, as the list gives it.
+    QString FocusedName() const;
 
     bool FFollowing = false;
 };
