@@ -1,7 +1,9 @@
 #include "practice/timesheet/timesheet_rules.h"
 
+#include "platform/data/errors.h"
 #include "platform/data/value_format.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -60,9 +62,13 @@ qint64 ParseMinutesText(const QString& text)
     const QString normal = TimesheetTimeTextNormalise(text.trimmed());
     const QString separator = TimesheetTimeSeparator();
     const qsizetype at = normal.indexOf(separator);
-    if (at < 0)
-        return WholeNumber(normal) * 60;
-    return WholeNumber(normal.left(at)) * 60 + WholeNumber(normal.mid(at + separator.size()));
+    const qint64 hours = WholeNumber(at < 0 ? normal : normal.left(at));
+    const qint64 minutes = at < 0 ? 0 : WholeNumber(normal.mid(at + separator.size()));
+    // So many hours that their minutes cannot be counted would come out as any number at all.
+    qint64 total = 0;
+    if (__builtin_mul_overflow(hours, qint64(60), &total) || __builtin_add_overflow(total, minutes, &total))
+        throw ValidationError(QCoreApplication::translate("TAuditTimesheetFormEdit", "Invalid value"), {});
+    return total;
 }
 
 std::optional<Value> ParseTimeText(const QString& text)

@@ -87,11 +87,14 @@ TEST_F(TimesheetForToday, TimeTypedAsPeopleTypeItChainsAndIsBilledByTheMinimumAn
     EXPECT_EQ(form.GetReportTemplate()->DatasetList.at("Timesheet").RecordCount(), 2);
     app.ui.screenshot(app.mainWindow(), "timesheet-for-today");
 
-    // What cannot be read, an end before the start and more than a day are refused and change nothing.
+    // What cannot be read, hours beyond counting, an end before the start and more than a day are refused and change
+    // nothing.
     app.ui.trigger(form, "acDSInsert");
     app.ui.expectError("no time of day");
     grid.type("START_TIME", "noon");
     grid.type("START_TIME", "11:00");
+    app.ui.expectError("Invalid value");
+    grid.type("DURATION_TIME", "307445734561825861");
     app.ui.expectError("24 hours");
     grid.type("DURATION_TIME", "25");
     grid.type("DURATION_TIME", "0:30");

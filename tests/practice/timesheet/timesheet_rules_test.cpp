@@ -2,6 +2,7 @@
 #include "practice/timesheet/timesheet_rules.h"
 #include "practice/timesheet/token_edit.h"
 
+#include "platform/data/errors.h"
 #include "platform/data/value_format.h"
 #include "support/ui/ui_driver.h"
 
@@ -29,6 +30,11 @@ TEST_F(TimesheetRules, DurationsAreReadAsPeopleTypeThem)
     };
     for (const auto& [text, minutes] : cases)
         EXPECT_EQ(ParseMinutesText(text), minutes) << text;
+    // Hours whose minutes no number holds, which came out as a few minutes or as less than nothing.
+    for (const char* beyond : {"307445734561825861", "153722867280912931:0", "153722867280912930:9223372036854775807",
+                               "-153722867280912931"})
+        EXPECT_THROW(ParseMinutesText(beyond), ValidationError) << beyond;
+    EXPECT_EQ(ParseMinutesText("153722867280912930:7"), 9223372036854775807) << "the most a record can count";
 }
 
 TEST_F(TimesheetRules, MinutesShowAsHoursAndTwoDigitsOfMinutes)
