@@ -130,7 +130,7 @@ RibbonTab TMainRibbon::SettingsTab() const
           Small("acHRLeaveTypes")}},
         {"brMethods", tr("Methods"), {Large("acAuditStructures")}},
         {"tbNomCRM",
-         tr("CRM"),
+         tr("CRM Nomenclatures"),
          {Small("acNomCRMActivityTypes"), Small("acNomCRMMarketTypes"), Small("acNomCRMSectorsOfEconomy"),
           Small("acNomCRMOwnershipTypes"), Small("acNomCRMOfficeTypes")}},
         {"tbCRMProducts",
@@ -168,7 +168,7 @@ RibbonTab TMainRibbon::RisksTab() const
     RibbonTab tab{"rtAuditRisks", tr("Risks")};
     tab.groups = {
         {"tbRisks",
-         tr("Risks"),
+         tr("Risks and Control activities"),
          {Large("acAuditRiskRegister"), separator(), Large("acAuditControlActions"),
           Large("acAuditControlActionsAssessment").captioned(tr("Preliminary assessment")), separator(),
           Large("acAuditRiskMatrix")}},

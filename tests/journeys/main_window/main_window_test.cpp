@@ -272,6 +272,19 @@ TEST_F(MainWindow, TheEngagementTabsFollowTheCurrentEngagementAndItsKind)
     EXPECT_FALSE(command("acWorkOnAudit").isEnabled());
 }
 
+// The groups whose short captions read like their tabs' say what they hold: the CRM lists of Settings beside its CRM
+// commands elsewhere, and the risks with the control activities beside them.
+TEST_F(MainWindow, ItsGroupsSayWhatTheyHold)
+{
+    const std::pair<const char*, const char*> captions[]{{"tbNomCRM", "CRM Nomenclatures"},
+                                                         {"tbCRMProducts", "Products and services"},
+                                                         {"tbRisks", "Risks and Control activities"},
+                                                         {"tbAuditRiskStatementAnalysis", "Statement analysis"}};
+    open(ekFinancialAudit);
+    for (const auto& [group, caption] : captions)
+        EXPECT_EQ(ribbon().partCaption(group), QString(caption)) << group;
+}
+
 TEST_F(MainWindow, TheSearchBoxOpensAPaperOrTheSearchWindow)
 {
     open(ekAudit);
