@@ -191,6 +191,8 @@ TAuditNomOwnedListForm::TAuditNomOwnedListForm(const TOwnedListKind& kind, std::
       FKind(kind)
 {
     CommitAtOnce();
+    // The organisation's lists stand docked in the main window, whose tab closes them; a client's stand alone.
+    acClose.visibleWhen([this] { return !IsMDIChild(); });
     const Value client = contractorID ? Value(*contractorID) : Value();
     ibdsMain.define({.select = kind.Select, .writeTo = kind.Table, .key = {Column("_ID"), kind.Generator}},
                     {Field{Column("_ID")}.hidden(), Field{Column("_CODE"), tr("Code")}.required().width(10),

@@ -3,8 +3,13 @@
 #include "platform/system/error.h"
 #include "platform/widgets/ribbon/ribbon.h"
 #include "platform/widgets/ribbon/ribbon_button.h"
+#include "platform/widgets/ribbon/window_tabs.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+
+#include <QPointer>
+#include <QTabBar>
+#include <QToolButton>
 
 #include <gmock/gmock.h>
 
@@ -166,6 +171,55 @@ TEST_F(UniverseJourney, AClientsStructuresStayItsOwnInItsWindowAndInTheirCopies)
         std::ranges::count_if(
             widgets, [](QWidget* widget) { return dynamic_cast<TAuditNomAuditeeStructuresForm*>(widget) != nullptr; }),
         1);
+}
+
+/// The organisation's structures and process lists stand docked in the main window, whose tab closes them: they offer
+/// no Close of their own, and the row being typed is stored as the tab closes them, without a question. A client's
+/// stand in a window of their own, which Close closes.
+TEST_F(UniverseJourney, TheDockedListsOfferNoCloseAndStoreTheRowBeingTypedAsTheirTabClosesThem)
+{
+    const auto closeShown = [&](QWidget& window) {
+        Action::updateAll();
+        QStringList shown;
+        for (const RibbonButton* button : window.window()->findChildren<RibbonButton*>())
+            if (button->isVisibleTo(window.window()) && button->accessibleName() == "Close")
+                shown << button->toolTip();
+        return UiDriver::action(window, "acClose").isVisible() || !shown.isEmpty();
+    };
+    const std::tuple<const char*, const char*, const char*> lists[] = {
+        {"acNomAuditees", "STRUCTURE", "NOM_AUDITEE_STRUCTURES"},
+        {"acNomProcesses", "PROCESSES", "NOM_AUDITEE_PROCESSES"}};
+    for (const auto& [command, prefix, table] : lists) {
+        SCOPED_TRACE(command);
+        app.trigger(command);
+        auto* tabs = app.mainWindow().findChild<WindowTabs*>();
+        ASSERT_NE(tabs, nullptr);
+        auto* docked = dynamic_cast<TAuditNomOwnedListForm*>(tabs->currentWidget());
+        ASSERT_NE(docked, nullptr);
+        TAuditNomOwnedListForm& window = *docked;
+        EXPECT_FALSE(closeShown(window));
+        GridDriver rows(window.dgMainGrid);
+        window.ibdsMain.append();
+        rows.type(QString(prefix) + "_CODE", "ORG");
+        rows.type(QString(prefix) + "_NAME", "Typed, not posted");
+        ASSERT_TRUE(window.ibdsMain.isEditing());
+        const QPointer<QWidget> tab = &window;
+        auto* closeTab =
+            qobject_cast<QToolButton*>(tabs->tabBar()->tabButton(tabs->indexOf(&window), QTabBar::RightSide));
+        ASSERT_NE(closeTab, nullptr);
+        closeTab->click();
+        ui.settle();
+        EXPECT_TRUE(tab.isNull());
+        EXPECT_EQ(db.rows(QString("select %1_CODE, %1_NAME, coalesce(CONTRACTOR_ID, 0) from %2").arg(prefix, table)),
+                  QStringList{"ORG|Typed, not posted|0"});
+    }
+
+    ui.expectDialog<TAuditNomAuditeeProcessesForm>([&](TAuditNomAuditeeProcessesForm& window) {
+        EXPECT_TRUE(closeShown(window));
+        ui.trigger(window, "acClose");
+    });
+    AuditApp->Get<IPlanningDialogs>().NomAuditeeProcesses(client());
+    ui.verify();
 }
 
 TEST_F(UniverseJourney, ADetailWithoutItsMasterGetsNoRowAndAMasterBeingEnteredIsStoredFirst)
