@@ -335,10 +335,11 @@ TAuditNomRiskCategoriesForm::TAuditNomRiskCategoriesForm() : TAuditNomMasterDeta
 Layout TAuditNomRiskCategoriesForm::BuildLayout()
 {
     return Column{
-        Splitter{Group{tr("Categories"),
-                       MainGrid().columns({"CATEGORY_CODE", GridColumn{"CATEGORY_NAME"}.stretch()}).newItemRow()},
-                 Group{tr("Category types"),
-                       Grid{grTypes, Types}.columns({"TYPE_CODE", GridColumn{"TYPE_NAME"}.stretch()}).newItemRow()}}}
+        Splitter{
+            Group{tr("Categories"),
+                  MainGrid().columns({"CATEGORY_CODE", GridColumn{"CATEGORY_NAME"}.stretch()}).newItemRow()},
+            Group{tr("Category types"),
+                  ListGrid(grTypes, Types).columns({"TYPE_CODE", GridColumn{"TYPE_NAME"}.stretch()}).newItemRow()}}}
         .flush();
 }
 
@@ -372,11 +373,12 @@ Layout TAuditNomControlComponentsForm::BuildLayout()
             Group{tr("Components"),
                   MainGrid().columns({"COMPONENT_CODE", GridColumn{"COMPONENT_NAME"}.stretch()}).newItemRow()},
             Splitter{
-                Group{tr("Principles"), Grid{grPrinciples, Principles}
+                Group{tr("Principles"), ListGrid(grPrinciples, Principles)
                                             .columns({"PRINCIPLE_CODE", GridColumn{"PRINCIPLE_NAME"}.stretch()})
                                             .newItemRow()},
-                Group{tr("Focus"),
-                      Grid{grFocus, Focus}.columns({"FOCUS_CODE", GridColumn{"FOCUS_NAME"}.stretch()}).newItemRow()}}
+                Group{
+                    tr("Focus"),
+                    ListGrid(grFocus, Focus).columns({"FOCUS_CODE", GridColumn{"FOCUS_NAME"}.stretch()}).newItemRow()}}
                 .vertical()}}
         .flush();
 }

@@ -247,6 +247,57 @@ TEST_F(UniverseJourney, ADetailWithoutItsMasterGetsNoRowAndAMasterBeingEnteredIs
     ui.screenshot(components, "planning-control-components");
 }
 
+/// The details beside the risk categories and the control components are lists as their masters are: a filter row
+/// narrows them, and their navigator edits, posts and deletes their own rows, whether Auto edit is on or off.
+TEST_F(UniverseJourney, TheDetailListsAreFilteredAndNavigatedAsTheirMastersAre)
+{
+    for (const char* statement :
+         {"insert into RISK_CATEGORIES (CATEGORY_ID, CATEGORY_CODE, CATEGORY_NAME) values (1, 'TP', 'Third parties')",
+          "insert into RISK_CATEGORY_TYPES (CATEGORY_ID, TYPE_CODE, TYPE_NAME) values (1, 'OUT', 'Outsourcing')",
+          "insert into RISK_CATEGORY_TYPES (CATEGORY_ID, TYPE_CODE, TYPE_NAME) values (1, 'SUP', 'Suppliers')",
+          "insert into CONTROL_COMPONENTS (COMPONENT_ID, COMPONENT_CODE, COMPONENT_NAME) values (1, 'CE', 'Control "
+          "environment')",
+          "insert into CONTROL_PRINCIPLES (PRINCIPLE_ID, CONTROL_ID, PRINCIPLE_CODE, PRINCIPLE_NAME) values (1, 1, "
+          "'P1', 'Integrity')",
+          "insert into CONTROL_PRINCIPLES (PRINCIPLE_ID, CONTROL_ID, PRINCIPLE_CODE, PRINCIPLE_NAME) values (2, 1, "
+          "'P2', 'Oversight')",
+          "insert into CONTROL_FOCUS (PRINCIPLE_ID, FOCUS_CODE, FOCUS_NAME) values (1, 'F1', 'Tone')",
+          "insert into CONTROL_FOCUS (PRINCIPLE_ID, FOCUS_CODE, FOCUS_NAME) values (1, 'F2', 'Standards')"})
+        db.execute(statement);
+    auto& categories = app.open<TAuditNomRiskCategoriesForm>("acNomRiskCategories");
+    auto& components = app.open<TAuditNomControlComponentsForm>("acNomControlComponents");
+    const auto stored = [&](const char* table, const char* prefix) {
+        return db.rows(QString("select %1_CODE, %1_NAME from %2 order by 1").arg(prefix, table));
+    };
+    // The focus points first: a principle chosen through the filter would show its own.
+    const std::tuple<QWidget*, DataGrid*, const char*, const char*, const char*, bool> cases[] = {
+        {&categories, &categories.grTypes, "RISK_CATEGORY_TYPES", "TYPE", "SUP", false},
+        {&components, &components.grFocus, "CONTROL_FOCUS", "FOCUS", "F2", true},
+        {&components, &components.grPrinciples, "CONTROL_PRINCIPLES", "PRINCIPLE", "P2", false}};
+    for (const auto& [window, grid, table, prefix, code, autoEdit] : cases) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        const QString codeColumn = QString(prefix) + "_CODE", nameColumn = QString(prefix) + "_NAME";
+        app.trigger(window == &categories ? "acNomRiskCategories" : "acNomControlComponents");
+        if (UiDriver::action(*window, "acAutoEdit").isChecked() != autoEdit)
+            ui.trigger(*window, "acAutoEdit");
+        GridDriver rows(*grid);
+        rows.filter(codeColumn, code);
+        ASSERT_EQ(rows.rows({codeColumn}), QStringList{code});
+        rows.click(0, nameColumn);
+        ui.trigger(*grid, "acGridEdit");
+        rows.type(nameColumn, "Changed");
+        ui.trigger(*grid, "acGridPost");
+        EXPECT_THAT(stored(table, prefix), testing::Contains(QString(code) + "|Changed"));
+        ui.expectMessage("Delete record?", "Yes");
+        ui.trigger(*grid, "acGridDelete");
+        EXPECT_EQ(db.rows(QString("select %1_NAME from %2 where %1_CODE = :C").arg(prefix, table), {{"C", code}}),
+                  QStringList{});
+        rows.filter(codeColumn, "");
+        EXPECT_EQ(rows.rows({codeColumn}).size(), 1);
+    }
+    ui.screenshot(components, "planning-control-components-lists");
+}
+
 /// The risk categories and the control components stand in the ribbon context "Risk", whose tab is tinted orange;
 /// the other lists keep the data windows' green.
 TEST_F(UniverseJourney, TheRiskListsTabsAreTintedOrange)
@@ -338,6 +389,18 @@ TEST(RiskLists, TheRecordCommandsWorkOnTheListInFocusAndNotOnItsMaster)
         app.ui.expectMessage("Delete record?", "Yes");
         app.ui.trigger(*window, "acDSDelete");
         EXPECT_EQ(stored(), left);
+    }
+
+    // One who may only read the lists has their navigators to move through them, and nothing that changes.
+    app.addUser("OLGA", {{"Nomenclatures", aclRead}});
+    app.restart("OLGA");
+    auto& read = app.open<TAuditNomControlComponentsForm>("acNomControlComponents");
+    for (DataGrid* grid : {&read.dgMainGrid, &read.grPrinciples, &read.grFocus}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        Action::updateAll();
+        EXPECT_TRUE(UiDriver::action(*grid, "acGridFirst").isVisible());
+        for (const char* command : {"acGridAppend", "acGridDelete", "acGridEdit", "acGridPost"})
+            EXPECT_FALSE(UiDriver::action(*grid, command).isVisible()) << command;
     }
 }
 

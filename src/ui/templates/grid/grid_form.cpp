@@ -98,8 +98,7 @@ TTemplateDBGridWindow::TTemplateDBGridWindow(TWindowKind kind, const TListInfo& 
 
 Grid TTemplateDBGridWindow::MainGrid()
 {
-    return Grid{dgMainGrid, ibdsMain}.filterRow().navigator().canEdit(
-        [this](const GridCell& cell) { return !IsStoredTypedKey(cell); });
+    return ListGrid(dgMainGrid, ibdsMain).canEdit([this](const GridCell& cell) { return !IsStoredTypedKey(cell); });
 }
 
 bool TTemplateDBGridWindow::IsStoredTypedKey(const GridCell& cell) const

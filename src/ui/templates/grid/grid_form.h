@@ -78,6 +78,9 @@ protected:
     /// A key that the user types, having no generator, is entered with its record and then stays: the views of such
     /// lists keep it.
     virtual Grid MainGrid();
+    /// Another list of the window, such as the details beside a master, with the filter row and the navigator that
+    /// the window's grid has.
+    static Grid ListGrid(DataGrid& grid, DataSet& rows) { return Grid{grid, rows}.filterRow().navigator(); }
     Layout BuildLayout() override { return Column{MainGrid()}.flush(); }
     std::vector<RibbonGroup> RibbonGroups() override;
     void BuildRibbon(Ribbon& ribbon) override;
