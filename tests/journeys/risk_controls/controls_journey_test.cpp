@@ -519,6 +519,91 @@ TEST_F(ControlActivitiesJourney, DeletingTheSelectedActivityAsksAndTakesItsLinks
     EXPECT_EQ(db.scalar("select count(*) from AD_RISK_CONTROL_ACTIONS where RISK_ID = :R", {{"R", count}}).toInt(), 0);
 }
 
+// The window's Edit, Add and Delete are the activities': whichever of its lists has the focus, the activity chosen in
+// the list above is the one opened or deleted, and the template's record commands, which could change only those
+// lists, stay greyed in each of them.
+TEST_F(ControlActivitiesJourney, ItsCommandsWorkOnTheActivityChosenWhicheverOfItsListsHasTheFocus)
+{
+    ASSERT_NE(list, nullptr);
+    // One activity for each list, each with an assertion, a line of each statement, a risk and a paper.
+    const QStringList names{"CA list", "CA assertions", "CA SFP", "CA IS", "CA risks", "CA papers"};
+    std::map<QString, qint64> keys;
+    for (const QString& name : names) {
+        const Value action = db.scalar("insert into AUDIT_CONTROL_ACTIONS (AUDIT_ID, ACTION_NAME) values (:A, :N) "
+                                       "returning ACTION_ID",
+                                       {{"A", firm.engagement}, {"N", name}});
+        keys[name] = action.toInt64();
+        for (const char* link :
+             {"insert into AD_CA_ASSERTS (ACTION_ID, AUDIT_ID, ASSERTION_ID) select first 1 :C, :A, ASSERTION_ID "
+              "from AS_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A order by ASSERTION_ID",
+              "insert into AD_CA_SFPITEMS (ACTION_ID, AUDIT_ID, ACCOUNTITEM_ID) select first 1 :C, :A, ITEM_ID "
+              "from AS_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A order by ITEM_ID",
+              "insert into AD_CA_ISITEMS (ACTION_ID, AUDIT_ID, ACCOUNTISITEM_ID) select first 1 :C, :A, ITEM_ID "
+              "from AS_AUDIT_ACCOUNT_ISITEMS where AUDIT_ID = :A order by ITEM_ID",
+              "insert into AD_RISK_CONTROL_ACTIONS (RISK_ID, ACTION_ID, AUDIT_ID) select first 1 RISK_ID, :C, :A "
+              "from AUDIT_RISK_REGISTER where AUDIT_ID = :A order by RISK_ID",
+              "insert into AD_DOCUMENT_CA_IDENTIFIED (ACTION_ID, ITEM_ID, AUDIT_ID) select :C, ITEM_ID, :A "
+              "from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = 'C1'"})
+            db.execute(link, {{"A", firm.engagement}, {"C", action}});
+    }
+    ui.trigger(*list, "acRefresh");
+    const auto left = [&] {
+        return db.rows("select ACTION_NAME from AUDIT_CONTROL_ACTIONS where AUDIT_ID = :A and ACTION_NAME like 'CA %' "
+                       "order by ACTION_NAME",
+                       {{"A", firm.engagement}});
+    };
+    QStringList expected = left();
+    ASSERT_EQ(expected.size(), names.size());
+
+    const char* const grids[] = {"dgMainGrid", "grAssertions", "grSFPItems", "grISItems", "grRisks", "grIdentifiedIn"};
+    for (qsizetype each = 0; each < names.size(); ++each) {
+        const QString& name = names[each];
+        SCOPED_TRACE(grids[each]);
+        GridDriver(list->dgMainGrid).select("ACTION_NAME", name);
+        auto& grid = UiDriver::find<DataGrid>(*list, grids[each]);
+        // Its tab pages brought forward, as the user does to reach it.
+        for (QWidget* page = &grid; page && page != list; page = page->parentWidget())
+            if (auto* tabs =
+                    qobject_cast<QTabWidget*>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr);
+                tabs && tabs->indexOf(page) >= 0)
+                tabs->setCurrentWidget(page);
+        GridDriver rows(grid);
+        const auto focus = [&] {
+            if (&grid == &list->dgMainGrid) {
+                rows.select("ACTION_NAME", name);
+            } else {
+                ASSERT_EQ(rows.rows().size(), 1) << "the activity's own row";
+                rows.click(0);
+            }
+            ASSERT_TRUE(list->focusWidget() &&
+                        (list->focusWidget() == &grid || grid.isAncestorOf(list->focusWidget())));
+        };
+        focus();
+        for (const char* command : {"acDSInsert", "acDSDelete", "acDSEdit"})
+            EXPECT_FALSE(UiDriver::isEnabled(*list, command)) << command;
+
+        ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+            EXPECT_EQ(editor.ActionID(), keys[name]);
+            EXPECT_TRUE(editor.close());
+        });
+        ui.trigger(*list, "acEditCA");
+        ui.verify();
+        focus();
+        ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+            EXPECT_EQ(editor.windowTitle(), "Add control activity");
+            EXPECT_TRUE(editor.close());
+        });
+        ui.trigger(*list, "acAddCA");
+        ui.verify();
+        focus();
+        ui.expectMessage("Delete selected control activity?", "Yes");
+        ui.trigger(*list, "acDeleteCA");
+        ui.verify();
+        expected.removeOne(name);
+        EXPECT_EQ(left(), expected);
+    }
+}
+
 // In the list and in the preliminary assessment alike, each of them then showing what is stored.
 TEST_F(ControlActivitiesJourney, DeletingSeveralKeepsThoseDeletedBeforeOneIsRefusedAndLeavesTheRest)
 {

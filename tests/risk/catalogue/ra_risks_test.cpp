@@ -12,6 +12,7 @@
 #include "services/reports/report_template_item.h"
 #include "support/app/test_app.h"
 #include "support/database/test_server.h"
+#include "support/grid/grid_driver.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
@@ -142,6 +143,47 @@ TEST_F(RiskCatalogueJourney, AVersionIsBuiltCopiedWithNewKeysAndDeleted)
     EXPECT_EQ(
         db.scalar("select count(*) from RA_RISK_FACTORS where RISK_ID not in (select RISK_ID from RA_RISKS)").toInt(),
         0);
+}
+
+// The editor has no record commands of its own: each of its lists takes the keys for its own rows. With a factor
+// chosen, Ctrl+Del deletes that factor and not its area, and Insert begins a factor of the area; with an area chosen,
+// Ctrl+Del deletes the area with its factors.
+TEST_F(RiskCatalogueJourney, EachListOfTheEditorTakesTheKeysForItsOwnRows)
+{
+    auto& window = list();
+    newVersion(window);
+    ASSERT_TRUE(window.ibdsMain.locate("VERSION_NAME", "Risk factors 2026"));
+    const qint64 version = window.ibdsMain["VERSION_ID"].toInt64();
+    ui.expectDialog<TRARisksFormEdit>([&](TRARisksFormEdit& editor) {
+        GridDriver areas(editor, "grRisks"), factors(editor, "grFactors");
+        areas.select("RISK_CODE", "FR");
+        factors.select("FACTOR_CODE", "2");
+        ui.expectMessage("Delete record?", "Yes");
+        ui.press(editor, "Ctrl+Del");
+        EXPECT_EQ(factors.rows({"FACTOR_CODE"}), (QStringList{"1", "3"}));
+        EXPECT_EQ(areas.rows({"RISK_CODE"}), (QStringList{"FR", "IT"}));
+
+        factors.select("FACTOR_CODE", "3");
+        ui.press(editor, "Insert");
+        EXPECT_EQ(editor.fbdsFactors.state(), DataSet::State::Insert);
+        EXPECT_FALSE(editor.fbdsRisks.isEditing());
+        factors.type("FACTOR_CODE", "4");
+        factors.type("FACTOR_NAME", "Fraud incentives");
+        factors.type("FACTOR_WEIGHT", "0.1");
+        factors.post();
+
+        areas.select("RISK_CODE", "IT");
+        ui.expectMessage("Delete record?", "Yes");
+        ui.press(editor, "Ctrl+Del");
+        EXPECT_EQ(areas.rows({"RISK_CODE"}), QStringList{"FR"});
+        ui.trigger(editor, "acSave");
+    });
+    ui.trigger(window, "acEdit");
+    ui.verify();
+    EXPECT_EQ(db.rows("select R.RISK_CODE, F.FACTOR_CODE, F.FACTOR_NAME from RA_RISKS R "
+                      "join RA_RISK_FACTORS F on F.RISK_ID = R.RISK_ID where R.VERSION_ID = :V order by 1, 2",
+                      {{"V", version}}),
+              (QStringList{"FR|1|Fraud history", "FR|3|Fraud change", "FR|4|Fraud incentives"}));
 }
 
 // The editor's Print lists each area of the version with its weighted factors below it, as the editor shows them.
