@@ -284,19 +284,19 @@ TAuditNomMasterDetailForm::TAuditNomMasterDetailForm(const QString& caption, con
                            .Context = tr("Risk"),
                            .Permission = "Nomenclatures",
                            .ContextColor = QColor(255, 128, 0)}),
-      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit",
-                 {.hint = tr("Typing in a list changes its focused row"),
-                  .run =
-                      [this] {
-                          for (DataGrid* grid : FGrids)
-                              grid->setOption(&GridOptions::autoEdit, acAutoEdit.isChecked());
-                      },
-                  // A list that the user may only read has nothing to start editing.
-                  .enabled = [this] { return !ReadOnly; },
-                  .toggle = true})
+      acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit", AutoEditToggle(*this, false))
 {
     CommitAtOnce();
-    FGrids.push_back(&dgMainGrid);
+}
+
+Grid TAuditNomMasterDetailForm::MainGrid()
+{
+    return TTemplateDBGridForm::MainGrid().newItemRow().option(&GridOptions::autoEdit, false);
+}
+
+Grid TAuditNomMasterDetailForm::DetailGrid(DataGrid& grid, DataSet& rows)
+{
+    return ListGrid(grid, rows).newItemRow().option(&GridOptions::autoEdit, false);
 }
 
 void TAuditNomMasterDetailForm::NeedsMaster(DataSet& detail, DataSet& master, const QString& key)
@@ -329,17 +329,14 @@ TAuditNomRiskCategoriesForm::TAuditNomRiskCategoriesForm() : TAuditNomMasterDeta
                   Field{"TYPE_CODE", tr("Code")}.width(10), Field{"TYPE_NAME", tr("Name")}.required()});
     Types.setMaster(&ibdsMain, "CATEGORY_ID");
     NeedsMaster(Types, ibdsMain, "CATEGORY_ID");
-    FGrids.push_back(&grTypes);
 }
 
 Layout TAuditNomRiskCategoriesForm::BuildLayout()
 {
     return Column{
-        Splitter{
-            Group{tr("Categories"),
-                  MainGrid().columns({"CATEGORY_CODE", GridColumn{"CATEGORY_NAME"}.stretch()}).newItemRow()},
-            Group{tr("Category types"),
-                  ListGrid(grTypes, Types).columns({"TYPE_CODE", GridColumn{"TYPE_NAME"}.stretch()}).newItemRow()}}}
+        Splitter{Group{tr("Categories"), MainGrid().columns({"CATEGORY_CODE", GridColumn{"CATEGORY_NAME"}.stretch()})},
+                 Group{tr("Category types"),
+                       DetailGrid(grTypes, Types).columns({"TYPE_CODE", GridColumn{"TYPE_NAME"}.stretch()})}}}
         .flush();
 }
 
@@ -363,22 +360,17 @@ TAuditNomControlComponentsForm::TAuditNomControlComponentsForm()
                   Field{"FOCUS_CODE", tr("Code")}.width(10), Field{"FOCUS_NAME", tr("Name")}.required()});
     Focus.setMaster(&Principles, "PRINCIPLE_ID");
     NeedsMaster(Focus, Principles, "PRINCIPLE_ID");
-    FGrids.insert(FGrids.end(), {&grPrinciples, &grFocus});
 }
 
 Layout TAuditNomControlComponentsForm::BuildLayout()
 {
     return Column{
         Splitter{
-            Group{tr("Components"),
-                  MainGrid().columns({"COMPONENT_CODE", GridColumn{"COMPONENT_NAME"}.stretch()}).newItemRow()},
-            Splitter{
-                Group{tr("Principles"), ListGrid(grPrinciples, Principles)
-                                            .columns({"PRINCIPLE_CODE", GridColumn{"PRINCIPLE_NAME"}.stretch()})
-                                            .newItemRow()},
-                Group{
-                    tr("Focus"),
-                    ListGrid(grFocus, Focus).columns({"FOCUS_CODE", GridColumn{"FOCUS_NAME"}.stretch()}).newItemRow()}}
+            Group{tr("Components"), MainGrid().columns({"COMPONENT_CODE", GridColumn{"COMPONENT_NAME"}.stretch()})},
+            Splitter{Group{tr("Principles"), DetailGrid(grPrinciples, Principles)
+                                                 .columns({"PRINCIPLE_CODE", GridColumn{"PRINCIPLE_NAME"}.stretch()})},
+                     Group{tr("Focus"),
+                           DetailGrid(grFocus, Focus).columns({"FOCUS_CODE", GridColumn{"FOCUS_NAME"}.stretch()})}}
                 .vertical()}}
         .flush();
 }

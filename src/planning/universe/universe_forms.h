@@ -132,7 +132,10 @@ protected:
     /// gets no row.
     void NeedsMaster(DataSet& detail, DataSet& master, const QString& key);
     std::vector<RibbonGroup> RibbonGroups() override;
-    std::vector<DataGrid*> FGrids;
+    /// The master and the details alike take new rows in a row of their own, and typing in them starts no edit until
+    /// Auto edit is pressed.
+    Grid MainGrid() override;
+    static Grid DetailGrid(DataGrid& grid, DataSet& rows);
 };
 
 class TAuditNomRiskCategoriesForm : public TAuditNomMasterDetailForm

@@ -298,6 +298,43 @@ TEST_F(UniverseJourney, TheDetailListsAreFilteredAndNavigatedAsTheirMastersAre)
     ui.screenshot(components, "planning-control-components-lists");
 }
 
+/// "Auto edit" is off as the risk categories and the control components open, and typing in their lists starts no
+/// edit until it is pressed; then typing changes the focused row of whichever list it is typed in.
+TEST_F(UniverseJourney, AutoEditIsOffAsTheRiskListsOpenAndOncePressedTypingEditsEachList)
+{
+    for (const char* statement :
+         {"insert into RISK_CATEGORIES (CATEGORY_ID, CATEGORY_CODE, CATEGORY_NAME) values (1, 'TP', 'Third parties')",
+          "insert into RISK_CATEGORY_TYPES (CATEGORY_ID, TYPE_CODE, TYPE_NAME) values (1, 'OUT', 'Outsourcing')",
+          "insert into CONTROL_COMPONENTS (COMPONENT_ID, COMPONENT_CODE, COMPONENT_NAME) values (1, 'CE', 'Control "
+          "environment')",
+          "insert into CONTROL_PRINCIPLES (PRINCIPLE_ID, CONTROL_ID, PRINCIPLE_CODE, PRINCIPLE_NAME) values (1, 1, "
+          "'P1', 'Integrity')",
+          "insert into CONTROL_FOCUS (PRINCIPLE_ID, FOCUS_CODE, FOCUS_NAME) values (1, 'F1', 'Tone')"})
+        db.execute(statement);
+    const std::pair<const char*, QWidget*> windows[] = {
+        {"acNomRiskCategories", &app.open<TAuditNomRiskCategoriesForm>("acNomRiskCategories")},
+        {"acNomControlComponents", &app.open<TAuditNomControlComponentsForm>("acNomControlComponents")}};
+    for (const auto& [command, window] : windows) {
+        SCOPED_TRACE(command);
+        app.trigger(command);
+        const QList<DataGrid*> grids = window->findChildren<DataGrid*>();
+        ASSERT_EQ(grids.size(), window == windows[0].second ? 2 : 3);
+        for (const bool pressed : {false, true}) {
+            EXPECT_EQ(UiDriver::action(*window, "acAutoEdit").isChecked(), pressed);
+            for (DataGrid* grid : grids) {
+                SCOPED_TRACE(grid->objectName().toStdString() + (pressed ? " pressed" : " released"));
+                GridDriver(*grid).click(0);
+                ui.typeKeys(*grid, "x");
+                EXPECT_EQ(grid->dataSet()->isEditing(), pressed);
+                grid->cancel();
+                grid->dataSet()->cancel();
+            }
+            if (!pressed)
+                ui.trigger(*window, "acAutoEdit");
+        }
+    }
+}
+
 /// The risk categories and the control components stand in the ribbon context "Risk", whose tab is tinted orange;
 /// the other lists keep the data windows' green.
 TEST_F(UniverseJourney, TheRiskListsTabsAreTintedOrange)
@@ -391,10 +428,13 @@ TEST(RiskLists, TheRecordCommandsWorkOnTheListInFocusAndNotOnItsMaster)
         EXPECT_EQ(stored(), left);
     }
 
-    // One who may only read the lists has their navigators to move through them, and nothing that changes.
+    // One who may only read the lists has their navigators to move through them, and nothing that changes, nor
+    // Auto edit.
     app.addUser("OLGA", {{"Nomenclatures", aclRead}});
     app.restart("OLGA");
     auto& read = app.open<TAuditNomControlComponentsForm>("acNomControlComponents");
+    EXPECT_FALSE(UiDriver::isEnabled(read, "acAutoEdit"));
+    EXPECT_FALSE(UiDriver::action(read, "acAutoEdit").isChecked());
     for (DataGrid* grid : {&read.dgMainGrid, &read.grPrinciples, &read.grFocus}) {
         SCOPED_TRACE(grid->objectName().toStdString());
         Action::updateAll();
