@@ -121,8 +121,16 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
       lbAccess(new QLabel),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh", [this] { ReloadItems(); }),
       acAutoEdit(this, "acAutoEdit", tr("Auto edit"), "edit",
-                 {.run = [this] { SetupEditing(); },
+                 {.run =
+                      [this] {
+                          FAutoEdit = acAutoEdit.isChecked();
+                          SetupEditing();
+                      },
+                  // The settings mode edits its columns by typing whatever the user chose, and the choice comes back
+                  // after it: meanwhile the toggle switches nothing and shows the grid as it is.
+                  .enabled = [this] { return !FEditProps; },
                   .visible = [this] { return TItemReviewRules::CanEditStructure(FMethod); },
+                  .checked = [this] { return FEditProps || FAutoEdit; },
                   .toggle = true}),
       acWordWrap(this, "acWordWrap", tr("Wrap long lines"), "word-wrap", {.toggle = true, .on = true}),
       acCollapseAll(this, "acCollapseAll", tr("Collapse all"), "collapse-all",
@@ -258,7 +266,7 @@ TAuditDataStepsGridForm::TAuditDataStepsGridForm(IAuditDataMethod& method)
             if (FEditProps)
                 return cell.is("ITEM_VISIBLE") || cell.is("ITEM_ACTIVE") ||
                        (IsItemRow(cell.row) && (cell.is("ITEM_TBD") || cell.is("ITEM_TBC")));
-            if (!TItemReviewRules::CanEditStructure(FMethod) || !acAutoEdit.isChecked())
+            if (!TItemReviewRules::CanEditStructure(FMethod) || !FAutoEdit)
                 return false;
             // As the server has it: the code, name and description need full access to the row's section or paper,
             // and a paper's number is its working state, which its sign-off keeps. A section has no number.
@@ -508,8 +516,8 @@ void TAuditDataStepsGridForm::SetupEditing()
     const bool editable = TItemReviewRules::CanEditStructure(FMethod);
     mtItems.setReadOnly(!editable);
     dgItems.setOption(&GridOptions::operations,
-                      editable && acAutoEdit.isChecked() ? GridOperations(GridOperation::Update) : GridOperations());
-    dgItems.setOption(&GridOptions::autoEdit, editable && acAutoEdit.isChecked());
+                      editable && FAutoEdit ? GridOperations(GridOperation::Update) : GridOperations());
+    dgItems.setOption(&GridOptions::autoEdit, editable && FAutoEdit);
 }
 
 void TAuditDataStepsGridForm::ReleaseCaches()

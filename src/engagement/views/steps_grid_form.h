@@ -80,6 +80,8 @@ private:
     QLabel* lbAccess;
     TAuditDataFrameSettings* aclf = nullptr;
     bool FEditProps = false;
+    /// The user's "Auto edit", which the settings mode overrides while it lasts.
+    bool FAutoEdit = false;
     bool FFirstLoad = true;
     /// The row edited in place that was last sent to the server: still pending at a close, the server refused it and
     /// the user was told, and the close gives it up.

@@ -163,6 +163,27 @@ TEST_F(StepsGridForm, PropertiesModeListsHiddenRowsAndStoresTheirFlagsOnlyOnSave
     EXPECT_FALSE(form.Grid().column("ITEM_VISIBLE").isVisible());
 }
 
+// The settings mode edits its columns by typing, whatever "Auto edit" says: meanwhile the toggle is greyed and shows
+// the grid taking typing, and afterwards the user's own choice comes back, released or pressed.
+TEST_F(StepsGridForm, AutoEditShowsTheSettingsModeEditingAndComesBackAsTheUserLeftIt)
+{
+    auditID = addBareEngagement(db, methodID);
+    TAuditDataStepsGridForm& form = open();
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "pressed" : "released");
+        if (UiDriver::action(form, "acAutoEdit").isChecked() != chosen)
+            services.ui.trigger(form, "acAutoEdit");
+        services.ui.trigger(form, "acEditPropertiesMode");
+        EXPECT_TRUE(form.Grid().options().autoEdit);
+        EXPECT_FALSE(UiDriver::isEnabled(form, "acAutoEdit"));
+        EXPECT_TRUE(UiDriver::action(form, "acAutoEdit").isChecked());
+        services.ui.trigger(form, "acPCancel");
+        EXPECT_TRUE(UiDriver::isEnabled(form, "acAutoEdit"));
+        EXPECT_EQ(UiDriver::action(form, "acAutoEdit").isChecked(), chosen);
+        EXPECT_EQ(form.Grid().options().autoEdit, chosen);
+    }
+}
+
 // What the user sets of the columns comes back; what properties mode shows and hides for its own work does not, even
 // when the window closes in the mode.
 TEST_F(StepsGridForm, ColumnsComeBackAsTheUserLeftThemAndNotAsPropertiesModeShowsThem)
