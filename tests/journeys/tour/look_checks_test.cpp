@@ -1437,6 +1437,41 @@ TEST(LookChecks, AGreyedToggleDrawnSwitchedOnIsFound)
     }
 }
 
+/// "Auto edit" offered beside lists that take changes must be drawn as typing in them behaves: released while typing
+/// starts an edit in every list, or pressed while it starts one in none, it is found. Greyed, as for a list that the
+/// user may only read, or beside lists that only read, it tells nothing.
+TEST(LookChecks, AnAutoEditDrawnAgainstWhatTypingDoesIsFound)
+{
+    DataSet categories;
+    categories.createTable({Field{"NAME", "Name", FieldType::String, 60}});
+    categories.load({{"NAME", "Third parties"}});
+    const auto faultsOf = [&](bool pressed, bool typingEdits, bool enabled = true, bool readOnly = false) {
+        QWidget window;
+        window.setWindowTitle("Risk categories");
+        auto* layout = new QVBoxLayout(&window);
+        Action toggle(&window, "acAutoEdit", "Auto edit", "edit",
+                      {.enabled = [enabled] { return enabled; }, .toggle = true, .on = pressed});
+        layout->addWidget(new RibbonButton(RibbonItem(&toggle), &window));
+        for (const char* name : {"dgMainGrid", "grTypes"}) {
+            auto* grid = new DataGrid(name);
+            grid->setDataSet(&categories);
+            grid->setOption(&GridOptions::autoEdit, typingEdits);
+            if (readOnly)
+                grid->setOption(&GridOptions::operations, GridOperations{});
+            layout->addWidget(grid);
+        }
+        showAt(window, {400, 300});
+        return lookFaults(window);
+    };
+    EXPECT_THAT(texts(faultsOf(false, true)),
+                ElementsAre("\"Auto edit\" is drawn released while typing edits every list"));
+    EXPECT_THAT(texts(faultsOf(true, false)), ElementsAre("\"Auto edit\" is drawn pressed while typing edits no list"));
+    EXPECT_THAT(faultsOf(false, false), IsEmpty());
+    EXPECT_THAT(faultsOf(true, true), IsEmpty());
+    EXPECT_THAT(faultsOf(false, true, false), IsEmpty()) << "greyed";
+    EXPECT_THAT(faultsOf(true, false, true, true), IsEmpty()) << "beside lists that only read";
+}
+
 TEST(LookChecks, ThePagesToLookAtAreThoseTheUserCanChoose)
 {
     QWidget window;

@@ -1043,6 +1043,20 @@ QStringList lookFaults(QWidget& window)
         if (drawn)
             faults << QString("\"%1\" is drawn switched on while it is greyed").arg(command->text().remove('&'));
     }
+    // "Auto edit" tells whether typing in the window's lists changes their rows: drawn released while typing does so in
+    // every list whose current row takes a change, or pressed while it does so in none, it tells the opposite of what
+    // typing does.
+    if (auto* autoEdit = window.findChild<QAction*>("acAutoEdit");
+        autoEdit && autoEdit->isCheckable() && autoEdit->isVisible() && autoEdit->isEnabled()) {
+        QList<DataGrid*> changing = window.findChildren<DataGrid*>();
+        changing.removeIf([](const DataGrid* grid) { return !grid->canEditCurrentRecord(); });
+        const auto typingEdits = [](const DataGrid* grid) { return grid->options().autoEdit; };
+        if (!changing.isEmpty() && !autoEdit->isChecked() && std::ranges::all_of(changing, typingEdits))
+            faults
+                << QString("\"%1\" is drawn released while typing edits every list").arg(autoEdit->text().remove('&'));
+        if (!changing.isEmpty() && autoEdit->isChecked() && std::ranges::none_of(changing, typingEdits))
+            faults << QString("\"%1\" is drawn pressed while typing edits no list").arg(autoEdit->text().remove('&'));
+    }
     return faults;
 }
 
