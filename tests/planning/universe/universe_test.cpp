@@ -298,6 +298,38 @@ TEST_F(UniverseJourney, TheDetailListsAreFilteredAndNavigatedAsTheirMastersAre)
     ui.screenshot(components, "planning-control-components-lists");
 }
 
+/// A row being typed in any list of the risk categories or the control components is stored as the window closes, and
+/// as it is read again, without a question.
+TEST_F(UniverseJourney, TheRiskListsStoreTheRowBeingTypedAsTheyCloseOrReadAgain)
+{
+    db.execute("insert into RISK_CATEGORIES (CATEGORY_CODE, CATEGORY_NAME) values ('TP', 'Third parties')");
+    const Value component = db.scalar("insert into CONTROL_COMPONENTS (COMPONENT_CODE, COMPONENT_NAME) values ('CE', "
+                                      "'Control environment') returning COMPONENT_ID");
+    db.execute("insert into CONTROL_PRINCIPLES (CONTROL_ID, PRINCIPLE_CODE, PRINCIPLE_NAME) values (:C, 'P1', "
+               "'Integrity')",
+               {{"C", component}});
+    const auto typeInto = [&](DataGrid& grid, const QString& prefix, const QString& name) {
+        GridDriver rows(grid);
+        grid.dataSet()->append();
+        rows.type(prefix + "_NAME", name);
+        ASSERT_TRUE(grid.dataSet()->isEditing());
+    };
+    const auto stored = [&] {
+        return db.rows("select TYPE_NAME from RISK_CATEGORY_TYPES union all select CATEGORY_NAME from RISK_CATEGORIES "
+                       "union all select FOCUS_NAME from CONTROL_FOCUS order by 1");
+    };
+    auto& categories = app.open<TAuditNomRiskCategoriesForm>("acNomRiskCategories");
+    typeInto(categories.grTypes, "TYPE", "Typed type");
+    ui.trigger(categories, "acRefresh");
+    EXPECT_THAT(stored(), testing::Contains(QString("Typed type")));
+    typeInto(categories.dgMainGrid, "CATEGORY", "Typed category");
+    ASSERT_TRUE(categories.Close());
+    auto& components = app.open<TAuditNomControlComponentsForm>("acNomControlComponents");
+    typeInto(components.grFocus, "FOCUS", "Typed focus");
+    ASSERT_TRUE(components.Close());
+    EXPECT_EQ(stored(), (QStringList{"Third parties", "Typed category", "Typed focus", "Typed type"}));
+}
+
 /// "Auto edit" is off as the risk categories and the control components open, and typing in their lists starts no
 /// edit until it is pressed; then typing changes the focused row of whichever list it is typed in.
 TEST_F(UniverseJourney, AutoEditIsOffAsTheRiskListsOpenAndOncePressedTypingEditsEachList)
