@@ -2,6 +2,7 @@
 #include "core/database/vel_dm.h"
 #include "core/errors/exception_handler.h"
 #include "core/types/acl_types.h"
+#include "practice/crm/organisation/organisation_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "ui/templates/base/form_utils.h"
@@ -97,6 +98,39 @@ TEST(RowsInUse, ADeleteThatStoredRecordsHoldBackIsToldAndKeepsTheRow)
         window->close();
         UiDriver::settle();
     }
+}
+
+// An office that a completed engagement names stays while the engagement stands: the organisation's window says which
+// office, keeps it in its list and in the database, and has nothing of it to save.
+TEST(RowsInUse, AnOfficeThatACompletedEngagementKeepsIsNamedAndStays)
+{
+    TestApp app(TestApp::Server);
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    db.execute("update AUDIT_AUDITS set OFFICE_ID = :O, AUDIT_FINISHED = current_date where AUDIT_ID = :A",
+               {{"O", firm.organisation.branch}, {"A", firm.engagement}});
+    app.addUser("OLGA", {{"Organisation", aclWrite}});
+    app.restart("OLGA");
+    TGlobalExceptionHandler handler;
+    handler.Install();
+    ui.expectDialog<TCRMOrganisationFormEdit>([&](TCRMOrganisationFormEdit& form) {
+        ui.click(form, "Offices");
+        GridDriver offices(form, "grOffices");
+        offices.select("OFFICE_NAME", "Sofia branch");
+        ui.expectMessage("Delete the office", "Yes");
+        ui.expectDialog<QMessageBox>([&](QMessageBox& box) {
+            EXPECT_EQ(box.text(), QString("The record is in use: \"Sofia branch\"."));
+            box.accept();
+        });
+        ui.trigger(form, "acOfficeDelete");
+        ui.verify();
+        EXPECT_NO_THROW(offices.rowOf("OFFICE_NAME", "Sofia branch")) << "the list still shows it";
+        ui.click(form, "Cancel");
+    });
+    app.trigger("acNomOrganisations");
+    ui.verify();
+    EXPECT_EQ(db.scalar("select count(*) from ORGANISATION_OFFICES where OFFICE_NAME = 'Sofia branch'"), 1);
 }
 
 } // namespace

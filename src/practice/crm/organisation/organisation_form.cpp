@@ -3,6 +3,7 @@
 #include "core/modules/organisation.h"
 #include "core/rights/acl.h"
 #include "core/services/vel_services.h"
+#include "platform/data/errors.h"
 #include "platform/data/tree_branches.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/messages.h"
@@ -64,9 +65,15 @@ TCRMOrganisationFormEdit::TCRMOrganisationFormEdit(const Value& organisationID, 
       acOfficeDelete(this, "acOfficeDelete", tr("Delete"), "delete",
                      {.run =
                           [this] {
-                              if (!confirm(tr("Delete the office %1?").arg(fbqOffices["OFFICE_NAME"].toString())))
+                              const QString name = fbqOffices["OFFICE_NAME"].toString();
+                              if (!confirm(tr("Delete the office %1?").arg(name)))
                                   return;
-                              WriteOnRow(kDeleteOffice, {{"OFFICE_ID", fbqOffices["OFFICE_ID"]}});
+                              try {
+                                  WriteOnRow(kDeleteOffice, {{"OFFICE_ID", fbqOffices["OFFICE_ID"]}});
+                              } catch (const DatabaseError& error) {
+                                  // The message names the office that the firm's records keep, as the lists do.
+                                  throw error.ofRecord(name);
+                              }
                               fbqOffices.refresh();
                           },
                       .enabled = [this] { return !fbqOffices.isEmpty() && !ReadOnly; }}),
