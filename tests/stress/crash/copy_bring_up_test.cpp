@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
 // An offline copy that an earlier program made is brought up to this build's schema when it is opened, in one
@@ -43,20 +45,57 @@ QString gfix(const QString& file, const QStringList& arguments, bool* failed = n
     return finished ? QString::fromLocal8Bit(gfix.readAll()).trimmed() : QString("gfix does not end");
 }
 
+/// Where the engine logs each finding of a validation, of which gfix prints only the counts.
+qint64 logEnd()
+{
+    return QFileInfo(QUENLEY_FIREBIRD_LOG).size();
+}
+
+/// The errors that the engine logged of `file` from `start` on, one a line.
+QStringList errorsLogged(const QString& file, qint64 start)
+{
+    QFile log(QUENLEY_FIREBIRD_LOG);
+    if (!log.open(QIODevice::ReadOnly) || !log.seek(start))
+        return {};
+    QStringList errors;
+    for (const QString& entry : QString::fromLocal8Bit(log.readAll()).split("\n\n", Qt::SkipEmptyParts))
+        if (entry.contains(file))
+            for (const QString& line : entry.split('\n'))
+                if (line.trimmed().startsWith("Error"))
+                    errors << line.trimmed();
+    return errors;
+}
+
+enum class After { TheKill, TheNextOpen };
+
 /// The errors that a validation of the copy's file finds, less its warnings, with its report: "" when it is sound. A
 /// killed engine leaves pages that nothing points at, of which it warns, and record versions of the transaction that
-/// it killed, which a validation may stumble on before a sweep removes them, as the server's own would in time.
-QString validationOf(const QString& file)
+/// it killed, which a validation may stumble on before a sweep removes them, as the server's own would in time. It
+/// also leaves data pages that it had filled for that transaction and not yet entered in their table's pointer page,
+/// past its end ("Data page 4232 is not in PP (14). Slot (96) is not found in table RDB$RELATION_FIELDS (5)"), which
+/// the validation counts as errors and a sweep does not end: nothing reads them, and the next bring-up, which writes
+/// those tables again, takes them over, as the validation after it must find.
+QString validationOf(const QString& file, After after = After::TheNextOpen)
 {
     static const QRegularExpression kCount(R"(^\s*Number of .+ errors\s*:\s*(\d+)\s*$)",
                                            QRegularExpression::MultilineOption);
+    static const QRegularExpression kUnlisted(
+        R"(^Error: Data page \d+ is not in PP \(\d+\)\. Slot \(\d+\) is not found)");
     const auto errors = [&] {
+        const qint64 start = logEnd();
         bool failed = false;
         const QString report = gfix(file, {"-v", "-full", "-n"}, &failed);
         int count = failed ? 1 : 0;
         for (const QRegularExpressionMatch& match : kCount.globalMatch(report))
             count += match.captured(1).toInt();
-        return count == 0 ? QString() : report;
+        if (count == 0 || failed || after == After::TheNextOpen)
+            return count == 0 ? QString() : report;
+        const QStringList logged = errorsLogged(file, start);
+        if (logged.size() != count ||
+            !std::ranges::all_of(logged, [](const QString& error) { return kUnlisted.match(error).hasMatch(); }))
+            return report + "\n" + logged.join('\n');
+        std::cout << "Left by the kill: " << logged.join("; ").toStdString() << std::endl;
+        return QString();
     };
     if (errors().isEmpty())
         return {};
@@ -114,7 +153,7 @@ TEST(CopyBringUp, AKilledBringUpLeavesTheCopyAsItWasOrBroughtUpWholeAndTheNextOp
         }
         QFile::remove(folder.filePath("killed.fdb"));
         QFile::copy(file, folder.filePath("killed.fdb"));
-        EXPECT_EQ(validationOf(file), "");
+        EXPECT_EQ(validationOf(file, After::TheKill), "");
         Connection copy(ConnectionOptions{.database = file, .user = "SYSDBA"});
         const QString state = stateOfTheCopy(copy);
         if (state == asTheEarlierProgramLeftIt())
