@@ -192,6 +192,11 @@ TCaptionTable TCaptions::Of(TContractState)
              tr("Terminated")}};
 }
 
+TCaptionTable TCaptions::Of(TQuoteState)
+{
+    return {{tr("Draft"), tr("Waiting approval"), tr("Approved"), tr("Sent"), tr("Accepted"), tr("Rejected")}};
+}
+
 TCaptionTable TCaptions::Of(TContractorStatus)
 {
     return {{tr("Lead"), tr("Opportunity"), tr("Deferred"), tr("Refused"), tr("Active"), tr("Ended"),

@@ -67,6 +67,7 @@ public:
     static TCaptionTable Of(TPaymentType);
     static TCaptionTable Of(TContractorStatus);
     static TCaptionTable Of(TProductType);
+    static TCaptionTable Of(TQuoteState);
     static TCaptionTable Of(TPriceCalc);
     static TCaptionTable Of(TTaskStatus);
     static TCaptionTable Of(TTaskPriority);

@@ -18,6 +18,9 @@ enum TContractorStatus : int {
 
 enum TProductType : int { prtGroup, prtService, prtProduct };
 
+/// A quote's state, a free choice.
+enum TQuoteState : int { qsDraft, qsWaitingApproval, qsApproved, qsSent, qsAccepted, qsRejected };
+
 enum TPriceCalc : int { prcNone, prcQuantity, prcFixed };
 
 /// Whose products a department is offered, beside those of no department.

@@ -55,6 +55,11 @@ QIcon IconOf(TContractorStatus value)
     return IconAt(value, {"flag", "favorite", "pause", "cancel", "success", "complete", "stop", "hidden", "users"});
 }
 
+QIcon IconOf(TQuoteState value)
+{
+    return IconAt(value, {"edit", "clock", "approve", "mail-send", "complete", "cancel"});
+}
+
 QIcon IconOf(TProductType value)
 {
     return IconAt(value, {"folder", "tools", "product"});

@@ -41,6 +41,7 @@ QIcon IconOf(TReviewState value);
 QIcon IconOf(TRefItemsState value);
 QIcon IconOf(TContractorStatus value);
 QIcon IconOf(TProductType value);
+QIcon IconOf(TQuoteState value);
 QIcon IconOf(TPriceCalc value);
 QIcon IconOf(TAdjustmentKind value);
 QIcon IconOf(TTaskStatus value);

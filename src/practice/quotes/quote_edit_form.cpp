@@ -1,5 +1,7 @@
 #include "practice/quotes/quote_edit_form.h"
 
+#include "core/types/pick_lists.h"
+
 namespace quenley {
 namespace {
 
@@ -42,13 +44,6 @@ constexpr int kValidDays = 30;
 
 } // namespace
 
-QStringList QuoteStateNames()
-{
-    return {TFDocsQuotesEditForm::tr("Draft"),    TFDocsQuotesEditForm::tr("Waiting approval"),
-            TFDocsQuotesEditForm::tr("Approved"), TFDocsQuotesEditForm::tr("Sent"),
-            TFDocsQuotesEditForm::tr("Accepted"), TFDocsQuotesEditForm::tr("Rejected")};
-}
-
 TFDocsQuotesEditForm::TFDocsQuotesEditForm(qint64 quoteID, const Value& contractorID)
     : TFDocsEditForm({.Caption = quoteID < 1 ? tr("New quote") : tr("Edit quote"),
                       .Icon = "document",
@@ -78,7 +73,7 @@ TFDocsQuotesEditForm::TFDocsQuotesEditForm(qint64 quoteID, const Value& contract
          Field{"EMPLOYEE_ID", tr("Created by"), FieldType::BigInt}.readOnly().lookup(mtEmployees, "EMPLOYEE_ID",
                                                                                      "EMPLOYEE_NAME"),
          Field{"QUOTE_NOTES", tr("Notes"), FieldType::String, 4096},
-         Field{"QUOTE_STATE", tr("Status"), FieldType::Integer}.required().choicesFrom(QuoteStateNames()),
+         Field{"QUOTE_STATE", tr("Status"), FieldType::Integer}.required().choices(PickList<TQuoteState>()),
          Field{"APPROVED_BY", tr("Approved by"), FieldType::BigInt}.readOnly().lookup(mtEmployees, "EMPLOYEE_ID",
                                                                                       "EMPLOYEE_NAME"),
          Field{"ATTENTION_OF", tr("Recipient"), FieldType::BigInt}.lookup(mtContacts, "EMPLOYEE_ID", "EMPLOYEE_NAME")});
@@ -93,7 +88,8 @@ Layout TFDocsQuotesEditForm::BuildLayout()
 {
     Layout client =
         FFixedContractor.isNull() ? Layout(Input{"CONTRACTOR_ID"}) : Layout(Input{"CONTRACTOR_ID"}.readOnly());
-    return Column{Across{client, "ATTENTION_OF", "QUOTE_STATE"}, Across{"QUOTE_DATE", "QUOTE_VALID_TO", "PRICELIST_ID"},
+    return Column{Across{client, "ATTENTION_OF", Input{"QUOTE_STATE", ImageCombo<TQuoteState>()}},
+                  Across{"QUOTE_DATE", "QUOTE_VALID_TO", "PRICELIST_ID"},
                   Across{Input{"EMPLOYEE_ID"}.readOnly(), Input{"APPROVED_BY"}.readOnly()},
                   // A few lines for the notes: the items take the rest.
                   Group{tr("Notes"), Input{"QUOTE_NOTES"}.memo().noCaption().lines(4)},

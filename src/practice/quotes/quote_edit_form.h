@@ -4,9 +4,6 @@
 
 namespace quenley {
 
-/// The captions of a quote's states 0 to 5, "Draft" to "Rejected".
-QStringList QuoteStateNames();
-
 /// A quote: new, for a client or not, or one that exists. A new one is a draft valid for 30 days, on the default
 /// price list. Setting it "Approved" names the user as its approver, which the server stamps.
 class TFDocsQuotesEditForm : public TFDocsEditForm

@@ -1,6 +1,7 @@
 #include "practice/quotes/quotes_form.h"
 
 #include "core/modules/products.h"
+#include "core/types/pick_lists.h"
 #include "platform/widgets/messages.h"
 #include "practice/crm/clients/client_fields.h"
 #include "practice/quotes/order_edit_form.h"
@@ -140,7 +141,7 @@ TFDocsQuotesForm::TFDocsQuotesForm()
     ibdsMain.define(
         {.select = kQuotes},
         WithClientFields({Field{"QUOTE_ID", tr("ID"), FieldType::BigInt}.hidden(),
-                          Field{"QUOTE_STATE", tr("State"), FieldType::Integer}.choicesFrom(QuoteStateNames()),
+                          Field{"QUOTE_STATE", tr("State"), FieldType::Integer}.choices(PickList<TQuoteState>()),
                           Field{"QUOTE_DATE", tr("Date")}, Field{"QUOTE_VALID_TO", tr("Valid to")},
                           Field{"CONTRACTOR_ID", FieldType::BigInt}.hidden(),
                           Field{"CONTRACTOR_CODE", tr("Contractor code")},
@@ -157,7 +158,8 @@ Grid TFDocsQuotesForm::MainGrid()
     return ListGrid({acNewOrder})
         // A person's name is shorter than a firm's: so the client's phone and e-mail stay in sight.
         .columns(
-            WithClientColumns({"QUOTE_STATE", GridColumn{"QUOTE_DATE"}.sorted(Qt::DescendingOrder, 2), "QUOTE_VALID_TO",
+            WithClientColumns({GridColumn{"QUOTE_STATE"}.choices(ImagePickList<TQuoteState>()),
+                               GridColumn{"QUOTE_DATE"}.sorted(Qt::DescendingOrder, 2), "QUOTE_VALID_TO",
                                GridColumn{"CONTRACTOR_NAME"}.width(150), GridColumn{"ATTENTION_OF_NAME"}.width(110),
                                GridColumn{"EMPLOYEE_NAME"}.width(110), GridColumn{"QUOTE_TOTAL"}.sum(),
                                GridColumn{"QUOTE_NOTES"}.stretch(), GridColumn{"CONTRACTOR_TEL"}.width(105),

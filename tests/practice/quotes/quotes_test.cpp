@@ -17,6 +17,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,46 @@ TEST(Quotes, TheListShowsItsColumnsToTheClientsEmailWithoutScrolling)
     ASSERT_NE(email, places.columnSlots().end());
     EXPECT_LE(email->x + email->width, places.scrollRight()) << "in " << list.dgMainGrid.width();
     EXPECT_EQ(places.maximumScrollX(), 0);
+}
+
+/// A quote's state shows with its own image beside its caption, in the list and in the editor's Status, where both
+/// showed the caption alone, so that the quotes waiting approval stand out from the approved and the sent.
+TEST(Quotes, EachStateShowsItsOwnImageInTheListAndInTheEditor)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    SampleCatalogue(db);
+    const qint64 anna = app.addUser("ANNA", {{"Contractors", aclWrite}});
+    for (int state = 0; state < 6; ++state)
+        db.execute("insert into FDOCS_QUOTES (QUOTE_ID, QUOTE_DATE, CONTRACTOR_ID, EMPLOYEE_ID, QUOTE_STATE) "
+                   "values (:Q, current_date, 1, :E, :S)",
+                   {{"Q", state + 1}, {"E", anna}, {"S", state}});
+    app.restart("ANNA");
+    auto& list = app.open<TFDocsQuotesForm>("acCRMQuotes");
+    GridDriver quotes(list.dgMainGrid);
+    ASSERT_EQ(quotes.rows({"QUOTE_STATE"}),
+              (QStringList{"Draft", "Waiting approval", "Approved", "Sent", "Accepted", "Rejected"}));
+    std::vector<QImage> images;
+    for (int row = 0; row < 6; ++row) {
+        const QIcon image = quotes.style(row, "QUOTE_STATE").icon;
+        EXPECT_FALSE(image.isNull()) << quotes.cell(row, "QUOTE_STATE").toStdString();
+        const QImage drawn = image.pixmap(16).toImage();
+        EXPECT_EQ(std::ranges::count(images, drawn), 0)
+            << "each state an image of its own: " << quotes.cell(row, "QUOTE_STATE").toStdString();
+        images.push_back(drawn);
+    }
+    UiDriver::screenshotInBothPalettes(list, "quotes/states");
+    quotes.click(1);
+    app.ui.expectDialog<TFDocsQuotesEditForm>([&](TFDocsQuotesEditForm& editor) {
+        UiDriver::screenshotInBothPalettes(editor, "quotes/editor_state");
+        const auto& status = editor.LayoutControl().widget<QComboBox>("QUOTE_STATE");
+        EXPECT_EQ(status.currentText(), "Waiting approval");
+        ASSERT_EQ(status.count(), 6);
+        for (int item = 0; item < status.count(); ++item)
+            EXPECT_FALSE(status.itemIcon(item).isNull()) << status.itemText(item).toStdString();
+        app.ui.trigger(editor, "acCancel");
+    });
+    app.ui.trigger(list, "acEdit");
 }
 
 /// An order numbered by its year and its place in it, as a firm numbers them, shows its number whole in the list, and
