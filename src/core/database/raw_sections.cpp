@@ -230,6 +230,25 @@ void ForEachRawRow(const QString& fileName,
     });
 }
 
+Query& ExecuteRawRow(Query& statement, const Params& row, const TRawRowBlobs& blobs)
+{
+    // The row's own values first: a blob that it holds as null until it is handed over would otherwise stand for none.
+    statement.set(row);
+    if (blobs)
+        blobs(statement);
+    return statement.execute();
+}
+
+int ExecuteRawRow(Transaction& write, const SqlText& sql, const Params& row, const TRawRowBlobs& blobs)
+{
+    Query statement(write, sql);
+    ExecuteRawRow(statement, row, blobs);
+    // A selectable procedure does its work as its rows are fetched.
+    while (statement.next()) {
+    }
+    return statement.rowsAffected();
+}
+
 void WriteRawSections(std::span<const TRawSection> sections, Transaction& read, const QString& base, qint64 auditID)
 {
     for (const TRawSection& section : sections)
@@ -454,12 +473,12 @@ bool NamesRowLeftOnCopy(Transaction& write, const Record& row, const QString& co
 }
 
 bool UpdateReturnedRow(Transaction& write, const SqlText& update, const Params& row, const QString& object,
-                       const TReturnedRowName& name)
+                       const TReturnedRowName& name, const TRawRowBlobs& blobs)
 {
     Params given = row;
     if (!given.find(QString::fromLatin1(kChangedColumns)))
         given.set(kChangedColumns, Value());
-    if (write.execute(update, given) > 0)
+    if (ExecuteRawRow(write, update, given, blobs) > 0)
         return true;
     CountNotApplied(write, object, name, row);
     return false;
@@ -475,14 +494,14 @@ TReturnedRowKey ServerKeyOfNewRow(Transaction& write, qint64 oldID, const QStrin
 
 TNewReturnedRow ApplyNewReturnedRow(Transaction& write, Query& insert, const SqlText& update, Record& row,
                                     const QString& keyColumn, const QString& object, qint64 auditID,
-                                    const QString& counted)
+                                    const QString& counted, const TRawRowBlobs& blobs)
 {
     TNewReturnedRow applied{.Key = ServerKeyOfNewRow(write, row[keyColumn].toInt64(), object)};
     row.set(keyColumn, applied.Key.ID).set("AUDIT_ID", auditID);
     if (applied.Key.Known)
-        applied.Written = UpdateReturnedRow(write, update, row, counted, {object, {keyColumn}});
+        applied.Written = UpdateReturnedRow(write, update, row, counted, {object, {keyColumn}}, blobs);
     else
-        insert.execute(row);
+        ExecuteRawRow(insert, row, blobs);
     return applied;
 }
 
@@ -524,12 +543,7 @@ std::vector<Record> ReadDeletedRowsSection(Transaction& write, const QString& fi
 bool ApplyReturnedRow(Transaction& write, const TRowWithoutKey& kind, Query& apply, const Params& row,
                       const TRawRowBlobs& blobs)
 {
-    const auto run = [&](Query& statement) {
-        statement.set(row);
-        if (blobs)
-            blobs(statement);
-        statement.execute();
-    };
+    const auto run = [&](Query& statement) { ExecuteRawRow(statement, row, blobs); };
     const Params named = ReturnedRowName(kind, row);
     const auto present = [&] { return write.scalar(kind.Present, row).toInt64() > 0; };
     const auto broughtBefore = [&] { return write.scalar(kBroughtBefore, named).toInt() == 1; };

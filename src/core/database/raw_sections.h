@@ -85,6 +85,11 @@ inline constexpr char kChangedColumns[] = "CHANGED_COLUMNS";
 /// Hands the blobs of a row of a raw file that a statement names to it as streams, read from the file as the statement
 /// runs. After the statement's other parameters are set, before it runs.
 using TRawRowBlobs = std::function<void(Query& statement)>;
+/// Runs `statement` with `row` as its parameters and the row's blobs, where it has them, streamed from its file.
+Query& ExecuteRawRow(Query& statement, const Params& row, const TRawRowBlobs& blobs);
+/// The same for a statement run once.
+int ExecuteRawRow(Transaction& write, const SqlText& sql, const Params& row, const TRawRowBlobs& blobs);
+
 /// Runs `apply` once for each row of the section as it is read; nothing when there is no such file. The row's blobs
 /// stay in the file, null in `row`, until `blobs` hands them to a statement, so that no blob of the file, an attached
 /// file of any size, is ever held whole in memory. Damage is named as NamingDamageOf names it.
@@ -138,9 +143,10 @@ struct TReturnedRowName
 void CountNotApplied(Transaction& write, const QString& object, const TReturnedRowName& name, const Params& row);
 /// Changes a row that the copy returns, by `update` with `row`: one that the server no longer has, because a colleague
 /// deleted it there, or no longer shows the member, is not made again but counted under `object`, and named as `name`
-/// names it. False for that one.
+/// names it. False for that one. A row read with its blobs left in the file (ForEachRawRow) hands them to the
+/// statement through `blobs`.
 bool UpdateReturnedRow(Transaction& write, const SqlText& update, const Params& row, const QString& object,
-                       const TReturnedRowName& name = {});
+                       const TReturnedRowName& name = {}, const TRawRowBlobs& blobs = {});
 /// Deletes a row of `table` that the copy deleted, by `remove` with `row`, which holds the engagement's AUDIT_ID and
 /// the columns `keys` that name the row; the merge records the deletion for the package's later returns, which send it
 /// again. One that the server no longer shows the member (a colleague deleted it meanwhile, or took its paper from him)
@@ -293,7 +299,7 @@ TReturnedRowKey ServerKeyOfNewRow(Transaction& write, qint64 oldID, const QStrin
 /// Writes a row of the table `object` that the copy made, whose own key is in `keyColumn`: under the server's key for
 /// it (ServerKeyOfNewRow) and in the engagement `auditID`, which `row` then holds, it is made by `insert`, or, when an
 /// earlier return brought it, changed by `update` as UpdateReturnedRow changes it, counted under `counted` where a
-/// colleague deleted it meanwhile. `Written` is false for that one.
+/// colleague deleted it meanwhile. `Written` is false for that one. `blobs` as UpdateReturnedRow takes them.
 struct TNewReturnedRow
 {
     TReturnedRowKey Key;
@@ -301,7 +307,7 @@ struct TNewReturnedRow
 };
 TNewReturnedRow ApplyNewReturnedRow(Transaction& write, Query& insert, const SqlText& update, Record& row,
                                     const QString& keyColumn, const QString& object, qint64 auditID,
-                                    const QString& counted);
+                                    const QString& counted, const TRawRowBlobs& blobs = {});
 
 /// A kind of row without a key of its own (a link, a row of a trial balance, a paper's difference, a sample's mark),
 /// which the copy returns at every preparation once it made it: the table that it is recorded under (`Object`), the

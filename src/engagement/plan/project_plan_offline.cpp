@@ -162,13 +162,12 @@ void Apply(Transaction& write, const SqlText& apply, const QString& fileName, qi
            std::initializer_list<const char*> columns = {"TASK_ID"})
 {
     Query statement(write, apply);
-    NamingDamageOf(fileName, [&] {
-        for (Record row : ReadRawSection(fileName)) {
-            for (const char* column : columns)
-                if (!row[column].isNull())
-                    row.set(column, PairedID(write, row[column].toInt64(), kTaskPairs));
-            statement.execute(row.set("AUDIT_ID", audit));
-        }
+    ForEachRawRow(fileName, [&](const Record& read, const TRawRowBlobs& blobs) {
+        Record row = read;
+        for (const char* column : columns)
+            if (!row[column].isNull())
+                row.set(column, PairedID(write, row[column].toInt64(), kTaskPairs));
+        ExecuteRawRow(statement, row.set("AUDIT_ID", audit), blobs);
     });
 }
 
@@ -200,14 +199,13 @@ void ApplyNewLinks(Transaction& write, const SqlText& apply, const QString& file
 {
     const TRowWithoutKey link = LinkOf(table);
     Query statement(write, apply);
-    NamingDamageOf(fileName, [&] {
-        for (Record row : ReadRawSection(fileName)) {
-            if (NamesRowLeftOnCopy(write, row, link.Counted))
-                continue;
-            if (!row["TASK_ID"].isNull())
-                row.set("TASK_ID", PairedID(write, row["TASK_ID"].toInt64(), kTaskPairs));
-            ApplyReturnedRow(write, link, statement, row.set("AUDIT_ID", audit));
-        }
+    ForEachRawRow(fileName, [&](const Record& read, const TRawRowBlobs& blobs) {
+        if (NamesRowLeftOnCopy(write, read, link.Counted))
+            return;
+        Record row = read;
+        if (!row["TASK_ID"].isNull())
+            row.set("TASK_ID", PairedID(write, row["TASK_ID"].toInt64(), kTaskPairs));
+        ApplyReturnedRow(write, link, statement, row.set("AUDIT_ID", audit), blobs);
     });
 }
 
@@ -216,13 +214,12 @@ void ApplyNewLinks(Transaction& write, const SqlText& apply, const QString& file
 void ApplyChanges(Transaction& write, const SqlText& apply, const QString& fileName, qint64 audit, const char* view,
                   std::initializer_list<const char*> columns, const TReturnedRowName& name)
 {
-    NamingDamageOf(fileName, [&] {
-        for (Record row : ReadRawSection(fileName)) {
-            for (const char* column : columns)
-                if (!row[column].isNull())
-                    row.set(column, PairedID(write, row[column].toInt64(), kTaskPairs));
-            UpdateReturnedRow(write, apply, row.set("AUDIT_ID", audit), view, name);
-        }
+    ForEachRawRow(fileName, [&](const Record& read, const TRawRowBlobs& blobs) {
+        Record row = read;
+        for (const char* column : columns)
+            if (!row[column].isNull())
+                row.set(column, PairedID(write, row[column].toInt64(), kTaskPairs));
+        UpdateReturnedRow(write, apply, row.set("AUDIT_ID", audit), view, name, blobs);
     });
 }
 
@@ -281,26 +278,25 @@ void TAuditDataProjectPlan::ImportOfflineDataFromRawFileNew(Transaction& write, 
     const qint64 audit = FMethod.AuditID();
     Apply(write, kApplyPlan, SectionOf(base, kPlan, "-i"), audit, {});
     // A task made offline takes a key drawn here. Its parent may be one made after it, so parents follow once every
-    // new task is there and in the plan.
+    // new task is there and in the plan: only the two keys of each are kept until then.
     std::vector<std::pair<qint64, qint64>> parents;
     {
         Query insert(write, kInsertTask);
-        NamingDamageOf(SectionOf(base, kTasks, "-i"), [&] {
-            for (Record row : ReadRawSection(SectionOf(base, kTasks, "-i"))) {
-                // One that an earlier return brought is changed under its key, and stays deleted where a colleague
-                // deleted it meanwhile.
-                const TNewReturnedRow task = ApplyNewReturnedRow(write, insert, kChangeReturnedTask, row, "TASK_ID",
-                                                                 kTaskPairs, audit, kTasksView);
-                if (!task.Written)
-                    continue;
-                // One that an earlier return brought keeps the server's parent unless the copy moved it since.
-                const Value* changed = row.find(QString::fromLatin1(kChangedColumns));
-                if (task.Key.Known && changed && !changed->isNull() &&
-                    !changed->toString().contains(QLatin1String(",PARENT_TASK_ID,")))
-                    continue;
-                if (!row["PARENT_TASK_ID"].isNull())
-                    parents.emplace_back(task.Key.ID, row["PARENT_TASK_ID"].toInt64());
-            }
+        ForEachRawRow(SectionOf(base, kTasks, "-i"), [&](const Record& read, const TRawRowBlobs& blobs) {
+            // One that an earlier return brought is changed under its key, and stays deleted where a colleague
+            // deleted it meanwhile.
+            Record row = read;
+            const TNewReturnedRow task = ApplyNewReturnedRow(write, insert, kChangeReturnedTask, row, "TASK_ID",
+                                                             kTaskPairs, audit, kTasksView, blobs);
+            if (!task.Written)
+                return;
+            // One that an earlier return brought keeps the server's parent unless the copy moved it since.
+            const Value* changed = row.find(QString::fromLatin1(kChangedColumns));
+            if (task.Key.Known && changed && !changed->isNull() &&
+                !changed->toString().contains(QLatin1String(",PARENT_TASK_ID,")))
+                return;
+            if (!row["PARENT_TASK_ID"].isNull())
+                parents.emplace_back(task.Key.ID, row["PARENT_TASK_ID"].toInt64());
         });
     }
     ApplyNewLinks(write, kInsertPlanTask, SectionOf(base, kPlanTasks, "-i"), audit, kPlanTasks);

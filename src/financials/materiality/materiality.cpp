@@ -146,15 +146,13 @@ void ImportOfflineMateriality(Transaction& write, qint64 auditID, const QString&
     for (const TOfflineSection& section : kOfflineSections) {
         Query insert(write, section.Insert);
         const TRowWithoutKey kind = ReturnedRowOf(section);
-        NamingDamageOf(base + section.Suffix + (made ? "-i" : "-u"), [&] {
-            for (Record row : ReadRawSection(base + section.Suffix + (made ? "-i" : "-u"))) {
-                row.set("AUDIT_ID", auditID);
-                if (!made)
-                    UpdateReturnedRow(write, section.Update, row, section.View,
-                                      {section.Table, QStringList{"AUDIT_ID"} + section.Key});
-                else
-                    ApplyReturnedRow(write, kind, insert, row);
-            }
+        ForEachRawRow(base + section.Suffix + (made ? "-i" : "-u"), [&](const Record& read, const TRawRowBlobs& blobs) {
+            const Record row = Record{read}.set("AUDIT_ID", auditID);
+            if (!made)
+                UpdateReturnedRow(write, section.Update, row, section.View,
+                                  {section.Table, QStringList{"AUDIT_ID"} + section.Key}, blobs);
+            else
+                ApplyReturnedRow(write, kind, insert, row, blobs);
         });
     }
 }

@@ -160,14 +160,11 @@ void TSamplesRawFiles::ExportToRawFile(Transaction& read, const QString& base)
 void TSamplesRawFiles::ImportFromRawFile(Transaction& write, const QString& base)
 {
     // Into a fresh copy of the engagement: the keys stay as they are.
-    NamingDamageOf(base, [&] {
-        for (const Record& row : ReadRawSection(base))
-            write.execute(kInsertSample, row);
-    });
-    NamingDamageOf(base + "-recs", [&] {
-        for (const Record& row : ReadRawSection(base + "-recs"))
-            write.execute(kInsertRecord, row);
-    });
+    Query samples(write, kInsertSample);
+    ForEachRawRow(base, [&](const Record& row, const TRawRowBlobs& blobs) { ExecuteRawRow(samples, row, blobs); });
+    Query records(write, kInsertRecord);
+    ForEachRawRow(base + "-recs",
+                  [&](const Record& row, const TRawRowBlobs& blobs) { ExecuteRawRow(records, row, blobs); });
 }
 
 void TSamplesRawFiles::ExportOfflineDataToRawFile(Transaction& read, const QString& base)
@@ -199,45 +196,41 @@ void TSamplesRawFiles::ImportOfflineDataFromRawFileNew(Transaction& write, const
         return;
     // A sample that an earlier return of the copy brought is changed under the key it got then.
     // One that a colleague deleted on the server meanwhile stays deleted.
-    NamingDamageOf(base + "-i", [&] {
-        for (Record row : ReadRawSection(base + "-i")) {
+    {
+        Query insert(write, kInsertSample);
+        ForEachRawRow(base + "-i", [&](const Record& read, const TRawRowBlobs& blobs) {
+            Record row = read;
             const TReturnedRowKey key = ServerKeyOfNewRow(write, row["SAMPLE_ID"].toInt64(), kSamplePairs);
             FNewSamples[row["SAMPLE_ID"].toInt64()] = key.ID;
             row.set("SAMPLE_ID", key.ID).set("AUDIT_ID", FAuditID);
             if (key.Known)
-                UpdateReturnedRow(write, kUpdateSample, row, kSamplesView, {kSamplePairs, {"SAMPLE_ID"}});
+                UpdateReturnedRow(write, kUpdateSample, row, kSamplesView, {kSamplePairs, {"SAMPLE_ID"}}, blobs);
             else
-                write.execute(kInsertSample, row);
-        }
-    });
+                ExecuteRawRow(insert, row, blobs);
+        });
+    }
     // A sample's mark is named by its sample and record: one that an earlier return brought stays deleted where a
     // colleague deleted it meanwhile. One of a ledger row that the copy made is not applied.
     Query insert(write, kInsertRecord);
-    NamingDamageOf(base + "-recs-i", [&] {
-        for (Record row : ReadRawSection(base + "-recs-i")) {
-            if (NamesRowLeftOnCopy(write, row, kMark.Counted))
-                continue;
-            row.set("SAMPLE_ID", SampleID(row["SAMPLE_ID"].toInt64())).set("AUDIT_ID", FAuditID);
-            ApplyReturnedRow(write, kMark, insert, row);
-        }
+    ForEachRawRow(base + "-recs-i", [&](const Record& read, const TRawRowBlobs& blobs) {
+        if (NamesRowLeftOnCopy(write, read, kMark.Counted))
+            return;
+        Record row = read;
+        row.set("SAMPLE_ID", SampleID(row["SAMPLE_ID"].toInt64())).set("AUDIT_ID", FAuditID);
+        ApplyReturnedRow(write, kMark, insert, row, blobs);
     });
 }
 
 void TSamplesRawFiles::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
 {
     // One that a colleague deleted on the server meanwhile is not made again.
-    NamingDamageOf(base + "-u", [&] {
-        for (Record row : ReadRawSection(base + "-u")) {
-            row.set("AUDIT_ID", FAuditID);
-            UpdateReturnedRow(write, kUpdateSample, row, kSamplesView, {kSamplePairs, {"SAMPLE_ID"}});
-        }
+    ForEachRawRow(base + "-u", [&](const Record& read, const TRawRowBlobs& blobs) {
+        UpdateReturnedRow(write, kUpdateSample, Record{read}.set("AUDIT_ID", FAuditID), kSamplesView,
+                          {kSamplePairs, {"SAMPLE_ID"}}, blobs);
     });
-    NamingDamageOf(base + "-recs-u", [&] {
-        for (Record row : ReadRawSection(base + "-recs-u")) {
-            row.set("AUDIT_ID", FAuditID);
-            UpdateReturnedRow(write, kUpdateRecord, row, "VIEW_USER_AD_SAMPLES_RECS_S",
-                              {"AD_SAMPLES_RECORDS", {"SAMPLE_ID", "TABLE_NAME", "RECORD_ID"}});
-        }
+    ForEachRawRow(base + "-recs-u", [&](const Record& read, const TRawRowBlobs& blobs) {
+        UpdateReturnedRow(write, kUpdateRecord, Record{read}.set("AUDIT_ID", FAuditID), "VIEW_USER_AD_SAMPLES_RECS_S",
+                          {"AD_SAMPLES_RECORDS", {"SAMPLE_ID", "TABLE_NAME", "RECORD_ID"}}, blobs);
     });
 }
 

@@ -290,10 +290,9 @@ void TAuditReportDataStatement::ImportOfflineDataFromRawFileNew(Transaction& wri
     // the copy's key the server may have a colleague's line.
     const TRowWithoutKey kind = ReturnedRow();
     Query apply(write, kApplyRawRow.variant(FKind.Variant));
-    NamingDamageOf(base + "-i", [&] {
-        for (Record row : ReadRawSection(base + "-i"))
-            if (!NamesRowLeftOnCopy(write, row, kind.Counted))
-                ApplyReturnedRow(write, kind, apply, row.set("AUDIT_ID", FEngagement.AuditID()));
+    ForEachRawRow(base + "-i", [&](const Record& read, const TRawRowBlobs& blobs) {
+        if (!NamesRowLeftOnCopy(write, read, kind.Counted))
+            ApplyReturnedRow(write, kind, apply, Record{read}.set("AUDIT_ID", FEngagement.AuditID()), blobs);
     });
 }
 
@@ -303,10 +302,9 @@ void TAuditReportDataStatement::ImportOfflineDataFromRawFileUpdated(Transaction&
     // no longer read the engagement, is not made again but counted, as one that his view skips is.
     const SqlText update = kUpdateRawRow.variant(FKind.Variant);
     const TRowWithoutKey kind = ReturnedRow();
-    NamingDamageOf(base + "-u", [&] {
-        for (Record row : ReadRawSection(base + "-u"))
-            UpdateReturnedRow(write, update, row.set("AUDIT_ID", FEngagement.AuditID()), kind.Counted,
-                              {QString::fromLatin1(kind.Object), kind.Key});
+    ForEachRawRow(base + "-u", [&](const Record& read, const TRawRowBlobs& blobs) {
+        UpdateReturnedRow(write, update, Record{read}.set("AUDIT_ID", FEngagement.AuditID()), kind.Counted,
+                          {QString::fromLatin1(kind.Object), kind.Key}, blobs);
     });
 }
 

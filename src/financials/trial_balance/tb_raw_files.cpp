@@ -189,10 +189,8 @@ void TTrialBalanceRawFiles::ExportVersion(Transaction& read, TTrialBalanceReport
 
 void TTrialBalanceRawFiles::ImportVersion(Transaction& write, TTrialBalanceReport version, const QString& fileName)
 {
-    NamingDamageOf(fileName, [&] {
-        for (const Record& row : ReadRawSection(fileName))
-            write.execute(kInsertVersionRow.variant(version), row);
-    });
+    Query insert(write, kInsertVersionRow.variant(version));
+    ForEachRawRow(fileName, [&](const Record& row, const TRawRowBlobs& blobs) { ExecuteRawRow(insert, row, blobs); });
 }
 
 void TTrialBalanceRawFiles::ExportChanges(Transaction& read, TTrialBalanceSection section, qint64 auditID,
@@ -251,41 +249,41 @@ void TTrialBalanceReturn::Apply()
 void TTrialBalanceReturn::NewGroups()
 {
     // Parents were made before their children, so their keys come first.
-    NamingDamageOf(File(TTrialBalanceSection::Groups, "-i"), [&] {
-        for (Record row : ReadRawSection(File(TTrialBalanceSection::Groups, "-i"))) {
-            const qint64 offline = row["ITEM_ID"].toInt64();
-            // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted
-            // it meanwhile.
-            const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, offline, kGroupPairs);
-            FGroups[offline] = key.ID;
-            row.set("ITEM_ID", key.ID).set("AUDIT_ID", FAuditID);
-            if (!row["PARENT_ID"].isNull())
-                row.set("PARENT_ID", Group(row["PARENT_ID"].toInt64()));
-            if (key.Known)
-                UpdateReturnedRow(FTransaction, kUpdateGroup, row, kGroupsView, kGroupName);
-            else
-                FTransaction.execute(kInsertGroup, row);
-        }
+    Query insert(FTransaction, kInsertGroup);
+    ForEachRawRow(File(TTrialBalanceSection::Groups, "-i"), [&](const Record& read, const TRawRowBlobs& blobs) {
+        Record row = read;
+        const qint64 offline = row["ITEM_ID"].toInt64();
+        // One that an earlier return brought is changed under its key, and stays deleted where a colleague deleted it
+        // meanwhile.
+        const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, offline, kGroupPairs);
+        FGroups[offline] = key.ID;
+        row.set("ITEM_ID", key.ID).set("AUDIT_ID", FAuditID);
+        if (!row["PARENT_ID"].isNull())
+            row.set("PARENT_ID", Group(row["PARENT_ID"].toInt64()));
+        if (key.Known)
+            UpdateReturnedRow(FTransaction, kUpdateGroup, row, kGroupsView, kGroupName, blobs);
+        else
+            ExecuteRawRow(insert, row, blobs);
     });
 }
 
 void TTrialBalanceReturn::NewAccounts()
 {
-    NamingDamageOf(File(TTrialBalanceSection::ChartOfAccounts, "-i"), [&] {
-        for (Record row : ReadRawSection(File(TTrialBalanceSection::ChartOfAccounts, "-i"))) {
-            // The adjusting entries and the lead schedules' cells of the return name the account by its copy's key; one
-            // that an earlier return brought is changed under its key.
-            const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, row["ACCOUNT_ID"].toInt64(), kAccountPairs);
-            FAccounts[row["ACCOUNT_ID"].toInt64()] = key.ID;
-            row.set("ACCOUNT_ID", key.ID).set("AUDIT_ID", FAuditID);
-            // One on a line that the copy made is left out, and so, under the key it was given, are its rows.
-            if (NamesRowLeftOnCopy(FTransaction, row, kAccountsView))
-                continue;
-            if (key.Known)
-                UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView, kAccountName);
-            else
-                FTransaction.execute(kInsertAccount, row);
-        }
+    Query insert(FTransaction, kInsertAccount);
+    ForEachRawRow(File(TTrialBalanceSection::ChartOfAccounts, "-i"), [&](const Record& read, const TRawRowBlobs& blobs) {
+        Record row = read;
+        // The adjusting entries and the lead schedules' cells of the return name the account by its copy's key; one
+        // that an earlier return brought is changed under its key.
+        const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, row["ACCOUNT_ID"].toInt64(), kAccountPairs);
+        FAccounts[row["ACCOUNT_ID"].toInt64()] = key.ID;
+        row.set("ACCOUNT_ID", key.ID).set("AUDIT_ID", FAuditID);
+        // One on a line that the copy made is left out, and so, under the key it was given, are its rows.
+        if (NamesRowLeftOnCopy(FTransaction, row, kAccountsView))
+            return;
+        if (key.Known)
+            UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView, kAccountName, blobs);
+        else
+            ExecuteRawRow(insert, row, blobs);
     });
 }
 
@@ -294,45 +292,44 @@ void TTrialBalanceReturn::NewRows(TTrialBalanceSection section)
     // One that an earlier return brought stays deleted where a colleague deleted it meanwhile.
     const TRowWithoutKey kind = VersionRow(section);
     Query insert(FTransaction, kInsertVersionRow.variant(VersionOf(section)));
-    NamingDamageOf(File(section, "-i"), [&] {
-        for (Record row : ReadRawSection(File(section, "-i"))) {
-            row.set("ACCOUNT_ID", Account(row["ACCOUNT_ID"].toInt64()))
-                .set("REPORT_ID", Group(row["REPORT_ID"].toInt64()))
-                .set("AUDIT_ID", FAuditID);
-            // A row whose account or group the engagement does not have, as one not taken from the chart above or one
-            // that a colleague deleted meanwhile, is skipped by the server and counted.
-            ApplyReturnedRow(FTransaction, kind, insert, row);
-        }
+    ForEachRawRow(File(section, "-i"), [&](const Record& read, const TRawRowBlobs& blobs) {
+        Record row = read;
+        row.set("ACCOUNT_ID", Account(row["ACCOUNT_ID"].toInt64()))
+            .set("REPORT_ID", Group(row["REPORT_ID"].toInt64()))
+            .set("AUDIT_ID", FAuditID);
+        // A row whose account or group the engagement does not have, as one not taken from the chart above or one that
+        // a colleague deleted meanwhile, is skipped by the server and counted.
+        ApplyReturnedRow(FTransaction, kind, insert, row, blobs);
     });
 }
 
 void TTrialBalanceReturn::Changed(TTrialBalanceSection section)
 {
-    NamingDamageOf(File(section, "-u"), [&] {
-        for (Record row : ReadRawSection(File(section, "-u"))) {
-            row.set("AUDIT_ID", FAuditID);
-            // An older copy's file names no changed columns: its rows are written whole.
-            if (!row.find(QString::fromLatin1(kChangedColumns)))
-                row.set(kChangedColumns, Value());
-            // One that a colleague deleted on the server meanwhile is not made again.
-            switch (section) {
-            case TTrialBalanceSection::ChartOfAccounts:
-                if (!NamesRowLeftOnCopy(FTransaction, row, kAccountsView))
-                    UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView, kAccountName);
-                break;
-            case TTrialBalanceSection::Groups:
-                if (!row["PARENT_ID"].isNull())
-                    row.set("PARENT_ID", Group(row["PARENT_ID"].toInt64()));
-                UpdateReturnedRow(FTransaction, kUpdateGroup, row, kGroupsView, kGroupName);
-                break;
-            default:
-                if (const TRowWithoutKey kind = VersionRow(section);
-                    UpdateReturnedRow(FTransaction, kUpdateVersionRow.variant(VersionOf(section)), row,
-                                      kVersionViews[VersionOf(section)][0].second,
-                                      {QString::fromLatin1(kind.Object), kind.Key}) &&
-                    section == TTrialBalanceSection::Initial)
-                    FTransaction.execute(kUpdateInitialNotes, row);
-            }
+    ForEachRawRow(File(section, "-u"), [&](const Record& read, const TRawRowBlobs& blobs) {
+        Record row = read;
+        row.set("AUDIT_ID", FAuditID);
+        // An older copy's file names no changed columns: its rows are written whole.
+        if (!row.find(QString::fromLatin1(kChangedColumns)))
+            row.set(kChangedColumns, Value());
+        // One that a colleague deleted on the server meanwhile is not made again.
+        switch (section) {
+        case TTrialBalanceSection::ChartOfAccounts:
+            if (!NamesRowLeftOnCopy(FTransaction, row, kAccountsView))
+                UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView, kAccountName, blobs);
+            break;
+        case TTrialBalanceSection::Groups:
+            if (!row["PARENT_ID"].isNull())
+                row.set("PARENT_ID", Group(row["PARENT_ID"].toInt64()));
+            UpdateReturnedRow(FTransaction, kUpdateGroup, row, kGroupsView, kGroupName, blobs);
+            break;
+        default:
+            // The notes go in a statement of their own, which reads them from the file again.
+            if (const TRowWithoutKey kind = VersionRow(section);
+                UpdateReturnedRow(FTransaction, kUpdateVersionRow.variant(VersionOf(section)), row,
+                                  kVersionViews[VersionOf(section)][0].second,
+                                  {QString::fromLatin1(kind.Object), kind.Key}, blobs) &&
+                section == TTrialBalanceSection::Initial)
+                ExecuteRawRow(FTransaction, kUpdateInitialNotes, row, blobs);
         }
     });
 }

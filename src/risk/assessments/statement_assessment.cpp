@@ -57,15 +57,13 @@ void ImportOfflineAnalyses(Transaction& write, qint64 auditID, const QString& ba
                                   .Present = twin->OfflinePresent,
                                   .Counted = QString::fromLatin1(twin->SyncView),
                                   .Change = twin->OfflineUpdate};
-        NamingDamageOf(base + twin->RawSuffix + (made ? "-i" : "-u"), [&] {
-            for (Record row : ReadRawSection(base + twin->RawSuffix + (made ? "-i" : "-u"))) {
-                row.set("AUDIT_ID", auditID);
-                if (!made)
-                    UpdateReturnedRow(write, twin->OfflineUpdate, row, twin->SyncView,
-                                      {kind.Object, {kind.Key.first(), "AUDIT_ID"}});
-                else
-                    ApplyReturnedRow(write, kind, insert, row);
-            }
+        ForEachRawRow(base + twin->RawSuffix + (made ? "-i" : "-u"), [&](const Record& read, const TRawRowBlobs& blobs) {
+            const Record row = Record{read}.set("AUDIT_ID", auditID);
+            if (!made)
+                UpdateReturnedRow(write, twin->OfflineUpdate, row, twin->SyncView,
+                                  {kind.Object, {kind.Key.first(), "AUDIT_ID"}}, blobs);
+            else
+                ApplyReturnedRow(write, kind, insert, row, blobs);
         });
     }
 }

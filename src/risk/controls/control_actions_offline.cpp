@@ -198,13 +198,12 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileNew(Transaction& writ
     const qint64 audit = FMethod.AuditID();
     {
         Query insert(write, kInsertAction);
-        NamingDamageOf(base + "-i", [&] {
-            for (Record row : ReadRawSection(base + "-i")) {
-                // One that an earlier return brought is changed under its key, and stays deleted where a colleague
-                // deleted it meanwhile.
-                ApplyNewReturnedRow(write, insert, kUpdateAction, LeaveClassMadeOnCopy(write, row), "ACTION_ID",
-                                    "AUDIT_CONTROL_ACTIONS", audit, kActionsView);
-            }
+        ForEachRawRow(base + "-i", [&](const Record& read, const TRawRowBlobs& blobs) {
+            // One that an earlier return brought is changed under its key, and stays deleted where a colleague
+            // deleted it meanwhile.
+            Record row = read;
+            ApplyNewReturnedRow(write, insert, kUpdateAction, LeaveClassMadeOnCopy(write, row), "ACTION_ID",
+                                "AUDIT_CONTROL_ACTIONS", audit, kActionsView, blobs);
         });
     }
     // What hangs on an activity made offline follows it to its new key, and a link to a risk made offline follows the
@@ -218,19 +217,18 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileNew(Transaction& writ
                                   .Present = isLink ? kLinkPresent.variant(LinkVariant(table)) : SqlText{},
                                   .Counted = isLink ? kLinkVariants[LinkVariant(table)][0].second : ""};
         Query insert(write, isLink ? kInsertLink.variant(LinkVariant(table)) : SqlText{kInsertAssessment});
-        NamingDamageOf(base + offline.Suffix + "-i", [&] {
-            for (Record row : ReadRawSection(base + offline.Suffix + "-i")) {
-                if (isLink && NamesRowLeftOnCopy(write, row, link.Counted))
-                    continue;
-                row.set("ACTION_ID", PairedID(write, row["ACTION_ID"].toInt64(), "AUDIT_CONTROL_ACTIONS"));
-                if (table == kRisks)
-                    row.set("RISK_ID", PairedID(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER"));
-                row.set("AUDIT_ID", audit);
-                if (isLink)
-                    ApplyReturnedRow(write, link, insert, row);
-                else
-                    insert.execute(row);
-            }
+        ForEachRawRow(base + offline.Suffix + "-i", [&](const Record& read, const TRawRowBlobs& blobs) {
+            if (isLink && NamesRowLeftOnCopy(write, read, link.Counted))
+                return;
+            Record row = read;
+            row.set("ACTION_ID", PairedID(write, row["ACTION_ID"].toInt64(), "AUDIT_CONTROL_ACTIONS"));
+            if (table == kRisks)
+                row.set("RISK_ID", PairedID(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER"));
+            row.set("AUDIT_ID", audit);
+            if (isLink)
+                ApplyReturnedRow(write, link, insert, row, blobs);
+            else
+                ExecuteRawRow(insert, row, blobs);
         });
     }
 }
@@ -240,15 +238,14 @@ void TAuditDataControlActions::ImportOfflineDataFromRawFileUpdated(Transaction& 
     // The columns of a changed activity that the copy changed, its code, framework and affects flags alike but a class
     // that the copy added to the catalogue, and the team's answers.
     const qint64 audit = FMethod.AuditID();
-    NamingDamageOf(base + "-u", [&] {
-        for (Record row : ReadRawSection(base + "-u"))
-            UpdateReturnedRow(write, kUpdateAction, LeaveClassMadeOnCopy(write, row).set("AUDIT_ID", audit),
-                              kActionsView, {kActionPairs, {"ACTION_ID"}});
+    ForEachRawRow(base + "-u", [&](const Record& read, const TRawRowBlobs& blobs) {
+        Record row = read;
+        UpdateReturnedRow(write, kUpdateAction, LeaveClassMadeOnCopy(write, row).set("AUDIT_ID", audit), kActionsView,
+                          {kActionPairs, {"ACTION_ID"}}, blobs);
     });
-    NamingDamageOf(base + kTables[kAssessment].Suffix + "-u", [&] {
-        for (Record row : ReadRawSection(base + kTables[kAssessment].Suffix + "-u"))
-            UpdateReturnedRow(write, kUpdateAssessment, row.set("AUDIT_ID", audit), kActionsView,
-                              {"AUDIT_CONTROL_ACTIONS_ASSESS", {"ACTION_ID", "AUDIT_ID"}});
+    ForEachRawRow(base + kTables[kAssessment].Suffix + "-u", [&](const Record& read, const TRawRowBlobs& blobs) {
+        UpdateReturnedRow(write, kUpdateAssessment, Record{read}.set("AUDIT_ID", audit), kActionsView,
+                          {"AUDIT_CONTROL_ACTIONS_ASSESS", {"ACTION_ID", "AUDIT_ID"}}, blobs);
     });
 }
 

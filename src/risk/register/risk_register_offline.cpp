@@ -165,13 +165,12 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileNew(Transaction& write,
     const qint64 audit = FMethod.AuditID();
     {
         Query insert(write, kInsertRisk);
-        NamingDamageOf(base + "-i", [&] {
-            for (Record row : ReadRawSection(base + "-i")) {
-                // One that an earlier return brought is changed under its key, and stays deleted where a colleague
-                // deleted it meanwhile.
-                ApplyNewReturnedRow(write, insert, kUpdateRisk, LeaveClassMadeOnCopy(write, row), "RISK_ID",
-                                    "AUDIT_RISK_REGISTER", audit, kRegisterView);
-            }
+        ForEachRawRow(base + "-i", [&](const Record& read, const TRawRowBlobs& blobs) {
+            // One that an earlier return brought is changed under its key, and stays deleted where a colleague
+            // deleted it meanwhile.
+            Record row = read;
+            ApplyNewReturnedRow(write, insert, kUpdateRisk, LeaveClassMadeOnCopy(write, row), "RISK_ID",
+                                "AUDIT_RISK_REGISTER", audit, kRegisterView, blobs);
         });
     }
     // A link of a risk made offline follows it to its new key; the view skips one whose risk or target is missing, and
@@ -183,13 +182,12 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileNew(Transaction& write,
                                   .Present = kLinkPresent.variant(table - 1),
                                   .Counted = offline.View};
         Query insert(write, kInsertLink.variant(table - 1));
-        NamingDamageOf(base + offline.Suffix + "-i", [&] {
-            for (Record row : ReadRawSection(base + offline.Suffix + "-i")) {
-                if (NamesRowLeftOnCopy(write, row, offline.View))
-                    continue;
-                row.set("RISK_ID", PairedID(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER"));
-                ApplyReturnedRow(write, link, insert, row.set("AUDIT_ID", audit));
-            }
+        ForEachRawRow(base + offline.Suffix + "-i", [&](const Record& read, const TRawRowBlobs& blobs) {
+            if (NamesRowLeftOnCopy(write, read, offline.View))
+                return;
+            Record row = read;
+            row.set("RISK_ID", PairedID(write, row["RISK_ID"].toInt64(), "AUDIT_RISK_REGISTER"));
+            ApplyReturnedRow(write, link, insert, row.set("AUDIT_ID", audit), blobs);
         });
     }
 }
@@ -198,10 +196,10 @@ void TAuditDataRiskRegister::ImportOfflineDataFromRawFileUpdated(Transaction& wr
 {
     // The columns of a changed risk that the copy changed, code, category, type and all three rating pairs alike, but a
     // class that the copy added to the catalogue; links are only made or deleted.
-    NamingDamageOf(base + "-u", [&] {
-        for (Record row : ReadRawSection(base + "-u"))
-            UpdateReturnedRow(write, kUpdateRisk, LeaveClassMadeOnCopy(write, row).set("AUDIT_ID", FMethod.AuditID()),
-                              kRegisterView, {kRiskPairs, {"RISK_ID"}});
+    ForEachRawRow(base + "-u", [&](const Record& read, const TRawRowBlobs& blobs) {
+        Record row = read;
+        UpdateReturnedRow(write, kUpdateRisk, LeaveClassMadeOnCopy(write, row).set("AUDIT_ID", FMethod.AuditID()),
+                          kRegisterView, {kRiskPairs, {"RISK_ID"}}, blobs);
     });
 }
 

@@ -209,16 +209,15 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
     const qint64 audit = Method().AuditID();
     {
         Query insert(write, kApplyAdjustment);
-        NamingDamageOf(base + "-i", [&] {
-            for (Record row : ReadRawSection(base + "-i")) {
-                if (NamesRowLeftOnCopy(write, row, kViews[kAdjustments]))
-                    continue;
-                // One that an earlier return brought is changed under its key, as its lines and errors are, and stays
-                // deleted where a colleague deleted it meanwhile.
-                row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
-                ApplyNewReturnedRow(write, insert, kUpdateAdjustment, row, "ADJUSTMENT_ID", "AD_ADJUSTMENTS", audit,
-                                    kViews[kAdjustments]);
-            }
+        ForEachRawRow(base + "-i", [&](const Record& read, const TRawRowBlobs& blobs) {
+            if (NamesRowLeftOnCopy(write, read, kViews[kAdjustments]))
+                return;
+            // One that an earlier return brought is changed under its key, as its lines and errors are, and stays
+            // deleted where a colleague deleted it meanwhile.
+            Record row = read;
+            row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
+            ApplyNewReturnedRow(write, insert, kUpdateAdjustment, row, "ADJUSTMENT_ID", "AD_ADJUSTMENTS", audit,
+                                kViews[kAdjustments], blobs);
         });
     }
     // A line follows its entry to the entry's new key, or stays with an entry that was there before; the view skips a
@@ -226,25 +225,24 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
     // from a server key, and the line could land on another member's entry: such lines are left out.
     if (QFile::exists(base + "-i")) {
         Query insert(write, kApplyEntry);
-        NamingDamageOf(base + "-entries-i", [&] {
-            for (Record row : ReadRawSection(base + "-entries-i")) {
-                if (NamesRowLeftOnCopy(write, row, kViews[kEntries]))
-                    continue;
-                row.set("ADJUSTMENT_ID", PairedID(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS"));
-                row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
-                ApplyNewReturnedRow(write, insert, kUpdateEntry, row, "ENTRY_ID", "AD_ADJUSTMENT_ENTRIES", audit,
-                                    kViews[kEntries]);
-            }
+        ForEachRawRow(base + "-entries-i", [&](const Record& read, const TRawRowBlobs& blobs) {
+            if (NamesRowLeftOnCopy(write, read, kViews[kEntries]))
+                return;
+            Record row = read;
+            row.set("ADJUSTMENT_ID", PairedID(write, row["ADJUSTMENT_ID"].toInt64(), "AD_ADJUSTMENTS"));
+            row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
+            ApplyNewReturnedRow(write, insert, kUpdateEntry, row, "ENTRY_ID", "AD_ADJUSTMENT_ENTRIES", audit,
+                                kViews[kEntries], blobs);
         });
     }
     for (int table : {2, 3}) {
         Query insert(write, table == 2 ? kApplySFPError : kApplyISError);
-        NamingDamageOf(base + kTables[table].Suffix + "-i", [&] {
-            for (Record row : ReadRawSection(base + kTables[table].Suffix + "-i")) {
-                if (!NamesRowLeftOnCopy(write, row, kViews[table]))
-                    ApplyNewReturnedRow(write, insert, kUpdateLineError.variant(table - 2), row, "ERROR_ID",
-                                        kTables[table].Table, audit, kViews[table]);
-            }
+        ForEachRawRow(base + kTables[table].Suffix + "-i", [&](const Record& read, const TRawRowBlobs& blobs) {
+            if (NamesRowLeftOnCopy(write, read, kViews[table]))
+                return;
+            Record row = read;
+            ApplyNewReturnedRow(write, insert, kUpdateLineError.variant(table - 2), row, "ERROR_ID",
+                                kTables[table].Table, audit, kViews[table], blobs);
         });
     }
     // A paper's difference is named by the paper: one that an earlier return brought stays deleted where a colleague
@@ -255,10 +253,9 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileNew(Transaction& write, con
                               .Counted = kViews[kInfoTable],
                               .Change = kUpdateInfoError};
     Query put(write, kPutInfoError);
-    NamingDamageOf(base + "-info-i", [&] {
-        for (Record row : ReadRawSection(base + "-info-i"))
-            if (!NamesRowLeftOnCopy(write, row, kViews[kInfoTable]))
-                ApplyReturnedRow(write, info, put, row.set("AUDIT_ID", audit));
+    ForEachRawRow(base + "-info-i", [&](const Record& read, const TRawRowBlobs& blobs) {
+        if (!NamesRowLeftOnCopy(write, read, kViews[kInfoTable]))
+            ApplyReturnedRow(write, info, put, Record{read}.set("AUDIT_ID", audit), blobs);
     });
 }
 
@@ -267,31 +264,27 @@ void TAuditReportErrors::ImportOfflineDataFromRawFileUpdated(Transaction& write,
     // Changed rows were there before the copy was made, so their keys are the server's; what they point at may be new.
     const qint64 audit = Method().AuditID();
     // One that a colleague deleted on the server meanwhile is not made again.
-    NamingDamageOf(base + "-u", [&] {
-        for (Record row : ReadRawSection(base + "-u")) {
-            row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
-            UpdateReturnedRow(write, kUpdateAdjustment, row.set("AUDIT_ID", audit), kViews[kAdjustments],
-                              {kTables[kAdjustments].Table, kTables[kAdjustments].Keys});
-        }
+    ForEachRawRow(base + "-u", [&](const Record& read, const TRawRowBlobs& blobs) {
+        Record row = read;
+        row.set("REPORT_ID", PairedID(write, row["REPORT_ID"].toInt64(), "AS_AUDIT_TB_REPORTS"));
+        UpdateReturnedRow(write, kUpdateAdjustment, row.set("AUDIT_ID", audit), kViews[kAdjustments],
+                          {kTables[kAdjustments].Table, kTables[kAdjustments].Keys}, blobs);
     });
-    NamingDamageOf(base + "-entries-u", [&] {
-        for (Record row : ReadRawSection(base + "-entries-u")) {
-            row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
-            UpdateReturnedRow(write, kUpdateEntry, row.set("AUDIT_ID", audit), kViews[kEntries],
-                              {kTables[kEntries].Table, kTables[kEntries].Keys});
-        }
+    ForEachRawRow(base + "-entries-u", [&](const Record& read, const TRawRowBlobs& blobs) {
+        Record row = read;
+        row.set("ACCOUNT_ID", PairedID(write, row["ACCOUNT_ID"].toInt64(), "AS_AUDIT_ACCOUNTCHART"));
+        UpdateReturnedRow(write, kUpdateEntry, row.set("AUDIT_ID", audit), kViews[kEntries],
+                          {kTables[kEntries].Table, kTables[kEntries].Keys}, blobs);
     });
     for (int table : {2, 3})
-        NamingDamageOf(base + kTables[table].Suffix + "-u", [&] {
-            for (Record row : ReadRawSection(base + kTables[table].Suffix + "-u"))
-                if (!NamesRowLeftOnCopy(write, row, kViews[table]))
-                    UpdateReturnedRow(write, kUpdateLineError.variant(table - 2), row.set("AUDIT_ID", audit),
-                                      kViews[table], {kTables[table].Table, kTables[table].Keys});
+        ForEachRawRow(base + kTables[table].Suffix + "-u", [&](const Record& read, const TRawRowBlobs& blobs) {
+            if (!NamesRowLeftOnCopy(write, read, kViews[table]))
+                UpdateReturnedRow(write, kUpdateLineError.variant(table - 2), Record{read}.set("AUDIT_ID", audit),
+                                  kViews[table], {kTables[table].Table, kTables[table].Keys}, blobs);
         });
-    NamingDamageOf(base + "-info-u", [&] {
-        for (Record row : ReadRawSection(base + "-info-u"))
-            UpdateReturnedRow(write, kUpdateInfoError, row.set("AUDIT_ID", audit), kViews[kInfoTable],
-                              {kTables[kInfoTable].Table, kTables[kInfoTable].Keys});
+    ForEachRawRow(base + "-info-u", [&](const Record& read, const TRawRowBlobs& blobs) {
+        UpdateReturnedRow(write, kUpdateInfoError, Record{read}.set("AUDIT_ID", audit), kViews[kInfoTable],
+                          {kTables[kInfoTable].Table, kTables[kInfoTable].Keys}, blobs);
     });
 }
 

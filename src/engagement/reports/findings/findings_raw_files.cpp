@@ -181,15 +181,14 @@ void TAuditReportAscertainments::ImportFromRawFile(Transaction& write, const QSt
     const qint64 audit = Method().AuditID();
     {
         Query insert(write, kInsertFinding);
-        NamingDamageOf(base, [&] {
-            for (Record row : ReadRawSection(base))
-                insert.execute(Completed(row).set("AUDIT_ID", audit));
+        ForEachRawRow(base, [&](const Record& read, const TRawRowBlobs& blobs) {
+            Record row = read;
+            ExecuteRawRow(insert, Completed(row).set("AUDIT_ID", audit), blobs);
         });
     }
     Query insert(write, kInsertDetail);
-    NamingDamageOf(base + "-details", [&] {
-        for (Record row : ReadRawSection(base + "-details"))
-            insert.execute(row.set("AUDIT_ID", audit));
+    ForEachRawRow(base + "-details", [&](const Record& read, const TRawRowBlobs& blobs) {
+        ExecuteRawRow(insert, Record{read}.set("AUDIT_ID", audit), blobs);
     });
 }
 
@@ -209,44 +208,42 @@ void TAuditReportAscertainments::ImportOfflineDataFromRawFileNew(Transaction& wr
 {
     // Whatever a file names, the rows go into the engagement being returned.
     const qint64 audit = Method().AuditID();
-    const std::vector<Record> findings = ReadRawSection(base + "-i");
+    // Details made offline follow their finding to its new key; without the findings' file there are none to follow.
+    if (!QFile::exists(base + "-i"))
+        return;
     {
         // One that an earlier return brought is changed under its key, as a detail is, and stays deleted where a
         // colleague deleted it meanwhile.
         Query insert(write, kInsertFinding);
-        for (Record row : findings) {
-            if (NamesRowLeftOnCopy(write, row, kFindingsView))
-                continue;
+        ForEachRawRow(base + "-i", [&](const Record& read, const TRawRowBlobs& blobs) {
+            if (NamesRowLeftOnCopy(write, read, kFindingsView))
+                return;
+            Record row = read;
             ApplyNewReturnedRow(write, insert, kUpdateFinding, Completed(row), "ASCERTAINMENT_ID", kFindingsObject,
-                                audit, kFindingsView);
-        }
+                                audit, kFindingsView, blobs);
+        });
     }
-    // Details made offline follow their finding to its new key; without the findings' file there are none to follow.
-    if (findings.empty() && !QFile::exists(base + "-i"))
-        return;
     Query insert(write, kInsertDetail);
-    NamingDamageOf(base + "-details-i", [&] {
-        for (Record row : ReadRawSection(base + "-details-i")) {
-            if (NamesRowLeftOnCopy(write, row, kDetailsView))
-                continue;
-            row.set("ASCERTAINMENT_ID", PairedID(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject));
-            ApplyNewReturnedRow(write, insert, kUpdateDetail, row, "DATA_ID", kDetailsObject, audit, kDetailsView);
-        }
+    ForEachRawRow(base + "-details-i", [&](const Record& read, const TRawRowBlobs& blobs) {
+        if (NamesRowLeftOnCopy(write, read, kDetailsView))
+            return;
+        Record row = read;
+        row.set("ASCERTAINMENT_ID", PairedID(write, row["ASCERTAINMENT_ID"].toInt64(), kFindingsObject));
+        ApplyNewReturnedRow(write, insert, kUpdateDetail, row, "DATA_ID", kDetailsObject, audit, kDetailsView, blobs);
     });
 }
 
 void TAuditReportAscertainments::ImportOfflineDataFromRawFileUpdated(Transaction& write, const QString& base)
 {
     const qint64 audit = Method().AuditID();
-    NamingDamageOf(base + "-u", [&] {
-        for (Record row : ReadRawSection(base + "-u"))
-            UpdateReturnedRow(write, kUpdateFinding, Completed(row).set("AUDIT_ID", audit), kFindingsView,
-                              {kFindingsObject, {"ASCERTAINMENT_ID"}});
+    ForEachRawRow(base + "-u", [&](const Record& read, const TRawRowBlobs& blobs) {
+        Record row = read;
+        UpdateReturnedRow(write, kUpdateFinding, Completed(row).set("AUDIT_ID", audit), kFindingsView,
+                          {kFindingsObject, {"ASCERTAINMENT_ID"}}, blobs);
     });
-    NamingDamageOf(base + "-details-u", [&] {
-        for (Record row : ReadRawSection(base + "-details-u"))
-            UpdateReturnedRow(write, kUpdateDetail, row.set("AUDIT_ID", audit), kDetailsView,
-                              {kDetailsObject, {"DATA_ID"}});
+    ForEachRawRow(base + "-details-u", [&](const Record& read, const TRawRowBlobs& blobs) {
+        UpdateReturnedRow(write, kUpdateDetail, Record{read}.set("AUDIT_ID", audit), kDetailsView,
+                          {kDetailsObject, {"DATA_ID"}}, blobs);
     });
 }
 
