@@ -3335,10 +3335,10 @@ TEST_F(OfflineMerge, AManagersOrAPartnersMarkFromTheCopyLandsOnlyForWhoHoldsTheR
 namespace quenley::test {
 namespace {
 
-// Each part of a return beside the papers', the risks, activities, findings, misstatements, samples, trial balance,
-// materiality and plan, names its file where a value in it is one that no column takes, as only damage or another
-// program writes it: the merge takes nothing of the engagement, and once the file is put right the same return merges.
-TEST_F(OfflineMerge, AValueThatNoColumnTakesInAnyPartOfAReturnRefusesThatFileByName)
+/// The return of every part of an engagement beside the risks, activities, statement assessments and materiality,
+/// which the fixture registers: the papers', the findings', the misstatements', the trial balance's, the samples', the
+/// statements' and the plan's.
+void RegisterEveryPartsReturn()
 {
     RegisterWorkingPaperChanges();
     RegisterAuditReportItems();
@@ -3348,6 +3348,14 @@ TEST_F(OfflineMerge, AValueThatNoColumnTakesInAnyPartOfAReturnRefusesThatFileByN
     RegisterSampling();
     RegisterStatements();
     RegisterProjectPlan();
+}
+
+// Each part of a return beside the papers', the risks, activities, findings, misstatements, samples, trial balance,
+// materiality and plan, names its file where a value in it is one that no column takes, as only damage or another
+// program writes it: the merge takes nothing of the engagement, and once the file is put right the same return merges.
+TEST_F(OfflineMerge, AValueThatNoColumnTakesInAnyPartOfAReturnRefusesThatFileByName)
+{
+    RegisterEveryPartsReturn();
     const Params keys{{"A", auditID}, {"B11", b11}, {"E", anna}};
     // Rows that came with the engagement, and Anna's change of each on the copy.
     const std::pair<const char*, const char*> rows[] = {
@@ -3653,5 +3661,217 @@ TEST_F(OfflineMerge, AReturnsLongTextsAreMergedWithoutHoldingOneWholeInMemory)
                      QString("question|%1|qqq").arg(kSize)}));
 }
 
+
+/// Rows of every part of a return beside the papers' that hold long texts, stored alike on the server and the copy as
+/// the package brought them: a finding of B11 with a detail, B21's difference, a misstatement on a statement line, a
+/// sample, the materiality, a row of the initial trial balance and the statement line's assessment.
+void PartsWithTextsOnBothSides(TestDatabase& side, const Params& keys)
+{
+    for (const char* row :
+         {"insert into AD_DOCUMENT_ASCERTAINMENTS (ASCERTAINMENT_ID, AUDIT_ID, ITEM_ID, ASCERTAINMENT_CODE, "
+          "ASCERTAINMENT_TITLE, FINDING_STATE, ASCERTAINMENT, CORRECTIVE_MEASURES) "
+          "values (990701, :A, :B11, 'F-9', 'Late invoices', 0, 'Before', 'Before')",
+          "insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (DATA_ID, ASCERTAINMENT_ID, ASCERT_CRITERION) "
+          "values (990702, 990701, 'Before')",
+          "insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR) values (:B21, :A, 'Before')",
+          "insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+          "values (990720, :A, 1, 'Trial balance', 0)",
+          "insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+          "values (990790, :A, '990', 'Cash')",
+          "insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
+          "values (990791, :A, '991', 'Bank')",
+          "insert into AD_TB_START (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NOTES) values (990790, :A, 990720, 5, "
+          "'Before')",
+          "insert into AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+          "values (990780, :A, 1, 'L-1', 'Cash')",
+          "insert into AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+          "values (990781, :A, 2, 'L-2', 'Bank')",
+          "insert into AD_ACCOUNTITEMS_MATERIALITY (ACCOUNTITEM_ID, AUDIT_ID, IS_MATERIAL, NOTE) "
+          "values (990780, :A, 0, 'Before')",
+          "insert into AD_ACCOUNTITEM_ERRORS (ERROR_ID, ITEM_ID, ACCOUNTITEM_ID, AUDIT_ID, ERROR_VALUE, ERROR_NOTE) "
+          "values (990703, :B11, 990780, :A, 10, 'Before')",
+          "update or insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON, "
+          "SIGNIFFICANT_DISCLOSURES) values (:A, 1200, 'Before', 'Before') matching (AUDIT_ID)",
+          "insert into AD_SAMPLES (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, SAMPLE_TYPE, BUILDIN_TABLE, SAMPLE_DATA) "
+          "values (990731, :A, 'Sample', 0, 'AD_DOC_DIARY', 'Before')"})
+        side.execute(row, keys);
+}
+
+/// A long text of a return beside the papers': its row on the copy, the text's column and the statement that writes
+/// it there (:T the text), the row that came with the engagement changed or one that the copy makes.
+struct TPartText
+{
+    const char* Name;
+    const char* Select;
+    const char* Write;
+};
+// Made on the copy under keys of its own: a finding with a detail, B11's difference, a misstatement, a sample, a row
+// of the trial balance and an assessment of another line.
+const TPartText kPartTexts[] = {
+    {"finding", "select ASCERTAINMENT from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = 990701",
+     "update AD_DOCUMENT_ASCERTAINMENTS set ASCERTAINMENT = :T where ASCERTAINMENT_ID = 990701"},
+    {"new finding",
+     "select ASCERTAINMENT from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A and ASCERTAINMENT_CODE = 'F-10'",
+     "insert into AD_DOCUMENT_ASCERTAINMENTS (ASCERTAINMENT_ID, AUDIT_ID, ITEM_ID, ASCERTAINMENT_CODE, "
+     "ASCERTAINMENT_TITLE, FINDING_STATE, ASCERTAINMENT) values (990801, :A, :B11, 'F-10', 'Cash', 0, :T)"},
+    {"finding's measures", "select CORRECTIVE_MEASURES from AD_DOCUMENT_ASCERTAINMENTS where ASCERTAINMENT_ID = 990701",
+     "update AD_DOCUMENT_ASCERTAINMENTS set CORRECTIVE_MEASURES = :T where ASCERTAINMENT_ID = 990701"},
+    {"detail", "select ASCERT_CRITERION from AD_DOCUMENT_ASCERTAINMENTS_DATA where DATA_ID = 990702",
+     "update AD_DOCUMENT_ASCERTAINMENTS_DATA set ASCERT_CRITERION = :T where DATA_ID = 990702"},
+    {"new detail",
+     "select D.ASCERT_CRITERION from AD_DOCUMENT_ASCERTAINMENTS_DATA D join AD_DOCUMENT_ASCERTAINMENTS F "
+     "on F.ASCERTAINMENT_ID = D.ASCERTAINMENT_ID where F.AUDIT_ID = :A and F.ASCERTAINMENT_CODE = 'F-9' "
+     "and D.DATA_ID <> 990702",
+     "insert into AD_DOCUMENT_ASCERTAINMENTS_DATA (DATA_ID, ASCERTAINMENT_ID, ASCERT_CRITERION) "
+     "values (990802, 990701, :T)"},
+    {"difference", "select INFOERROR from AD_DOCUMENT_INFOERRORS where ITEM_ID = :B21 and AUDIT_ID = :A",
+     "update AD_DOCUMENT_INFOERRORS set INFOERROR = :T where ITEM_ID = :B21 and AUDIT_ID = :A"},
+    {"new difference", "select INFOERROR from AD_DOCUMENT_INFOERRORS where ITEM_ID = :B11 and AUDIT_ID = :A",
+     "insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR) values (:B11, :A, :T)"},
+    {"misstatement", "select ERROR_NOTE from AD_ACCOUNTITEM_ERRORS where ERROR_ID = 990703",
+     "update AD_ACCOUNTITEM_ERRORS set ERROR_NOTE = :T where ERROR_ID = 990703"},
+    {"new misstatement",
+     "select ERROR_NOTE from AD_ACCOUNTITEM_ERRORS where AUDIT_ID = :A and ERROR_VALUE = 20",
+     "insert into AD_ACCOUNTITEM_ERRORS (ERROR_ID, ITEM_ID, ACCOUNTITEM_ID, AUDIT_ID, ERROR_VALUE, ERROR_NOTE) "
+     "values (990803, :B11, 990780, :A, 20, :T)"},
+    {"sample", "select SAMPLE_DATA from AD_SAMPLES where SAMPLE_ID = 990731",
+     "update AD_SAMPLES set SAMPLE_DATA = :T where SAMPLE_ID = 990731"},
+    {"new sample", "select SAMPLE_DATA from AD_SAMPLES where AUDIT_ID = :A and SAMPLE_NAME = 'Second'",
+     "insert into AD_SAMPLES (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, SAMPLE_TYPE, BUILDIN_TABLE, SAMPLE_DATA) "
+     "values (990831, :A, 'Second', 0, 'AD_DOC_DIARY', :T)"},
+    {"materiality's reason", "select CHOOSING_REASON from AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
+     "update AD_AUDIT_MATERIALITY set CHOOSING_REASON = :T where AUDIT_ID = :A"},
+    {"trial balance's notes", "select NOTES from AD_TB_START where ACCOUNT_ID = 990790 and AUDIT_ID = :A",
+     "update AD_TB_START set NOTES = :T where ACCOUNT_ID = 990790 and AUDIT_ID = :A"},
+    {"materiality's disclosures", "select SIGNIFFICANT_DISCLOSURES from AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
+     "update AD_AUDIT_MATERIALITY set SIGNIFFICANT_DISCLOSURES = :T where AUDIT_ID = :A"},
+    {"new trial balance's notes", "select NOTES from AD_TB_START where ACCOUNT_ID = 990791 and AUDIT_ID = :A",
+     "insert into AD_TB_START (ACCOUNT_ID, AUDIT_ID, REPORT_ID, NS_DT, NOTES) values (990791, :A, 990720, 7, :T)"},
+    {"line's assessment",
+     "select NOTE from AD_ACCOUNTITEMS_MATERIALITY where ACCOUNTITEM_ID = 990780 and AUDIT_ID = :A",
+     "update AD_ACCOUNTITEMS_MATERIALITY set NOTE = :T where ACCOUNTITEM_ID = 990780 and AUDIT_ID = :A"},
+    {"new line's assessment",
+     "select NOTE from AD_ACCOUNTITEMS_MATERIALITY where ACCOUNTITEM_ID = 990781 and AUDIT_ID = :A",
+     "insert into AD_ACCOUNTITEMS_MATERIALITY (ACCOUNTITEM_ID, AUDIT_ID, IS_MATERIAL, NOTE) "
+     "values (990781, :A, 1, :T)"},
+};
+
+const TPartText& PartText(const char* name)
+{
+    return *std::ranges::find_if(kPartTexts, [&](const TPartText& part) { return qstrcmp(part.Name, name) == 0; });
+}
+
+// The long texts of every other part of a return, a finding's and its detail's, a paper's difference, a misstatement's
+// note, a sample's definition, the materiality's reason, a trial balance's notes and a line's assessment, made on the
+// copy and changed there, come back as they stand on the copy: empty, none, in several scripts, and long enough to
+// cross the pieces in which the server hands texts out (65,000 bytes) and the file is read (65,536), a character split
+// between two of them. Cut short within such a text, each of their files refuses the return by name, and nothing of
+// it is applied.
+TEST_F(OfflineMerge, TheTextsOfEveryOtherPartOfAReturnComeBackAsTheyStandOnTheCopy)
+{
+    RegisterEveryPartsReturn();
+    // Anna may change the engagement's samples, which asks for full access.
+    setAnnasEngagementAccess(4);
+    const Params keys{{"A", auditID}, {"B11", b11}, {"B21", b21}};
+    onBothSidesAsIfPackaged([&](TestDatabase& side) { PartsWithTextsOnBothSides(side, keys); });
+    const auto across = [](qsizetype before, const char* character) {
+        return Value(QString(before, 'a') + QString::fromUtf8(character) + "z");
+    };
+    const std::vector<Value> texts{Value(QString(65536, 'x')),
+                                   Value(""),
+                                   Value(QString::fromUtf8("Zählung – 監査 ✓ 😀 ")),
+                                   Value(),
+                                   across(64999, "€"),
+                                   across(65535, "€"),
+                                   across(65534, "😀"),
+                                   Value(QString("line one\r\nline two\t\x01")),
+                                   across(2 * 65536 - 3, "😀")};
+    std::vector<Value> written;
+    for (const TPartText& part : kPartTexts) {
+        written.push_back(texts[written.size() % texts.size()]);
+        copy->execute(part.Write, Params{keys}.set("T", written.back()));
+    }
+    prepare();
+    const auto onServer = [&] {
+        QStringList held;
+        for (const TPartText& part : kPartTexts) {
+            const Value value = db.scalar(part.Select, keys);
+            held << QString("%1 %2 %3")
+                        .arg(part.Name)
+                        .arg(value.isNull() ? -1 : value.toString().size())
+                        .arg(qHash(value.toString()));
+        }
+        return held;
+    };
+    const QStringList before = onServer();
+    const QString outbox = offline.filePath(QString("%1/Outbox/%2/").arg(kPackage).arg(auditID));
+    QStringList cut;
+    for (const QFileInfo& file : QDir(outbox).entryInfoList(QDir::Files)) {
+        if (file.fileName().startsWith("WorkingPapers") || file.size() <= 60000)
+            continue;
+        const QByteArray whole = readFile(file.filePath());
+        replaceFile(file.filePath(), whole.left(whole.size() / 2));
+        EXPECT_THAT(errorOf([&] { merge(); }),
+                    HasSubstr((file.fileName() + " is damaged or not of this program").toStdString()));
+        EXPECT_EQ(onServer(), before) << file.fileName().toStdString();
+        replaceFile(file.filePath(), whole);
+        cut << file.fileName();
+    }
+    EXPECT_EQ(cut, (QStringList{"Adjustments-info-i", "Adjustments-info-u", "Adjustments-sfp-i",
+                                "Ascertainments-details-i", "Ascertainments-u", "AssessmentSFP-u", "Materiality-u",
+                                "Samples-u", "Statements_TB_Initial-i"}));
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    for (size_t i = 0; i < std::size(kPartTexts); ++i) {
+        const TPartText& part = kPartTexts[i];
+        const Value onCopy = copy->scalar(part.Select, keys), onServer = db.scalar(part.Select, keys);
+        // The copy itself keeps some empty texts as none.
+        ASSERT_EQ(onCopy.toString(), written[i].toString()) << part.Name;
+        EXPECT_EQ(onServer.isNull(), onCopy.isNull()) << part.Name;
+        EXPECT_TRUE(onServer.toString() == onCopy.toString())
+            << part.Name << ": " << onServer.toString().size() << " characters for " << onCopy.toString().size();
+    }
+}
+
+// The long texts of the other parts of a return are streamed from its files into the server, as the papers' are: a
+// new finding's text, a detail's criterion, a paper's difference, a sample's definition, the materiality's reason and
+// a trial balance's notes, of 128 MB each, raise the merge's peak of memory by less than one of them, where each file
+// was read whole first, its texts with it.
+TEST_F(OfflineMerge, TheLongTextsOfEveryOtherPartOfAReturnAreMergedWithoutHoldingOneWholeInMemory)
+{
+    RegisterEveryPartsReturn();
+    constexpr qsizetype kSize = qsizetype(128) << 20;
+    const Params keys{{"A", auditID}, {"B11", b11}, {"B21", b21}};
+    onBothSidesAsIfPackaged([&](TestDatabase& side) { PartsWithTextsOnBothSides(side, keys); });
+    const char* const parts[] = {"new finding",           "detail", "difference", "sample", "materiality's reason",
+                                 "trial balance's notes"};
+    for (const char* name : parts) {
+        const TPartText& part = PartText(name);
+        copy->execute(part.Write, Params{keys}.set("T", QByteArray(kSize, name[0])));
+    }
+    prepare();
+    size_t merged = 0;
+    const qint64 merging = RaisedPeak([&] { merged = merge().Engagements.size(); });
+    ASSERT_EQ(merged, 1u);
+    std::cout << "peak memory grew by " << (merging >> 20) << " MB merging " << std::size(parts) << " texts of "
+              << (kSize >> 20) << " MB\n";
+    EXPECT_LT(merging, kSize * 3 / 4);
+    QStringList held;
+    for (const char* name : parts) {
+        const TPartText& part = PartText(name);
+        const QString select = QString::fromLatin1(part.Select);
+        const QString column = select.section(' ', 1, 1);
+        held << db.rows(QString("select octet_length(%1), substring(%1 from 1 for 3) %2")
+                            .arg(column, select.section(' ', 2)),
+                        keys)
+                    .join(',')
+                    .prepend(QString(name) + '|');
+    }
+    QStringList expected;
+    for (const char* name : parts)
+        expected << QString("%1|%2|%3").arg(name).arg(kSize).arg(QString(3, QChar(name[0])));
+    EXPECT_EQ(held, expected);
+}
 } // namespace
 } // namespace quenley::test
