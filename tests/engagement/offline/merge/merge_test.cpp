@@ -3396,7 +3396,10 @@ TEST_F(OfflineMerge, AValueThatNoColumnTakesInAnyPartOfAReturnRefusesThatFileByN
     };
     madeOnBothSidesChangedOnTheCopy(rows, keys, &std::pair<const char*, const char*>::first,
                                     &std::pair<const char*, const char*>::second);
-    // A risk and an activity made on the copy, linked.
+    // A finding made on the copy, and a risk and an activity made there, linked.
+    copy->execute("insert into AD_DOCUMENT_ASCERTAINMENTS (ASCERTAINMENT_ID, AUDIT_ID, ITEM_ID, ASCERTAINMENT_CODE, "
+                  "ASCERTAINMENT_TITLE, FINDING_STATE) values (990801, :A, :B11, 'F-10', 'Cash', 0)",
+                  keys);
     workOffline();
     prepare();
     const QString outbox = offline.filePath(QString("%1/Outbox/%2/").arg(kPackage).arg(auditID));
@@ -3421,6 +3424,7 @@ TEST_F(OfflineMerge, AValueThatNoColumnTakesInAnyPartOfAReturnRefusesThatFileByN
         {"RiskRegister-u", "RISK_NAME", FieldType::Memo, tooLong},
         {"ControlActivities-i", "ACTION_NAME", FieldType::Memo, tooLong},
         {"ControlActivities-u", "ACTION_NAME", FieldType::Memo, tooLong},
+        {"Ascertainments-i", "ASCERTAINMENT_TITLE", FieldType::Memo, tooLong},
         {"Ascertainments-u", "ASCERTAINMENT_TITLE", FieldType::Memo, tooLong},
         {"Statements_TB_Groups-u", "ITEM_NAME", FieldType::Memo, tooLong},
         {"ChartOfAccounts-u", "ACCOUNT_NAME", FieldType::Memo, tooLong},
@@ -3435,7 +3439,8 @@ TEST_F(OfflineMerge, AValueThatNoColumnTakesInAnyPartOfAReturnRefusesThatFileByN
     // What the server lets Anna change of them comes back.
     ASSERT_EQ(merge().Engagements.size(), 1u);
     EXPECT_THAT(held(),
-                testing::IsSupersetOf({"R-9|Cash theft", "R-1|Anna's", "C-1|Anna's", "F-9|Anna's", "1200|Anna's"}));
+                testing::IsSupersetOf(
+                    {"R-9|Cash theft", "R-1|Anna's", "C-1|Anna's", "F-9|Anna's", "F-10|Cash", "1200|Anna's"}));
 }
 
 } // namespace
