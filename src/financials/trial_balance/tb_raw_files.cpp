@@ -270,21 +270,22 @@ void TTrialBalanceReturn::NewGroups()
 void TTrialBalanceReturn::NewAccounts()
 {
     Query insert(FTransaction, kInsertAccount);
-    ForEachRawRow(File(TTrialBalanceSection::ChartOfAccounts, "-i"), [&](const Record& read, const TRawRowBlobs& blobs) {
-        Record row = read;
-        // The adjusting entries and the lead schedules' cells of the return name the account by its copy's key; one
-        // that an earlier return brought is changed under its key.
-        const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, row["ACCOUNT_ID"].toInt64(), kAccountPairs);
-        FAccounts[row["ACCOUNT_ID"].toInt64()] = key.ID;
-        row.set("ACCOUNT_ID", key.ID).set("AUDIT_ID", FAuditID);
-        // One on a line that the copy made is left out, and so, under the key it was given, are its rows.
-        if (NamesRowLeftOnCopy(FTransaction, row, kAccountsView))
-            return;
-        if (key.Known)
-            UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView, kAccountName, blobs);
-        else
-            ExecuteRawRow(insert, row, blobs);
-    });
+    ForEachRawRow(
+        File(TTrialBalanceSection::ChartOfAccounts, "-i"), [&](const Record& read, const TRawRowBlobs& blobs) {
+            Record row = read;
+            // The adjusting entries and the lead schedules' cells of the return name the account by its copy's key; one
+            // that an earlier return brought is changed under its key.
+            const TReturnedRowKey key = ServerKeyOfNewRow(FTransaction, row["ACCOUNT_ID"].toInt64(), kAccountPairs);
+            FAccounts[row["ACCOUNT_ID"].toInt64()] = key.ID;
+            row.set("ACCOUNT_ID", key.ID).set("AUDIT_ID", FAuditID);
+            // One on a line that the copy made is left out, and so, under the key it was given, are its rows.
+            if (NamesRowLeftOnCopy(FTransaction, row, kAccountsView))
+                return;
+            if (key.Known)
+                UpdateReturnedRow(FTransaction, kUpdateAccount, row, kAccountsView, kAccountName, blobs);
+            else
+                ExecuteRawRow(insert, row, blobs);
+        });
 }
 
 void TTrialBalanceReturn::NewRows(TTrialBalanceSection section)

@@ -57,14 +57,15 @@ void ImportOfflineAnalyses(Transaction& write, qint64 auditID, const QString& ba
                                   .Present = twin->OfflinePresent,
                                   .Counted = QString::fromLatin1(twin->SyncView),
                                   .Change = twin->OfflineUpdate};
-        ForEachRawRow(base + twin->RawSuffix + (made ? "-i" : "-u"), [&](const Record& read, const TRawRowBlobs& blobs) {
-            const Record row = Record{read}.set("AUDIT_ID", auditID);
-            if (!made)
-                UpdateReturnedRow(write, twin->OfflineUpdate, row, twin->SyncView,
-                                  {kind.Object, {kind.Key.first(), "AUDIT_ID"}}, blobs);
-            else
-                ApplyReturnedRow(write, kind, insert, row, blobs);
-        });
+        ForEachRawRow(base + twin->RawSuffix + (made ? "-i" : "-u"),
+                      [&](const Record& read, const TRawRowBlobs& blobs) {
+                          const Record row = Record{read}.set("AUDIT_ID", auditID);
+                          if (!made)
+                              UpdateReturnedRow(write, twin->OfflineUpdate, row, twin->SyncView,
+                                                {kind.Object, {kind.Key.first(), "AUDIT_ID"}}, blobs);
+                          else
+                              ApplyReturnedRow(write, kind, insert, row, blobs);
+                      });
     }
 }
 

@@ -3438,9 +3438,8 @@ TEST_F(OfflineMerge, AValueThatNoColumnTakesInAnyPartOfAReturnRefusesThatFileByN
         outbox, cases, [&] { merge(); }, held);
     // What the server lets Anna change of them comes back.
     ASSERT_EQ(merge().Engagements.size(), 1u);
-    EXPECT_THAT(held(),
-                testing::IsSupersetOf(
-                    {"R-9|Cash theft", "R-1|Anna's", "C-1|Anna's", "F-9|Anna's", "F-10|Cash", "1200|Anna's"}));
+    EXPECT_THAT(held(), testing::IsSupersetOf(
+                            {"R-9|Cash theft", "R-1|Anna's", "C-1|Anna's", "F-9|Anna's", "F-10|Cash", "1200|Anna's"}));
 }
 
 } // namespace
@@ -3666,7 +3665,6 @@ TEST_F(OfflineMerge, AReturnsLongTextsAreMergedWithoutHoldingOneWholeInMemory)
                      QString("question|%1|qqq").arg(kSize)}));
 }
 
-
 /// Rows of every part of a return beside the papers' that hold long texts, stored alike on the server and the copy as
 /// the package brought them: a finding of B11 with a detail, B21's difference, a misstatement on a statement line, a
 /// sample, the materiality, a row of the initial trial balance and the statement line's assessment.
@@ -3735,8 +3733,7 @@ const TPartText kPartTexts[] = {
      "insert into AD_DOCUMENT_INFOERRORS (ITEM_ID, AUDIT_ID, INFOERROR) values (:B11, :A, :T)"},
     {"misstatement", "select ERROR_NOTE from AD_ACCOUNTITEM_ERRORS where ERROR_ID = 990703",
      "update AD_ACCOUNTITEM_ERRORS set ERROR_NOTE = :T where ERROR_ID = 990703"},
-    {"new misstatement",
-     "select ERROR_NOTE from AD_ACCOUNTITEM_ERRORS where AUDIT_ID = :A and ERROR_VALUE = 20",
+    {"new misstatement", "select ERROR_NOTE from AD_ACCOUNTITEM_ERRORS where AUDIT_ID = :A and ERROR_VALUE = 20",
      "insert into AD_ACCOUNTITEM_ERRORS (ERROR_ID, ITEM_ID, ACCOUNTITEM_ID, AUDIT_ID, ERROR_VALUE, ERROR_NOTE) "
      "values (990803, :B11, 990780, :A, 20, :T)"},
     {"sample", "select SAMPLE_DATA from AD_SAMPLES where SAMPLE_ID = 990731",
@@ -3849,7 +3846,7 @@ TEST_F(OfflineMerge, TheLongTextsOfEveryOtherPartOfAReturnAreMergedWithoutHoldin
     constexpr qsizetype kSize = qsizetype(128) << 20;
     const Params keys{{"A", auditID}, {"B11", b11}, {"B21", b21}};
     onBothSidesAsIfPackaged([&](TestDatabase& side) { PartsWithTextsOnBothSides(side, keys); });
-    const char* const parts[] = {"new finding",           "detail", "difference", "sample", "materiality's reason",
+    const char* const parts[] = {"new finding",          "detail", "difference", "sample", "materiality's reason",
                                  "trial balance's notes"};
     for (const char* name : parts) {
         const TPartText& part = PartText(name);
