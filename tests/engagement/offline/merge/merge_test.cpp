@@ -3858,7 +3858,7 @@ TEST_F(OfflineMerge, TheLongTextsOfEveryOtherPartOfAReturnAreMergedWithoutHoldin
     ASSERT_EQ(merged, 1u);
     std::cout << "peak memory grew by " << (merging >> 20) << " MB merging " << std::size(parts) << " texts of "
               << (kSize >> 20) << " MB\n";
-    EXPECT_LT(merging, kSize * 3 / 4);
+    EXPECT_LT(merging, kSize * 3 / 4 + kMemoryTheCheckerKeeps);
     QStringList held;
     for (const char* name : parts) {
         const TPartText& part = PartText(name);
