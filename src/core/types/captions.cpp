@@ -197,6 +197,11 @@ TCaptionTable TCaptions::Of(TQuoteState)
     return {{tr("Draft"), tr("Waiting approval"), tr("Approved"), tr("Sent"), tr("Accepted"), tr("Rejected")}};
 }
 
+TCaptionTable TCaptions::Of(TOrderState)
+{
+    return {{tr("Scheduled"), tr("Active"), tr("Canceled")}};
+}
+
 TCaptionTable TCaptions::Of(TContractorStatus)
 {
     return {{tr("Lead"), tr("Opportunity"), tr("Deferred"), tr("Refused"), tr("Active"), tr("Ended"),

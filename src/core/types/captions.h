@@ -68,6 +68,7 @@ public:
     static TCaptionTable Of(TContractorStatus);
     static TCaptionTable Of(TProductType);
     static TCaptionTable Of(TQuoteState);
+    static TCaptionTable Of(TOrderState);
     static TCaptionTable Of(TPriceCalc);
     static TCaptionTable Of(TTaskStatus);
     static TCaptionTable Of(TTaskPriority);

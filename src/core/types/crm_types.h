@@ -21,6 +21,9 @@ enum TProductType : int { prtGroup, prtService, prtProduct };
 /// A quote's state, a free choice.
 enum TQuoteState : int { qsDraft, qsWaitingApproval, qsApproved, qsSent, qsAccepted, qsRejected };
 
+/// An order's state, a free choice.
+enum TOrderState : int { osScheduled, osActive, osCanceled };
+
 enum TPriceCalc : int { prcNone, prcQuantity, prcFixed };
 
 /// Whose products a department is offered, beside those of no department.

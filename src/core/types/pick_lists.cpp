@@ -60,6 +60,11 @@ QIcon IconOf(TQuoteState value)
     return IconAt(value, {"edit", "clock", "approve", "mail-send", "complete", "cancel"});
 }
 
+QIcon IconOf(TOrderState value)
+{
+    return IconAt(value, {"calendar", "run", "cancel"});
+}
+
 QIcon IconOf(TProductType value)
 {
     return IconAt(value, {"folder", "tools", "product"});

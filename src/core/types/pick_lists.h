@@ -42,6 +42,7 @@ QIcon IconOf(TRefItemsState value);
 QIcon IconOf(TContractorStatus value);
 QIcon IconOf(TProductType value);
 QIcon IconOf(TQuoteState value);
+QIcon IconOf(TOrderState value);
 QIcon IconOf(TPriceCalc value);
 QIcon IconOf(TAdjustmentKind value);
 QIcon IconOf(TTaskStatus value);

@@ -2,6 +2,7 @@
 
 #include "core/database/vel_dm.h"
 #include "core/modules/work_management.h"
+#include "core/types/pick_lists.h"
 #include "practice/quotes/order_workflow_form.h"
 
 namespace quenley {
@@ -53,12 +54,6 @@ const Sql kCurrentEmployee{"select EMPLOYEE_ID from VIEW_CURRENT_EMPLOYEE"};
 
 } // namespace
 
-QStringList OrderStateNames()
-{
-    return {TFDocsOrdersEditForm::tr("Scheduled"), TFDocsOrdersEditForm::tr("Active"),
-            TFDocsOrdersEditForm::tr("Canceled")};
-}
-
 TFDocsOrdersEditForm::TFDocsOrdersEditForm(qint64 orderID, const Value& contractorID, qint64 quoteID)
     : TFDocsEditForm({.Caption = orderID < 1 ? tr("New order") : tr("Edit order"),
                       .Icon = "order",
@@ -107,7 +102,7 @@ TFDocsOrdersEditForm::TFDocsOrdersEditForm(qint64 orderID, const Value& contract
                   Field{"ENGAGEMENT_ID", tr("Enagement"), FieldType::BigInt}.lookup(
                       mtEngagements, "AUDIT_ID", "AUDIT_NAME", {"AUDIT_SHIF", "AUDIT_NAME"}),
                   Field{"QUOTE_ID", FieldType::BigInt}.hidden(),
-                  Field{"ORDER_STAGE", tr("Status"), FieldType::Integer}.required().choicesFrom(OrderStateNames())});
+                  Field{"ORDER_STAGE", tr("Status"), FieldType::Integer}.required().choices(PickList<TOrderState>())});
 }
 
 Record TFDocsOrdersEditForm::NewHeader()
@@ -151,7 +146,7 @@ Layout TFDocsOrdersEditForm::BuildLayout()
 {
     Layout client =
         FFixedContractor.isNull() ? Layout(Input{"CONTRACTOR_ID"}) : Layout(Input{"CONTRACTOR_ID"}.readOnly());
-    return Column{Across{client, "CONTRACTOR_EMPLOYEE_ID", "ORDER_STAGE"},
+    return Column{Across{client, "CONTRACTOR_EMPLOYEE_ID", Input{"ORDER_STAGE", ImageCombo<TOrderState>()}},
                   Across{"ORDER_DATE", "ORDER_NO", "PRICELIST_ID"},
                   Across{"EMPLOYEE_ID", "ENGAGEMENT_ID"},
                   Across{"ORDER_TITLE"},

@@ -4,9 +4,6 @@
 
 namespace quenley {
 
-/// The captions of an order's states 0 to 2, "Scheduled" to "Canceled".
-QStringList OrderStateNames();
-
 /// An order: new, for a client or from a quote, or one that exists. A new one is "Active" and assigned to the user.
 /// Its engagement is one of its client's: choosing another client clears it.
 class TFDocsOrdersEditForm : public TFDocsEditForm

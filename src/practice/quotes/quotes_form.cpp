@@ -189,7 +189,7 @@ TFDocsOrdersForm::TFDocsOrdersForm()
     ibdsMain.define(
         {.select = kOrders},
         WithClientFields({Field{"ORDER_ID", tr("ID"), FieldType::BigInt}.hidden(),
-                          Field{"ORDER_STAGE", tr("State"), FieldType::Integer}.choicesFrom(OrderStateNames()),
+                          Field{"ORDER_STAGE", tr("State"), FieldType::Integer}.choices(PickList<TOrderState>()),
                           Field{"ORDER_DATE", tr("Date")},
                           // A number such as 2027001, the year and the order's place in it, shows whole.
                           Field{"ORDER_NO", "№"}.width(12), Field{"CONTRACTOR_ID", FieldType::BigInt}.hidden(),
@@ -206,8 +206,9 @@ TFDocsOrdersForm::TFDocsOrdersForm()
 Grid TFDocsOrdersForm::MainGrid()
 {
     return ListGrid().columns(
-        WithClientColumns({"ORDER_STAGE", "ORDER_DATE", "ORDER_NO", GridColumn{"CONTRACTOR_NAME"}.width(200),
-                           "EMPLOYEE_NAME", GridColumn{"ORDER_TITLE"}.stretch(), GridColumn{"AUDIT_NAME"}.width(160),
+        WithClientColumns({GridColumn{"ORDER_STAGE"}.choices(ImagePickList<TOrderState>()), "ORDER_DATE", "ORDER_NO",
+                           GridColumn{"CONTRACTOR_NAME"}.width(200), "EMPLOYEE_NAME",
+                           GridColumn{"ORDER_TITLE"}.stretch(), GridColumn{"AUDIT_NAME"}.width(160),
                            GridColumn{"AUDIT_SHIF"}.hidden(), GridColumn{"AUDIT_START_DATE"}.hidden(),
                            GridColumn{"ORDER_NOTE"}.hidden(), GridColumn{"PRICELIST_NAME"}.hidden(),
                            GridColumn{"CONTRACTOR_EMPLOYEE_ID"}.hidden(), GridColumn{"CONTRACTOR_CODE"}.hidden(),

@@ -45,7 +45,7 @@ TEST(PickLists, EveryValueHasItsCaption)
         TRiskCAAssertionStatus, TPlanningRiskLevel, TControlType, TControlComponent, TFindingStatus, TFindingRiskLevel,
         TDeadlineState, TAdjustmentKind, TIncomeStatementGroup, TAccountItemGroup, TTrialBalanceValue, TValueCalcType,
         TStatementFormulaFilterType, TStatementFormulaOperator, TContractState, TBillingKind, TInvoicingKind,
-        TLimitKind, TPaymentType, TQuoteState>();
+        TLimitKind, TPaymentType, TQuoteState, TOrderState>();
     EXPECT_EQ(CaptionOf(TFindingRiskLevel(0)), "");
 }
 
@@ -53,7 +53,7 @@ TEST(PickLists, PicturedValuesHaveKnownIcons)
 {
     const test::UiDriver failsOnAnUnknownIcon;
     ExpectAnIconForEachValue<TAuditType, TEngagementKind, TContractState, TPlanningRiskLevel, TTBSubitemChildType,
-                             TReviewState, TQuoteState>();
+                             TReviewState, TQuoteState, TOrderState>();
     EXPECT_TRUE(IconOf(risNoRefs).isNull());
     EXPECT_FALSE(IconOf(risAllChecked).isNull());
 }

@@ -20,7 +20,7 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace quenley::test {
 namespace {
@@ -173,6 +173,42 @@ TEST(Quotes, EachStateShowsItsOwnImageInTheListAndInTheEditor)
         const auto& status = editor.LayoutControl().widget<QComboBox>("QUOTE_STATE");
         EXPECT_EQ(status.currentText(), "Waiting approval");
         ASSERT_EQ(status.count(), 6);
+        for (int item = 0; item < status.count(); ++item)
+            EXPECT_FALSE(status.itemIcon(item).isNull()) << status.itemText(item).toStdString();
+        app.ui.trigger(editor, "acCancel");
+    });
+    app.ui.trigger(list, "acEdit");
+}
+
+/// An order's state, as a quote's, shows its own image in the list and in the editor's Status.
+TEST(Orders, EachStateShowsItsOwnImageInTheListAndInTheEditor)
+{
+    TestApp app(TestApp::Server);
+    TestDatabase& db = app.database();
+    SampleCatalogue(db);
+    const qint64 anna = app.addUser("ANNA", {{"Contractors", aclWrite}});
+    for (int state = 0; state < 3; ++state)
+        db.execute("insert into FDOCS_ORDERS (ORDER_ID, ORDER_DATE, ORDER_NO, CONTRACTOR_ID, EMPLOYEE_ID, ORDER_TITLE, "
+                   "ORDER_STAGE) values (:O, current_date, :O, 1, :E, 'Statutory audit', :S)",
+                   {{"O", state + 1}, {"E", anna}, {"S", state}});
+    app.restart("ANNA");
+    auto& list = app.open<TFDocsOrdersForm>("acCRMOrders");
+    GridDriver orders(list.dgMainGrid);
+    ASSERT_THAT(orders.rows({"ORDER_STAGE"}), testing::UnorderedElementsAre("Scheduled", "Active", "Canceled"));
+    std::vector<QImage> images;
+    for (int row = 0; row < 3; ++row) {
+        const QIcon image = orders.style(row, "ORDER_STAGE").icon;
+        EXPECT_FALSE(image.isNull()) << orders.cell(row, "ORDER_STAGE").toStdString();
+        const QImage drawn = image.pixmap(16).toImage();
+        EXPECT_EQ(std::ranges::count(images, drawn), 0) << orders.cell(row, "ORDER_STAGE").toStdString();
+        images.push_back(drawn);
+    }
+    UiDriver::screenshotInBothPalettes(list, "quotes/order_states");
+    orders.click(orders.rowOf("ORDER_STAGE", "Active"));
+    app.ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& editor) {
+        const auto& status = editor.LayoutControl().widget<QComboBox>("ORDER_STAGE");
+        EXPECT_EQ(status.currentText(), "Active");
+        ASSERT_EQ(status.count(), 3);
         for (int item = 0; item < status.count(); ++item)
             EXPECT_FALSE(status.itemIcon(item).isNull()) << status.itemText(item).toStdString();
         app.ui.trigger(editor, "acCancel");
