@@ -13,6 +13,7 @@
 #include "financials/sampling/samples_pane.h"
 #include "platform/data/data_set.h"
 #include "platform/system/error.h"
+#include "platform/system/files.h"
 #include "services/import/data_import.h"
 #include "support/benchmark.h"
 #include "support/sample/sample_methodology.h"
@@ -154,12 +155,29 @@ Journals& journals()
     return shared<Journals>();
 }
 
+const Sql kCountStored{"select count(*) from AD_DOC_DIARY where AUDIT_ID = :AUDIT_ID"};
+
+qint64 storedLines(qint64 audit)
+{
+    Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+    return read.scalar(kCountStored, {{"AUDIT_ID", audit}}).toInt64();
+}
+
 void clear(qint64 audit)
 {
     Transaction write(VelDM->cnVel);
     write.start();
     write.execute(kClear, {{"AUDIT_ID", audit}});
     write.commit();
+}
+
+/// Untimed, after each run of either side: the run must have stored every line of the file; they go again, so that
+/// every run starts from an engagement without journal lines.
+void storedThenCleared(qint64 audit)
+{
+    if (const qint64 stored = storedLines(audit); stored != kRows)
+        throw Error(QString("The run stored %1 journal lines").arg(stored));
+    clear(audit);
 }
 
 /// The journal read bare, every column, into a data set.
@@ -178,6 +196,15 @@ void fetchBare(qint64 audit, const Sql& select = kAllRows)
 Measurement importing()
 {
     Journals& data = journals();
+    qint64 lines = 0;
+    {
+        QFile file(data.file);
+        openForReading(file);
+        for (file.readLine(); !file.atEnd(); file.readLine())
+            ++lines;
+    }
+    expectCount("lines of the journal file below its titles", lines, kRows);
+    expectCount("journal lines of the engagement before the import", storedLines(data.imported), 0);
     IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(data.imported);
     const Measurement measured = compare(
         {.work =
@@ -193,7 +220,7 @@ Measurement importing()
                  form.findChild<Action*>("acApply")->execute();
                  delete &form;
              },
-         .after = [&] { clear(data.imported); }},
+         .after = [&] { storedThenCleared(data.imported); }},
         {.work =
              [&] {
                  QFile file(data.file);
@@ -227,7 +254,7 @@ Measurement importing()
                  }
                  write.commit();
              },
-         .after = [&] { clear(data.imported); }},
+         .after = [&] { storedThenCleared(data.imported); }},
         1);
     AuditApp->Audits().CloseCurrent();
     return measured;
