@@ -29,10 +29,12 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTime>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -317,6 +319,50 @@ TEST(LookChecks, AWindowsButtonAgainstItsEdgeIsFound)
             ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
             EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"Send\" stands against the window's edge"));
         }
+    }
+}
+
+/// A status bar drawn in nothing but the window's colour, as the status bars of data windows were.
+class BareStatusBar : public QStatusBar
+{
+    void paintEvent(QPaintEvent* /*event*/) override {}
+};
+
+// A data window's Refresh stood on its status bar below Save and Cancel, on the window's colour with nothing between:
+// it read as a lone command on a strip of its own.
+TEST(LookChecks, AStatusBarsCommandThatNothingSetsApartFromTheWindowIsFound)
+{
+    for (const bool bare : {true, false}) {
+        SCOPED_TRACE(bare);
+        QWidget window;
+        window.setWindowTitle("Organisation data");
+        auto* layout = new QVBoxLayout(&window);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(new QPushButton("Save"));
+        buttons->addWidget(new QPushButton("Cancel"));
+        layout->addLayout(buttons);
+        QStatusBar* bar = bare ? new BareStatusBar : new QStatusBar;
+        bar->setObjectName("rsbStatusBar");
+        auto* refresh = new QToolButton;
+        refresh->setText("Refresh");
+        refresh->setAutoRaise(true);
+        bar->addWidget(refresh);
+        layout->addWidget(bar);
+        showAt(window, {500, 120});
+
+        const QStringList faults = lookFaults(window);
+        if (bare) {
+            ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+            EXPECT_THAT(faults[0].toStdString(),
+                        HasSubstr("\"rsbStatusBar\": \"Refresh\" stands on a strip of its own that nothing sets "
+                                  "apart from the window"));
+        } else {
+            EXPECT_THAT(faults, IsEmpty()) << "the program's status bar draws a line along its top";
+        }
+        // A status bar with nothing to offer is no strip of commands.
+        refresh->hide();
+        EXPECT_THAT(lookFaults(window), IsEmpty());
     }
 }
 

@@ -47,6 +47,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -312,6 +313,31 @@ bool inQtsOwnDialog(const QWidget& widget)
 }
 
 /// Whether the window stands in a dark palette.
+/// The texts of the commands that a bar shows the user.
+QStringList shownCommands(const QWidget& bar, const QWidget& window)
+{
+    QStringList shown;
+    for (const QAbstractButton* button : bar.findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(&window))
+            shown << (button->text().isEmpty() ? button->toolTip() : button->text());
+    return shown;
+}
+
+/// Whether a line or a tone of its own sets the top of a bar apart from the window's colour.
+bool setApartAtItsTop(QWidget& bar)
+{
+    const QImage drawn = bar.grab().toImage();
+    if (drawn.isNull())
+        return true;
+    const QColor window = bar.palette().color(bar.backgroundRole());
+    int other = 0;
+    for (int x = 0; x < drawn.width(); ++x)
+        if (drawn.pixelColor(x, 0).rgb() != window.rgb())
+            ++other;
+    // The buttons' own outlines may reach the top row here and there; a line takes most of it.
+    return other * 2 >= drawn.width();
+}
+
 bool isDark(const QWidget& window)
 {
     return window.palette().color(QPalette::Window).lightness() < 128;
@@ -655,6 +681,13 @@ QStringList lookFaults(QWidget& window)
         if (auto* pane = qobject_cast<QAbstractScrollArea*>(widget); pane && floatingBy(*pane) >= 16)
             faults << describe(*widget, window.windowTitle()) +
                           QString(" floats %1 pixels short of the room it is given").arg(floatingBy(*pane));
+        // A status bar's commands on the window's own colour, nothing setting them apart, read as a lone row of
+        // commands below the window's buttons.
+        if (auto* bar = qobject_cast<QStatusBar*>(widget)) {
+            if (const QStringList shown = shownCommands(*bar, window); !shown.isEmpty() && !setApartAtItsTop(*bar))
+                faults << describe(*widget, shown.join(", ")) +
+                              " stands on a strip of its own that nothing sets apart from the window";
+        }
         if (keepsRoomForNothing(*widget))
             faults << describe(*widget, window.windowTitle()) +
                           " keeps the room of its layout's spacing for nothing: every control in it is hidden";

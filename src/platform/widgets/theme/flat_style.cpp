@@ -202,6 +202,11 @@ bool FlatStyle::paintPrimitive(PrimitiveElement element, const QStyleOption& opt
     case PE_PanelTipLabel:
         flat::drawBox(painter, rect, themeColor(Tone::Surface), themeColor(Tone::Border), 0);
         return true;
+    // A status bar is a strip of the window's colour: a hairline along its top keeps its commands apart from the
+    // window's own buttons above them.
+    case PE_PanelStatusBar:
+        painter.fillRect(rect.left(), rect.top(), rect.width(), 1, themeColor(Tone::Line));
+        return true;
     case PE_FrameMenu:
     case PE_FrameStatusBarItem:
     case PE_FrameDefaultButton:

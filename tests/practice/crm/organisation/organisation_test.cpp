@@ -1,6 +1,7 @@
 #include "core/database/vel_dm.h"
 #include "core/modules/organisation.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/theme/theme.h"
 #include "practice/crm/organisation/office_form.h"
 #include "practice/crm/organisation/organisation_form.h"
 #include "practice/people/countries/countries_form.h"
@@ -8,6 +9,9 @@
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/sample/sample_organisation.h"
+#include "support/ui/look_checks.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <ranges>
@@ -75,6 +79,24 @@ TEST(Organisation, TheChartIsDrawnAndEditedAndNeverMadeARing)
     EXPECT_EQ(Chart(app), QStringList({"Assurance < Partners 2", "Audit < Partners -1", "Partners < - -1"}));
     EXPECT_EQ(app.database().rows("select ORGANISATION_NAME from ORGANISATIONS where DEFAULT_RECORD = 1"),
               QStringList{"Harlow & Finch"});
+}
+
+/// The editor's Refresh stands on its status bar, below Save and Cancel: a line sets the bar apart from the window in
+/// either palette, so that it reads as the window's status bar and not as a stray command.
+TEST(Organisation, TheEditorsRefreshStandsOnAStatusBarSetApartFromTheWindow)
+{
+    TestApp app;
+    const auto palette = qScopeGuard([] { Theme::instance().setPaletteName("Default"); });
+    for (const char* name : {"Default", "Dark"}) {
+        SCOPED_TRACE(name);
+        Theme::instance().setPaletteName(name);
+        Edit(app, [&](TCRMOrganisationFormEdit& form) {
+            EXPECT_TRUE(UiDriver::action(form, "acRefresh").isVisible());
+            app.ui.screenshot(form, QString("organisation_status_bar_%1").arg(name).toLower());
+            EXPECT_THAT(lookFaults(form), testing::IsEmpty());
+            app.ui.click(form, "Cancel");
+        });
+    }
 }
 
 TEST(Organisation, CancelOrNoTakesBackTheChartAndTheOfficesDeleted)
