@@ -1,6 +1,7 @@
 #include "structure_fixture.h"
 
 #include "methodology/structure/dialogs/step_edit_form.h"
+#include "platform/widgets/ribbon/window_tabs.h"
 #include "ui/editors/html/html_frame.h"
 
 #include <QTemporaryDir>
@@ -211,6 +212,39 @@ TEST_F(StructureEditing, TheKeysOfTheTreeAndOfTheListRunTheirCommands)
     app.ui.expectMessage("Delete selected item?", "Yes");
     app.ui.press(form, "Del");
     EXPECT_EQ(sectionWithCode(form.Method(), "C").Items().Count(), 0);
+}
+
+/// The window's tab names the methodology it holds, and follows when its top section is renamed: two methodologies of
+/// one name are told apart as soon as one of them is renamed.
+TEST_F(StructureEditing, TheTabFollowsTheMethodologysNameWhenItsTopSectionIsRenamed)
+{
+    addSampleMethodology();
+    TAuditStructStepsForm& form = openEditor("Financial statement audit");
+    auto* tabs = app.mainWindow().findChild<WindowTabs*>();
+    ASSERT_TRUE(tabs);
+    const auto tabText = [tabs, &form] { return tabs->tabText(tabs->indexOf(&form)); };
+    EXPECT_EQ(tabText(), "Method - Financial statement audit");
+
+    GridDriver sections(form, "vst");
+    sections.click(0);
+    const auto renameTo = [this, &form](const QString& name, const char* button) {
+        app.ui.expectDialog<TAuditStructStepEdit>([this, name, button](TAuditStructStepEdit& dialog) {
+            app.ui.type(dialog, "edName", name);
+            app.ui.trigger(dialog, button);
+        });
+        app.ui.press(form, "F2");
+    };
+    renameTo("Not kept", "acCancel");
+    EXPECT_EQ(tabText(), "Method - Financial statement audit");
+    renameTo("Financial statement audit 2027", "acSave");
+    EXPECT_EQ(form.Method().Name(), "Financial statement audit 2027");
+    EXPECT_EQ(form.windowTitle(), "Method - Financial statement audit 2027");
+    EXPECT_EQ(tabText(), "Method - Financial statement audit 2027");
+
+    // A section below the top one leaves the caption to the methodology.
+    sections.click(sections.rowOf("Name", "C Completion"));
+    renameTo("Wrap-up", "acSave");
+    EXPECT_EQ(tabText(), "Method - Financial statement audit 2027");
 }
 
 /// A section or a paper that a colleague deleted while the editor showed it is not moved, into another section nor

@@ -41,8 +41,13 @@ bool IsMoveGesture(const GridDrop& drop)
 
 } // namespace
 
+QString TAuditStructStepsForm::CaptionOf(const TAuditMethod& method)
+{
+    return tr("Method") + " - " + method.Name();
+}
+
 TAuditStructStepsForm::TAuditStructStepsForm(TAuditMethod& method, std::unique_ptr<TAuditMethod> owned)
-    : TTemplateForm({.Caption = tr("Method") + " - " + method.Name(),
+    : TTemplateForm({.Caption = CaptionOf(method),
                      .Icon = "methodology",
                      .HelpContext = 302000,
                      .Size = {120, 36},
@@ -354,8 +359,13 @@ void TAuditStructStepsForm::acStepAddExecute()
 
 void TAuditStructStepsForm::acStepEditExecute()
 {
-    if (TStepNode* const step = FocusedStep(); step && EditStep(*step))
-        Steps.repaint();
+    TStepNode* const step = FocusedStep();
+    if (!step || !EditStep(*step))
+        return;
+    Steps.repaint();
+    // The top section is the methodology: the caption, and the main window's tab with it, say its new name.
+    if (step->IsRoot())
+        setWindowTitle(CaptionOf(FMethod));
 }
 
 void TAuditStructStepsForm::acStepRemoveExecute()

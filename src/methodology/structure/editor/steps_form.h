@@ -61,6 +61,8 @@ protected:
 private:
     bool IsRealStep() const;
     bool HasItemSelection() const;
+    /// "Method - " and the methodology's name.
+    static QString CaptionOf(const TAuditMethod& method);
     /// Of an engagement's copy, the member may change the section with what it holds, or add to it, as the server
     /// lets him: see TStepNode::AccessLevel and AccessPermissions.
     static bool MayChange(const TStepNode* step);
