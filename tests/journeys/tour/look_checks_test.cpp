@@ -5,8 +5,11 @@
 #include "platform/widgets/actions/menus.h"
 #include "platform/widgets/chart/chart_view.h"
 #include "platform/widgets/code/code_editor.h"
+#include "platform/widgets/editors/choice_editors.h"
+#include "platform/widgets/editors/color_editor.h"
 #include "platform/widgets/editors/line_editor.h"
 #include "platform/widgets/editors/lookup_editor.h"
+#include "platform/widgets/editors/memo_editor.h"
 #include "platform/widgets/empty_text.h"
 #include "platform/widgets/layout/layout_view.h"
 #include "platform/widgets/ribbon/ribbon_button.h"
@@ -801,6 +804,41 @@ TEST(LookChecks, ARequiredMarkBesideAnEditorThatTakesNoInputIsFound)
     const QStringList faults = lookFaults(window);
     ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
     EXPECT_THAT(faults[0].toStdString(), HasSubstr("\"Risk *\" marks as required an editor that takes no input RISK"));
+}
+
+// A window opened to be read locks every editor; each kind then looks as it is, and one drawn live among them, as a
+// colour box once was beside a greyed OK, is found.
+TEST(LookChecks, AnEditorThatTakesNoInputButIsDrawnAsOneThatDoesIsFound)
+{
+    QWidget window;
+    window.setWindowTitle("Event (read-only)");
+    auto* layout = new QVBoxLayout(&window);
+    std::vector<Editor*> editors{new LineEditor(Field{"edCaption", "Subject", FieldType::String, 40}),
+                                 new MemoEditor(Field{"meMessage", "Message", FieldType::Memo}),
+                                 new CheckEditor(Field{"chPrivate", "Private", FieldType::Boolean}),
+                                 new ComboEditor("cbStatus", "Status", {"Free", "Busy"}),
+                                 new ColorEditor("cbLabel", "Label")};
+    for (Editor* editor : editors) {
+        layout->addWidget(&editor->widget());
+        editor->setLocked(true);
+    }
+    showAt(window, {400, 300});
+    EXPECT_THAT(lookFaults(window), IsEmpty());
+
+    for (Editor* editor : editors) {
+        editor->widget().setProperty(kLockedProperty, false);
+        if (auto* line = qobject_cast<QLineEdit*>(&editor->widget()))
+            line->setReadOnly(false);
+        if (auto* text = qobject_cast<QPlainTextEdit*>(&editor->widget()))
+            text->setReadOnly(false);
+        const QStringList faults = lookFaults(window);
+        ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+        EXPECT_THAT(faults[0].toStdString(),
+                    HasSubstr(editor->field().name().toStdString() + "\": \"" +
+                              editor->field().label().toStdString() + "\" takes no input but is drawn as one that does"));
+        editor->setLocked(false);
+        editor->setLocked(true);
+    }
 }
 
 TEST(LookChecks, AListWhoseColumnsEndShortOfItsEdgeIsFound)

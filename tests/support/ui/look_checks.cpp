@@ -585,6 +585,20 @@ bool shownOnSomePage(const QWidget& widget, const QWidget& window)
     return true;
 }
 
+/// Whether the style draws the box as one that takes input: enabled, neither read-only nor marked locked.
+bool drawnAsInput(const QWidget& widget)
+{
+    if (!widget.isEnabled() || widget.property(kLockedProperty).toBool())
+        return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(&widget))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(&widget))
+        return !text->isReadOnly();
+    if (const auto* number = qobject_cast<const QAbstractSpinBox*>(&widget))
+        return !number->isReadOnly();
+    return qobject_cast<const QComboBox*>(&widget) || qobject_cast<const QAbstractButton*>(&widget);
+}
+
 bool takesInput(QWidget& window, bool onEveryPage = false)
 {
     const auto within = [](const QWidget* widget, const auto& isOwner) {
@@ -669,9 +683,14 @@ QStringList lookFaults(QWidget& window)
                                                                      pane->height() >= 60 && !insetFromEdges(*pane))
             faults << describe(*widget, window.windowTitle()) +
                           " stands against the window's edge, where its buttons keep their room";
-        if (const Editor* editor = Editor::of(widget))
+        if (const Editor* editor = Editor::of(widget)) {
             for (const QString& title : rawDropDownTitles(editor->field()))
                 faults << describe(*widget, editor->field().label()) + "'s drop-down heads a column " + title;
+            // A box that takes no input shows it as the others do; one drawn live among them, as in a window opened
+            // to be read with its OK greyed, invites a change it will not keep.
+            if (editor->isLocked() && drawnAsInput(*widget))
+                faults << describe(*widget, editor->field().label()) + " takes no input but is drawn as one that does";
+        }
         // A list, an editor or a chart that keeps a light palette's white in a dark one glares.
         if (auto* pane = qobject_cast<QAbstractScrollArea*>(widget);
             dark && pane && pane->viewport()->width() >= 100 && pane->viewport()->height() >= 60 &&

@@ -2,8 +2,11 @@
 
 #include "platform/widgets/guard.h"
 #include "platform/widgets/theme/icons.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <QColorDialog>
+#include <QKeyEvent>
+#include <QWheelEvent>
 
 namespace quenley {
 
@@ -58,6 +61,30 @@ void ColorEditor::showValue(const Value& value)
         insertItem(0, colorSwatch(current), current.name().toUpper(), current);
     addItem(tr("More colours..."));
     setCurrentIndex(current.isValid() ? findData(current) : 0);
+    setProperty(kLockedProperty, isLocked());
+    update();
+}
+
+void ColorEditor::showPopup()
+{
+    if (!isLocked())
+        QComboBox::showPopup();
+}
+
+void ColorEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (isLocked())
+        event->ignore();
+    else
+        QComboBox::keyPressEvent(event);
+}
+
+void ColorEditor::wheelEvent(QWheelEvent* event)
+{
+    if (isLocked())
+        event->ignore();
+    else
+        QComboBox::wheelEvent(event);
 }
 
 void ColorEditor::pick(int index)

@@ -22,10 +22,14 @@ public:
     QColor color() const { return colorFromValue(value()); }
     void setColor(const QColor& color) { setValue(colorToValue(color)); }
     void dropDown() override { showPopup(); }
+    /// A locked one only shows its colour: no list, no keys, no wheel.
+    void showPopup() override;
 
 protected:
     Value readValue() const override;
     void showValue(const Value& value) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void pick(int index);

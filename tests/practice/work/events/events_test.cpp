@@ -11,6 +11,7 @@
 #include "support/app/test_app.h"
 #include "support/error_text.h"
 #include "support/sample/sample_staff.h"
+#include "support/ui/look_checks.h"
 #include "support/services/errors_told.h"
 
 #include <QApplication>
@@ -242,8 +243,18 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
     seen.select(theirs);
     EXPECT_FALSE(UiDriver::action(other, "acDeleteEvent").isEnabled());
     app.ui.expectDialog<TEventsEditForm>([&](TEventsEditForm& editor) {
+        EXPECT_EQ(editor.windowTitle(), "Event (read-only)");
         EXPECT_FALSE(UiDriver::action(editor, "acOk").isEnabled());
-        EXPECT_TRUE(editor.edCaption.isLocked());
+        // Every input takes nothing and looks it, the Label's colours too, which open no list.
+        for (QWidget* widget : editor.findChildren<QWidget*>()) {
+            if (const Editor* input = Editor::of(widget)) {
+                EXPECT_TRUE(input->isLocked()) << input->field().name().toStdString();
+            }
+        }
+        const QStringList drawnLive = lookFaults(editor).filter("takes no input but is drawn as one that does");
+        EXPECT_TRUE(drawnLive.isEmpty()) << drawnLive.join('\n').toStdString();
+        editor.cbLabel.showPopup();
+        EXPECT_FALSE(QApplication::activePopupWidget());
         app.ui.trigger(editor, "acCancel");
     });
     app.ui.trigger(other, "acEditEvent");
