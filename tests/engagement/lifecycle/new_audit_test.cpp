@@ -1020,6 +1020,45 @@ TEST_F(EditAudit, ALeaderChangedThroughEditLeadsTheOpenEngagementAtOnce)
     EXPECT_TRUE(audits.IsCurrentTeamleader());
 }
 
+/// Cancel is the user's word to drop what the dialog changed, and it asks nothing; closing the dialog otherwise asks
+/// whether to apply the changes, and keeps them only on Yes.
+TEST_F(EditAudit, CancelDropsTheChangesUnaskedAndClosingOtherwiseAsksToApplyThem)
+{
+    switchToEngagement({{"AUDIT_NAME", "Audit"}, {"CONTRACTOR_ID", addClient("Client")}});
+    db.execute("update AUDIT_AUDITS set AUDIT_PLANNED_HOURS = 80 where AUDIT_ID = :ID", {{"ID", auditID}});
+    IAuditDataMethods& audits = AuditApp->Audits();
+    const auto storedHours = [this] {
+        return db.scalar("select AUDIT_PLANNED_HOURS from AUDIT_AUDITS where AUDIT_ID = :ID", {{"ID", auditID}});
+    };
+    struct Case
+    {
+        const char* closing;
+        const char* answer; ///< to "Edit engagement: Apply updates?", or none when nothing is asked
+        const char* stored;
+    };
+    for (const Case& c : {Case{"acCancel", nullptr, "80"}, Case{"close", "Cancel", "80"}, Case{"close", "No", "80"},
+                          Case{"close", "Yes", "120"}}) {
+        SCOPED_TRACE(std::string(c.closing) + " " + (c.answer ? c.answer : "unasked"));
+        services.ui.expectDialog<TAuditDataMethodsNewAuditForm>([&](TAuditDataMethodsNewAuditForm& dialog) {
+            services.ui.type(dialog, "AUDIT_PLANNED_HOURS", "120");
+            if (c.answer)
+                services.ui.expectMessage("Edit engagement: \nApply updates?", c.answer);
+            if (QString(c.closing) == "acCancel") {
+                services.ui.trigger(dialog, "acCancel");
+                return;
+            }
+            dialog.close();
+            if (QString(c.answer) == "Cancel") {
+                EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open with its changes";
+                services.ui.trigger(dialog, "acCancel");
+            }
+        });
+        audits.Edit(auditID);
+        services.ui.verify();
+        EXPECT_EQ(storedHours().toString(), QString(c.stored));
+    }
+}
+
 /// A name that code sets is checked as one typed: it is neither cut nor stored, and the dialog keeps it to be mended.
 TEST_F(NewAudit, ANameLongerThanItsColumnIsRefusedWhole)
 {
