@@ -240,6 +240,7 @@ TEST_F(StructureEditing, TheTabFollowsTheMethodologysNameWhenItsTopSectionIsRena
     EXPECT_EQ(form.Method().Name(), "Financial statement audit 2027");
     EXPECT_EQ(form.windowTitle(), "Method - Financial statement audit 2027");
     EXPECT_EQ(tabText(), "Method - Financial statement audit 2027");
+    app.ui.screenshotInBothPalettes(app.mainWindow(), "methodology/renamed_tab");
 
     // A section below the top one leaves the caption to the methodology.
     sections.click(sections.rowOf("Name", "C Completion"));

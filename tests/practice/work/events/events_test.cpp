@@ -255,6 +255,7 @@ TEST(Events, TwoColleaguesCalendarsCreateDragResizeAndRepeatAndKeepPrivateEvents
         EXPECT_TRUE(drawnLive.isEmpty()) << drawnLive.join('\n').toStdString();
         editor.cbLabel.showPopup();
         EXPECT_FALSE(QApplication::activePopupWidget());
+        app.ui.screenshotInBothPalettes(editor, "events/read_only_event");
         app.ui.trigger(editor, "acCancel");
     });
     app.ui.trigger(other, "acEditEvent");
