@@ -834,8 +834,8 @@ TEST(LookChecks, AnEditorThatTakesNoInputButIsDrawnAsOneThatDoesIsFound)
         const QStringList faults = lookFaults(window);
         ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
         EXPECT_THAT(faults[0].toStdString(),
-                    HasSubstr(editor->field().name().toStdString() + "\": \"" +
-                              editor->field().label().toStdString() + "\" takes no input but is drawn as one that does"));
+                    HasSubstr(editor->field().name().toStdString() + "\": \"" + editor->field().label().toStdString() +
+                              "\" takes no input but is drawn as one that does"));
         editor->setLocked(false);
         editor->setLocked(true);
     }

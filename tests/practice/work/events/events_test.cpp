@@ -11,8 +11,8 @@
 #include "support/app/test_app.h"
 #include "support/error_text.h"
 #include "support/sample/sample_staff.h"
-#include "support/ui/look_checks.h"
 #include "support/services/errors_told.h"
+#include "support/ui/look_checks.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
