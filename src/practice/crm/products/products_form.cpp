@@ -160,8 +160,7 @@ Layout TCRMProductsForm::BuildLayout()
                                         {"OPTION_CODE", "OPTION_NAME", "OPTION_DESCRIPTION"}),
                                     characteristics("grOptionCharacteristics", fbqOptionCharacteristics)}},
                       Page{tr("Characteristics"), characteristics("grCharacteristics", fbqCharacteristics)}}}
-            .vertical()}
-        .flush();
+            .vertical()};
 }
 
 std::vector<RibbonGroup> TCRMProductsForm::RibbonGroups()

@@ -4,7 +4,9 @@
 #include "core/modules/products.h"
 #include "platform/data/errors.h"
 #include "platform/data/value_format.h"
+#include "platform/grid/data_grid.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/theme/theme.h"
 #include "practice/crm/products/prices_form.h"
 #include "practice/crm/products/products.h"
 #include "practice/crm/products/products_form.h"
@@ -16,6 +18,7 @@
 #include "ui/templates/customisation/customisation_dialog.h"
 
 #include <QInputDialog>
+#include <QSet>
 
 namespace quenley::test {
 namespace {
@@ -493,6 +496,56 @@ TEST(Pricelists, TheirPricesOpenReadOnlyForOneWhoMayOnlyReadThem)
         form.close();
     }
     EXPECT_EQ(app.database().rows("select PRODUCT_PRICE from CRM_PRODUCT_PRICES"), QStringList{"90.0000"});
+}
+
+// The window's lists keep its margins alike at its sides, as the price lists and the characteristics do: the groups
+// and the products stood against its left and right edges, the options and characteristics below them inside the
+// margins.
+TEST(Products, TheirListsKeepTheWindowsMarginsAtItsSidesAsThePriceListsAndCharacteristicsDo)
+{
+    TestApp app;
+    app.mainWindow().resize(1366, 768);
+    const struct
+    {
+        const char* Command;
+        std::function<QWidget&(TestApp&, const char*)> Open;
+    } windows[] = {
+        {"acNomCRMProducts",
+         [](TestApp& app, const char* command) -> QWidget& { return app.open<TCRMProductsForm>(command); }},
+        {"acNomCRMPricelists",
+         [](TestApp& app, const char* command) -> QWidget& { return app.open<TCRMProductsPricelistsForm>(command); }},
+        {"acCRMProductCharacteristics", [](TestApp& app, const char* command) -> QWidget& {
+             return app.open<TCRMProductsCharacteristicsForm>(command);
+         }}};
+    // The lists that stand at a side of their window, by name, with how far they keep from it.
+    const auto atTheSides = [](QWidget& form) {
+        QStringList sides;
+        for (const DataGrid* grid : form.findChildren<DataGrid*>()) {
+            if (!grid->isVisible())
+                continue;
+            const QRect place(grid->mapTo(&form, QPoint()), grid->size());
+            const int left = place.left();
+            const int right = form.width() - 1 - place.right();
+            if (left < form.width() / 4)
+                sides << QString("%1 left %2").arg(grid->objectName()).arg(left);
+            if (right < form.width() / 4)
+                sides << QString("%1 right %2").arg(grid->objectName()).arg(right);
+        }
+        sides.sort();
+        return sides;
+    };
+    for (const auto& shown : windows) {
+        SCOPED_TRACE(shown.Command);
+        QWidget& form = shown.Open(app, shown.Command);
+        UiDriver::settle();
+        const QStringList sides = atTheSides(form);
+        QSet<QString> margins;
+        for (const QString& side : sides)
+            margins << side.section(' ', -1);
+        EXPECT_EQ(margins, QSet<QString>{QString::number(spacing::kWindowMargin)}) << sides.join(", ").toStdString();
+        UiDriver::screenshotInBothPalettes(app.mainWindow(), QString("margins_%1").arg(shown.Command));
+        form.close();
+    }
 }
 
 // On the firm's server "Auto edit" of the products, the price lists and the characteristics is greyed for the
