@@ -30,6 +30,20 @@ QStringList Catalogue(TestApp& app)
         "from CRM_PRODUCTS P left join CRM_PRODUCTS G on G.PRODUCT_ID = P.PARENT_ID order by 1");
 }
 
+// The catalogue's three list windows, each with the list that its Auto edit switches.
+const struct
+{
+    const char* Command;
+    const char* Grid;
+    std::function<QWidget&(TestApp&, const char*)> Open;
+} kListWindows[] = {
+    {"acNomCRMProducts", "grProducts",
+     [](TestApp& app, const char* command) -> QWidget& { return app.open<TCRMProductsForm>(command); }},
+    {"acNomCRMPricelists", "grVersions",
+     [](TestApp& app, const char* command) -> QWidget& { return app.open<TCRMProductsPricelistsForm>(command); }},
+    {"acCRMProductCharacteristics", "dgMainGrid",
+     [](TestApp& app, const char* command) -> QWidget& { return app.open<TCRMProductsCharacteristicsForm>(command); }}};
+
 TEST(Products, AreEnteredInGroupsMovedAndCopiedWithTheirOptions)
 {
     TestApp app;
@@ -505,18 +519,6 @@ TEST(Products, TheirListsKeepTheWindowsMarginsAtItsSidesAsThePriceListsAndCharac
 {
     TestApp app;
     app.mainWindow().resize(1366, 768);
-    const struct
-    {
-        const char* Command;
-        std::function<QWidget&(TestApp&, const char*)> Open;
-    } windows[] = {
-        {"acNomCRMProducts",
-         [](TestApp& app, const char* command) -> QWidget& { return app.open<TCRMProductsForm>(command); }},
-        {"acNomCRMPricelists",
-         [](TestApp& app, const char* command) -> QWidget& { return app.open<TCRMProductsPricelistsForm>(command); }},
-        {"acCRMProductCharacteristics", [](TestApp& app, const char* command) -> QWidget& {
-             return app.open<TCRMProductsCharacteristicsForm>(command);
-         }}};
     // The lists that stand at a side of their window, by name, with how far they keep from it.
     const auto atTheSides = [](QWidget& form) {
         QStringList sides;
@@ -534,7 +536,7 @@ TEST(Products, TheirListsKeepTheWindowsMarginsAtItsSidesAsThePriceListsAndCharac
         sides.sort();
         return sides;
     };
-    for (const auto& shown : windows) {
+    for (const auto& shown : kListWindows) {
         SCOPED_TRACE(shown.Command);
         QWidget& form = shown.Open(app, shown.Command);
         UiDriver::settle();
@@ -555,24 +557,11 @@ TEST(Products, AutoEditIsDrawnReleasedWhereTheUserMayOnlyReadTheList)
 {
     TestApp app(TestApp::Server);
     writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
-    const struct
-    {
-        const char* Command;
-        const char* Grid;
-        std::function<QWidget&(TestApp&, const char*)> Open;
-    } windows[] = {
-        {"acNomCRMProducts", "grProducts",
-         [](TestApp& app, const char* command) -> QWidget& { return app.open<TCRMProductsForm>(command); }},
-        {"acNomCRMPricelists", "grVersions",
-         [](TestApp& app, const char* command) -> QWidget& { return app.open<TCRMProductsPricelistsForm>(command); }},
-        {"acCRMProductCharacteristics", "dgMainGrid", [](TestApp& app, const char* command) -> QWidget& {
-             return app.open<TCRMProductsCharacteristicsForm>(command);
-         }}};
     for (const QString login : {"NAIR", "OKAFOR"}) {
         SCOPED_TRACE(qPrintable(login));
         const bool writes = login == "OKAFOR";
         app.restart(login);
-        for (const auto& shown : windows) {
+        for (const auto& shown : kListWindows) {
             SCOPED_TRACE(shown.Command);
             QWidget& form = shown.Open(app, shown.Command);
             UiDriver::settle();
