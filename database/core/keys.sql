@@ -26,3 +26,20 @@ begin
     end
 end
 @end
+
+-- A new key from the generator GENERATOR_NAME, or, with STEP 0, the last one it handed out, for the program's
+-- windows, which draw a row's key before its first save. No login holds a right on the generators themselves: with
+-- it, any login could set one back by a step of his choosing, so that every colleague's next rows met stored keys
+-- and were refused, or forward to its end. Here a generator of the database, named as it stands, only moves forward.
+@rights all @generators any
+create function NEXT_KEY (GENERATOR_NAME DOM_OBJECT_NAME, STEP integer = 1) returns DOM_ID
+as
+declare KEY_VALUE DOM_ID;
+begin
+    if (STEP is null or STEP < 0 or not exists (select 1 from RDB$GENERATORS
+        where RDB$GENERATOR_NAME = :GENERATOR_NAME and coalesce(RDB$SYSTEM_FLAG, 0) = 0)) then
+        exception ERRINCORRECTOPERATION;
+    execute statement 'select gen_id(' || QUOTED_NAME(GENERATOR_NAME) || ', ' || STEP || ') from RDB$DATABASE'
+        with caller privileges into :KEY_VALUE;
+    return KEY_VALUE;
+end

@@ -60,7 +60,7 @@ end
 -- transaction, which the package's earlier returns gave (KNOWN = 1), else a new one from the table's own generator,
 -- recorded as its pair. The key is always one that the server drew for the copy's row, never one that names a row
 -- there already. Only a transaction that merges a return draws keys.
-@rights all
+@rights all @generators any
 create procedure OFFLINE_MERGE_NEW_KEY (OLD_ID DOM_ID, OBJECT DOM_OBJECT_NAME)
 returns (NEW_ID DOM_ID, KNOWN smallint)
 as
@@ -77,7 +77,8 @@ begin
         select G.GENERATOR_NAME from CORE_TABLE_GENERATORS G where G.TABLE_NAME = :OBJECT into :GENERATOR;
         if (GENERATOR is null) then
             exit;
-        execute statement 'select gen_id(' || QUOTED_NAME(GENERATOR) || ', 1) from RDB$DATABASE' into :NEW_ID;
+        execute statement 'select gen_id(' || QUOTED_NAME(GENERATOR) || ', 1) from RDB$DATABASE' with caller privileges
+            into :NEW_ID;
         select P.NEW_ID from ADD_GTT_ID_PAIR(:OLD_ID, :NEW_ID, :OBJECT) P into :NEW_ID;
     end
     suspend;

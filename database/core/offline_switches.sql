@@ -22,7 +22,7 @@ begin
 end
 
 -- Lifts each generator to the highest key of the tables that share it; with ALWAYS_UPDATE it is also lowered to it.
-@rights none
+@rights none @generators any
 create procedure CORE_UPDATE_TABLE_GENERATORS (ALWAYS_UPDATE DOM_BOOLEAN)
 as
 declare HIGHEST bigint;
@@ -39,9 +39,10 @@ begin
                 into :TABLE_HIGHEST;
             HIGHEST = maxvalue(HIGHEST, coalesce(TABLE_HIGHEST, 0));
         end
-        execute statement 'select gen_id(' || G.QUOTED || ', 0) from RDB$DATABASE' into :GENERATED;
+        execute statement 'select gen_id(' || G.QUOTED || ', 0) from RDB$DATABASE' with caller privileges
+            into :GENERATED;
         if (HIGHEST > GENERATED or ALWAYS_UPDATE = 1) then
             execute statement 'select gen_id(' || G.QUOTED || ', ' || (HIGHEST - GENERATED) || ') from RDB$DATABASE'
-                into :GENERATED;
+                with caller privileges into :GENERATED;
     end
 end

@@ -76,8 +76,36 @@ def grants(schema):
         for start in range(0, len(grantees), _GRANTEES_PER_STATEMENT):
             batch = ", ".join(grantees[start:start + _GRANTEES_PER_STATEMENT])
             yield generated(f"grant {privilege} {name} to {batch}", target.place)
-    for statement in schema.of_kind("generator", "exception"):
-        yield generated(f"grant usage on {statement.kind} {statement.name} to public", statement.place)
+    for statement in schema.of_kind("exception"):
+        yield generated(f"grant usage on exception {statement.name} to public", statement.place)
+    yield from _generator_grants(schema)
+
+
+def _generator_grants(schema):
+    """A generator is used by the code that names it, and by the procedures that draw from generators named at run
+    time (`@generators any`), such as the function through which the program draws a new row's key. No login holds it: with
+    it, any login could set a generator back or forward by a step of its choosing, so that every colleague's next rows
+    met stored keys, or the generator its end."""
+    generators = schema.of_kind("generator")
+    known = {generator.name for generator in generators}
+    users = defaultdict(list)
+    anywhere = []
+    for statement in schema.of_kind("view", "procedure", "function", "trigger"):
+        grantee = f"{statement.kind} {statement.name}"
+        arguments = statement.declared("GENERATORS") if statement.kind in ("procedure", "function") else None
+        if arguments is not None:
+            if words_of(arguments) != ["ANY"]:
+                raise SchemaError(statement.place, "the form is: @generators any")
+            anywhere.append(grantee)
+            continue
+        for word in dict.fromkeys(token.word for token in statement.after_name):
+            if word in known:
+                users[word].append(grantee)
+    for generator in generators:
+        grantees = users[generator.name] + anywhere
+        for start in range(0, len(grantees), _GRANTEES_PER_STATEMENT):
+            batch = ", ".join(grantees[start:start + _GRANTEES_PER_STATEMENT])
+            yield generated(f"grant usage on generator {generator.name} to {batch}", generator.place)
 
 
 def _declared_rights(statement):

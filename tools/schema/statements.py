@@ -30,8 +30,8 @@ _KINDS = {
 _DECLARATIONS = {
     "table": {"RIGHTS", "KEY", "INDEX", "VIEW", "STAMPS", "LOG", "TWIN"},
     "view": {"RIGHTS", "WRITES", "TWIN"},
-    "procedure": {"RIGHTS", "TWIN"},
-    "function": {"RIGHTS", "TWIN"},
+    "procedure": {"RIGHTS", "TWIN", "GENERATORS"},
+    "function": {"RIGHTS", "TWIN", "GENERATORS"},
     "trigger": {"OFFLINE", "TWIN"},
 }
 

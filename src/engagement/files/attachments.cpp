@@ -34,7 +34,7 @@ const Sql kCount{"select count(FILE_ID) from VIEW_AD_ATTACHMENT_FILES where FOLD
 const Sql kList{"select FILE_ID, FILE_NAME, FILE_DESCRIPTION, "
                 "cast(case when FILE_DATA is null then 0 else 1 end as DOM_BOOLEAN) as HAS_FILE, FILE_PINNED "
                 "from VIEW_AD_ATTACHMENT_FILES where FOLDER_ID = :FOLDER_ID order by FILE_NAME"};
-const Sql kNextID{"select gen_id(GEN_AD_ATTACHMENT_FILES_ID, 1) from RDB$DATABASE"};
+const Sql kNextID{"select NEXT_KEY('GEN_AD_ATTACHMENT_FILES_ID', 1) from RDB$DATABASE"};
 const Sql kWriteRow{"update or insert into VIEW_AD_ATTACHMENT_FILES "
                     "(FILE_ID, FOLDER_ID, FILE_NAME, FILE_DESCRIPTION, FILE_PINNED) "
                     "values (:FILE_ID, :FOLDER_ID, :FILE_NAME, :FILE_DESCRIPTION, :FILE_PINNED) matching (FILE_ID)"};

@@ -35,7 +35,7 @@ const Sql kInsertLeadSchedule{"execute procedure ADD_AD_IT_LEADSCHEDULE_TM(:TICK
                               ":ACCOUNT_ID, :ACCOUNT_VALUE, :TICKMARK_SYMBOLS, :TICKMARK_TEXT)"};
 const Sql kNomTickmarks{"select TICKMARK_SYMBOLS, TICKMARK_CODE, TICKMARK_DESCRIPTION from VIEW_NOM_TICKMARKS "
                         "order by TICKMARK_CODE"};
-const Sql kNewID{"select gen_id(GEN_AD_TICKMARKS_ID, 1) from RDB$DATABASE"};
+const Sql kNewID{"select NEXT_KEY('GEN_AD_TICKMARKS_ID', 1) from RDB$DATABASE"};
 
 } // namespace
 

@@ -93,17 +93,47 @@ void Connection::setForcedWrites(bool on)
     const Attachment changer(m_options, Attachment::Mode::Open, on);
 }
 
+// A database that keeps its generators from its logins hands keys out through its function NEXT_KEY (GENERATOR_NAME,
+// STEP), which only moves forward: a login that may not use the generator itself draws through it, and the others,
+// such as the administrator's, straight from the generator.
 qint64 Connection::nextGeneratorValue(const QString& generator, int step)
 {
-    const SqlText sql = SqlText::dynamic(
-        QString("select gen_id(%1, %2) from RDB$DATABASE").arg(sqlIdentifier(generator), QString::number(step)));
+    const auto direct = [&] {
+        return m_generatorTransaction
+            .scalar(SqlText::dynamic(QString("select gen_id(%1, %2) from RDB$DATABASE")
+                                         .arg(sqlIdentifier(generator), QString::number(step))))
+            .toInt64();
+    };
+    const auto throughFunction = [&] {
+        // The server keeps a plain name as it reads one without quotes, in capitals.
+        const QString stored = sqlIdentifier(generator) == generator ? generator.toUpper() : generator;
+        return m_generatorTransaction
+            .scalar(SqlText::dynamic("select NEXT_KEY(:GENERATOR_NAME, :STEP) from RDB$DATABASE"),
+                    {{"GENERATOR_NAME", stored}, {"STEP", step}})
+            .toInt64();
+    };
+    const auto draw = [&] {
+        std::optional<bool>& through = attachment()->drawsKeysThroughFunction;
+        if (!through) {
+            try {
+                const qint64 key = direct();
+                through = false;
+                return key;
+            } catch (const DatabaseError& error) {
+                if (error.kind() != DatabaseError::Kind::NoPermission)
+                    throw;
+                through = true;
+            }
+        }
+        return *through ? throughFunction() : direct();
+    };
     try {
-        return m_generatorTransaction.scalar(sql).toInt64();
+        return draw();
     } catch (const DatabaseError& error) {
         if (error.kind() != DatabaseError::Kind::ConnectionLost)
             throw;
     }
-    return m_generatorTransaction.scalar(sql).toInt64();
+    return draw();
 }
 
 void Connection::releaseStatements()

@@ -230,7 +230,7 @@ TEST_F(ControlActionRightsOnServer, ACompletedEngagementRefusesWithItsMessage)
 TEST_F(ControlActionRightsOnServer, TheServerDrawsTheKeyAndAnActivityIsDeletedOnlyWhereEveryPaperThatFoundItAllows)
 {
     const Params next{{"A", engagement},
-                      {"K", db.scalar("select gen_id(GEN_AUDIT_CONTROL_ACTIONS_ID, 0) + 1 from RDB$DATABASE")},
+                      {"K", db.scalar("select NEXT_KEY('GEN_AUDIT_CONTROL_ACTIONS_ID', 0) + 1 from RDB$DATABASE")},
                       {"I", paper(engagement, "C1")}};
     for (const char* add : {"execute procedure ADD_AUDIT_CONTROL_ACTION(:K, :A, 'Forged')",
                             "execute procedure ADD_AD_STEPITEM_CA_IDENTIFY(:K, :A, :I, 'Forged')"})
@@ -279,7 +279,7 @@ TEST_F(ControlActionRightsOnServer, AReturnKeepsTheKeyOfEveryActivityItChanges)
                                   on);
     ASSERT_FALSE(other.isNull());
     const QStringList before = db.rows(others + " order by 1", on);
-    for (const QString& key : {QString("gen_id(GEN_AUDIT_CONTROL_ACTIONS_ID, 0) + 1000"), other.toString()})
+    for (const QString& key : {QString("NEXT_KEY('GEN_AUDIT_CONTROL_ACTIONS_ID', 0) + 1000"), other.toString()})
         EXPECT_EQ(
             runAs("NAIR",
                   "update VIEW_USER_AUDIT_CA_S set ACTION_ID = " + key + ", ACTION_NAME = 'Moved' where ACTION_ID = :C",

@@ -189,13 +189,13 @@ TEST_F(RightsSweepOnServer, AWorkingPaperMailedToTheClientShowsAmongItsMessagesO
     const Value client = db.scalar("select CONTRACTOR_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}});
     const auto sent = [&](const char* subject, const char* attachment) {
         const Value id = db.scalar("insert into MESSAGE_EMAIL_SENT (EMAIL_ID, EMPLOYEE_ID, EMAIL_SUBJECT, EMAIL_TO) "
-                                   "values (gen_id(GEN_MESSAGE_EMAIL_ID, 1), :E, :S, 'finance@calder.example') "
+                                   "values (NEXT_KEY('GEN_MESSAGE_EMAIL_ID', 1), :E, :S, 'finance@calder.example') "
                                    "returning EMAIL_ID",
                                    {{"E", employeeOf("NAIR")}, {"S", subject}});
         db.execute("insert into CRM_CONTRACTORS_MESSAGES (EMAIL_ID, CONTRACTOR_ID) values (:M, :C)",
                    {{"M", id}, {"C", client}});
         db.execute("insert into MESSAGE_EMAIL_ATTACHMENTS (ATTACHMENT_ID, EMAIL_ID, ATTACHMENT_NAME) "
-                   "values (gen_id(GEN_MESSAGE_EMAIL_ATTACHMENTS_I, 1), :M, :N)",
+                   "values (NEXT_KEY('GEN_MESSAGE_EMAIL_ATTACHMENTS_I', 1), :M, :N)",
                    {{"M", id}, {"N", attachment}});
         return id;
     };

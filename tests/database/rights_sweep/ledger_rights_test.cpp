@@ -184,7 +184,7 @@ TEST_F(LedgerRightsOnServer, TheServerDrawsTheKeysOfSamplesSoThatNoMemberTakesOn
     // return; were it taken, HARLOW's next sample would fail.
     const Params next{{"A", engagement},
                       {"S", sample},
-                      {"NEXT", db.scalar("select gen_id(GEN_AD_SAMPLES_ID, 0) + 1 from RDB$DATABASE")}};
+                      {"NEXT", db.scalar("select NEXT_KEY('GEN_AD_SAMPLES_ID', 0) + 1 from RDB$DATABASE")}};
     // Through the procedure the key names no sample of the engagement, as one deleted meanwhile would.
     EXPECT_THAT(runAs("NAIR",
                       "execute procedure UPDATE_AD_SAMPLES(:NEXT, :A, null, 'x', 'taken', 'd', 'AD_DOC_DIARY', 'k')",
@@ -208,7 +208,7 @@ TEST_F(LedgerRightsOnServer, TheServerDrawsTheKeysOfSamplesSoThatNoMemberTakesOn
     // A key that the generator has handed out is the return's own, and an existing sample is stored under its key.
     for (const char* sql :
          {"insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, BUILDIN_TABLE, SAMPLE_TYPE) "
-          "values (gen_id(GEN_AD_SAMPLES_ID, 1), :A, 'Returned', 'AD_DOC_DIARY', 'k')",
+          "values (NEXT_KEY('GEN_AD_SAMPLES_ID', 1), :A, 'Returned', 'AD_DOC_DIARY', 'k')",
           "execute procedure UPDATE_AD_SAMPLES(:S, :A, null, null, 'Renamed', null, 'AD_DOC_DIARY', 'Random')"})
         EXPECT_EQ(runAs("NAIR", sql, next), "no error") << sql;
     EXPECT_EQ(db.rows("select SAMPLE_NAME, SAMPLE_ID - cast(:NEXT as bigint) from AD_SAMPLES where AUDIT_ID = :A "

@@ -35,7 +35,7 @@ TEST_F(RightsSweepOnServer, ACompletedLineKeepsWhatWasPreparedForAllButItsComple
                on);
     sign("AD_IT_CHECKLIST_ITEMS", "ITEM_ID", question, engagement, "COMPLETED", staff.assistant, kMarkedOn);
     db.execute("insert into AS_IT_PROGRAM_TARGETS (AUDIT_ID, TARGET_ID, ITEM_ID, TARGET_NO, TARGET_DESC) "
-               "values (:A, gen_id(GEN_IT_PROGTAM_TARGETS_ID, 1), :B11, 9, 'Existence')",
+               "values (:A, NEXT_KEY('GEN_IT_PROGTAM_TARGETS_ID', 1), :B11, 9, 'Existence')",
                on);
     db.execute("insert into AS_IT_PROGRAM_ITEM_TARGETS (AUDIT_ID, ITEM_ID, TARGET_ID) select :A, :P, TARGET_ID "
                "from AS_IT_PROGRAM_TARGETS where AUDIT_ID = :A and ITEM_ID = :B11 and TARGET_DESC = 'Existence'",
@@ -244,9 +244,10 @@ TEST_F(RightsSweepOnServer, ACompletedPapersApproachChangesOnlyForItsCompleterAn
                     {"A11", paper(engagement, "A11")},
                     {"P", proceduresOf(engagement, "B11").back()}};
     db.execute("execute procedure SET_ACL_STEP_ITEM(:A11, :A, :E, 3, 1)", Params(on).set("E", employeeOf("MEMBER")));
-    const QString newProcedure = "insert into TM_IT_PROGRAM_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, PARENT_ID, ITEM_NO, "
-                                 "ITEM_NAME) select :A, gen_id(GEN_IT_PROGRAM_ITEMS_ID, 1), :B11, PARENT_ID, 99, '%1' "
-                                 "from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P";
+    const QString newProcedure =
+        "insert into TM_IT_PROGRAM_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, PARENT_ID, ITEM_NO, "
+        "ITEM_NAME) select :A, NEXT_KEY('GEN_IT_PROGRAM_ITEMS_ID', 1), :B11, PARENT_ID, 99, '%1' "
+        "from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P";
     const QString questions = "update TM_IT_QUESTIONNAIRE_DETAILS set BORDER_VALUE = %1, QUESTIONNAIRE_DATA = "
                               "'<Questions/>' where AUDIT_ID = :A and ITEM_ID = :A11";
     const QString stored =
@@ -257,7 +258,7 @@ TEST_F(RightsSweepOnServer, ACompletedPapersApproachChangesOnlyForItsCompleterAn
     const QStringList refused{
         newProcedure.arg("Added"),
         "insert into TM_IT_PROGRAM_TARGETS (AUDIT_ID, TARGET_ID, ITEM_ID, TARGET_NO, TARGET_DESC) "
-        "values (:A, gen_id(GEN_IT_PROGTAM_TARGETS_ID, 1), :B11, 9, 'Existence')",
+        "values (:A, NEXT_KEY('GEN_IT_PROGTAM_TARGETS_ID', 1), :B11, 9, 'Existence')",
         "update TM_IT_PROGRAM_ITEMS set ITEM_NAME = 'Reworded' where AUDIT_ID = :A and ITEM_ID = :P",
         questions.arg(7),
     };
@@ -317,13 +318,13 @@ TEST_F(RightsSweepOnServer, AReviewedLinesReferencesAndObjectivesStayAsTheyWereR
                "where AUDIT_ID = :A and ITEM_ID = :B11",
                on);
     db.execute("insert into AS_IT_PROGRAM_TARGETS (AUDIT_ID, TARGET_ID, ITEM_ID, TARGET_NO, TARGET_DESC) "
-               "values (:A, gen_id(GEN_IT_PROGTAM_TARGETS_ID, 1), :B11, 9, 'Existence')",
+               "values (:A, NEXT_KEY('GEN_IT_PROGTAM_TARGETS_ID', 1), :B11, 9, 'Existence')",
                on);
     db.execute("insert into AS_IT_PROGRAM_ITEM_TARGETS (AUDIT_ID, ITEM_ID, TARGET_ID) select :A, :P, TARGET_ID "
                "from AS_IT_PROGRAM_TARGETS where AUDIT_ID = :A and ITEM_ID = :B11 and TARGET_DESC = 'Existence'",
                on);
     db.execute("insert into AS_IT_PROGRAM_TARGETS (AUDIT_ID, TARGET_ID, ITEM_ID, TARGET_NO, TARGET_DESC) "
-               "values (:A, gen_id(GEN_IT_PROGTAM_TARGETS_ID, 1), :B11, 10, 'Completeness')",
+               "values (:A, NEXT_KEY('GEN_IT_PROGTAM_TARGETS_ID', 1), :B11, 10, 'Completeness')",
                on);
     db.execute("insert into AS_IT_PROGRAM_REF_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_READONLY) "
                "values (:A, :P, :C1, 0, 0)",

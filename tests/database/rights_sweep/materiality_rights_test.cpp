@@ -12,7 +12,7 @@ class MaterialityRightsOnServer : public RightsSweepOnServer
 protected:
     MaterialityRightsOnServer()
     {
-        benchmark = db.scalar("select gen_id(GEN_AUDIT_MATERIALITY_IND_ID, 1) from RDB$DATABASE").toInt64();
+        benchmark = db.scalar("select NEXT_KEY('GEN_AUDIT_MATERIALITY_IND_ID', 1) from RDB$DATABASE").toInt64();
         db.execute("insert into AS_AUDIT_MATERIALITY_INDICATORS (FORMULA_ID, AUDIT_ID, FORMULA_CODE, FORMULA_NAME, "
                    "FORMULA_SOURCE, FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP) values (:F, :A, 'M9', 'Assets', '1', 1, 2)",
                    {{"F", benchmark}, {"A", engagement}});

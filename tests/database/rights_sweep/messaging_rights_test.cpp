@@ -10,7 +10,7 @@ using MessagingRightsOnServer = RightsSweepOnServer;
 TEST_F(MessagingRightsOnServer, TheServerDrawsTheKeysOfMailAccountsSoThatNoEmployeeTakesOneDueToAnother)
 {
     // NAIR names the key that the generator hands out next; were it taken, HARLOW's account would fail.
-    const Params next{{"NEXT", db.scalar("select gen_id(GEN_MESSAGE_ACCOUNTS_ID, 0) + 1 from RDB$DATABASE")}};
+    const Params next{{"NEXT", db.scalar("select NEXT_KEY('GEN_MESSAGE_ACCOUNTS_ID', 0) + 1 from RDB$DATABASE")}};
     const QString add = "select NEW_ACCOUNT_ID - cast(:NEXT as bigint) from ADD_MESSAGE_ACCOUNTS(%1, '%2', 'e-mail', "
                         "'user', 'secret', 'smtp.example.org', 'a@example.org', 'A', 0, 1, 1, 0, 587)";
     EXPECT_THAT(runAs("NAIR", add.arg(":NEXT", "Taken"), next), HasSubstr("ERRINCORRECTOPERATION"));

@@ -47,7 +47,7 @@ TEST_F(RightsSweepOnServer, TheApproachOfPapersWithFullAccessChangesForWhoMayEdi
     };
     const QString newPaper =
         "insert into TM_AUDIT_STEP_ITEMS (AUDIT_ID, ITEM_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, ITEM_NAME) "
-        "select :A, gen_id(GEN_AUDIT_STEP_ITEMS_ID, 1), :C, -1, ITEM_TYPE, '%1', 'New %1' from TM_AUDIT_STEP_ITEMS "
+        "select :A, NEXT_KEY('GEN_AUDIT_STEP_ITEMS_ID', 1), :C, -1, ITEM_TYPE, '%1', 'New %1' from TM_AUDIT_STEP_ITEMS "
         "where AUDIT_ID = :A and ITEM_ID = :%2";
     const QString newPaperID = "(select ITEM_ID from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = '%1')";
     const struct
@@ -58,7 +58,7 @@ TEST_F(RightsSweepOnServer, TheApproachOfPapersWithFullAccessChangesForWhoMayEdi
     } changes[] = {
         {"a new question with a reference to a paper",
          {"insert into TM_IT_CHECKLIST_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, PARENT_ID, ITEM_NO, ITEM_NAME) "
-          "values (:A, gen_id(GEN_IT_CHECKLIST_ITEMS_ID, 1), :C1, :ROOT, 99, 'Cut-off tested')",
+          "values (:A, NEXT_KEY('GEN_IT_CHECKLIST_ITEMS_ID', 1), :C1, :ROOT, 99, 'Cut-off tested')",
           "insert into TM_IT_CHKLIST_REF_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO) select :A, ITEM_ID, :B11, 0 "
           "from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_NAME = 'Cut-off tested'"},
          "select count(*) from AS_IT_CHKLIST_REF_ITEMS R join AS_IT_CHECKLIST_ITEMS L on L.ITEM_ID = R.ITEM_ID and "
@@ -71,10 +71,10 @@ TEST_F(RightsSweepOnServer, TheApproachOfPapersWithFullAccessChangesForWhoMayEdi
          "select 1 - count(*) from AS_IT_CHKLIST_REF_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q"},
         {"a new procedure with a new objective",
          {"insert into TM_IT_PROGRAM_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, PARENT_ID, ITEM_NO, ITEM_NAME) "
-          "select :A, gen_id(GEN_IT_PROGRAM_ITEMS_ID, 1), :B11, PARENT_ID, 99, 'Count the cash' "
+          "select :A, NEXT_KEY('GEN_IT_PROGRAM_ITEMS_ID', 1), :B11, PARENT_ID, 99, 'Count the cash' "
           "from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P",
           "insert into TM_IT_PROGRAM_TARGETS (AUDIT_ID, TARGET_ID, ITEM_ID, TARGET_NO, TARGET_DESC) "
-          "values (:A, gen_id(GEN_IT_PROGTAM_TARGETS_ID, 1), :B11, 9, 'Existence')",
+          "values (:A, NEXT_KEY('GEN_IT_PROGTAM_TARGETS_ID', 1), :B11, 9, 'Existence')",
           "insert into TM_IT_PROGRAM_ITEM_TARGETS (AUDIT_ID, ITEM_ID, TARGET_ID) select :A, L.ITEM_ID, T.TARGET_ID "
           "from TM_IT_PROGRAM_ITEMS L join TM_IT_PROGRAM_TARGETS T on T.AUDIT_ID = L.AUDIT_ID and T.ITEM_ID = :B11 "
           "and T.TARGET_DESC = 'Existence' where L.AUDIT_ID = :A and L.ITEM_NAME = 'Count the cash'"},
@@ -90,7 +90,7 @@ TEST_F(RightsSweepOnServer, TheApproachOfPapersWithFullAccessChangesForWhoMayEdi
         {"a new checklist with its details and root",
          {newPaper.arg("C9", "C1"),
           QString("insert into TM_IT_CHECKLIST_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
-                  "values (:A, gen_id(GEN_IT_CHECKLIST_ITEMS_ID, 1), %1, 0, 'New C9')")
+                  "values (:A, NEXT_KEY('GEN_IT_CHECKLIST_ITEMS_ID', 1), %1, 0, 'New C9')")
               .arg(newPaperID.arg("C9")),
           QString("update or insert into TM_IT_CHECKLIST_DETAILS (AUDIT_ID, ITEM_ID, CHECKLIST_ITEM) values (:A, %1, "
                   "(select ITEM_ID from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_NAME = 'New C9')) "
@@ -181,10 +181,10 @@ TEST_F(RightsSweepOnServer, TheStructureChangesOnlyForAMemberWhoseLoginMayEditAp
         {"a section put first", "update TM_AUDIT_STEPS set STEP_NO = 0 where AUDIT_ID = :A and STEP_ID = :C",
          "select count(*) from TM_AUDIT_STEPS where AUDIT_ID = :A and STEP_ID = :C and STEP_NO = 0"},
         {"a section added under another",
-         "execute procedure ADD_AS_STEP(:A, gen_id(GEN_AUDIT_STEPS_ID, 1), 'C.9', 'Added', -1, :C, 1, 1, null)",
+         "execute procedure ADD_AS_STEP(:A, NEXT_KEY('GEN_AUDIT_STEPS_ID', 1), 'C.9', 'Added', -1, :C, 1, 1, null)",
          "select count(*) from TM_AUDIT_STEPS where AUDIT_ID = :A and STEP_NAME = 'Added'"},
         {"a section added alone",
-         "insert into TM_AUDIT_STEPS (AUDIT_ID, STEP_ID, STEP_NAME) values (:A, gen_id(GEN_AUDIT_STEPS_ID, 1), 'Added')",
+         "insert into TM_AUDIT_STEPS (AUDIT_ID, STEP_ID, STEP_NAME) values (:A, NEXT_KEY('GEN_AUDIT_STEPS_ID', 1), 'Added')",
          "select count(*) from TM_AUDIT_STEPS where AUDIT_ID = :A and STEP_NAME = 'Added'"},
         {"a section moved", "execute procedure UPDATE_AS_STEP_PARENT(:A, :C, :B)",
          "select count(*) from TM_AUDIT_STEP_LINKS where AUDIT_ID = :A and ID_FROM = :C and ID_TO = :B "
@@ -203,7 +203,7 @@ TEST_F(RightsSweepOnServer, TheStructureChangesOnlyForAMemberWhoseLoginMayEditAp
          "select count(*) from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :C3 and STEP_ID = :B"},
         {"a paper added",
          "insert into TM_AUDIT_STEP_ITEMS (AUDIT_ID, ITEM_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_NAME) "
-         "values (:A, gen_id(GEN_AUDIT_STEP_ITEMS_ID, 1), :C, -1, 'sitLink', 'Added')",
+         "values (:A, NEXT_KEY('GEN_AUDIT_STEP_ITEMS_ID', 1), :C, -1, 'sitLink', 'Added')",
          "select count(*) from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_NAME = 'Added'"},
         {"a paper deleted", "delete from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :C3",
          "select 1 - count(*) from TM_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_ID = :C3"},
@@ -293,7 +293,7 @@ TEST_F(RightsSweepOnServer, APapersContentChangesOnlyForAMemberWhoseLoginMayEdit
          "select count(*) from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q and ITEM_WEIGHT_ON_Y = 7"},
         {"a question added",
          "insert into TM_IT_CHECKLIST_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, PARENT_ID, ITEM_NO, ITEM_NAME) "
-         "select :A, gen_id(GEN_IT_CHECKLIST_ITEMS_ID, 1), :C1, PARENT_ID, 99, 'Added' from TM_IT_CHECKLIST_ITEMS "
+         "select :A, NEXT_KEY('GEN_IT_CHECKLIST_ITEMS_ID', 1), :C1, PARENT_ID, 99, 'Added' from TM_IT_CHECKLIST_ITEMS "
          "where AUDIT_ID = :A and ITEM_ID = :Q",
          "select count(*) from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :C1 and ITEM_NAME = 'Added'"},
         {"a question deleted", "delete from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q",
@@ -311,14 +311,14 @@ TEST_F(RightsSweepOnServer, APapersContentChangesOnlyForAMemberWhoseLoginMayEdit
          "select count(*) from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P and ITEM_NAME = 'Reworded'"},
         {"a procedure added",
          "insert into TM_IT_PROGRAM_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, PARENT_ID, ITEM_NO, ITEM_NAME) "
-         "select :A, gen_id(GEN_IT_PROGRAM_ITEMS_ID, 1), :B11, PARENT_ID, 99, 'Added' from TM_IT_PROGRAM_ITEMS "
+         "select :A, NEXT_KEY('GEN_IT_PROGRAM_ITEMS_ID', 1), :B11, PARENT_ID, 99, 'Added' from TM_IT_PROGRAM_ITEMS "
          "where AUDIT_ID = :A and ITEM_ID = :P",
          "select count(*) from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and STEPITEM_ID = :B11 and ITEM_NAME = 'Added'"},
         {"a procedure deleted", "delete from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P",
          "select 1 - count(*) from TM_IT_PROGRAM_ITEMS where AUDIT_ID = :A and ITEM_ID = :P"},
         {"an objective added",
          "insert into TM_IT_PROGRAM_TARGETS (AUDIT_ID, TARGET_ID, ITEM_ID, TARGET_NO, TARGET_DESC) "
-         "values (:A, gen_id(GEN_IT_PROGTAM_TARGETS_ID, 1), :B11, 9, 'Added')",
+         "values (:A, NEXT_KEY('GEN_IT_PROGTAM_TARGETS_ID', 1), :B11, 9, 'Added')",
          "select count(*) " + inProgram + " and TARGET_DESC = 'Added'"},
         {"an objective reworded",
          "update TM_IT_PROGRAM_TARGETS set TARGET_DESC = 'Reworded' where AUDIT_ID = :A and "
@@ -425,7 +425,7 @@ TEST_F(RightsSweepOnServer, ASectionTakesNewSectionsAndPapersOnlyAsItsMarksAllow
          "select count(*) from VIEW_AS_AUDIT_STEPS where AUDIT_ID = :A and PARENT_ID = :T and STEP_ID = :S"},
         {"a new link",
          "insert into TM_AUDIT_STEP_ITEMS (AUDIT_ID, ITEM_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, ITEM_NAME) "
-         "values (:A, gen_id(GEN_AUDIT_STEP_ITEMS_ID, 1), :T, -1, 'sitLink', :CODE, 'Bank portal')",
+         "values (:A, NEXT_KEY('GEN_AUDIT_STEP_ITEMS_ID', 1), :T, -1, 'sitLink', :CODE, 'Bank portal')",
          "select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and STEP_ID = :T and ITEM_SHIF = :CODE"},
         {"a paper moved there", "update TM_AUDIT_STEP_ITEMS set STEP_ID = :T where AUDIT_ID = :A and ITEM_ID = :P",
          "select count(*) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and STEP_ID = :T and ITEM_ID = :P"},
@@ -446,9 +446,10 @@ TEST_F(RightsSweepOnServer, ASectionTakesNewSectionsAndPapersOnlyAsItsMarksAllow
         const QString code = QString("Z%1").arg(++run);
         db.execute("execute procedure ADD_AS_STEP(:A, null, :CODE, 'To move', -1, :B, 1, 1, null)",
                    {{"A", engagement}, {"CODE", code + "S"}, {"B", fieldwork}});
-        db.execute("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, ITEM_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
-                   "ITEM_NAME) values (:A, gen_id(GEN_AUDIT_STEP_ITEMS_ID, 1), :B, -1, 'sitLink', :CODE, 'To move')",
-                   {{"A", engagement}, {"CODE", code + "P"}, {"B", fieldwork}});
+        db.execute(
+            "insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, ITEM_ID, STEP_ID, ITEM_NO, ITEM_TYPE, ITEM_SHIF, "
+            "ITEM_NAME) values (:A, NEXT_KEY('GEN_AUDIT_STEP_ITEMS_ID', 1), :B, -1, 'sitLink', :CODE, 'To move')",
+            {{"A", engagement}, {"CODE", code + "P"}, {"B", fieldwork}});
         const Params on{
             {"A", engagement},
             {"T", section(engagement, attempt.target)},
@@ -598,9 +599,10 @@ TEST_F(RightsSweepOnServer, ACheckedPapersApproachStaysAsItWasReviewed)
         {"a conclusion", "update or insert into TM_IT_CHKLIST_CONCLUSIONS (AUDIT_ID, ITEM_ID, CONCLUSION_POINTS, "
                          "CONCLUSION_DESC) values (:A, :C1, 0, 'Accept') matching (AUDIT_ID, ITEM_ID, "
                          "CONCLUSION_POINTS)"},
-        {"a new question", "insert into TM_IT_CHECKLIST_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, PARENT_ID, ITEM_NO, "
-                           "ITEM_NAME) select :A, gen_id(GEN_IT_CHECKLIST_ITEMS_ID, 1), :C1, PARENT_ID, 99, 'Added' "
-                           "from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q"},
+        {"a new question",
+         "insert into TM_IT_CHECKLIST_ITEMS (AUDIT_ID, ITEM_ID, STEPITEM_ID, PARENT_ID, ITEM_NO, "
+         "ITEM_NAME) select :A, NEXT_KEY('GEN_IT_CHECKLIST_ITEMS_ID', 1), :C1, PARENT_ID, 99, 'Added' "
+         "from TM_IT_CHECKLIST_ITEMS where AUDIT_ID = :A and ITEM_ID = :Q"},
         {"a reference of a question, as the checklist's window adds it",
          "execute procedure ADD_AS_IT_CHECKLIST_REFERENCE(:Q, :A, :B11, 'ciaBoth')"},
         {"a question deleted with its answer",
@@ -608,7 +610,7 @@ TEST_F(RightsSweepOnServer, ACheckedPapersApproachStaysAsItWasReviewed)
         {"a procedure renamed",
          "update TM_IT_PROGRAM_ITEMS set ITEM_NAME = 'Renamed' where AUDIT_ID = :A and ITEM_ID = :P"},
         {"a new objective", "insert into TM_IT_PROGRAM_TARGETS (AUDIT_ID, TARGET_ID, ITEM_ID, TARGET_NO, TARGET_DESC) "
-                            "values (:A, gen_id(GEN_IT_PROGTAM_TARGETS_ID, 1), :B11, 9, 'Existence')"},
+                            "values (:A, NEXT_KEY('GEN_IT_PROGTAM_TARGETS_ID', 1), :B11, 9, 'Existence')"},
     };
     // Before the review the weight is his to change; the other changes the approach's test above makes.
     EXPECT_EQ(runAs("MEMBER",
@@ -1250,7 +1252,7 @@ TEST_F(RightsSweepOnServer, TheEngagementsParametersChangeOnlyForAMemberWhoseLog
         db.execute("execute procedure SET_ACL_STEP(:ID, :A, :E, 3, 1, 0)",
                    {{"ID", root}, {"A", engagement}, {"E", employee}});
     db.execute("insert into AS_AUDIT_PARAMETERS (AUDIT_ID, PARAMETER_ID, STEP_ID, PARAMETER_NAME, PARAMETER_TYPE, "
-               "PARAMETER_VALUE, PARAMETER_VARIABLE) values (:A, gen_id(GEN_AUDIT_PARAMETERS_ID, 1), :ROOT, "
+               "PARAMETER_VALUE, PARAMETER_VARIABLE) values (:A, NEXT_KEY('GEN_AUDIT_PARAMETERS_ID', 1), :ROOT, "
                "'Sample size', 'ptInteger', '25', 0)",
                {{"A", engagement}, {"ROOT", root}});
     const Params on{
@@ -1268,7 +1270,7 @@ TEST_F(RightsSweepOnServer, TheEngagementsParametersChangeOnlyForAMemberWhoseLog
     } changes[] = {
         {"a parameter added",
          "update or insert into TM_AUDIT_PARAMETERS (AUDIT_ID, PARAMETER_ID, PARAMETER_NAME, PARAMETER_TYPE, "
-         "PARAMETER_VALUE, PARAMETER_VARIABLE, STEP_ID) values (:A, gen_id(GEN_AUDIT_PARAMETERS_ID, 1), 'Threshold', "
+         "PARAMETER_VALUE, PARAMETER_VARIABLE, STEP_ID) values (:A, NEXT_KEY('GEN_AUDIT_PARAMETERS_ID', 1), 'Threshold', "
          "'ptCurrency', '50000000', 1, :ROOT)",
          "select count(*) from TM_AUDIT_PARAMETERS where AUDIT_ID = :A and PARAMETER_NAME = 'Threshold'"},
         {"a parameter's value",
@@ -1394,20 +1396,21 @@ TEST_F(RightsSweepOnServer, TheEngagementsReferenceListsChangeOnlyForAMemberWhos
 {
     const auto lead = letReadingLeadTheTeam();
     db.execute("insert into AS_AUDIT_METHOD_AUDIT_TYPE (TYPE_ID, AUDIT_ID, TYPE_CODE, TYPE_NAME) "
-               "values (gen_id(GEN_AUDIT_METHOD_AUDIT_TYPE_ID, 1), :A, 'SP', 'Spare')",
+               "values (NEXT_KEY('GEN_AUDIT_METHOD_AUDIT_TYPE_ID', 1), :A, 'SP', 'Spare')",
                {{"A", engagement}});
     db.execute("insert into AS_AUDIT_RISK_ASSERTIONS (ASSERTION_ID, AUDIT_ID, ASSERTION_CODE, ASSERTION_NAME) "
-               "values (gen_id(GEN_AUDIT_RISK_ASSERTIONS_ID, 1), :A, 'SP', 'Spare')",
+               "values (NEXT_KEY('GEN_AUDIT_RISK_ASSERTIONS_ID', 1), :A, 'SP', 'Spare')",
                {{"A", engagement}});
     const auto key = [&](const QString& sql) {
         const Value value = db.scalar(sql, {{"A", engagement}});
         EXPECT_FALSE(value.isNull()) << sql.toStdString();
         return value;
     };
-    db.execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
-               "select gen_id(GEN_AUDIT_TB_REPORTS_ID, 1), AUDIT_ID, ITEM_ID, 9, 'Spare', 0 from AS_AUDIT_TB_REPORTS "
-               "where AUDIT_ID = :A and PARENT_ID is null",
-               {{"A", engagement}});
+    db.execute(
+        "insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+        "select NEXT_KEY('GEN_AUDIT_TB_REPORTS_ID', 1), AUDIT_ID, ITEM_ID, 9, 'Spare', 0 from AS_AUDIT_TB_REPORTS "
+        "where AUDIT_ID = :A and PARENT_ID is null",
+        {{"A", engagement}});
     const Params on{
         {"A", engagement},
         {"SPARE_TYPE", key("select TYPE_ID from AS_AUDIT_METHOD_AUDIT_TYPE where AUDIT_ID = :A and TYPE_CODE = 'SP'")},
@@ -1425,7 +1428,7 @@ TEST_F(RightsSweepOnServer, TheEngagementsReferenceListsChangeOnlyForAMemberWhos
 
     const TApproachChange changes[] = {
         {"a type of engagement added",
-         "execute procedure ADD_AS_AUDIT_METHOD_AUDIT_TYPE(gen_id(GEN_AUDIT_METHOD_AUDIT_TYPE_ID, 1), :A, 'AD', "
+         "execute procedure ADD_AS_AUDIT_METHOD_AUDIT_TYPE(NEXT_KEY('GEN_AUDIT_METHOD_AUDIT_TYPE_ID', 1), :A, 'AD', "
          "'Added', null)",
          "select count(*) from VIEW_AS_AUDIT_METHOD_AUDIT_TYPE where AUDIT_ID = :A and TYPE_NAME = 'Added'"},
         {"a type of engagement deleted", "execute procedure DELETE_AS_AUDIT_METHOD_AUDIT_T(:SPARE_TYPE, :A)",
@@ -1439,7 +1442,7 @@ TEST_F(RightsSweepOnServer, TheEngagementsReferenceListsChangeOnlyForAMemberWhos
          "and SECTOR_NAME = 'Named' and SECTOR_CODE is not null"},
         {"an assertion added",
          "insert into TM_AUDIT_RISK_ASSERTIONS (ASSERTION_ID, AUDIT_ID, ASSERTION_CODE, ASSERTION_NAME) "
-         "values (gen_id(GEN_AUDIT_RISK_ASSERTIONS_ID, 1), :A, 'AD', 'Added')",
+         "values (NEXT_KEY('GEN_AUDIT_RISK_ASSERTIONS_ID', 1), :A, 'AD', 'Added')",
          "select count(*) from TM_AUDIT_RISK_ASSERTIONS where AUDIT_ID = :A and ASSERTION_NAME = 'Added'"},
         {"an assertion renamed",
          "update TM_AUDIT_RISK_ASSERTIONS set ASSERTION_NAME = 'Renamed' where AUDIT_ID = :A and ASSERTION_ID = :AS",
@@ -1461,7 +1464,7 @@ TEST_F(RightsSweepOnServer, TheEngagementsReferenceListsChangeOnlyForAMemberWhos
          "select count(*) from TM_AUDIT_ACCOUNT_ITEMS where AUDIT_ID = :A and ITEM_ID = :L and ITEM_NAME = 'Renamed'"},
         {"an income line added",
          "insert into TM_AUDIT_ACCOUNT_ISITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
-         "values (gen_id(GEN_AUDIT_ACCOUNT_FSITEMS_ID, 1), :A, 99, 'AD', 'Added')",
+         "values (NEXT_KEY('GEN_AUDIT_ACCOUNT_FSITEMS_ID', 1), :A, 99, 'AD', 'Added')",
          "select count(*) from TM_AUDIT_ACCOUNT_ISITEMS where AUDIT_ID = :A and ITEM_NAME = 'Added'"},
         {"a line's formula",
          "update TM_AUDIT_ACCOUNT_ITEMS_FORMULAS set ACCOUNT_FILTER = '9*' where AUDIT_ID = :A and ACCOUNTITEM_ID = :F",

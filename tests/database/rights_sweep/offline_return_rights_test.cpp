@@ -22,17 +22,17 @@ TEST_F(OfflineReturnRightsOnServer, AReturnSkippedInManyViewsGoesOnAndCountsEach
         "insert into VIEW_USER_AD_MATERIALITY_S (AUDIT_ID, USED_MATERIALITY) values (:O, 1)",
         "insert into VIEW_USER_AD_MATER_INDIC_S (FORMULA_ID, AUDIT_ID, MATERIALITY_PERCENT) values (1, :O, 1)",
         "insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, BUILDIN_TABLE) "
-        "values (gen_id(GEN_AD_SAMPLES_ID, 1), :O, 'S', 'AD_DOC_DIARY')",
+        "values (NEXT_KEY('GEN_AD_SAMPLES_ID', 1), :O, 'S', 'AD_DOC_DIARY')",
         "insert into VIEW_USER_AD_SAMPLES_RECS_S (SAMPLE_ID, AUDIT_ID, TABLE_NAME, RECORD_ID) "
         "values (1, :O, 'AD_DOC_DIARY', 1)",
         "insert into VIEW_USER_RISK_REGISTER_S (RISK_ID, AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, RISK_IMPACT) "
-        "values (gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1), :O, 'R', 2, 2)",
+        "values (NEXT_KEY('GEN_AUDIT_RISK_REGISTER_ID', 1), :O, 'R', 2, 2)",
         "insert into VIEW_USER_AD_ADJUSTMENTS_S (ADJUSTMENT_ID, AUDIT_ID, ITEM_ID, REPORT_ID) "
-        "values (gen_id(GEN_AD_ADJUSTMENTS_ID, 1), :A, :I, 1)",
+        "values (NEXT_KEY('GEN_AD_ADJUSTMENTS_ID', 1), :A, :I, 1)",
         "insert into VIEW_USER_AD_SFP_ERRORS_S (ERROR_ID, ITEM_ID, AUDIT_ID, ERROR_VALUE) "
-        "values (gen_id(GEN_AD_ACCOUNTITEM_ERRORS_ID, 1), :I, :A, 1)",
+        "values (NEXT_KEY('GEN_AD_ACCOUNTITEM_ERRORS_ID', 1), :I, :A, 1)",
         "insert into VIEW_USER_AD_IS_ERRORS_S (ERROR_ID, ITEM_ID, AUDIT_ID, ERROR_VALUE) "
-        "values (gen_id(GEN_AD_INCOMESTATEMENT_ERRS_ID, 1), :I, :A, 1)",
+        "values (NEXT_KEY('GEN_AD_INCOMESTATEMENT_ERRS_ID', 1), :I, :A, 1)",
         "insert into VIEW_USER_AD_DOC_INFOERRORS_S (ITEM_ID, AUDIT_ID, INFOERROR) values (:I, :A, 'On A1')",
     };
     Connection connection(db.options("NAIR"));

@@ -187,7 +187,7 @@ TEST_F(OwnerFolderRights, ANewClientsFolderIsFilledBeforeItsFirstSave)
     const Params inFolder{{"F", folder}};
     work.execute(SqlText::dynamic(kAdd), inFolder);
     work.execute(SqlText::dynamic("insert into VIEW_CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_CODE, "
-                                  "CONTRACTOR_NAME, FOLDER_ID) values (next value for GEN_CRM_CONTRACTORS_ID, "
+                                  "CONTRACTOR_NAME, FOLDER_ID) values (NEXT_KEY('GEN_CRM_CONTRACTORS_ID', 1), "
                                   "'BRIGHT', 'Brightwater Foods', :F)"),
                  inFolder);
     EXPECT_EQ(

@@ -126,7 +126,7 @@ TEST_F(PlanRightsOnServer, OnlyTheTeamLeaderAndTheManagerMakeThePlanAndThePartne
 
 TEST_F(PlanRightsOnServer, ATaskOfThePlanTakesTheServersKeyAndOnlyTheTeamAsAssignee)
 {
-    EXPECT_THAT(addTask("OKAFOR", db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 0) + 1 from RDB$DATABASE"), {}),
+    EXPECT_THAT(addTask("OKAFOR", db.scalar("select NEXT_KEY('GEN_PM_TASKS_TASK_ID', 0) + 1 from RDB$DATABASE"), {}),
                 HasSubstr("ERRINCORRECTOPERATION"));
     EXPECT_THAT(addTask("OKAFOR", {}, employeeOf("OUTSIDER")), HasSubstr("ERRINCORRECTOPERATION"));
     EXPECT_THAT(addTask("NAIR", {}, employeeOf("NAIR")), HasSubstr("ERRNOTATEAMLEADER"));
@@ -154,7 +154,7 @@ TEST_F(PlanRightsOnServer, AReturnedTaskOfThePlanNamesWhoMadeAndCompletedItAsThe
     ASSERT_EQ(addTask("OKAFOR", {}, employeeOf("NAIR")), "no error");
     const Params p{
         {"T", db.scalar("select TASK_ID from AD_AUDIT_SCHEDULE_TASK where AUDIT_ID = :A", {{"A", engagement}})},
-        {"N", db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE")},
+        {"N", db.scalar("select NEXT_KEY('GEN_PM_TASKS_TASK_ID', 1) from RDB$DATABASE")},
         {"A", engagement},
         {"HARLOW", staff.partner}};
     const auto stamps = [&](const char* key) {
@@ -197,7 +197,7 @@ TEST_F(PlanRightsOnServer, AReturnedTaskOfThePlanNamesWhoMadeAndCompletedItAsThe
 // task into the plan to read, rename or delete it there, nor writes a task under a key not handed out yet.
 TEST_F(PlanRightsOnServer, AReturnTakesNoTaskIntoThePlanThatItsMemberMayNotReadAndKeepsEachTasksKey)
 {
-    const Value made = db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE");
+    const Value made = db.scalar("select NEXT_KEY('GEN_PM_TASKS_TASK_ID', 1) from RDB$DATABASE");
     const Params p{{"A", engagement}, {"HARLOW", staff.partner}, {"NAIR", employeeOf("NAIR")}, {"N", made}};
     const Value colleagues = db.scalar("insert into PM_TASKS (TASK_TITLE, CREATOR_ID, ASSIGNEE_ID) "
                                        "values ('Count stock', :HARLOW, :NAIR) returning TASK_ID",
@@ -217,7 +217,7 @@ TEST_F(PlanRightsOnServer, AReturnTakesNoTaskIntoThePlanThatItsMemberMayNotReadA
     EXPECT_EQ(runAs("OKAFOR", take, {{"T", made}, {"A", engagement}}), "no error");
     EXPECT_EQ(plan(), QStringList{"9 Offline"}) << "the task that the return made joins the plan";
 
-    const Value future = db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 0) + 1000 from RDB$DATABASE");
+    const Value future = db.scalar("select NEXT_KEY('GEN_PM_TASKS_TASK_ID', 0) + 1000 from RDB$DATABASE");
     EXPECT_EQ(runAs("OKAFOR",
                     "update VIEW_USER_AUDIT_PM_TASKS_S set TASK_ID = :F, TASK_TITLE = 'Moved' "
                     "where TASK_ID = :N and AUDIT_ID = :A",
@@ -234,8 +234,8 @@ TEST_F(PlanRightsOnServer, AReturnTakesNoTaskIntoThePlanThatItsMemberMayNotReadA
 // plan's view refuses it.
 TEST_F(PlanRightsOnServer, AReturnNamesNobodyOffTheTeamInThePlanNorAParentOutsideIt)
 {
-    const Value made = db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE");
-    const Value second = db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE");
+    const Value made = db.scalar("select NEXT_KEY('GEN_PM_TASKS_TASK_ID', 1) from RDB$DATABASE");
+    const Value second = db.scalar("select NEXT_KEY('GEN_PM_TASKS_TASK_ID', 1) from RDB$DATABASE");
     const Params p{{"A", engagement},
                    {"N", made},
                    {"S", second},
@@ -371,7 +371,7 @@ TEST_F(PlanRightsOnServer, OnASmallTeamAReturnAddsToThePlanAndChangesItsTasksOnl
         db.execute(
             "insert into AD_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO) values (:" + QString(key) + ", :A, 1)", p);
     }
-    p.set("NEW", db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE"));
+    p.set("NEW", db.scalar("select NEXT_KEY('GEN_PM_TASKS_TASK_ID', 1) from RDB$DATABASE"));
     p.set("ROOT", db.scalar("select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A", p));
     db.execute("insert into AD_AUDIT_SCHEDULE_TASK_STEP (STEP_ID, AUDIT_ID, TASK_ID, IMPACT_ON_CHILDREN) "
                "values (:ROOT, :A, :HIS, 0)",
@@ -755,7 +755,7 @@ TEST_F(PlanRightsOnServer, ALineOfTheCopyNamesAsItsTaskOnlyOneOfThisPlan)
                   "no error");
         EXPECT_EQ(named(line), kept) << task.toString().toStdString();
     }
-    const Value added = db.scalar("select gen_id(GEN_AUDIT_SCHEDULER_TASKS_ID, 1) from RDB$DATABASE");
+    const Value added = db.scalar("select NEXT_KEY('GEN_AUDIT_SCHEDULER_TASKS_ID', 1) from RDB$DATABASE");
     EXPECT_EQ(runAs("NAIR", save.arg("ADD_AS_AUDIT_SCHEDULE_TASK"),
                     {{"T", added}, {"A", engagement}, {"P", parent}, {"PM", errand}}),
               "no error");
@@ -971,8 +971,8 @@ TEST_F(PlanRightsOnServer, AReturnChangesAPlanRowALinkOrATemplatesTaskOnlyUnderI
     ASSERT_GE(fromTemplate.size(), 2U);
     const Params p{{"A", engagement},
                    {"O", other},
-                   {"N", db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE")},
-                   {"S", db.scalar("select gen_id(GEN_PM_TASKS_TASK_ID, 1) from RDB$DATABASE")},
+                   {"N", db.scalar("select NEXT_KEY('GEN_PM_TASKS_TASK_ID', 1) from RDB$DATABASE")},
+                   {"S", db.scalar("select NEXT_KEY('GEN_PM_TASKS_TASK_ID', 1) from RDB$DATABASE")},
                    {"NAIR", employeeOf("NAIR")},
                    {"HARLOW", staff.partner},
                    {"C1", paper(engagement, "C1")},
@@ -1030,7 +1030,7 @@ TEST_F(PlanRightsOnServer, ATaskOfTheCopyChangedByTheColumnsItNamesIsJudgedAsAWh
     letEditTheApproach({"NAIR"});
     const Params p{{"A", engagement},
                    {"T", db.scalar("insert into AS_AUDIT_SCHEDULE_TASK (TASK_ID, AUDIT_ID, TASK_NO, TASK_TITLE, "
-                                   "TASK_DESCRIPTION) values (gen_id(GEN_AUDIT_SCHEDULER_TASKS_ID, 1), :A, 99, "
+                                   "TASK_DESCRIPTION) values (NEXT_KEY('GEN_AUDIT_SCHEDULER_TASKS_ID', 1), :A, 99, "
                                    "'Spare', 'Kept') returning TASK_ID",
                                    {{"A", engagement}})}};
     const QString rename = "execute procedure UPDATE_AS_AUDIT_SCHEDULE_TASK(:T, :A, null, 'Named', null, null, null, "

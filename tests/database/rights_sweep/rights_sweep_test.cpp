@@ -512,7 +512,7 @@ TEST_F(RightsSweepOnServer, OnlyAMemberWhoMayEditTheMethodChangesTheEngagementsC
         Params open, denied;
     } writes[] = {
         {"a new section",
-         "execute procedure ADD_AS_STEP(:A, next value for GEN_AUDIT_STEPS_ID, 'X', 'Payables', -1, :S, 1, 1, null)",
+         "execute procedure ADD_AS_STEP(:A, NEXT_KEY('GEN_AUDIT_STEPS_ID', 1), 'X', 'Payables', -1, :S, 1, 1, null)",
          {{"A", engagement}, {"S", idOf(sectionOf, "B")}},
          {{"A", engagement}, {"S", idOf(sectionOf, "A")}}},
         {"a paper's name",

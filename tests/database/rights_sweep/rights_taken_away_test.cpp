@@ -445,7 +445,7 @@ TEST_F(RightsTakenAwayOnServer, ATaskReassignedOrAnAccountMadePrivateSinceIsNeit
                               ":HARLOW, :NAIR) returning TASK_ID",
                               params));
     params.set("ACCOUNT", db.scalar("insert into MESSAGE_ACCOUNTS (ACCOUNT_ID, EMPLOYEE_ID, ACCOUNT_NAME, "
-                                    "ACCOUNT_IS_PUBLIC) values (gen_id(GEN_MESSAGE_ACCOUNTS_ID, 1), :HARLOW, "
+                                    "ACCOUNT_IS_PUBLIC) values (NEXT_KEY('GEN_MESSAGE_ACCOUNTS_ID', 1), :HARLOW, "
                                     "'Office', 1) returning ACCOUNT_ID",
                                     params));
     const QString stored = "select (select count(*) from PM_TASK_LINK_AUDIT_STEPITEM L where L.TASK_ID = :T) || '|' || "

@@ -337,7 +337,7 @@ TEST_F(RiskRegisterRightsOnServer, TheServerDrawsTheKeysOfRisksSoThatNoMemberTak
     const auto next = [&] {
         return Params{{"A", engagement},
                       {"I", paper(engagement, "C1")},
-                      {"NEXT", db.scalar("select gen_id(GEN_AUDIT_RISK_REGISTER_ID, 0) + 1 from RDB$DATABASE")}};
+                      {"NEXT", db.scalar("select NEXT_KEY('GEN_AUDIT_RISK_REGISTER_ID', 0) + 1 from RDB$DATABASE")}};
     };
     const QString arguments = ":A, null, '%1', null, 2, 3, 0, 0, 0, 0, null, 0, 0, 0, null, null";
     for (const QString& procedure :
@@ -403,14 +403,14 @@ TEST_F(RiskRegisterRightsOnServer, AReturnWritesTheRegisterBackOnlyAsTheMemberMa
 
     const QString add = "insert into VIEW_USER_RISK_REGISTER_S (RISK_ID, AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, "
                         "RISK_IMPACT) values (%1, :A, 'Returned', 2, 2)";
-    EXPECT_THAT(runAs("NAIR", add.arg("gen_id(GEN_AUDIT_RISK_REGISTER_ID, 0) + 1"), {{"A", engagement}}),
+    EXPECT_THAT(runAs("NAIR", add.arg("NEXT_KEY('GEN_AUDIT_RISK_REGISTER_ID', 0) + 1"), {{"A", engagement}}),
                 HasSubstr("ERRINCORRECTOPERATION"));
-    EXPECT_EQ(runAs("NAIR", add.arg("gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1)"), {{"A", engagement}}), "no error");
+    EXPECT_EQ(runAs("NAIR", add.arg("NEXT_KEY('GEN_AUDIT_RISK_REGISTER_ID', 1)"), {{"A", engagement}}), "no error");
     EXPECT_EQ(db.rows("select RISK_NAME from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_ID > :R",
                       {{"A", engagement}, {"R", risk}}),
               QStringList{"Returned"});
     // Nor is a key changed: it would write a risk under a key not handed out yet, or over another risk.
-    for (const char* key : {"gen_id(GEN_AUDIT_RISK_REGISTER_ID, 0) + 1000", ":R"})
+    for (const char* key : {"NEXT_KEY('GEN_AUDIT_RISK_REGISTER_ID', 0) + 1000", ":R"})
         EXPECT_EQ(runAs("NAIR",
                         QString("update VIEW_USER_RISK_REGISTER_S set RISK_ID = %1, RISK_NAME = 'Moved' "
                                 "where AUDIT_ID = :A and RISK_NAME = 'Returned'")
@@ -428,9 +428,10 @@ TEST_F(RiskRegisterRightsOnServer, AReturnSkipsTheRatingsTheRegisterRefusesButFo
 {
     // Each pair is rated 0 (not yet) to 5, and the inherent pair is always given: an empty or outlying rating is
     // skipped, whole, and the rest of the return goes on.
-    const QString add = "insert into VIEW_USER_RISK_REGISTER_S (RISK_ID, AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, "
-                        "RISK_IMPACT, RISK_IMPACT_CAI) values (gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1), :A, 'Returned', "
-                        "%1)";
+    const QString add =
+        "insert into VIEW_USER_RISK_REGISTER_S (RISK_ID, AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, "
+        "RISK_IMPACT, RISK_IMPACT_CAI) values (NEXT_KEY('GEN_AUDIT_RISK_REGISTER_ID', 1), :A, 'Returned', "
+        "%1)";
     for (const char* ratings : {"null, null, 0", "3, null, 0", "9, 2, 0", "3, 2, 6", "-1, 2, 0"})
         EXPECT_EQ(runAs("NAIR", add.arg(ratings), {{"A", engagement}}), "no error") << ratings;
     for (const char* change : {"RISK_IMPACT = null", "RISK_LIKELIHOOD = 6", "RESIDUAL_RISK_IMPACT = 7"})
@@ -452,7 +453,7 @@ TEST_F(RiskRegisterRightsOnServer, AReturnSkipsTheRatingsTheRegisterRefusesButFo
     db.execute("execute block (A bigint = :A) as begin "
                "insert into GTT_WHOLE_AUDITS (AUDIT_ID) values (:A); "
                "insert into VIEW_USER_RISK_REGISTER_S (RISK_ID, AUDIT_ID, RISK_NAME) "
-               "values (gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1), :A, 'Copied'); end",
+               "values (NEXT_KEY('GEN_AUDIT_RISK_REGISTER_ID', 1), :A, 'Copied'); end",
                {{"A", engagement}});
     EXPECT_EQ(stored().size(), 4);
 }

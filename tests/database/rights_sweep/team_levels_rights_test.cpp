@@ -21,7 +21,7 @@ TEST_F(RightsSweepOnServer, AMemberTakenOnAgainStartsWithNothingThoughALevelWasS
     removal.execute(SqlText::dynamic("execute procedure UPDATE_AUDIT_TEAMMEMBER(:A, :E, 0, 0)"), on);
 
     const Value added = db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, ITEM_ID, STEP_ID, ITEM_NO, ITEM_TYPE, "
-                                  "ITEM_NAME) values (:A, gen_id(GEN_AUDIT_STEP_ITEMS_ID, 1), :C, 99, 'sitLink', "
+                                  "ITEM_NAME) values (:A, NEXT_KEY('GEN_AUDIT_STEP_ITEMS_ID', 1), :C, 99, 'sitLink', "
                                   "'Added') returning ITEM_ID",
                                   on);
     Params atPaper = on;

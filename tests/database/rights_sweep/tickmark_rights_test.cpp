@@ -82,8 +82,8 @@ TEST_F(RightsSweepOnServer, ANewTickmarkTakesOnlyAKeyTheGeneratorHandedOut)
                     {"ACC", db.scalar("select first 1 ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A",
                                       {{"A", engagement}})},
                     {"S", db.scalar("select first 1 TICKMARK_SYMBOLS from NOM_TICKMARKS")},
-                    {"AHEAD", db.scalar("select gen_id(GEN_AD_TICKMARKS_ID, 0) + 1000 from RDB$DATABASE")},
-                    {"DRAWN", db.scalar("select gen_id(GEN_AD_TICKMARKS_ID, 1) from RDB$DATABASE")}};
+                    {"AHEAD", db.scalar("select NEXT_KEY('GEN_AD_TICKMARKS_ID', 0) + 1000 from RDB$DATABASE")},
+                    {"DRAWN", db.scalar("select NEXT_KEY('GEN_AD_TICKMARKS_ID', 1) from RDB$DATABASE")}};
     const QString onPaper = "select NEW_TICKMARK_ID from ADD_AD_AUDIT_STEP_ITEMS_TM(:%1, :I, :A, :S, 'Agreed')";
     const QString onCell = "select NEW_TICKMARK_ID from ADD_AD_IT_LEADSCHEDULE_TM(:%1, :L, :A, :ACC, 1, :S, 'Agreed')";
     for (const QString& add : {onPaper, onCell})

@@ -22,7 +22,7 @@ protected:
         group = db.scalar("select first 1 ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null",
                           {{"A", engagement}})
                     .toInt64();
-        child = db.scalar("select gen_id(GEN_AUDIT_TB_REPORTS_ID, 1) from RDB$DATABASE").toInt64();
+        child = db.scalar("select NEXT_KEY('GEN_AUDIT_TB_REPORTS_ID', 1) from RDB$DATABASE").toInt64();
         db.execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
                    "values (:C, :A, :R, 1, 'January', 0)",
                    {{"C", child}, {"A", engagement}, {"R", group}});
@@ -250,13 +250,14 @@ TEST_F(TrialBalanceRightsOnServer, TheEntriesOfAPaperCompletedByAnotherAreItsCon
 TEST_F(TrialBalanceRightsOnServer, TheServerDrawsTheKeysOfEntriesAndLinesSoThatNoMemberTakesOneDueToAnother)
 {
     // NAIR names the keys that the generators hand out next; were they taken, HARLOW's entry and line would fail.
-    const Params next{{"A", engagement},
-                      {"ITEM", c1},
-                      {"R", group},
-                      {"E", entry},
-                      {"ACC", account},
-                      {"NEXT_ENTRY", db.scalar("select gen_id(GEN_AD_ADJUSTMENTS_ID, 0) + 1 from RDB$DATABASE")},
-                      {"NEXT_LINE", db.scalar("select gen_id(GEN_AD_ADJUSTMENT_ENTRIES_ID, 0) + 1 from RDB$DATABASE")}};
+    const Params next{
+        {"A", engagement},
+        {"ITEM", c1},
+        {"R", group},
+        {"E", entry},
+        {"ACC", account},
+        {"NEXT_ENTRY", db.scalar("select NEXT_KEY('GEN_AD_ADJUSTMENTS_ID', 0) + 1 from RDB$DATABASE")},
+        {"NEXT_LINE", db.scalar("select NEXT_KEY('GEN_AD_ADJUSTMENT_ENTRIES_ID', 0) + 1 from RDB$DATABASE")}};
     EXPECT_THAT(runAs("NAIR",
                       "execute procedure ADD_AD_ADJUSTMENTS(:NEXT_ENTRY, :A, :ITEM, 0, 0, 'Mine', null, "
                       "null, 0, :R)",
@@ -468,14 +469,15 @@ TEST_F(TrialBalanceRightsOnServer, AReturnedAccountOrGroupNamingWhatTheEngagemen
                db.rows("select ITEM_NAME from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A order by ITEM_ID", on);
     };
     const QStringList before = chart();
-    const QString newAccount = "insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, "
-                               "ACCOUNT_NAME, %1) values (gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, '9990', 'New', %2)";
+    const QString newAccount =
+        "insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, "
+        "ACCOUNT_NAME, %1) values (NEXT_KEY('GEN_AUDIT_ACCOUNTCHART_ID', 1), :A, '9990', 'New', %2)";
     EXPECT_EQ(skippedAs("NAIR",
                         {newAccount.arg("ACCOUNTITEM_ID", ":NONE"), newAccount.arg("ACCOUNTISITEM_ID", ":NONE"),
                          "update VIEW_USER_AS_AUDIT_ACCCHART_S set ACCOUNTITEM_ID = :NONE "
                          "where ACCOUNT_ID = :ACC and AUDIT_ID = :A",
                          "insert into VIEW_USER_AS_AUDIT_TB_REP_S (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NAME) "
-                         "values (gen_id(GEN_AUDIT_TB_REPORTS_ID, 1), :A, :NONE, 'Orphan')"},
+                         "values (NEXT_KEY('GEN_AUDIT_TB_REPORTS_ID', 1), :A, :NONE, 'Orphan')"},
                         on),
               QStringList({"VIEW_USER_AS_AUDIT_ACCCHART_S|3", "VIEW_USER_AS_AUDIT_TB_REP_S|1"}));
     EXPECT_EQ(chart(), before);
@@ -484,7 +486,7 @@ TEST_F(TrialBalanceRightsOnServer, AReturnedAccountOrGroupNamingWhatTheEngagemen
     EXPECT_EQ(skippedAs("NAIR",
                         {newAccount.arg("ACCOUNTITEM_ID", "null"),
                          "insert into VIEW_USER_AS_AUDIT_TB_REP_S (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NAME) "
-                         "values (gen_id(GEN_AUDIT_TB_REPORTS_ID, 1), :A, :R, 'February')"},
+                         "values (NEXT_KEY('GEN_AUDIT_TB_REPORTS_ID', 1), :A, :R, 'February')"},
                         on),
               QStringList{});
     EXPECT_EQ(chart().size(), before.size() + 2);
@@ -494,7 +496,7 @@ TEST_F(TrialBalanceRightsOnServer, AReturnedAccountOrGroupNamingWhatTheEngagemen
                     db.execute("execute block (A bigint = :A, L bigint = :NONE) as begin "
                                "insert into GTT_WHOLE_AUDITS (AUDIT_ID) values (:A); "
                                "insert into VIEW_USER_AS_AUDIT_ACCCHART_S (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, "
-                               "ACCOUNT_NAME, ACCOUNTITEM_ID) values (gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1), :A, "
+                               "ACCOUNT_NAME, ACCOUNTITEM_ID) values (NEXT_KEY('GEN_AUDIT_ACCOUNTCHART_ID', 1), :A, "
                                "'9991', 'Copied', :L); end",
                                on);
                 }),

@@ -368,7 +368,7 @@ TEST_F(UnseenRowsOnServer, AGridRowOrAFindingThatIsGoneOrUnseenTakesNothingAndIs
          [&] {
              const Value made =
                  db.scalar("insert into AS_AUDIT_STEP_ITEMS (AUDIT_ID, ITEM_ID, STEP_ID, ITEM_NO, "
-                           "ITEM_TYPE, ITEM_NAME) values (:A, gen_id(GEN_AUDIT_STEP_ITEMS_ID, 1), :S, 9, "
+                           "ITEM_TYPE, ITEM_NAME) values (:A, NEXT_KEY('GEN_AUDIT_STEP_ITEMS_ID', 1), :S, 9, "
                            "'sitLink', 'Theirs') returning ITEM_ID",
                            at);
              return Params{{"A", engagement}, {"I", made}};

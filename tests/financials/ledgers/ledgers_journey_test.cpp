@@ -761,10 +761,11 @@ TEST(LedgersOnServer, OnlyAMemberWithFullAccessChangesTheLedgersOfAnOpenEngageme
                               sample);
     };
     const auto forge = [&] {
-        VelDM->fdtVel.execute(SqlText::dynamic("insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, "
-                                               "BUILDIN_TABLE, SAMPLE_TYPE) values (gen_id(GEN_AD_SAMPLES_ID, 1), :A, "
-                                               "'Forged', 'AD_DOC_DIARY', 'TManualSample')"),
-                              sample);
+        VelDM->fdtVel.execute(
+            SqlText::dynamic("insert into VIEW_USER_AD_SAMPLES_S (SAMPLE_ID, AUDIT_ID, SAMPLE_NAME, "
+                             "BUILDIN_TABLE, SAMPLE_TYPE) values (NEXT_KEY('GEN_AD_SAMPLES_ID', 1), :A, "
+                             "'Forged', 'AD_DOC_DIARY', 'TManualSample')"),
+            sample);
         VelDM->fdtVel.execute(SqlText::dynamic("update VIEW_USER_AD_SAMPLES_RECS_S set ERROR_DESC = 'Forged' "
                                                "where SAMPLE_ID = :S and AUDIT_ID = :A and RECORD_ID = :R"),
                               sample);

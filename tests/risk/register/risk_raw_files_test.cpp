@@ -446,17 +446,17 @@ TEST_F(RiskOfflineReturn, TheViewsOfAReturnTakeOnlyAKeyTheGeneratorHasDrawn)
     Transaction write(VelDM->cnVel);
     const Params a{{"A", auditID}};
     for (const char* sql : {"insert into VIEW_USER_RISK_REGISTER_S (RISK_ID, AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, "
-                            "RISK_IMPACT) values (gen_id(GEN_AUDIT_RISK_REGISTER_ID, 0) + 1, :A, 'Taken', 1, 1)",
+                            "RISK_IMPACT) values (NEXT_KEY('GEN_AUDIT_RISK_REGISTER_ID', 0) + 1, :A, 'Taken', 1, 1)",
                             "insert into VIEW_USER_AUDIT_CA_S (ACTION_ID, AUDIT_ID, ACTION_NAME) "
-                            "values (gen_id(GEN_AUDIT_CONTROL_ACTIONS_ID, 0) + 1, :A, 'Taken')"})
+                            "values (NEXT_KEY('GEN_AUDIT_CONTROL_ACTIONS_ID', 0) + 1, :A, 'Taken')"})
         EXPECT_THAT(errorOf([&] { write.execute(SqlText::dynamic(sql), a); }),
                     testing::HasSubstr("ERRINCORRECTOPERATION"))
             << sql;
     write.rollback();
     for (const char* sql : {"insert into VIEW_USER_RISK_REGISTER_S (RISK_ID, AUDIT_ID, RISK_NAME, RISK_LIKELIHOOD, "
-                            "RISK_IMPACT) values (gen_id(GEN_AUDIT_RISK_REGISTER_ID, 1), :A, 'Returned', 1, 1)",
+                            "RISK_IMPACT) values (NEXT_KEY('GEN_AUDIT_RISK_REGISTER_ID', 1), :A, 'Returned', 1, 1)",
                             "insert into VIEW_USER_AUDIT_CA_S (ACTION_ID, AUDIT_ID, ACTION_NAME) "
-                            "values (gen_id(GEN_AUDIT_CONTROL_ACTIONS_ID, 1), :A, 'Returned')"})
+                            "values (NEXT_KEY('GEN_AUDIT_CONTROL_ACTIONS_ID', 1), :A, 'Returned')"})
         EXPECT_EQ(write.execute(SqlText::dynamic(sql), a), 1) << sql;
     write.commit();
 }

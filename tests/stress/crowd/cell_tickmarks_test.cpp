@@ -148,7 +148,7 @@ TEST(CellTickmarks, PlacedAndTakenOffWhileTheirAccountsAreDeletedAndAddedAgainNo
             const Value account = accounts[(number / 2 + tickers.indexOf(login)) % accounts.size()].first;
             Transaction write(connection);
             const qint64 tickmark =
-                write.scalar(SqlText::dynamic("select gen_id(GEN_AD_TICKMARKS_ID, 1) from RDB$DATABASE")).toInt64();
+                write.scalar(SqlText::dynamic("select NEXT_KEY('GEN_AD_TICKMARKS_ID', 1) from RDB$DATABASE")).toInt64();
             try {
                 write.execute(SqlText::dynamic("execute procedure ADD_AD_IT_LEADSCHEDULE_TM(:T, :I, :A, :ACC, 1, 'v', "
                                                "'Agreed to the bank letter')"),
@@ -192,8 +192,8 @@ TEST(CellTickmarks, PlacedAndTakenOffWhileTheirAccountsAreDeletedAndAddedAgainNo
             for (int tries = 0; tries < 100; ++tries)
                 try {
                     Transaction write(connection);
-                    const Value key =
-                        write.scalar(SqlText::dynamic("select gen_id(GEN_AUDIT_ACCOUNTCHART_ID, 1) from RDB$DATABASE"));
+                    const Value key = write.scalar(
+                        SqlText::dynamic("select NEXT_KEY('GEN_AUDIT_ACCOUNTCHART_ID', 1) from RDB$DATABASE"));
                     write.execute(SqlText::dynamic("insert into TM_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, "
                                                    "ACCOUNT_SHIF, ACCOUNT_NAME) values (:K, :A, :C, :C)"),
                                   Params{on}.set("K", key).set("C", code));

@@ -108,6 +108,32 @@ class SchemaTool(unittest.TestCase):
                                      delete from VIEW_UNITS where UNIT_ID = 2""", user="ANNA"), "1 KG")
         self.assertEqual(self.sql("select * from VIEW_UNITS"), "1 g 1 <null> G <null> ANNA ANNA")
 
+    def test_generators_are_used_only_by_the_code_that_names_them(self):
+        self.build("""
+            @rights none @key
+            create table UNITS (UNIT_ID DOM_ID, NAME varchar(9));
+            @rights all
+            create procedure ADD_UNIT (NAME varchar(9)) returns (UNIT_ID DOM_ID) as
+            begin insert into UNITS (NAME) values (:NAME) returning UNIT_ID into :UNIT_ID; suspend; end
+            @rights all @generators any
+            create procedure DRAW (NAME varchar(31)) returns (KEY_VALUE DOM_ID) as
+            begin
+                execute statement 'select gen_id("' || NAME || '", 1) from RDB$DATABASE' with caller privileges
+                    into :KEY_VALUE;
+                suspend;
+            end""")
+        self.sql("grant execute on procedure ADD_UNIT to ANNA; grant execute on procedure DRAW to ANNA")
+        self.assertEqual(self.sql("select UNIT_ID from ADD_UNIT('kg')", user="ANNA"), "1")
+        self.assertEqual(self.sql("select KEY_VALUE from DRAW('GEN_UNITS_ID')", user="ANNA"), "2")
+        refused = subprocess.run(["isql-fb", "-quiet", "-bail", "-user", "ANNA", self.folder / "test.fdb"],
+                                 input="select gen_id(GEN_UNITS_ID, -2) from RDB$DATABASE;", capture_output=True,
+                                 text=True, env=os.environ | {"FIREBIRD_LOCK": str(self.folder)})
+        self.assertIn("no permission for USAGE access to GENERATOR GEN_UNITS_ID", refused.stderr)
+        self.assertEqual(self.sql("select gen_id(GEN_UNITS_ID, 0) from RDB$DATABASE"), "2")
+        self.assertIn("the form is: @generators any", self.attempt("""
+            @rights all @generators some
+            create procedure DRAWS_SOME returns (K DOM_ID) as begin suspend; end""").stderr)
+
     def test_twins_keep_each_engagement_apart(self):
         self.build("""
             @rights none @key @twin

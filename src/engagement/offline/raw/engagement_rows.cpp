@@ -77,7 +77,7 @@ const Sql kContacts{"select EMPLOYEE_ID, EMPLOYEE_NAME, EMPLOYEE_EMAIL, EMPLOYEE
                     "EMPLOYEE_POSITION, EMPLOYEE_DESC, CONTRACTOR_ID from VIEW_USER_AUDIT_CLIENT_CONTACTS "
                     "where AUDIT_ID = :AUDIT_ID order by EMPLOYEE_ID"};
 // Every folder key that the server has handed out, and so every one that the package can hold once it is read last.
-const Sql kFolderKeys{"select gen_id(GEN_AD_ATTACHMENT_FOLDERS_ID, 0) as FOLDER_ID from RDB$DATABASE"};
+const Sql kFolderKeys{"select NEXT_KEY('GEN_AD_ATTACHMENT_FOLDERS_ID', 0) as FOLDER_ID from RDB$DATABASE"};
 
 const Sql kLiftFolders{"/* owner */ execute block (TOP_ID bigint = :FOLDER_ID) as "
                        "declare AT_ID bigint; begin AT_ID = gen_id(GEN_AD_ATTACHMENT_FOLDERS_ID, 0); "

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <list>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     /// before the detach. Released while the connection is in use, the client library would have the server cancel
     /// another request of the connection that is still waiting.
     void keepAnswered(Ref<Firebird::IEvents> request) { m_answered.push_back(std::move(request)); }
+
+    /// Whether the login draws keys through the database's NEXT_KEY, once a draw has told: it holds no right on the
+    /// generators themselves.
+    std::optional<bool> drawsKeysThroughFunction;
 
 private:
     using Statements = std::list<std::unique_ptr<Statement>>;
