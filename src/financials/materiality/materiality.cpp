@@ -186,20 +186,6 @@ void WriteSection(Transaction& read, const Sql& sql, qint64 audit, const QString
                         .arg(fileName, file.errorString()));
 }
 
-void ApplySection(Transaction& write, const Sql& sql, const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QCoreApplication::translate("TAuditDataGlobalParamMateriality", "%1 cannot be read: %2")
-                        .arg(fileName, file.errorString()));
-    TableFileReader reader(file);
-    Query apply(write, sql);
-    while (reader.next())
-        apply.execute(reader.record());
-}
-
 } // namespace
 
 Decimal TAuditDataGlobalParamMateriality::BasedOnPercent()
@@ -251,9 +237,10 @@ void TAuditDataGlobalParamMateriality::ExportToRawFile(Transaction& read, const 
 
 void TAuditDataGlobalParamMateriality::ImportFromRawFile(Transaction& write, const QString& base)
 {
-    // The percents name the benchmarks, which the engagement's methodology brings; the decision stands alone.
-    ApplySection(write, kApplyDecision, base);
-    ApplySection(write, kApplyPercent, base + "-indicators");
+    // The percents name the benchmarks, which the engagement's methodology brings; the decision stands alone. Its
+    // texts go from the file into the statement a piece at a time, and a damaged file is refused by its name.
+    ApplyRawSection(write, kApplyDecision, base);
+    ApplyRawSection(write, kApplyPercent, base + "-indicators");
     Unload();
 }
 

@@ -7,7 +7,6 @@
 #include "financials/statements/statement_editors.h"
 #include "financials/statements/statement_form.h"
 #include "platform/data/query.h"
-#include "platform/data/table_file.h"
 #include "platform/system/error.h"
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
@@ -240,19 +239,6 @@ void TAuditReportDataStatement::WriteSection(Transaction& read, const Sql& sql, 
     WriteRawSection(read, sql.variant(FKind.Variant), {{"AUDIT_ID", FEngagement.AuditID()}}, fileName);
 }
 
-void TAuditReportDataStatement::ApplySection(Transaction& write, const Sql& sql, const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(tr("%1 cannot be read: %2").arg(fileName, file.errorString()));
-    TableFileReader reader(file);
-    Query apply(write, sql.variant(FKind.Variant));
-    while (reader.next())
-        apply.execute(reader.record());
-}
-
 void TAuditReportDataStatement::ExportToRawFile(Transaction& read, const QString& base)
 {
     WriteSection(read, kRawRows, base);
@@ -260,7 +246,8 @@ void TAuditReportDataStatement::ExportToRawFile(Transaction& read, const QString
 
 void TAuditReportDataStatement::ImportFromRawFile(Transaction& write, const QString& base)
 {
-    ApplySection(write, kApplyRawRow, base);
+    // The rows keep the server's keys; a damaged file is refused by its name.
+    ApplyRawSection(write, kApplyRawRow.variant(FKind.Variant), base);
 }
 
 void TAuditReportDataStatement::ExportOfflineDataToRawFile(Transaction& read, const QString& base)

@@ -64,7 +64,6 @@ public:
 private:
     xml::Document Document();
     void WriteSection(Transaction& read, const Sql& sql, const QString& fileName);
-    void ApplySection(Transaction& write, const Sql& sql, const QString& fileName);
     /// How a return records a row of this statement, which has no key of its own.
     TRowWithoutKey ReturnedRow() const;
 
