@@ -12,6 +12,7 @@
 #include "platform/data/errors.h"
 #include "platform/data/table_file.h"
 #include "platform/system/files.h"
+#include "support/database/every_column.h"
 #include "support/memory_checked.h"
 #include "util/databases/offline/offline_data_list.h"
 
@@ -3875,5 +3876,167 @@ TEST_F(OfflineMerge, TheLongTextsOfEveryOtherPartOfAReturnAreMergedWithoutHoldin
         expected << QString("%1|%2|%3").arg(name).arg(kSize).arg(QString(3, QChar(name[0])));
     EXPECT_EQ(held, expected);
 }
+} // namespace
+} // namespace quenley::test
+
+namespace quenley::test {
+namespace {
+
+/// Installing an offline copy: the materiality's decision and a benchmark's percent, a line of each statement with its
+/// values, stored on the server alone; the benchmark and the lines, which the engagement's methodology brings, on both
+/// sides. `Install` writes the server's files of the materiality and the statements and installs them on the copy, as
+/// installing a package does, with the copy's log and triggers off; `Held` is what the copy holds of them.
+class OfflineInstall : public OfflineMerge
+{
+protected:
+    OfflineInstall()
+    {
+        RegisterStatements();
+        onBothSidesAsIfPackaged([&](TestDatabase& side) {
+            side.execute("insert into AS_AUDIT_MATERIALITY_INDICATORS (FORMULA_ID, AUDIT_ID, FORMULA_CODE, "
+                         "FORMULA_NAME, FORMULA_SOURCE, FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP) "
+                         "values (990790, :A, 'M9', 'Assets', '1', 1, 2)",
+                         keys);
+            for (const char* lines : {"AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+                                      "values (990780, :A, 1, 'L-1', 'Cash')",
+                                      "AS_AUDIT_ACCOUNT_ISITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+                                      "values (990785, :A, 1, 'P-1', 'Revenue')"})
+                side.execute(QString("insert into ") + lines, keys);
+        });
+        db.execute("insert into AD_AUDIT_MATERIALITY_INDICATORS (FORMULA_ID, AUDIT_ID, MATERIALITY_PERCENT) "
+                   "values (990790, :A, 1.5)",
+                   keys);
+        db.execute("insert into AD_ACCOUNTITEMS_REPORT (ACCOUNTITEM_ID, AUDIT_ID, RDTYPE, CURRENT_VALUE, "
+                   "PREVIOUS_VALUE, PREPREVIOUS_VALUE) values (990780, :A, 1, 1200, -7, null)",
+                   keys);
+        db.execute("insert into AD_INCOMESTATEMENT_REPORT (ACCOUNTISITEM_ID, AUDIT_ID, RDTYPE, CURRENT_VALUE, "
+                   "PREVIOUS_VALUE, PREPREVIOUS_VALUE) values (990785, :A, 0, 9000000000, 0, 3)",
+                   keys);
+        QDir().mkpath(files);
+    }
+
+    void decide(const Value& reason, const Value& disclosures)
+    {
+        db.execute("update or insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON, "
+                   "MATERIALITY_BASED_ON, PREVIOUS_MATERIALITY, IMPLEMENTATION_PERCENT, BASED_ON_PERCENT, "
+                   "MATERIALITY_BASE, SIGNIFFICANT_DISCLOSURES, MATERIAL_MISSTATEMENTS) values (:A, 1200, :R, 2, 900, "
+                   "75, 2.5, 'Revenue', :D, 60.25) matching (AUDIT_ID)",
+                   Params{keys}.set("R", reason).set("D", disclosures));
+    }
+
+    static const TRawFileFamily& Family(const char* name)
+    {
+        const TRawFileFamily* family = FindRawFileFamily(name);
+        EXPECT_TRUE(family) << name;
+        return *family;
+    }
+
+    /// The families' files as the server writes them for the package.
+    void exportFiles()
+    {
+        IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(auditID);
+        Transaction read(VelDM->cnVel, Transaction::ReadOnly);
+        for (const char* name : {"Materiality", "Statements"})
+            Family(name).Export(engagement, read, Family(name).BaseIn(files));
+        read.commit();
+    }
+
+    /// Installs the files on the copy in one transaction, committed only where the whole installs.
+    void install()
+    {
+        IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(auditID);
+        copy->execute("execute procedure LOG_TABLES_ACTIVE(0)");
+        copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(0, 1)");
+        const auto on = qScopeGuard([&] {
+            copy->execute("execute procedure CORE_OFFLINE_TRIGGERS_ACTIVE(1, 1)");
+            copy->execute("execute procedure LOG_TABLES_ACTIVE(1)");
+        });
+        Transaction write(copy->admin());
+        write.start();
+        for (const char* name : {"Materiality", "Statements"})
+            Family(name).Import(engagement, write, Family(name).BaseIn(files));
+        write.commit();
+    }
+
+    QStringList held(TestDatabase& side)
+    {
+        QStringList rows;
+        for (const char* table : {"AD_AUDIT_MATERIALITY", "AD_AUDIT_MATERIALITY_INDICATORS", "AD_ACCOUNTITEMS_REPORT",
+                                  "AD_INCOMESTATEMENT_REPORT"})
+            rows << side.rows(EveryColumn(side, table) + "where AUDIT_ID = :A", keys);
+        return rows;
+    }
+
+    const Params keys{{"A", auditID}};
+    const QString files = offline.filePath("install") + "/";
+};
+
+// What the server holds of the engagement's materiality and statements reaches the copy column for column, texts in
+// several scripts and across the pieces in which a file is read among them. A file cut inside a text or a row, or
+// holding a value that no column takes, is refused by its name, and the copy takes nothing of the installation.
+TEST_F(OfflineInstall, TheMaterialityAndTheStatementsComeAsTheServerHoldsThemAndADamagedFileIsRefusedByName)
+{
+    decide(Value(QString(65535, 'a') + QString::fromUtf8("😀 Zählung – 監査")), Value(""));
+    exportFiles();
+    const QStringList onServer = held(db);
+    ASSERT_EQ(onServer.size(), 4);
+    ASSERT_TRUE(held(*copy).isEmpty());
+
+    const auto cut = [](const QString& path, qint64 size) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(size)) << path.toStdString();
+    };
+    struct Case
+    {
+        const char* File;
+        std::function<void(const QString&)> Damage;
+    };
+    const Case cases[] = {
+        {"Materiality", [&](const QString& path) { cut(path, QFileInfo(path).size() / 2); }},
+        {"Materiality-indicators", [&](const QString& path) { cut(path, QFileInfo(path).size() - 3); }},
+        {"Statements_SFP", [&](const QString& path) { cut(path, QFileInfo(path).size() - 3); }},
+        {"Materiality",
+         [](const QString& path) {
+             Tamper(path, "IMPLEMENTATION_PERCENT", FieldType::BigInt, Value(qint64(1) << 40));
+         }},
+        {"Materiality-indicators",
+         [](const QString& path) { Tamper(path, "MATERIALITY_PERCENT", FieldType::Double, Value(1e30)); }},
+        {"Statements_SFP",
+         [](const QString& path) { Tamper(path, "RDTYPE", FieldType::BigInt, Value(qint64(1) << 40)); }},
+        {"Statements_IS", [](const QString& path) { Tamper(path, "CURRENT_VALUE", FieldType::Double, Value(1e30)); }},
+    };
+    for (const Case& damaged : cases) {
+        const QString path = files + damaged.File, kept = path + ".kept";
+        ASSERT_TRUE(QFile::copy(path, kept)) << damaged.File;
+        damaged.Damage(path);
+        EXPECT_THAT(errorOf([&] { install(); }),
+                    HasSubstr(std::string(damaged.File) + " is damaged or not of this program"));
+        EXPECT_THAT(held(*copy), testing::IsEmpty()) << damaged.File;
+        QFile::remove(path);
+        QFile::rename(kept, path);
+    }
+    install();
+    EXPECT_EQ(held(*copy), onServer);
+}
+
+// The materiality's texts are streamed from the file into the copy: a reason and disclosures of 64 MB each raise the
+// installation's peak of memory by less than one of them, where the file was read whole first, its texts with it.
+TEST_F(OfflineInstall, TheMaterialitysLongTextsAreInstalledWithoutHoldingOneWholeInMemory)
+{
+    constexpr qsizetype kSize = qsizetype(64) << 20;
+    decide(Value(QByteArray(kSize, 'r')), Value(QByteArray(kSize, 'd')));
+    exportFiles();
+    ASSERT_GT(QFileInfo(files + "Materiality").size(), 2 * kSize);
+    const qint64 installing = RaisedPeak([&] { install(); });
+    std::cout << "peak memory grew by " << (installing >> 20) << " MB installing two texts of " << (kSize >> 20)
+              << " MB\n";
+    EXPECT_LT(installing, kSize * 3 / 4 + kMemoryTheCheckerKeeps);
+    EXPECT_THAT(copy->rows("select octet_length(CHOOSING_REASON), substring(CHOOSING_REASON from 1 for 2), "
+                           "octet_length(SIGNIFFICANT_DISCLOSURES), substring(SIGNIFFICANT_DISCLOSURES from 1 for 2) "
+                           "from AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
+                           keys),
+                testing::ElementsAre(QString("%1|rr|%1|dd").arg(kSize)));
+}
+
 } // namespace
 } // namespace quenley::test
