@@ -131,6 +131,49 @@ TEST_F(InstallingOffline, APackageOfAnotherDatabaseOrWithoutItsListInstallsNothi
     EXPECT_TRUE(QFileInfo(folder + kInbox).isDir());
 }
 
+// A file of the engagement's materiality or statements that came damaged stops the first start on the copy with the
+// file named; once the package is whole again, the next start installs it, the materiality and the statements as the
+// server holds them.
+TEST_F(InstallingOffline, ADamagedMaterialityOrStatementsFileIsNamedAndThePackageInstallsOncePutRight)
+{
+    const Params a{{"A", firm.engagement}};
+    db.execute("update or insert into AD_AUDIT_MATERIALITY (AUDIT_ID, USED_MATERIALITY, CHOOSING_REASON, "
+               "SIGNIFFICANT_DISCLOSURES) values (:A, 1200, 'Revenue is stable', '') matching (AUDIT_ID)",
+               a);
+    for (const auto& [report, line, lines] :
+         {std::tuple{"AD_ACCOUNTITEMS_REPORT", "ACCOUNTITEM_ID", "AS_AUDIT_ACCOUNT_ITEMS"},
+          std::tuple{"AD_INCOMESTATEMENT_REPORT", "ACCOUNTISITEM_ID", "AS_AUDIT_ACCOUNT_ISITEMS"}})
+        db.execute(QString("insert into %1 (%2, AUDIT_ID, RDTYPE, CURRENT_VALUE, PREVIOUS_VALUE) "
+                           "select first 2 ITEM_ID, AUDIT_ID, 1, 9000000000 + ITEM_NO, -7 from %3 "
+                           "where AUDIT_ID = :A order by ITEM_ID")
+                       .arg(report, line, lines),
+                   a);
+    const QString folder = takeBoth();
+    const QString engagement = folder + kInbox + "/" + QString::number(firm.engagement) + "/";
+    const QStringList held{"select USED_MATERIALITY || '|' || coalesce(CHOOSING_REASON, '<null>') || '|' || "
+                           "coalesce(SIGNIFFICANT_DISCLOSURES, '<null>') from AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
+                           "select ACCOUNTITEM_ID || '|' || RDTYPE || '|' || coalesce(CURRENT_VALUE, 0) || '|' || "
+                           "coalesce(PREVIOUS_VALUE, 0) from AD_ACCOUNTITEMS_REPORT where AUDIT_ID = :A order by 1",
+                           "select ACCOUNTISITEM_ID || '|' || RDTYPE || '|' || coalesce(CURRENT_VALUE, 0) || '|' || "
+                           "coalesce(PREVIOUS_VALUE, 0) from AD_INCOMESTATEMENT_REPORT where AUDIT_ID = :A order by 1"};
+    for (const char* name : {"Materiality", "Statements_SFP", "Statements_IS"}) {
+        const QString path = engagement + name;
+        const QByteArray whole = readFile(path);
+        ASSERT_GT(whole.size(), 100) << name;
+        replaceFile(path, whole.left(whole.size() - 5));
+        EXPECT_THAT(errorOf([&] { app.restart("HARLOW"); }),
+                    testing::HasSubstr(std::string(name) + " is damaged or not of this program"));
+        EXPECT_TRUE(QFileInfo::exists(folder + kDisableMarker)) << name;
+        replaceFile(path, whole);
+    }
+    app.restart("HARLOW", [&] { ui.expectMessage("Restart the program."); });
+    for (const QString& rows : held) {
+        EXPECT_FALSE(db.rows(rows, {{"A", firm.engagement}}).isEmpty()) << rows.toStdString();
+        EXPECT_EQ(onCopy(rows, {{"A", firm.engagement}}), db.rows(rows, {{"A", firm.engagement}}))
+            << rows.toStdString();
+    }
+}
+
 // A package made by a later program may name a kind of paper or a kind of file that this one does not know: the paper
 // is installed as a paper of the unknown kind, keeping its kind and its row, the file keeps its name and document, and
 // files of a kind of paper that nobody here reads are left where they lie; the rest of the engagement installs.
