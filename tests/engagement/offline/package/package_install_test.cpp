@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <QDir>
+#include <QThread>
 
 namespace quenley::test {
 namespace {
@@ -165,6 +166,8 @@ TEST_F(InstallingOffline, ADamagedMaterialityOrStatementsFileIsNamedAndThePackag
                     testing::HasSubstr(std::string(name) + " is damaged or not of this program"));
         EXPECT_TRUE(QFileInfo::exists(folder + kDisableMarker)) << name;
         replaceFile(path, whole);
+        // The next start sets the half-filled database aside under a name of the second it does so.
+        QThread::msleep(1100);
     }
     app.restart("HARLOW", [&] { ui.expectMessage("Restart the program."); });
     for (const QString& rows : held) {
