@@ -216,8 +216,14 @@ void TLogonLoop::PrepareOfflineCopy(const TLogon& logon)
     QFile marker(logon.OfflineFolder() + "disable_database");
     QFile database(logon.DatabaseName);
     if (marker.exists()) {
-        const QString stamp = QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
-        if (database.exists() && !database.rename(logon.DatabaseName + "disabled-" + stamp))
+        // The old copy keeps the second it was set aside in its name; one set aside in the same second as an
+        // earlier one is told apart by a number after it, so that no copy is written over or stops the start.
+        const QString aside =
+            logon.DatabaseName + "disabled-" + QDateTime::currentDateTime().toString("yyyyMMddHHmmss");
+        QString name = aside;
+        for (int n = 2; QFileInfo::exists(name); ++n)
+            name = aside + "-" + QString::number(n);
+        if (database.exists() && !database.rename(name))
             throw Error(tr("Cannot move %1: %2").arg(logon.DatabaseName, database.errorString()));
         if (!marker.remove())
             throw Error(tr("Cannot delete %1: %2").arg(marker.fileName(), marker.errorString()));

@@ -6,8 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QDateTime>
 #include <QDir>
-#include <QThread>
 
 namespace quenley::test {
 namespace {
@@ -157,6 +157,14 @@ TEST_F(InstallingOffline, ADamagedMaterialityOrStatementsFileIsNamedAndThePackag
                            "coalesce(PREVIOUS_VALUE, 0) from AD_ACCOUNTITEMS_REPORT where AUDIT_ID = :A order by 1",
                            "select ACCOUNTISITEM_ID || '|' || RDTYPE || '|' || coalesce(CURRENT_VALUE, 0) || '|' || "
                            "coalesce(PREVIOUS_VALUE, 0) from AD_INCOMESTATEMENT_REPORT where AUDIT_ID = :A order by 1"};
+    // Copies set aside earlier in the very seconds of these starts take their names: each start sets its half-filled
+    // database aside under another, and writes over none of them.
+    QStringList earlier;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = 0; second < 30; ++second) {
+        earlier << folder + "Quenley.fdbdisabled-" + now.addSecs(second).toString("yyyyMMddHHmmss");
+        replaceFile(earlier.last(), "an earlier copy");
+    }
     for (const char* name : {"Materiality", "Statements_SFP", "Statements_IS"}) {
         const QString path = engagement + name;
         const QByteArray whole = readFile(path);
@@ -166,10 +174,10 @@ TEST_F(InstallingOffline, ADamagedMaterialityOrStatementsFileIsNamedAndThePackag
                     testing::HasSubstr(std::string(name) + " is damaged or not of this program"));
         EXPECT_TRUE(QFileInfo::exists(folder + kDisableMarker)) << name;
         replaceFile(path, whole);
-        // The next start sets the half-filled database aside under a name of the second it does so.
-        QThread::msleep(1100);
     }
     app.restart("HARLOW", [&] { ui.expectMessage("Restart the program."); });
+    for (const QString& copy : earlier)
+        EXPECT_EQ(readFile(copy), "an earlier copy") << copy.toStdString();
     for (const QString& rows : held) {
         EXPECT_FALSE(db.rows(rows, {{"A", firm.engagement}}).isEmpty()) << rows.toStdString();
         EXPECT_EQ(onCopy(rows, {{"A", firm.engagement}}), db.rows(rows, {{"A", firm.engagement}}))
