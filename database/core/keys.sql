@@ -30,14 +30,28 @@ end
 -- A new key from the generator GENERATOR_NAME, or, with STEP 0, the last one it handed out, for the program's
 -- windows, which draw a row's key before its first save. No login holds a right on the generators themselves: with
 -- it, any login could set one back by a step of his choosing, so that every colleague's next rows met stored keys
--- and were refused, or forward to its end. Here a generator of the database, named as it stands, only moves forward.
+-- and were refused, or forward to its end. Here a generator of the database, named as it stands, only moves forward,
+-- and only for an employee: one key at a time, or, for a generator of the methodology's tables, by a longer step for
+-- whoever may write methodologies, whose store moves such a generator that lags behind the stored keys past them. A
+-- step of a login's choosing would carry a generator beyond what the columns that keep its keys hold (an offline
+-- package's key, which the merge keeps as an integer), or in a few hours to its end.
 @rights all @generators any
 create function NEXT_KEY (GENERATOR_NAME DOM_OBJECT_NAME, STEP integer = 1) returns DOM_ID
 as
 declare KEY_VALUE DOM_ID;
 begin
+    if (CURRENT_EMPLOYEE_ID() is null and USER_IS_DATABASE_ADMIN() = 0) then
+        exception ERRNOPERMISSIONS;
     if (STEP is null or STEP < 0 or not exists (select 1 from RDB$GENERATORS
         where RDB$GENERATOR_NAME = :GENERATOR_NAME and coalesce(RDB$SYSTEM_FLAG, 0) = 0)) then
+        exception ERRINCORRECTOPERATION;
+    -- The generators of the methodology's own tables, whose keys its store draws (TMethodStore::FreeID).
+    if (STEP > 1 and USER_IS_DATABASE_ADMIN() = 0 and (USER_PERMISSION('Methods') <> 'W' or GENERATOR_NAME not in (
+        'GEN_AUDIT_ACCOUNTCHART_ID', 'GEN_AUDIT_ACCOUNT_FSITEMS_ID', 'GEN_AUDIT_FINANCIAL_IND_ID',
+        'GEN_AUDIT_MATERIALITY_IND_ID', 'GEN_AUDIT_METHOD_AUDIT_TYPE_ID', 'GEN_AUDIT_METHOD_SECTOR_TYPE_ID',
+        'GEN_AUDIT_PARAMETERS_ID', 'GEN_AUDIT_RISK_ASSERTIONS_ID', 'GEN_AUDIT_SCHEDULER_TASKS_ID', 'GEN_AUDIT_STEPS_ID',
+        'GEN_AUDIT_STEP_ITEMS_ID', 'GEN_AUDIT_TB_REPORTS_ID', 'GEN_IT_CHECKLIST_ITEMS_ID', 'GEN_IT_PROGRAM_ITEMS_ID',
+        'GEN_IT_PROGTAM_TARGETS_ID', 'GEN_METHOD_CONTROL_ACTIONS_ID', 'GEN_METHOD_RISK_REGISTER_ID'))) then
         exception ERRINCORRECTOPERATION;
     execute statement 'select gen_id(' || QUOTED_NAME(GENERATOR_NAME) || ', ' || STEP || ') from RDB$DATABASE'
         with caller privileges into :KEY_VALUE;

@@ -16,8 +16,8 @@ using testing::HasSubstr;
 const QString kEvent = "execute procedure ADD_PM_EVENT(null, 'Probe', null, null, 0, current_timestamp, "
                        "current_timestamp, 0, 0, 0, 0, 0, null, null, null, null, null, null, null, null)";
 
-/// On the server, logins of no employee (NOBODY), of an employee without permissions (NEWCOMER) and of one who works
-/// with the calendar (PLANNER), and a few events of the administrator's.
+/// On the server, logins of no employee (NOBODY), of an employee without permissions (NEWCOMER), of one who works
+/// with the calendar (PLANNER) and of one who writes methodologies (AUTHOR), and a few events of the administrator's.
 class GeneratorRights : public testing::Test
 {
 protected:
@@ -26,6 +26,7 @@ protected:
         services.server().addLogin("NOBODY");
         services.addUser("NEWCOMER");
         services.addUser("PLANNER", {{"PMEvents", aclWrite}});
+        services.addUser("AUTHOR", {{"Methods", aclWrite}});
         for (int i = 0; i < 3; ++i)
             db.execute(kEvent);
     }
@@ -69,11 +70,26 @@ TEST_F(GeneratorRights, NoLoginSetsAGeneratorBackOrForwardByAStepOfItsOwn)
                                          {"RDB$BACKUP_HISTORY", 1},
                                          {"NO_SUCH_GENERATOR", 1}})
             EXPECT_THAT(runAs(login, "select NEXT_KEY(:G, :S) from RDB$DATABASE", {{"G", name}, {"S", step}}),
-                        HasSubstr("ERRINCORRECTOPERATION"))
+                        HasSubstr(QString(login) == "NOBODY" ? "ERRNOPERMISSIONS" : "ERRINCORRECTOPERATION"))
                 << name << " " << step;
         EXPECT_THAT(runAs(login, "select NEXT_KEY('GEN_PM_EVENTS_ID', null) from RDB$DATABASE"),
-                    HasSubstr("ERRINCORRECTOPERATION"));
+                    HasSubstr(QString(login) == "NOBODY" ? "ERRNOPERMISSIONS" : "ERRINCORRECTOPERATION"));
     }
+    // Nor far forward: one step of its own would carry the package generator past the integer that the merge keeps
+    // a package's key in, and a loop of them any generator to its end. Nor at all for a login of no employee.
+    for (const char* login : {"NOBODY", "NEWCOMER", "PLANNER"}) {
+        SCOPED_TRACE(login);
+        for (const char* generator : {"GEN_CORE_OFFLINE_DATA_ID", "GEN_PM_EVENTS_ID"})
+            EXPECT_THAT(runAs(login, "select NEXT_KEY(:G, 2147483647) from RDB$DATABASE", {{"G", generator}}),
+                        HasSubstr(QString(login) == "NOBODY" ? "ERRNOPERMISSIONS" : "ERRINCORRECTOPERATION"))
+                << generator;
+        EXPECT_THAT(runAs(login, "select NEXT_KEY('GEN_PM_EVENTS_ID', 2) from RDB$DATABASE"),
+                    HasSubstr(QString(login) == "NOBODY" ? "ERRNOPERMISSIONS" : "ERRINCORRECTOPERATION"));
+    }
+    EXPECT_THAT(runAs("NOBODY", "select NEXT_KEY('GEN_PM_EVENTS_ID', 1) from RDB$DATABASE"),
+                HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_THAT(runAs("NOBODY", "select NEXT_KEY('GEN_PM_EVENTS_ID', 0) from RDB$DATABASE"),
+                HasSubstr("ERRNOPERMISSIONS"));
     EXPECT_EQ(drawn(), before);
     EXPECT_EQ(runAs("SYSDBA", kEvent), "no error") << "the administrator's next event takes a free key";
     EXPECT_EQ(drawn(), before + 1);
@@ -104,11 +120,18 @@ TEST_F(GeneratorRights, AnEmployeeDrawsKeysForwardAndAddsRowsWhoseKeysTheServerD
     const qint64 before = drawn();
     Connection planner(db.options("PLANNER"));
     EXPECT_EQ(planner.nextGeneratorValue("GEN_PM_EVENTS_ID"), before + 1);
-    EXPECT_EQ(planner.nextGeneratorValue("gen_pm_events_id", 3), before + 4);
-    EXPECT_EQ(planner.nextGeneratorValue("GEN_PM_EVENTS_ID", 0), before + 4) << "step 0 reads the last key";
+    EXPECT_EQ(planner.nextGeneratorValue("gen_pm_events_id"), before + 2);
+    EXPECT_EQ(planner.nextGeneratorValue("GEN_PM_EVENTS_ID", 0), before + 2) << "step 0 reads the last key";
     EXPECT_EQ(runAs("PLANNER", kEvent), "no error");
     EXPECT_EQ(db.scalar("select count(*) from PM_EVENTS").toInt(), 4);
-    EXPECT_EQ(drawn(), before + 5);
+    EXPECT_EQ(drawn(), before + 3);
+    // A methodology's store moves a generator that lags behind the stored keys past them, by a longer step.
+    Connection author(db.options("AUTHOR"));
+    const qint64 steps = author.nextGeneratorValue("GEN_AUDIT_STEPS_ID", 0);
+    EXPECT_EQ(author.nextGeneratorValue("GEN_AUDIT_STEPS_ID", 3), steps + 3);
+    // Only a generator of the methodology's tables.
+    EXPECT_THAT(runAs("AUTHOR", "select NEXT_KEY('GEN_CORE_OFFLINE_DATA_ID', 2147483647) from RDB$DATABASE"),
+                HasSubstr("ERRINCORRECTOPERATION"));
 }
 
 } // namespace
