@@ -50,6 +50,28 @@ void SampleCatalogue(TestDatabase& db)
     db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE) values (10, 2, 7)");
 }
 
+/// Each of the list's rows shows beside its state's caption an image, and no two states the same one.
+void ExpectEachStateItsOwnImage(GridDriver& list, const QString& column, int rows)
+{
+    std::vector<QImage> images;
+    for (int row = 0; row < rows; ++row) {
+        const QIcon image = list.style(row, column).icon;
+        EXPECT_FALSE(image.isNull()) << list.cell(row, column).toStdString();
+        const QImage drawn = image.pixmap(16).toImage();
+        EXPECT_EQ(std::ranges::count(images, drawn), 0)
+            << "each state an image of its own: " << list.cell(row, column).toStdString();
+        images.push_back(drawn);
+    }
+}
+
+/// The editor's Status offers every state, each with its image.
+void ExpectEveryStateChoiceWithItsImage(const QComboBox& status, int states)
+{
+    ASSERT_EQ(status.count(), states);
+    for (int item = 0; item < status.count(); ++item)
+        EXPECT_FALSE(status.itemIcon(item).isNull()) << status.itemText(item).toStdString();
+}
+
 TEST(QuoteLines, ArePricedForTheQuantityThePriceIsForAboveTheMinimum)
 {
     struct Case
@@ -157,24 +179,14 @@ TEST(Quotes, EachStateShowsItsOwnImageInTheListAndInTheEditor)
     GridDriver quotes(list.dgMainGrid);
     ASSERT_EQ(quotes.rows({"QUOTE_STATE"}),
               (QStringList{"Draft", "Waiting approval", "Approved", "Sent", "Accepted", "Rejected"}));
-    std::vector<QImage> images;
-    for (int row = 0; row < 6; ++row) {
-        const QIcon image = quotes.style(row, "QUOTE_STATE").icon;
-        EXPECT_FALSE(image.isNull()) << quotes.cell(row, "QUOTE_STATE").toStdString();
-        const QImage drawn = image.pixmap(16).toImage();
-        EXPECT_EQ(std::ranges::count(images, drawn), 0)
-            << "each state an image of its own: " << quotes.cell(row, "QUOTE_STATE").toStdString();
-        images.push_back(drawn);
-    }
+    ExpectEachStateItsOwnImage(quotes, "QUOTE_STATE", 6);
     UiDriver::screenshotInBothPalettes(list, "quotes/states");
     quotes.click(1);
     app.ui.expectDialog<TFDocsQuotesEditForm>([&](TFDocsQuotesEditForm& editor) {
         UiDriver::screenshotInBothPalettes(editor, "quotes/editor_state");
         const auto& status = editor.LayoutControl().widget<QComboBox>("QUOTE_STATE");
         EXPECT_EQ(status.currentText(), "Waiting approval");
-        ASSERT_EQ(status.count(), 6);
-        for (int item = 0; item < status.count(); ++item)
-            EXPECT_FALSE(status.itemIcon(item).isNull()) << status.itemText(item).toStdString();
+        ExpectEveryStateChoiceWithItsImage(status, 6);
         app.ui.trigger(editor, "acCancel");
     });
     app.ui.trigger(list, "acEdit");
@@ -195,22 +207,13 @@ TEST(Orders, EachStateShowsItsOwnImageInTheListAndInTheEditor)
     auto& list = app.open<TFDocsOrdersForm>("acCRMOrders");
     GridDriver orders(list.dgMainGrid);
     ASSERT_THAT(orders.rows({"ORDER_STAGE"}), testing::UnorderedElementsAre("Scheduled", "Active", "Canceled"));
-    std::vector<QImage> images;
-    for (int row = 0; row < 3; ++row) {
-        const QIcon image = orders.style(row, "ORDER_STAGE").icon;
-        EXPECT_FALSE(image.isNull()) << orders.cell(row, "ORDER_STAGE").toStdString();
-        const QImage drawn = image.pixmap(16).toImage();
-        EXPECT_EQ(std::ranges::count(images, drawn), 0) << orders.cell(row, "ORDER_STAGE").toStdString();
-        images.push_back(drawn);
-    }
+    ExpectEachStateItsOwnImage(orders, "ORDER_STAGE", 3);
     UiDriver::screenshotInBothPalettes(list, "quotes/order_states");
     orders.click(orders.rowOf("ORDER_STAGE", "Active"));
     app.ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& editor) {
         const auto& status = editor.LayoutControl().widget<QComboBox>("ORDER_STAGE");
         EXPECT_EQ(status.currentText(), "Active");
-        ASSERT_EQ(status.count(), 3);
-        for (int item = 0; item < status.count(); ++item)
-            EXPECT_FALSE(status.itemIcon(item).isNull()) << status.itemText(item).toStdString();
+        ExpectEveryStateChoiceWithItsImage(status, 3);
         app.ui.trigger(editor, "acCancel");
     });
     app.ui.trigger(list, "acEdit");

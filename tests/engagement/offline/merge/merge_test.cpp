@@ -31,6 +31,17 @@
 namespace quenley::test {
 namespace {
 
+/// A line of each statement, "Cash" (990780) of the financial position and "Revenue" (990785) of the income, as the
+/// engagement's methodology brings them to both sides.
+void AddStatementLines(TestDatabase& side, const Params& keys)
+{
+    for (const char* lines : {"AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+                              "values (990780, :A, 1, 'L-1', 'Cash')",
+                              "AS_AUDIT_ACCOUNT_ISITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
+                              "values (990785, :A, 1, 'P-1', 'Revenue')"})
+        side.execute(QString("insert into ") + lines, keys);
+}
+
 using testing::HasSubstr;
 
 using OfflineMerge = OfflineMergeFixture;
@@ -1832,11 +1843,7 @@ TEST_F(OfflineMerge, EveryKindOfChangedRowComesBackWithOnlyTheColumnsThatTheCopy
         side.execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
                      "values (990790, :A, '990', 'Cash')",
                      keys);
-        for (const char* lines : {"AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
-                                  "values (990780, :A, 1, 'L-1', 'Cash')",
-                                  "AS_AUDIT_ACCOUNT_ISITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
-                                  "values (990785, :A, 1, 'P-1', 'Revenue')"})
-            side.execute(QString("insert into ") + lines, keys);
+        AddStatementLines(side, keys);
         side.execute("insert into AS_IT_CHECKLIST_ITEMS (ITEM_ID, AUDIT_ID, STEPITEM_ID, ITEM_NO, ITEM_NAME) "
                      "values (990770, :A, :A1, 1, 'Counted?')",
                      Params{keys}.set("A1", a1));
@@ -1991,11 +1998,7 @@ TEST_F(OfflineMerge, ARowThatTheCopyMadeComesBackAtALaterReturnWithOnlyTheColumn
         side.execute("insert into AS_AUDIT_ACCOUNTCHART (ACCOUNT_ID, AUDIT_ID, ACCOUNT_SHIF, ACCOUNT_NAME) "
                      "values (990790, :A, '990', 'Cash')",
                      keys);
-        for (const char* lines : {"AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
-                                  "values (990780, :A, 1, 'L-1', 'Cash')",
-                                  "AS_AUDIT_ACCOUNT_ISITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
-                                  "values (990785, :A, 1, 'P-1', 'Revenue')"})
-            side.execute(QString("insert into ") + lines, keys);
+        AddStatementLines(side, keys);
     });
     for (const TKind& kind : kinds)
         copy->execute(kind.Made, keys);
@@ -2423,13 +2426,7 @@ TEST_F(OfflineMerge, AChangeThatAMergeLeftOutComesWithTheNextReturnAndNothingTha
 TEST_F(OfflineMerge, ADecisionMadeOnBothSidesIsTheCopysAtItsFirstReturnAndAColleaguesLaterChangeStays)
 {
     const Params keys{{"A", auditID}};
-    onBothSidesAsIfPackaged([&](TestDatabase& side) {
-        for (const char* lines : {"AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
-                                  "values (990780, :A, 1, 'L-1', 'Cash')",
-                                  "AS_AUDIT_ACCOUNT_ISITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
-                                  "values (990785, :A, 1, 'P-1', 'Revenue')"})
-            side.execute(QString("insert into ") + lines, keys);
-    });
+    onBothSidesAsIfPackaged([&](TestDatabase& side) { AddStatementLines(side, keys); });
     const auto decide = [&](TestDatabase& side, const QString& who, int material, int materiality) {
         const Params made = Params{keys}.set("W", who).set("M", material).set("U", materiality);
         side.execute("insert into AD_ACCOUNTITEMS_MATERIALITY (ACCOUNTITEM_ID, AUDIT_ID, IS_MATERIAL, NOTE) "
@@ -3897,11 +3894,7 @@ protected:
                          "FORMULA_NAME, FORMULA_SOURCE, FORMULA_RANGE_MINP, FORMULA_RANGE_MAXP) "
                          "values (990790, :A, 'M9', 'Assets', '1', 1, 2)",
                          keys);
-            for (const char* lines : {"AS_AUDIT_ACCOUNT_ITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
-                                      "values (990780, :A, 1, 'L-1', 'Cash')",
-                                      "AS_AUDIT_ACCOUNT_ISITEMS (ITEM_ID, AUDIT_ID, ITEM_NO, ITEM_SHIF, ITEM_NAME) "
-                                      "values (990785, :A, 1, 'P-1', 'Revenue')"})
-                side.execute(QString("insert into ") + lines, keys);
+            AddStatementLines(side, keys);
         });
         db.execute("insert into AD_AUDIT_MATERIALITY_INDICATORS (FORMULA_ID, AUDIT_ID, MATERIALITY_PERCENT) "
                    "values (990790, :A, 1.5)",
