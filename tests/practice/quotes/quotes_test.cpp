@@ -50,26 +50,37 @@ void SampleCatalogue(TestDatabase& db)
     db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE) values (10, 2, 7)");
 }
 
-/// Each of the list's rows shows beside its state's caption an image, and no two states the same one.
-void ExpectEachStateItsOwnImage(GridDriver& list, const QString& column, int rows)
+/// Opens the list of `List` through `command` and finds its rows in every one of `states`, each shown with an image of
+/// its own in `column`; then edits the row in `chosen`, whose `Editor` shows it in its Status among every state, each
+/// with its image. Pictures of both, named after `pictures`, in both palettes.
+template <class List, class Editor>
+void ExpectEachStateWithItsOwnImage(TestApp& app, const char* command, const QString& column, const QStringList& states,
+                                    const QString& chosen, const QString& pictures)
 {
+    auto& list = app.open<List>(command);
+    GridDriver rows(list.dgMainGrid);
+    ASSERT_THAT(rows.rows({column}), testing::UnorderedElementsAreArray(states));
     std::vector<QImage> images;
-    for (int row = 0; row < rows; ++row) {
-        const QIcon image = list.style(row, column).icon;
-        EXPECT_FALSE(image.isNull()) << list.cell(row, column).toStdString();
+    for (int row = 0; row < states.size(); ++row) {
+        const QIcon image = rows.style(row, column).icon;
+        EXPECT_FALSE(image.isNull()) << rows.cell(row, column).toStdString();
         const QImage drawn = image.pixmap(16).toImage();
         EXPECT_EQ(std::ranges::count(images, drawn), 0)
-            << "each state an image of its own: " << list.cell(row, column).toStdString();
+            << "each state an image of its own: " << rows.cell(row, column).toStdString();
         images.push_back(drawn);
     }
-}
-
-/// The editor's Status offers every state, each with its image.
-void ExpectEveryStateChoiceWithItsImage(const QComboBox& status, int states)
-{
-    ASSERT_EQ(status.count(), states);
-    for (int item = 0; item < status.count(); ++item)
-        EXPECT_FALSE(status.itemIcon(item).isNull()) << status.itemText(item).toStdString();
+    UiDriver::screenshotInBothPalettes(list, pictures + "_states");
+    rows.click(rows.rowOf(column, chosen));
+    app.ui.expectDialog<Editor>([&](Editor& editor) {
+        UiDriver::screenshotInBothPalettes(editor, pictures + "_editor_state");
+        const auto& status = editor.LayoutControl().template widget<QComboBox>(column);
+        EXPECT_EQ(status.currentText(), chosen);
+        EXPECT_EQ(status.count(), states.size());
+        for (int item = 0; item < status.count(); ++item)
+            EXPECT_FALSE(status.itemIcon(item).isNull()) << status.itemText(item).toStdString();
+        app.ui.trigger(editor, "acCancel");
+    });
+    app.ui.trigger(list, "acEdit");
 }
 
 TEST(QuoteLines, ArePricedForTheQuantityThePriceIsForAboveTheMinimum)
@@ -175,21 +186,9 @@ TEST(Quotes, EachStateShowsItsOwnImageInTheListAndInTheEditor)
                    "values (:Q, current_date, 1, :E, :S)",
                    {{"Q", state + 1}, {"E", anna}, {"S", state}});
     app.restart("ANNA");
-    auto& list = app.open<TFDocsQuotesForm>("acCRMQuotes");
-    GridDriver quotes(list.dgMainGrid);
-    ASSERT_EQ(quotes.rows({"QUOTE_STATE"}),
-              (QStringList{"Draft", "Waiting approval", "Approved", "Sent", "Accepted", "Rejected"}));
-    ExpectEachStateItsOwnImage(quotes, "QUOTE_STATE", 6);
-    UiDriver::screenshotInBothPalettes(list, "quotes/states");
-    quotes.click(1);
-    app.ui.expectDialog<TFDocsQuotesEditForm>([&](TFDocsQuotesEditForm& editor) {
-        UiDriver::screenshotInBothPalettes(editor, "quotes/editor_state");
-        const auto& status = editor.LayoutControl().widget<QComboBox>("QUOTE_STATE");
-        EXPECT_EQ(status.currentText(), "Waiting approval");
-        ExpectEveryStateChoiceWithItsImage(status, 6);
-        app.ui.trigger(editor, "acCancel");
-    });
-    app.ui.trigger(list, "acEdit");
+    ExpectEachStateWithItsOwnImage<TFDocsQuotesForm, TFDocsQuotesEditForm>(
+        app, "acCRMQuotes", "QUOTE_STATE", {"Draft", "Waiting approval", "Approved", "Sent", "Accepted", "Rejected"},
+        "Waiting approval", "quotes/quote");
 }
 
 /// An order's state, as a quote's, shows its own image in the list and in the editor's Status.
@@ -204,19 +203,8 @@ TEST(Orders, EachStateShowsItsOwnImageInTheListAndInTheEditor)
                    "ORDER_STAGE) values (:O, current_date, :O, 1, :E, 'Statutory audit', :S)",
                    {{"O", state + 1}, {"E", anna}, {"S", state}});
     app.restart("ANNA");
-    auto& list = app.open<TFDocsOrdersForm>("acCRMOrders");
-    GridDriver orders(list.dgMainGrid);
-    ASSERT_THAT(orders.rows({"ORDER_STAGE"}), testing::UnorderedElementsAre("Scheduled", "Active", "Canceled"));
-    ExpectEachStateItsOwnImage(orders, "ORDER_STAGE", 3);
-    UiDriver::screenshotInBothPalettes(list, "quotes/order_states");
-    orders.click(orders.rowOf("ORDER_STAGE", "Active"));
-    app.ui.expectDialog<TFDocsOrdersEditForm>([&](TFDocsOrdersEditForm& editor) {
-        const auto& status = editor.LayoutControl().widget<QComboBox>("ORDER_STAGE");
-        EXPECT_EQ(status.currentText(), "Active");
-        ExpectEveryStateChoiceWithItsImage(status, 3);
-        app.ui.trigger(editor, "acCancel");
-    });
-    app.ui.trigger(list, "acEdit");
+    ExpectEachStateWithItsOwnImage<TFDocsOrdersForm, TFDocsOrdersEditForm>(
+        app, "acCRMOrders", "ORDER_STAGE", {"Scheduled", "Active", "Canceled"}, "Active", "quotes/order");
 }
 
 /// An order numbered by its year and its place in it, as a firm numbers them, shows its number whole in the list, and

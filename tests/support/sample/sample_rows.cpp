@@ -8,6 +8,16 @@ Value insertRow(TestDatabase& db, const QString& view, const Record& values, con
     return quenley::insertRow(sample, view, values, key);
 }
 
+void addAssuranceGroup(TestDatabase& db)
+{
+    db.execute("insert into ORGANISATION_STRUCTURE (DEPARTMENT_ID, DEPARTMENT_NAME) values (1, 'Audit')");
+    db.execute("insert into ORGANISATION_STRUCTURE (DEPARTMENT_ID, DEPARTMENT_NAME) values (2, 'Tax')");
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE, DEPARTMENT_ID) "
+               "values (10, 'Assurance', 0, 1)");
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE, PARENT_ID) "
+               "values (11, 'Statutory audit', 1, 10)");
+}
+
 void writeDiscussedIssues(TestDatabase& db, const Value& itemID, const Value& auditID)
 {
     for (const auto& [table, discussed] :

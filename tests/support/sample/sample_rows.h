@@ -8,6 +8,10 @@ namespace quenley::test {
 /// Inserts through one of the views that the windows write to, and returns the new row's `key` column.
 Value insertRow(TestDatabase& db, const QString& view, const Record& values, const QString& key);
 
+/// The departments "Audit" (1) and "Tax" (2), and the product group "Assurance" (10) of "Audit" with its service
+/// "Statutory audit" (11) of no department of its own, whose group's is offered beside it in the choices.
+void addAssuranceGroup(TestDatabase& db);
+
 /// The marks of a paper's issues that are discussed or not: the team's, the client's and last engagement's.
 inline constexpr const char* kDiscussedMarks[] = {"TEAM_QUESTIONS_DISCUSSED", "CUSTOMER_QUESTIONS_DISCUSSED",
                                                   "PREVAUDIT_QUESTIONS_DISCUSSED"};

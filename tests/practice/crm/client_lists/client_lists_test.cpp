@@ -20,12 +20,7 @@ qint64 AddClient(TestDatabase& db, const QString& name)
 /// the department "Tax".
 void AddCatalogue(TestDatabase& db)
 {
-    db.execute("insert into ORGANISATION_STRUCTURE (DEPARTMENT_ID, DEPARTMENT_NAME) values (1, 'Audit')");
-    db.execute("insert into ORGANISATION_STRUCTURE (DEPARTMENT_ID, DEPARTMENT_NAME) values (2, 'Tax')");
-    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE, DEPARTMENT_ID) "
-               "values (10, 'Assurance', 0, 1)");
-    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE, PARENT_ID) "
-               "values (11, 'Statutory audit', 1, 10)");
+    addAssuranceGroup(db);
     db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE, PARENT_ID, DEPARTMENT_ID) "
                "values (12, 'Review', 1, 10, 2)");
 }

@@ -7,6 +7,7 @@
 #include "practice/crm/clients/clients_form.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
+#include "support/sample/sample_rows.h"
 #include "support/ui/look_checks.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -297,13 +298,8 @@ TEST(ClientEditor, APotentialServiceShowsItsTypeAndDepartmentAsItIsChosen)
     TestApp app(TestApp::Server);
     TestDatabase& db = app.database();
     db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (1, 'Alpha')");
-    db.execute("insert into ORGANISATION_STRUCTURE (DEPARTMENT_ID, DEPARTMENT_NAME) values (1, 'Audit')");
-    db.execute("insert into ORGANISATION_STRUCTURE (DEPARTMENT_ID, DEPARTMENT_NAME) values (2, 'Tax')");
-    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE, DEPARTMENT_ID) "
-               "values (10, 'Assurance', 0, 1)");
-    // Of no department of its own: its group's is offered beside it in the choices, none on the list.
-    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE, PARENT_ID) "
-               "values (11, 'Statutory audit', 1, 10)");
+    // "Statutory audit" of no department of its own: its group's is offered beside it in the choices, none on the list.
+    addAssuranceGroup(db);
     db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE, PARENT_ID, DEPARTMENT_ID) "
                "values (12, 'Tax return', 2, 10, 2)");
     const QStringList shown{"Tax return|Product|Tax", "Statutory audit|Service|"};
