@@ -51,14 +51,17 @@ begin
     end
 end
 
+-- A procedure of this program that events may run, in the catalogue with its one parameter.
+@macro catalogued(NAME, TITLE)
+insert into CP_EVENT_PROCEDURES (PROCEDURE_NAME) values ('${NAME}');
 insert into CP_PROCEDURES (PROCEDURE_NAME, PROCEDURE_TITLE, PROCEDURE_IS_SYSTEM, PROCEDURE_TYPE)
-values ('CP_S_COMPLETE_CHILDREN_TASKS', 'Complete children tasks', 1, 'Tasks');
-insert into CP_PROCEDURES (PROCEDURE_NAME, PROCEDURE_TITLE, PROCEDURE_IS_SYSTEM, PROCEDURE_TYPE)
-values ('CP_S_UPDATE_CONTRACTOR_STATUS', 'Update contractor status', 1, 'Tasks');
+values ('${NAME}', '${TITLE}', 1, 'Tasks');
 insert into CP_PROCEDURE_PARAMETERS (PROCEDURE_NAME, PARAMETER_NAME, PARAMETER_INDEX, PARAMETER_TYPE)
-values ('CP_S_COMPLETE_CHILDREN_TASKS', 'TASK_ID', 1, 'Task');
-insert into CP_PROCEDURE_PARAMETERS (PROCEDURE_NAME, PARAMETER_NAME, PARAMETER_INDEX, PARAMETER_TYPE)
-values ('CP_S_UPDATE_CONTRACTOR_STATUS', 'TASK_ID', 1, 'Task');
+values ('${NAME}', 'TASK_ID', 1, 'Task');
+@end
+
+@catalogued(CP_S_COMPLETE_CHILDREN_TASKS, Complete children tasks)
+@catalogued(CP_S_UPDATE_CONTRACTOR_STATUS, Update contractor status)
 
 -- One row for each run that made tasks from a template; a repeat of a run names the task whose completion made it.
 @rights none @key
@@ -75,8 +78,9 @@ alter table PM_TASK_LINK_WORKFLOW
 alter table PM_WORKFLOW_INSTANCES add foreign key (REPEAT_OF_TASK_ID) references PM_TASKS on delete set null;
 
 -- Runs the procedures of one kind of event of the template task that the task was made from, in their order. A
--- procedure of this program is called by its name; another one that the catalogue names, as a quoted identifier and
--- only while it exists, with the rights of the user.
+-- procedure of this program is called by its name; another one that the catalogue names, as a quoted identifier, with
+-- the rights of the user, and only while it exists and the database's owner lets events run it (CP_EVENT_PROCEDURES):
+-- one that he has taken back since it was catalogued is refused as one dropped is.
 @rights none
 create procedure WF_EVENT_RUN (TASK_ID DOM_ID, EVENT_TYPE smallint)
 as
@@ -114,6 +118,8 @@ begin
         begin
             if (not exists (select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :PROCEDURE_NAME)) then
                 exception ERRWORKFLOWPROCEDUREMISSING;
+            if (not exists (select 1 from CP_EVENT_PROCEDURES where PROCEDURE_NAME = :PROCEDURE_NAME)) then
+                exception ERRWORKFLOWPROCEDURENOTACTION;
             execute statement ('execute procedure ' || QUOTED_NAME(:PROCEDURE_NAME) || ' (?)') (:TASK_ID);
         end
     end
@@ -448,13 +454,6 @@ end
 @shifted_workflow(CP_S_CREATE_SHIFTED_WF_1M_ENG, 1, true)
 @shifted_workflow(CP_S_CREATE_SHIFTED_WF_3M_ENG, 3, true)
 @shifted_workflow(CP_S_CREATE_SHIFTED_WF_1Y_ENG, 12, true)
-
-@macro catalogued(NAME, TITLE)
-insert into CP_PROCEDURES (PROCEDURE_NAME, PROCEDURE_TITLE, PROCEDURE_IS_SYSTEM, PROCEDURE_TYPE)
-values ('${NAME}', '${TITLE}', 1, 'Tasks');
-insert into CP_PROCEDURE_PARAMETERS (PROCEDURE_NAME, PARAMETER_NAME, PARAMETER_INDEX, PARAMETER_TYPE)
-values ('${NAME}', 'TASK_ID', 1, 'Task');
-@end
 
 @catalogued(CP_S_LINK_TO_CONTRACTOR_PRODUCT, Link task to contractor products)
 @catalogued(CP_S_COPY_FILES_TO_NEXT_TASK, Copy attachments to the next task)

@@ -335,6 +335,17 @@ from PM_WORKFLOW_TASK_FILES;
 -- The procedures that template events may run: each takes the key of a task. A name is that of a procedure of the
 -- database as it stands, for it is run as a quoted identifier and never as text of a statement.
 create exception ERRWORKFLOWPROCEDUREMISSING 'WorkflowProcedureMissing';
+create exception ERRWORKFLOWPROCEDURENOTACTION 'WorkflowProcedureNotAction';
+
+-- The procedures that the database's owner lets a workflow's events run: this program's own (workflow_runs.sql) and
+-- those that a firm writes for its workflows. An event runs under the rights of the colleague whose change of a task
+-- fires it, with the task's key, so whoever edits the catalogue may name only these: any other procedure, one that
+-- deletes a methodology or unlocks an engagement, would run under the rights of a partner who moved her task, though
+-- its editor may not run it himself. Only the owner, who writes the procedure, adds its name here.
+@rights none @stamps none @log none
+create table CP_EVENT_PROCEDURES (
+    PROCEDURE_NAME varchar(31) not null primary key
+);
 
 @rights Administration, all read @view
 create table CP_PROCEDURES (
@@ -345,12 +356,15 @@ create table CP_PROCEDURES (
     PROCEDURE_TYPE        varchar(60) not null check (PROCEDURE_TYPE in ('System', 'Tasks'))
 );
 
+-- A renamed row takes its events along, so the new name is judged as a new one is.
 create trigger CP_PROCEDURES_EXISTING for CP_PROCEDURES before insert or update position 1
 as
 begin
     new.PROCEDURE_NAME = trim(new.PROCEDURE_NAME);
     if (not exists (select 1 from RDB$PROCEDURES where RDB$PROCEDURE_NAME = new.PROCEDURE_NAME)) then
         exception ERRWORKFLOWPROCEDUREMISSING;
+    if (not exists (select 1 from CP_EVENT_PROCEDURES where PROCEDURE_NAME = new.PROCEDURE_NAME)) then
+        exception ERRWORKFLOWPROCEDURENOTACTION;
 end
 
 @rights Administration, all read @view

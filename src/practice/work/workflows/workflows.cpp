@@ -291,6 +291,10 @@ void RegisterWorkflows()
         tr("There is no procedure of that name in the database. A workflow event can run only a stored procedure "
            "that exists."));
     FIBExceptionsList().RegisterException(
+        "WorkflowProcedureNotAction",
+        tr("A workflow event cannot run that procedure. Events run only the program's own procedures and those that "
+           "the database's owner has made available to workflows."));
+    FIBExceptionsList().RegisterException(
         "WorkflowTaskRing", tr("A task cannot be placed under itself or under one of its own subtasks: the tasks "
                                "would wait for each other for ever."));
     FIBExceptionsList().RegisterException("WorkflowHasNoTasks", tr("The workflow has no tasks to make."));

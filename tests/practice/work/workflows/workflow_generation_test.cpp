@@ -7,6 +7,8 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 
+#include <gmock/gmock.h>
+
 namespace quenley::test {
 namespace {
 
@@ -205,13 +207,15 @@ namespace quenley::test {
 namespace {
 
 /// The procedures that a template task names run for its tasks when they are made, changed and completed: one of the
-/// firm's own by its name as it stands, and only while it exists; a shifted run repeats the tasks a month on.
+/// firm's own by its name as it stands, and only while it exists and the database's owner lets events run it; a
+/// shifted run repeats the tasks a month on.
 TEST(WorkflowEvents, RunTheNamedProceduresWhileTheyExistAndRepeatTheRunAMonthOn)
 {
     TestApp app;
     TestDatabase& db = app.database();
     db.execute("create table FIRM_LOG (TASK_ID bigint)");
     db.execute("create procedure \"Firm log\" (TASK_ID bigint) as begin insert into FIRM_LOG values (:TASK_ID); end");
+    db.execute("insert into CP_EVENT_PROCEDURES (PROCEDURE_NAME) values ('Firm log')");
     db.execute("insert into CP_PROCEDURES (PROCEDURE_NAME, PROCEDURE_TYPE) values ('Firm log', 'Tasks')");
     db.execute("insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (11, 'Alpha')");
     db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (21, 'Audit', 1)");
@@ -242,15 +246,22 @@ TEST(WorkflowEvents, RunTheNamedProceduresWhileTheyExistAndRepeatTheRunAMonthOn)
     EXPECT_EQ(db.scalar("select count(*) from FIRM_LOG where TASK_ID = :T", {{"T", next}}), 2)
         << "made, and changed to its counterpart's people and dates";
 
+    // Taken back from the workflows by the owner, then dropped: the task's change is refused either way.
+    const auto refusal = [&] {
+        try {
+            db.execute("update PM_TASKS set TASK_PRIORITY = 3 where TASK_ID = :T", {{"T", next}});
+        } catch (const Error& error) {
+            return error.message();
+        }
+        return QString("no error");
+    };
+    db.execute("delete from CP_EVENT_PROCEDURES where PROCEDURE_NAME = 'Firm log'");
+    EXPECT_THAT(refusal().toStdString(), testing::HasSubstr("WorkflowProcedureNotAction"));
+    db.execute("insert into CP_EVENT_PROCEDURES (PROCEDURE_NAME) values ('Firm log')");
     db.execute("drop procedure \"Firm log\"");
-    QString refusal;
-    try {
-        db.execute("update PM_TASKS set TASK_PRIORITY = 3 where TASK_ID = :T", {{"T", next}});
-    } catch (const Error& error) {
-        refusal = error.message();
-    }
-    EXPECT_TRUE(refusal.contains("WorkflowProcedureMissing")) << refusal.toStdString();
+    EXPECT_THAT(refusal().toStdString(), testing::HasSubstr("WorkflowProcedureMissing"));
     EXPECT_EQ(db.scalar("select TASK_PRIORITY from PM_TASKS where TASK_ID = :T", {{"T", next}}), 0);
+    EXPECT_EQ(db.scalar("select count(*) from FIRM_LOG where TASK_ID = :T", {{"T", next}}), 2);
 }
 
 /// A task whose completion repeats its run makes that repeat once: completed again after a reopening, or cancelled

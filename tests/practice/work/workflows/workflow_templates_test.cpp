@@ -446,6 +446,11 @@ TEST(WorkflowTemplates, RefuseCirclesForeignParentsAndUnknownProcedures)
         {"insert into VIEW_CP_PROCEDURES (PROCEDURE_NAME, PROCEDURE_TYPE) "
          "values ('COPY_PM_WORKFLOW\"(1); --', 'Tasks')",
          "WorkflowProcedureMissing"},
+        {"insert into VIEW_CP_PROCEDURES (PROCEDURE_NAME, PROCEDURE_TYPE) values ('DELETE_AUDIT', 'Tasks')",
+         "WorkflowProcedureNotAction"},
+        {"update VIEW_CP_PROCEDURES set PROCEDURE_NAME = 'UNCOMPLETE_AUDIT' "
+         "where PROCEDURE_NAME = 'CP_S_COMPLETE_CHILDREN_TASKS'",
+         "WorkflowProcedureNotAction"},
     };
     for (const auto& [statement, key] : refused)
         EXPECT_TRUE(Refusal(db, statement).contains(key)) << statement;
@@ -478,27 +483,33 @@ void onTheWorkflowsPage(TestApp& app, const std::function<void(TVelFormPropertie
 }
 
 /// The settings page of the procedures that events may run takes only the name of a stored procedure as it stands,
-/// and refuses any other with a message of its own; a name that quotes its way out of an identifier is no procedure
-/// either.
-TEST(WorkflowSettings, TheCatalogueTakesOnlyProceduresThatExist)
+/// and one that the database's owner lets events run, and refuses any other with a message of its own: an event runs
+/// its procedure under the rights of whoever changes the task. A name that quotes its way out of an identifier is no
+/// procedure either.
+TEST(WorkflowSettings, TheCatalogueTakesOnlyProceduresThatEventsMayRun)
 {
     TestApp app;
+    app.database().execute("create procedure FIRM_NOTICE (TASK_ID bigint) as begin end");
+    app.database().execute("insert into CP_EVENT_PROCEDURES (PROCEDURE_NAME) values ('FIRM_NOTICE')");
     onTheWorkflowsPage(app, [&](TVelFormProperties& form, GridDriver& procedures) {
-        for (const char* name : {"NO_SUCH_PROCEDURE", "COPY_PM_WORKFLOW\"(1, null); --"}) {
-            app.ui.expectError("WorkflowProcedureMissing");
+        for (const auto& [name, refusal] : {std::pair{"NO_SUCH_PROCEDURE", "WorkflowProcedureMissing"},
+                                            {"COPY_PM_WORKFLOW\"(1, null); --", "WorkflowProcedureMissing"},
+                                            {"COPY_PM_WORKFLOW", "WorkflowProcedureNotAction"}}) {
+            app.ui.expectError(refusal);
             procedures.append({{"PROCEDURE_NAME", name}, {"PROCEDURE_TYPE", "Tasks"}});
             procedures->dataSet()->cancel();
         }
         procedures.append(
-            {{"PROCEDURE_NAME", "COPY_PM_WORKFLOW"}, {"PROCEDURE_TITLE", "Copy"}, {"PROCEDURE_TYPE", "System"}});
-        GridDriver(form, "grParameters").append({{"PARAMETER_INDEX", "1"}, {"PARAMETER_NAME", "OLD_ID"}});
+            {{"PROCEDURE_NAME", "FIRM_NOTICE"}, {"PROCEDURE_TITLE", "Notice"}, {"PROCEDURE_TYPE", "Tasks"}});
+        GridDriver(form, "grParameters").append({{"PARAMETER_INDEX", "1"}, {"PARAMETER_NAME", "TASK_ID"}});
         app.ui.screenshot(form, "workflow_procedures");
     });
     EXPECT_TRUE(FIBExceptionsList().GetException("WorkflowProcedureMissing").startsWith("There is no procedure"));
+    EXPECT_TRUE(FIBExceptionsList().GetException("WorkflowProcedureNotAction").startsWith("A workflow event cannot"));
     EXPECT_EQ(app.database().rows("select P.PROCEDURE_NAME || ' ' || R.PARAMETER_NAME from CP_PROCEDURES P "
                                   "join CP_PROCEDURE_PARAMETERS R on R.PROCEDURE_NAME = P.PROCEDURE_NAME "
                                   "where P.PROCEDURE_IS_SYSTEM = 0"),
-              QStringList{"COPY_PM_WORKFLOW OLD_ID"});
+              QStringList{"FIRM_NOTICE TASK_ID"});
 }
 
 /// The catalogue's names are stored procedures' identifiers and its titles their captions: on the settings page, at the
