@@ -2,6 +2,7 @@
 #include "services/map/map_widget.h"
 #include "support/benchmark.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -37,16 +38,33 @@ void writeTiles(const TTileSource& source)
         }
 }
 
-/// Pans across the square band by band, painting every step as the window would.
+/// Pans across the square band by band, painting every step as the window would, the window's events handled between
+/// the steps; done when the last view shows all its tiles, each read from the disk cache the first time it is wanted.
 void pan(TMapWidget& map)
 {
     QImage frame(kView, QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        QPainter painter(&frame);
+        map.PaintMap(painter, frame.rect());
+    };
     for (int band = 1; band < kTiles; band += 2)
         for (int step = 3 * kTileSize / 2; step <= (kTiles * kTileSize) - 3 * kTileSize / 2; step += 32) {
+            QCoreApplication::processEvents();
             map.SetCenter(WorldPoint(QPointF(step, band * kTileSize), kZoom));
-            QPainter painter(&frame);
-            map.PaintMap(painter, frame.rect());
+            paint();
         }
+    while (map.Source()->Reading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    paint();
+}
+
+/// Every tile of the square is in memory, read from the disk by the pan.
+void expectAllInMemory(const TMapWidget& map)
+{
+    for (int x = 0; x < kTiles; ++x)
+        for (int y = 0; y < kTiles; ++y)
+            if (map.Source()->InMemory({kZoom, x, y}).isNull())
+                throw Error(QString("The pan left tile %1, %2 unread").arg(x).arg(y));
 }
 
 Measurement panning()
@@ -71,13 +89,19 @@ Measurement panning()
     warm.SetZoom(kZoom);
     warm.SetSource(source());
     pan(warm); // every tile is now in memory
+    expectAllInMemory(warm);
+    cold.SetSource(source());
+    pan(cold);
+    int read = 0;
     for (int x = 0; x < kTiles; ++x)
         for (int y = 0; y < kTiles; ++y)
-            if (warm.Source()->Cached({kZoom, x, y}).isNull())
-                throw Error("A tile is missing from the cache");
+            read += cold.Source()->InMemory({kZoom, x, y}).isNull() ? 0 : 1;
+    expectCount("tiles read from the disk by a pan", read, kTiles * kTiles);
 
-    return compare({.work = [&] { pan(cold); }, .prepare = [&] { cold.SetSource(source()); }},
-                   {.work = [&] { pan(warm); }});
+    return compare({.work = [&] { pan(cold); },
+                    .prepare = [&] { cold.SetSource(source()); },
+                    .after = [&] { expectAllInMemory(cold); }},
+                   {.work = [&] { pan(warm); }, .after = [&] { expectAllInMemory(warm); }});
 }
 
 } // namespace

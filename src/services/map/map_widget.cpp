@@ -22,6 +22,7 @@ TMapWidget::~TMapWidget() = default;
 void TMapWidget::SetSource(std::unique_ptr<TTileSource> source)
 {
     FSource = std::move(source);
+    FPrepared = {};
     if (FSource) {
         FSource->SetArrived([this] { update(); });
         FSource->SetFailed([this] { update(); });
@@ -121,6 +122,26 @@ int TMapWidget::PinAt(const QPoint& widgetPoint) const
     return -1;
 }
 
+bool TMapWidget::PaintCoarser(QPainter& painter, const TTileKey& key, const QRectF& target) const
+{
+    // A few levels up: further, a tile would stand for a square too coarse to tell the streets by.
+    constexpr int kLevels = 4;
+    for (int up = 1; up <= kLevels && key.Zoom - up >= kMinZoom; ++up) {
+        const QImage coarser = FSource->InMemory({key.Zoom - up, key.X >> up, key.Y >> up});
+        if (coarser.isNull())
+            continue;
+        const int part = kTileSize >> up;
+        const int mask = (1 << up) - 1;
+        const QRect source((key.X & mask) * part, (key.Y & mask) * part, part, part);
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, coarser, source);
+        painter.restore();
+        return true;
+    }
+    return false;
+}
+
 void TMapWidget::PaintMap(QPainter& painter, const QRect& area)
 {
     painter.fillRect(area, palette().color(QPalette::Base));
@@ -131,33 +152,42 @@ void TMapWidget::PaintMap(QPainter& painter, const QRect& area)
     const int firstY = std::max(0, int(std::floor((origin.y() + area.top()) / kTileSize)));
     const int lastY = std::min(tiles - 1, int(std::floor((origin.y() + area.bottom()) / kTileSize)));
     const auto keyAt = [tiles, this](int x, int y) { return TTileKey{FZoom, ((x % tiles) + tiles) % tiles, y}; };
-    if (FSource) {
-        std::vector<TTileKey> visible;
-        for (int y = firstY; y <= lastY; ++y)
-            for (int x = firstX; x <= lastX; ++x)
-                visible.push_back(keyAt(x, y));
-        FSource->Prepare(visible);
-    }
     QString failure;
     bool fetching = false;
     for (int y = firstY; y <= lastY; ++y)
         for (int x = firstX; x <= lastX; ++x) {
-            const TTileKey key{FZoom, ((x % tiles) + tiles) % tiles, y};
-            const QPointF at = QPointF(x * kTileSize, y * kTileSize) - origin;
-            const QImage image = FSource ? FSource->Cached(key) : QImage();
-            if (image.isNull()) {
+            const TTileKey key = keyAt(x, y);
+            const QRectF square(QPointF(x * kTileSize, y * kTileSize) - origin, QSizeF(kTileSize, kTileSize));
+            // Never waits: a tile on its way from the disk or the server comes with `arrived`, which paints again.
+            const QImage image = FSource ? FSource->Tile(key) : QImage();
+            if (!image.isNull()) {
+                painter.drawImage(square, image);
+                continue;
+            }
+            if (!FSource || !PaintCoarser(painter, key, square)) {
                 painter.setPen(palette().color(QPalette::Mid));
-                painter.drawRect(QRectF(at, QSizeF(kTileSize, kTileSize)));
-                if (FSource) {
-                    FSource->Request(key);
-                    if (failure.isEmpty())
-                        failure = FSource->Failure(key);
-                    fetching = fetching || FSource->Fetching(key);
-                }
-            } else {
-                painter.drawImage(QRectF(at, QSizeF(kTileSize, kTileSize)), image);
+                painter.drawRect(square);
+            }
+            if (FSource) {
+                if (failure.isEmpty())
+                    failure = FSource->Failure(key);
+                fetching = fetching || FSource->Fetching(key);
             }
         }
+    // The tiles around the view are read from the disk before panning reaches them, once for each view of other
+    // tiles.
+    const QRect view(firstX, firstY, lastX - firstX + 1, lastY - firstY + 1);
+    if (FSource && (view != FPrepared || FZoom != FPreparedZoom)) {
+        FPrepared = view;
+        FPreparedZoom = FZoom;
+        constexpr int kReach = 2;
+        std::vector<TTileKey> around;
+        for (int y = std::max(0, firstY - kReach); y <= std::min(tiles - 1, lastY + kReach); ++y)
+            for (int x = firstX - kReach; x <= lastX + kReach; ++x)
+                if (!view.contains(x, y))
+                    around.push_back(keyAt(x, y));
+        FSource->Prepare(around);
+    }
 
     painter.setRenderHint(QPainter::Antialiasing);
     for (const TMapPin& pin : FPins) {

@@ -72,6 +72,9 @@ protected:
 
 private:
     QRectF PinRect(const TMapPin& pin) const;
+    /// Draws the square of the tile from a coarser tile in memory, scaled, while the tile itself is on its way; false
+    /// when there is none.
+    bool PaintCoarser(QPainter& painter, const TTileKey& key, const QRectF& target) const;
     void PaintNotice(QPainter& painter) const;
 
     std::unique_ptr<TTileSource> FSource;
@@ -80,6 +83,8 @@ private:
     std::vector<TMapPin> FPins;
     std::optional<QPointF> FDragFrom;
     QString FNotice;
+    QRect FPrepared; ///< The tiles of the view whose surroundings were last read ahead, at that zoom
+    int FPreparedZoom = 0;
 };
 
 } // namespace quenley

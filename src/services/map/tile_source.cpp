@@ -58,6 +58,7 @@ TTileSource::TTileSource(QString addressTemplate, QStringList subdomains, QStrin
 
 TTileSource::~TTileSource()
 {
+    FReadBack->Source = nullptr;
     for (QNetworkReply* reply : FNetwork->findChildren<QNetworkReply*>()) {
         reply->disconnect();
         // A reply that has already failed (a missing tile, say) but not yet finished must not be failed again by
@@ -104,12 +105,29 @@ QString TTileSource::CachePath(const TTileKey& key) const
     return QStringLiteral("%1/%2/%3/%4.tile").arg(FCacheFolder).arg(key.Zoom).arg(key.X).arg(key.Y);
 }
 
+namespace {
+
+/// Tiles come as the server sends them, often with a palette: kept so, each would be converted again at every paint.
+QImage ReadyToDraw(const QImage& image)
+{
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+} // namespace
+
 QImage TTileSource::ReadCacheFile(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists() || info.lastModified().daysTo(QDateTime::currentDateTime()) > kExpiryDays)
         return {};
-    return QImage(path);
+    const QImage image(path);
+    return image.isNull() ? image : ReadyToDraw(image);
+}
+
+void TTileSource::Keep(const TTileKey& key, const QImage& image)
+{
+    FNotOnDisk.remove(key);
+    FMemory.insert(key, new QImage(ReadyToDraw(image)));
 }
 
 QImage TTileSource::Cached(const TTileKey& key)
@@ -118,18 +136,30 @@ QImage TTileSource::Cached(const TTileKey& key)
         return *image;
     if (FCacheFolder.isEmpty())
         return {};
-    QImage image;
-    if (const auto decoding = FDecoding.find(key); decoding != FDecoding.end()) {
-        image = decoding->get();
-        FDecoding.erase(decoding);
-    } else {
-        image = ReadCacheFile(CachePath(key));
-    }
+    const QImage image = ReadCacheFile(CachePath(key));
     if (image.isNull())
         return {};
-    FMemory.insert(key, new QImage(image));
-    Prefetch(key);
+    Keep(key, image);
     return image;
+}
+
+QImage TTileSource::InMemory(const TTileKey& key) const
+{
+    const QImage* image = FMemory.object(key);
+    return image ? *image : QImage();
+}
+
+QImage TTileSource::Tile(const TTileKey& key)
+{
+    if (const QImage* image = FMemory.object(key))
+        return *image;
+    if (!FCacheFolder.isEmpty() && !FNotOnDisk.contains(key) && !FPending.contains(key) && !FFailed.contains(key)) {
+        FWanted.insert(key); // asked from the server if the disk cache has none
+        Prepare({key});      // unless it is being read already
+    } else {
+        Request(key);
+    }
+    return {};
 }
 
 void TTileSource::Prepare(const std::vector<TTileKey>& keys)
@@ -137,25 +167,42 @@ void TTileSource::Prepare(const std::vector<TTileKey>& keys)
     if (FCacheFolder.isEmpty())
         return;
     for (const TTileKey& key : keys) {
-        if (FMemory.contains(key) || FDecoding.contains(key) || FPending.contains(key) || FFailed.contains(key))
+        if (FMemory.contains(key) || FReading.contains(key) || FNotOnDisk.contains(key) || FPending.contains(key) ||
+            FFailed.contains(key))
             continue;
-        auto task =
-            std::make_shared<std::packaged_task<QImage()>>([path = CachePath(key)] { return ReadCacheFile(path); });
-        FDecoding.insert(key, task->get_future().share());
-        QThreadPool::globalInstance()->start([task] { (*task)(); });
+        FReading.insert(key);
+        // Read and decoded on another thread, and handed back through the event loop, so that painting never waits
+        // for the disk or the decoder.
+        QThreadPool::globalInstance()->start([back = FReadBack, key, path = CachePath(key)] {
+            QImage image = ReadCacheFile(path);
+            if (QCoreApplication* application = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    application,
+                    [back, key, image = std::move(image)] {
+                        if (back->Source)
+                            back->Source->Read(key, image);
+                    },
+                    Qt::QueuedConnection);
+        });
     }
 }
 
-void TTileSource::Prefetch(const TTileKey& key)
+void TTileSource::Read(const TTileKey& key, const QImage& image)
 {
-    constexpr int kReach = 2;
-    const int tiles = 1 << key.Zoom;
-    std::vector<TTileKey> around;
-    for (int dx = -kReach; dx <= kReach; ++dx)
-        for (int dy = -kReach; dy <= kReach; ++dy)
-            if (const int y = key.Y + dy; y >= 0 && y < tiles)
-                around.push_back({key.Zoom, ((key.X + dx) % tiles + tiles) % tiles, y});
-    Prepare(around);
+    FReading.remove(key);
+    const bool wanted = FWanted.remove(key);
+    if (FMemory.contains(key))
+        return; // it came from the server meanwhile
+    if (image.isNull()) {
+        FNotOnDisk.insert(key);
+        if (!wanted)
+            return;
+        Request(key);
+    } else {
+        Keep(key, image);
+    }
+    if (FArrived)
+        FArrived();
 }
 
 namespace {
@@ -258,8 +305,7 @@ void TTileSource::StartNext()
             QImage image;
             if (reply->error() == QNetworkReply::NoError && data->size() <= kTileLimit && image.loadFromData(*data)) {
                 Store(key, *data);
-                FDecoding.remove(key);
-                FMemory.insert(key, new QImage(image));
+                Keep(key, image);
                 if (FArrived)
                     FArrived();
             } else {

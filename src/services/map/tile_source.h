@@ -12,7 +12,7 @@
 
 #include <deque>
 #include <functional>
-#include <future>
+#include <memory>
 
 class QNetworkAccessManager;
 
@@ -35,8 +35,8 @@ struct TTileKey
 };
 size_t qHash(const TTileKey& key, size_t seed = 0);
 
-/// Where the tiles of one provider come from, kept in memory and in a disk cache folder. Tiles are fetched in the
-/// background, a few at a time.
+/// Where the tiles of one provider come from, kept in memory and in a disk cache folder. Tiles are read from the disk
+/// on other threads, and fetched in the background, a few at a time.
 class TTileSource
 {
     Q_DECLARE_TR_FUNCTIONS(TTileSource)
@@ -54,14 +54,29 @@ public:
     QUrl TileUrl(const TTileKey& key) const;
     QString CachePath(const TTileKey& key) const;
 
-    /// From memory, else from the disk cache while it is fresh; a null image when neither has it.
+    /// From memory, else read now from the disk cache while it is fresh; a null image when neither has it.
     QImage Cached(const TTileKey& key);
-    /// Starts decoding those of the tiles that are cached on disk only, on other threads, before they are asked for.
+    /// What the map draws, never waiting: the tile from memory; else a null image, while the tile is read from the disk
+    /// cache on another thread or, where the cache has none, asked for. `arrived` runs once it is in memory.
+    QImage Tile(const TTileKey& key);
+    /// The tile if it is in memory, else a null image; nothing is read or asked for.
+    QImage InMemory(const TTileKey& key) const;
+    /// Starts reading those of the tiles that may be cached on disk, on other threads, before they are asked for.
     void Prepare(const std::vector<TTileKey>& keys);
+    /// Whether tiles are being read from the disk cache on other threads.
+    bool Reading() const { return !FReading.isEmpty(); }
+    /// Whether this tile is.
+    bool Reading(const TTileKey& key) const { return FReading.contains(key); }
     /// Asks for the tile unless that is already under way; `arrived` runs on the GUI thread once it is cached.
     void Request(const TTileKey& key);
     /// Forgets the tiles that were asked for and not yet sent.
-    void ClearQueue() { FQueue.clear(); }
+    void ClearQueue()
+    {
+        FQueue.clear();
+        FWanted.clear();
+    }
+    /// `arrived` runs on the GUI thread when a tile is in memory, and when one that the map wants is asked from the
+    /// server, the disk cache having none.
     void SetArrived(std::function<void()> arrived) { FArrived = std::move(arrived); }
     /// `failed` runs on the GUI thread when the server's answer for a tile is no tile.
     void SetFailed(std::function<void()> failed) { FFailedNotice = std::move(failed); }
@@ -76,9 +91,18 @@ public:
     static constexpr qint64 kCacheLimit = 512LL * 1024 * 1024;
 
 private:
+    /// What the reading threads hand their tiles back through, on the GUI thread: the source that is gone has left
+    /// it, and what is read for it after that is dropped.
+    struct TReadBack
+    {
+        TTileSource* Source = nullptr;
+    };
+
     void StartNext();
-    /// Decodes the cached neighbours of the tile on other threads, so that panning finds them ready.
-    void Prefetch(const TTileKey& key);
+    /// On the GUI thread: a tile read from the disk cache, or a null image where it holds none that is fresh.
+    void Read(const TTileKey& key, const QImage& image);
+    /// Keeps the tile in memory, in the form that is drawn without converting it.
+    void Keep(const TTileKey& key, const QImage& image);
     /// The fresh cached image of the file, or a null one. Safe on any thread.
     static QImage ReadCacheFile(const QString& path);
     /// Keeps a tile that has arrived on disk, within the limit.
@@ -98,7 +122,10 @@ private:
     QHash<TTileKey, QString> FFailed; ///< Tiles not asked for again, with why they did not come
 
     QCache<TTileKey, QImage> FMemory{512};
-    QHash<TTileKey, std::shared_future<QImage>> FDecoding;
+    QSet<TTileKey> FReading;   ///< Being read from the disk cache on other threads
+    QSet<TTileKey> FNotOnDisk; ///< Read, and the disk cache had none that is fresh
+    QSet<TTileKey> FWanted;    ///< Being read for the map, to be asked from the server if the disk has none
+    std::shared_ptr<TReadBack> FReadBack = std::make_shared<TReadBack>(TReadBack{this});
     std::unique_ptr<QNetworkAccessManager> FNetwork;
     std::function<void()> FArrived;
     std::function<void()> FFailedNotice;

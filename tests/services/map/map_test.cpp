@@ -383,6 +383,49 @@ TEST(MapWidget, PaintsCachedTilesAndAsksForTheMissingOnes)
     EXPECT_EQ(server.requests().size(), 4) << "failed tiles are not asked for again";
 }
 
+// Painting never waits for the disk: a tile read from the cache on another thread comes with `arrived`, and while it is
+// on its way the view shows the coarser tile in memory over its square, scaled, or the blank square where none is.
+// Tiles come with a palette, as street maps send them, and are kept in the form that is drawn without converting.
+TEST(MapWidget, PaintingNeverWaitsForTheDiskAndShowsACoarserTileMeanwhile)
+{
+    QTemporaryDir cache;
+    // At the centre of the earth a view of 512 pixels shows the middle four tiles of its zoom.
+    const auto write = [&](int zoom, QColor colour) {
+        QImage image(kTileSize, kTileSize, QImage::Format_RGB32);
+        image.fill(colour);
+        const QImage palette = image.convertToFormat(QImage::Format_Indexed8);
+        const TTileSource paths("http://127.0.0.1:9/[z]/[x]/[y].png", {}, cache.path(), 1);
+        const int middle = 1 << (zoom - 1);
+        for (int x = middle - 1; x <= middle; ++x)
+            for (int y = middle - 1; y <= middle; ++y) {
+                const QString path = paths.CachePath({zoom, x, y});
+                ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+                ASSERT_TRUE(palette.save(path, "PNG"));
+            }
+    };
+    write(2, Qt::red);
+    write(3, Qt::blue);
+    TMapWidget map;
+    map.resize(512, 512);
+    map.SetSource(std::make_unique<TTileSource>("http://127.0.0.1:9/[z]/[x]/[y].png", QStringList{}, cache.path(), 1));
+    map.SetZoom(2);
+    map.SetCenter({0, 0});
+    const auto paint = [&map] {
+        QImage picture(512, 512, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&picture);
+        map.PaintMap(painter, picture.rect());
+        return picture.pixelColor(100, 100);
+    };
+    EXPECT_NE(paint(), QColor(Qt::red)) << "the first paint did not wait for the disk";
+    ASSERT_TRUE(WaitFor([&] { return paint() == QColor(Qt::red); }));
+    EXPECT_EQ(map.Notice(), "") << "a tile read from the disk is not fetched";
+    EXPECT_EQ(map.Source()->Cached({2, 1, 1}).format(), QImage::Format_RGB32);
+
+    map.SetZoom(3);
+    EXPECT_EQ(paint(), QColor(Qt::red)) << "the coarser tile, while the tile is read";
+    ASSERT_TRUE(WaitFor([&] { return paint() == QColor(Qt::blue); }));
+}
+
 // A view whose tiles do not come says why over the blank squares, in the words of what the server did; a view whose
 // tiles all came says nothing.
 TEST(MapWidget, TilesThatDoNotComeAreToldOverTheMap)
