@@ -36,14 +36,16 @@ where EMPLOYEE_ID = CURRENT_EMPLOYEE_ID() or ACCOUNT_IS_PUBLIC = 1;
 
 -- 1 when the current employee may send through that account: his own or a public one, as it stands now, so that one
 -- whose transaction reads the database as it was when it started sends nothing more through an account that its owner
--- has made private since.
+-- has made private since. A login that is no employee's, to which the function is open as to every login, sends
+-- through none and so learns nothing of the public ones.
 @rights all
 create function USER_MAY_USE_MESSAGE_ACCOUNT (ACCOUNT_ID DOM_ID) returns smallint
 as
 declare MAY smallint;
 begin
     @return_as_it_stands(MAY, iif(exists (select 1 from MESSAGE_ACCOUNTS where ACCOUNT_ID = :ACCOUNT_ID
-        and (EMPLOYEE_ID = CURRENT_EMPLOYEE_ID() or ACCOUNT_IS_PUBLIC = 1)), 1, 0))
+        and (EMPLOYEE_ID = CURRENT_EMPLOYEE_ID() or ACCOUNT_IS_PUBLIC = 1 and CURRENT_EMPLOYEE_ID() is not null)),
+        1, 0))
 end
 
 @macro message_account_columns()

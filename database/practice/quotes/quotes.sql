@@ -8,7 +8,8 @@ create domain DOM_DISCOUNT as smallint default 0 not null check (value between 0
 
 -- The amount of a line before its discount: the quantity, or the price's minimum when that is more, at the price for
 -- the quantity that the price is for (one when none is given). A product without a price in that version is refused:
--- no line is stored at an amount that nobody set.
+-- no line is stored at an amount that nobody set. The price lists are every employee's to read, and nobody else's: a
+-- function open to all is open to every login, so one that is no employee's is refused.
 -- A reader of committed rows may miss the newest version at the moment that another user's change of it is taken back,
 -- and find an older one: the version is looked up twice, and where the two looks differ the line is refused as a
 -- change at the same moment. Once taken back, the version is there to the second look.
@@ -30,6 +31,8 @@ declare variable PRICE DOM_PRICE;
 declare variable PER numeric(18, 4);
 declare variable MIN_QTY DOM_QUANTITY;
 begin
+    if (CURRENT_EMPLOYEE_ID() is null and USER_IS_DATABASE_ADMIN() = 0) then
+        exception ERRNOPERMISSIONS;
     @newest_price_version(:VERSION_ID)
     @newest_price_version(:SEEN_AGAIN)
     if (SEEN_AGAIN is distinct from VERSION_ID) then

@@ -207,7 +207,7 @@ void sweepRelation(Connection& admin, Transaction& work, const SweptObject& obje
     });
 }
 
-void sweepProcedure(Transaction& work, const SweptObject& object, const SweepTarget& target, SweepResult& result)
+void sweepRoutine(Transaction& work, const SweptObject& object, const SweepTarget& target, SweepResult& result)
 {
     QStringList markers;
     Params arguments;
@@ -219,7 +219,10 @@ void sweepProcedure(Transaction& work, const SweptObject& object, const SweepTar
     const QString call = quoted(object.name) + (markers.isEmpty() ? QString() : "(" + markers.join(", ") + ")");
     result[object.name + " execute"].outcome = attempt(work, [&] {
         bool read = false;
-        if (object.selectable) {
+        if (object.kind == SweptObject::Function) {
+            const QString sql = "select " + quoted(object.name) + "(" + markers.join(", ") + ") from RDB$DATABASE";
+            read = !work.scalar(SqlText::dynamic(sql), arguments).isNull();
+        } else if (object.selectable) {
             Query query = work.query(SqlText::dynamic("select first 1 * from " + call), arguments);
             read = query.next();
         } else {
@@ -275,6 +278,19 @@ std::vector<SweptObject> catalogue(Connection& admin)
                                              "RDB$PACKAGE_NAME is null and coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
                                              "order by RDB$PROCEDURE_NAME, RDB$PARAMETER_NUMBER"))
         objects[byName.at(line.section('|', 0, 0))].inputs << line.section('|', 1);
+    for (const QString& name : rowsOf(admin, "select RDB$FUNCTION_NAME from RDB$FUNCTIONS where "
+                                             "coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$PACKAGE_NAME is null "
+                                             "order by 1")) {
+        byName[name] = objects.size();
+        objects.push_back({.name = name, .kind = SweptObject::Function});
+    }
+    for (const QString& line : rowsOf(
+             admin, "select A.RDB$FUNCTION_NAME, A.RDB$ARGUMENT_NAME from RDB$FUNCTION_ARGUMENTS A "
+                    "join RDB$FUNCTIONS F on F.RDB$FUNCTION_NAME = A.RDB$FUNCTION_NAME and F.RDB$PACKAGE_NAME is null "
+                    "where A.RDB$PACKAGE_NAME is null and coalesce(F.RDB$SYSTEM_FLAG, 0) = 0 "
+                    "and A.RDB$ARGUMENT_POSITION <> F.RDB$RETURN_ARGUMENT "
+                    "order by A.RDB$FUNCTION_NAME, A.RDB$ARGUMENT_POSITION"))
+        objects[byName.at(line.section('|', 0, 0))].inputs << line.section('|', 1);
     return objects;
 }
 
@@ -284,8 +300,8 @@ SweepResult sweep(Connection& admin, Connection& login, const std::vector<SweptO
     Transaction work(login);
     SweepResult result;
     for (const SweptObject& object : objects) {
-        if (object.kind == SweptObject::Procedure) {
-            sweepProcedure(work, object, target, result);
+        if (object.kind == SweptObject::Procedure || object.kind == SweptObject::Function) {
+            sweepRoutine(work, object, target, result);
             continue;
         }
         if (const std::optional<QString> where = conditionFor(object, target))

@@ -9,10 +9,10 @@
 
 namespace quenley::test {
 
-/// A table, view or procedure of the database, as the catalogue describes it.
+/// A table, view, procedure or function of the database, as the catalogue describes it.
 struct SweptObject
 {
-    enum Kind { Table, View, Procedure };
+    enum Kind { Table, View, Procedure, Function };
 
     QString name;
     Kind kind = Table;
@@ -20,16 +20,16 @@ struct SweptObject
     bool selectable = false; ///< of a procedure: it returns rows
     QStringList columns;     ///< of a relation: those that take a value, in order
     QStringList baseColumns; ///< of a view: those that stand for a column of a table
-    QStringList inputs;      ///< of a procedure: its parameters, in order
+    QStringList inputs;      ///< of a routine: its parameters, in order
 };
 
-/// Every table, view and procedure that is not the engine's own.
+/// Every table, view, procedure and function that is not the engine's own.
 std::vector<SweptObject> catalogue(Connection& admin);
 
 /// What one statement did for a login, in a word or two: "no grant", "refused ERRNOPERMISSIONS" (a rule of a trigger
-/// or procedure), "read only", "none" (it found no row, or wrote none), "read", "changed" (it wrote records), "ran" (a
-/// procedure that neither returned a row nor wrote), or "failed ..." for an error that came after the rights were
-/// checked, such as a missing value.
+/// or routine), "read only", "none" (it found no row, or wrote none), "read" (a row, or a function's value that is not
+/// null), "changed" (it wrote records), "ran" (a routine that neither returned a row or value nor wrote), or "failed
+/// ..." for an error that came after the rights were checked, such as a missing value.
 struct Attempt
 {
     QString outcome;
@@ -52,11 +52,11 @@ struct SweepTarget
 };
 
 /// The outcome of each statement, keyed "OBJECT select", "OBJECT insert", "OBJECT update", "OBJECT delete" and
-/// "PROCEDURE execute". Every change is rolled back.
+/// "ROUTINE execute". Every change is rolled back.
 using SweepResult = std::map<QString, Attempt>;
 
 /// Tries, as `login` on its own connection, to read, insert, update and delete rows of every relation and to run
-/// every procedure. An insert copies a row that the administrator reads, with a fresh key.
+/// every procedure and function. An insert copies a row that the administrator reads, with a fresh key.
 SweepResult sweep(Connection& admin, Connection& login, const std::vector<SweptObject>& objects,
                   const SweepTarget& target);
 

@@ -3,6 +3,7 @@
 #include "core/errors/server_exceptions.h"
 #include "platform/data/errors.h"
 #include "support/error_text.h"
+#include "support/sample/sample_rows.h"
 
 #include <gmock/gmock.h>
 
@@ -82,7 +83,17 @@ const QStringList kEveryEmployee{
     // Each employee's own dashboard, which the server files under the caller.
     "CORE_UPDATE_DASHBOARD",
     // The languages that names are kept in, which any window may offer.
-    "CORE_LANGUAGES select"};
+    "CORE_LANGUAGES select",
+    // Who he is, a new row's key drawn one at a time (GeneratorRights), whether he may send through a mail account, a
+    // quote's line priced from the price lists that he reads, and what the windows compute from their own values: a
+    // task's status after a resolution, a time to bill rounded.
+    "CURRENT_EMPLOYEE_ID", "NEXT_KEY", "USER_MAY_USE_MESSAGE_ACCOUNT", "FDOCS_LINE_SUM", "PM_TASK_STATUS_OF_RESOLUTION",
+    "TIMESHEET_ROUNDED_TIME", "TIMESHEET_TIME_SUM", "WEEKDAYS_BEFORE"};
+
+/// What a login that is no employee's meets of the functions, which are open to every login: those that compute from
+/// their arguments alone, and whether he may send through an account, which answers 0 to him (below).
+const QStringList kEveryLogin{"PM_TASK_STATUS_OF_RESOLUTION", "TIMESHEET_ROUNDED_TIME", "TIMESHEET_TIME_SUM",
+                              "WEEKDAYS_BEFORE", "USER_MAY_USE_MESSAGE_ACCOUNT"};
 
 /// What working with tasks gives, whoever's tasks he meets: he reads the templates' files, edits and copies the
 /// templates, makes tasks of his own, and is told whether he may write a task's activities or hand the task over,
@@ -196,8 +207,28 @@ const QStringList kEngagementLists{"VIEW_AUDITS select", "VIEW_AUDIT_TEAM select
 TEST_F(RightsSweepOnServer, ALoginThatIsNoEmployeesReachesNothing)
 {
     const SweepResult result = sweepAs("NOBODY", arguments());
-    const QStringList open = unexpected(result, {});
+    const QStringList open = unexpected(result, kEveryLogin);
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
+}
+
+/// A function is open to every login, one that is no employee's too: those that read what is stored tell him nothing
+/// of it. An employee without permissions prices a quote's line from the price lists, which he reads, and is told that
+/// he may send through the public mail account.
+TEST_F(RightsSweepOnServer, TheFunctionsOpenToEveryLoginTellALoginOfNoEmployeeNothingStored)
+{
+    db.execute("insert into CRM_PRODUCTS (PRODUCT_ID, PRODUCT_NAME, PRODUCT_TYPE) values (9001, 'Audit', 1)");
+    db.execute("insert into CRM_PRICELIST_VERSIONS (VERSION_ID, PRICELIST_ID, VERSION_NAME, VERSION_VALID_FROM) "
+               "values (9001, 0, 'Now', '2020-01-01')");
+    db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE) values (9001, 9001, 14500)");
+    const Value account =
+        insertRow(db, "MESSAGE_ACCOUNTS",
+                  {{"ACCOUNT_NAME", "Firm"}, {"ACCOUNT_IS_PUBLIC", 1}, {"EMPLOYEE_ID", partner}}, "ACCOUNT_ID");
+    const QString price = "select FDOCS_LINE_SUM(0, current_date, 9001, 1) from RDB$DATABASE";
+    const QString mayUse = "select USER_MAY_USE_MESSAGE_ACCOUNT(:A) from RDB$DATABASE";
+    EXPECT_EQ(scalarAs("NEWCOMER", price), "14500.00");
+    EXPECT_EQ(scalarAs("NEWCOMER", mayUse, {{"A", account}}), "1");
+    EXPECT_THAT(runAs("NOBODY", price), HasSubstr("ERRNOPERMISSIONS"));
+    EXPECT_EQ(scalarAs("NOBODY", mayUse, {{"A", account}}), "0");
 }
 
 TEST_F(RightsSweepOnServer, ANewcomerWithoutPermissionsReachesOnlyWhatEveryEmployeeMay)
