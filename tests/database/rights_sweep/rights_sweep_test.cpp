@@ -1,6 +1,7 @@
 #include "rights_sweep_fixture.h"
 
 #include "core/errors/server_exceptions.h"
+#include "core/rights/acl_dm.h"
 #include "platform/data/errors.h"
 #include "support/error_text.h"
 #include "support/sample/sample_rows.h"
@@ -450,6 +451,54 @@ TEST_F(RightsSweepOnServer, AMemberWithFullAccessChangesNothingThatAnotherComple
                                                     kTeamEngagementCommands + kCopyOfAReadableEngagement +
                                                     rewrittenAsItIs + kWholeTrialBalance);
     EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
+}
+
+/// What a member still writes once his engagement is completed: his own mail accounts, log of sent mail, dashboard,
+/// choice of engagement and of its tree's open branches, a folder that no record owns yet, a message about a paper to
+/// the team, a copy of the engagement, and the scratch rows in which the server computes the statements.
+const QStringList kChangedOnACompletedEngagement{"ADD_MESSAGE_ACCOUNTS",
+                                                 "ADD_MESSAGE_EMAIL_SENT",
+                                                 "CORE_UPDATE_DASHBOARD",
+                                                 "UPDATE_WORKING_AUDIT",
+                                                 "UPDATE_USER_AD_AUDIT_STEP_STATE",
+                                                 "VIEW_AD_ATTACHMENT_FOLDERS insert",
+                                                 "ADD_AUDIT_STEPITEM_MSG_EMAIL_Q",
+                                                 "COPY_AUDIT",
+                                                 "GET_RD_*"};
+
+/// Once the engagement is completed, its members read it and change nothing of it: NAIR, with full access to it all,
+/// and OKAFOR, its manager, each holding nothing but "Work on engagements", over every row of the engagement in every
+/// area and over every section and paper with their questions, procedures and files. The manager may unlock it, which
+/// is what his role on it is for.
+TEST_F(RightsSweepOnServer, NoMemberChangesAnythingOfACompletedEngagement)
+{
+    TVelACLDM(db.admin())
+        .SaveLevels(staff.manager, {{"Contractors", aclNone},
+                                    {"AuditMethods", aclNone},
+                                    {"Methods", aclNone},
+                                    {"HR", aclNone},
+                                    {"ReportTemplates", aclNone},
+                                    {"Nomenclatures", aclNone}});
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    const SweepTarget targets[] = {wholeEngagement(engagement),
+                                   elements(engagement, papersOf(engagement), sectionsOf(engagement))};
+    const QStringList allowed = kEveryEmployee + kEngagementLists + kDeniedMember + kReadingMember +
+                                kCopyOfAReadableEngagement + kDeniedEngagement + kWholeTrialBalance;
+    for (const auto& [login, role] : {std::pair{"NAIR", QStringList()}, {"OKAFOR", QStringList{"UNCOMPLETE_AUDIT"}}})
+        for (const SweepTarget& target : targets) {
+            SCOPED_TRACE(login);
+            const SweepResult result = sweepAs(login, target);
+            const QStringList open = unexpected(result, allowed + role);
+            EXPECT_THAT(open, IsEmpty()) << describe(result, open).toStdString();
+            // Of what those lists open, such as the trial balance's own procedures, nothing wrote but the member's own
+            // records and the scratch rows of the statements that the server computes.
+            SweepResult changed;
+            for (const auto& [key, attempt] : result)
+                if (attempt.outcome == "changed")
+                    changed[key] = attempt;
+            const QStringList written = unexpected(changed, kChangedOnACompletedEngagement + role);
+            EXPECT_THAT(written, IsEmpty()) << describe(result, written).toStdString();
+        }
 }
 
 TEST_F(RightsSweepOnServer, TheEngagementsOwnFilesAreItsTeamsAndStayOnceItIsCompleted)
