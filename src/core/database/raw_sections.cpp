@@ -65,13 +65,20 @@ std::vector<TRawFileFamily>& Families()
     return registries::RawFileFamilies();
 }
 
-std::vector<const TRawFileFamily*> FamiliesBy(int TRawFileFamily::*order, bool returning)
+TOfflineDataStep PartOf(const TRawFileFamily& family)
+{
+    return family.Step == TOfflineDataStep{} ? TOfflineDataStep::odsEngagementData : family.Step;
+}
+
+std::vector<const TRawFileFamily*> FamiliesBy(int TRawFileFamily::*order, bool returning, bool byPart)
 {
     std::vector<const TRawFileFamily*> found;
     for (const TRawFileFamily& family : Families())
         if (returning ? bool(family.ExportOffline) || bool(family.ImportNew) : bool(family.Export))
             found.push_back(&family);
-    std::ranges::stable_sort(found, {}, [order](const TRawFileFamily* family) { return family->*order; });
+    std::ranges::stable_sort(found, {}, [order, byPart](const TRawFileFamily* family) {
+        return std::pair{byPart ? int(PartOf(*family)) : 0, family->*order};
+    });
     return found;
 }
 
@@ -347,6 +354,8 @@ void RegisterRawFileFamily(TRawFileFamily family)
           &TRawFileFamily::ImportUpdated, &TRawFileFamily::ImportDeleted})
         if (family.*step)
             (*same).*step = std::move(family.*step);
+    if (family.Step != TOfflineDataStep{})
+        same->Step = family.Step;
     if (family.Order)
         same->Order = family.Order;
     if (family.ReturnOrder)
@@ -356,12 +365,31 @@ void RegisterRawFileFamily(TRawFileFamily family)
 
 std::vector<const TRawFileFamily*> RawFileFamilies()
 {
-    return FamiliesBy(&TRawFileFamily::Order, false);
+    return FamiliesBy(&TRawFileFamily::Order, false, true);
 }
 
 std::vector<const TRawFileFamily*> RawFileReturnFamilies()
 {
-    return FamiliesBy(&TRawFileFamily::ReturnOrder, true);
+    return FamiliesBy(&TRawFileFamily::ReturnOrder, true, false);
+}
+
+std::vector<const TRawFileFamily*> RawFilePreparedFamilies()
+{
+    return FamiliesBy(&TRawFileFamily::Order, true, true);
+}
+
+void ForEachFamilyByPart(const std::vector<const TRawFileFamily*>& families, const TOfflineDataProgress& progress,
+                         const std::function<void(const TRawFileFamily& family)>& each)
+{
+    for (const TOfflineDataStep part : kOfflineDataSteps) {
+        const auto inPart = [part](const TRawFileFamily* family) { return PartOf(*family) == part; };
+        progress.Begin(part, int(std::ranges::count_if(families, inPart)));
+        for (const TRawFileFamily* family : families)
+            if (inPart(family)) {
+                each(*family);
+                progress.Done();
+            }
+    }
 }
 
 QString TRawFileFamily::BaseIn(const QString& folder) const

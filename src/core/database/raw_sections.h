@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modules/engagement.h"
+#include "core/modules/offline_data.h"
 #include "platform/data/sql.h"
 #include "platform/data/value.h"
 #include "platform/system/error.h"
@@ -196,9 +197,9 @@ inline constexpr char kClassLeftOnCopy[] = "CLASS_LEFT_ON_COPY";
 /// nothing. Returns the row.
 Record& LeaveClassMadeOnCopy(Transaction& write, Record& row, const QString& counted);
 
-/// Where a family travels among the others when an engagement is taken offline and installed on the copy: the
-/// engagement's own rows come before all of them, the working papers after them, and the members' access to sections
-/// and papers last, once every paper's rows are there.
+/// Where a family travels among the others of its part (TOfflineDataStep) when an engagement is taken offline and
+/// installed on the copy: the engagement's own rows come before all of them, the working papers after the engagement's
+/// other data, and the members' access to sections and papers last, once every paper's rows are there.
 enum TRawFileOrder {
     rfoStatements = 100,
     rfoRisks = 200,
@@ -231,7 +232,10 @@ struct TRawFileFamily
     using TStep = std::function<void(IAuditDataMethod& engagement, Transaction& transaction, const QString& base)>;
 
     QString Name;
-    /// Among the others when the engagement is taken offline and installed (TRawFileOrder).
+    /// The part of the engagement's data under which it is taken offline, installed and prepared for the return, a
+    /// step of the progress window; one that names none goes with the engagement's other data.
+    TOfflineDataStep Step{};
+    /// Among the others of its part when the engagement is taken offline and installed (TRawFileOrder).
     int Order = 0;
     /// Among the others in each step of a return.
     int ReturnOrder = 0;
@@ -253,16 +257,23 @@ struct TRawFileFamily
 /// Called by an area's Register function. A second call with the same name gives the family the steps it names, so
 /// that the return of a family can be registered by another feature than the one that takes it offline.
 void RegisterRawFileFamily(TRawFileFamily family);
-/// By Order, those that are taken offline.
+/// By Step and Order, those that are taken offline.
 std::vector<const TRawFileFamily*> RawFileFamilies();
-/// By ReturnOrder, those that come back.
+/// By ReturnOrder, those that come back, the order of the merge.
 std::vector<const TRawFileFamily*> RawFileReturnFamilies();
+/// By Step and Order, those that come back, the order in which the copy prepares them.
+std::vector<const TRawFileFamily*> RawFilePreparedFamilies();
+/// Runs `each` on the families of each part of the engagement's data in turn, those of a part in the order that
+/// `families` gives them, `progress` showing the part as it begins and each family as it is done. Every part is shown,
+/// one without families too.
+void ForEachFamilyByPart(const std::vector<const TRawFileFamily*>& families, const TOfflineDataProgress& progress,
+                         const std::function<void(const TRawFileFamily& family)>& each);
 /// Null when no area registered it.
 const TRawFileFamily* FindRawFileFamily(const QString& name);
 
 /// The family of an engagement's part that carries all six steps itself, as `Part` has them.
 template <class Part>
-TRawFileFamily RawFileFamilyOfPart(QString name, int order, int returnOrder)
+TRawFileFamily RawFileFamilyOfPart(QString name, TOfflineDataStep part, int order, int returnOrder)
 {
     auto step = [](void (Part::*operation)(Transaction&, const QString&)) {
         return [operation](IAuditDataMethod& engagement, Transaction& transaction, const QString& base) {
@@ -270,6 +281,7 @@ TRawFileFamily RawFileFamilyOfPart(QString name, int order, int returnOrder)
         };
     };
     return {.Name = std::move(name),
+            .Step = part,
             .Order = order,
             .ReturnOrder = returnOrder,
             .Export = step(&Part::ExportToRawFile),

@@ -310,8 +310,8 @@ void TAuditDataProjectPlan::Unload()
 void RegisterProjectPlan()
 {
     RegisterEngagementPart<IAuditDataProjectPlan, TAuditDataProjectPlan>();
-    RegisterRawFileFamily(
-        RawFileFamilyOfPart<IAuditDataProjectPlan>("ProjectPlan", rfoEngagementData + 3, rroProjectPlan));
+    RegisterRawFileFamily(RawFileFamilyOfPart<IAuditDataProjectPlan>("ProjectPlan", TOfflineDataStep::odsEngagementData,
+                                                                     rfoEngagementData + 3, rroProjectPlan));
     // The plan's view refuses a change of a task to whoever neither made it nor does it, as the practice's own tasks
     // do.
     FIBExceptionsList().RegisterException(

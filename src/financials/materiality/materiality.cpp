@@ -343,6 +343,7 @@ void RegisterGlobalParameters()
     // The decision on materiality stays on the copy.
     RegisterRawFileFamily(
         {.Name = "Materiality",
+         .Step = TOfflineDataStep::odsEngagementData,
          .Order = rfoEngagementData + 2,
          // What an offline copy decided comes back after the statements, whose lines it is measured against.
          .ReturnOrder = rroStatements + 5,

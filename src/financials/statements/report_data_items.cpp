@@ -164,8 +164,8 @@ void RegisterStatements()
                                       QT_TRANSLATE_NOOP("TAuditReportDataItems", "Statements: VAT Logs"));
     RegisterEngagementPart<IAuditReportDataItems, TAuditReportDataItems>();
     // The statements, the ledgers and the samples name their files in the engagement's folder.
-    TRawFileFamily statements =
-        RawFileFamilyOfPart<IAuditReportDataItems>("Statements", rfoStatements + 1, rroStatements);
+    TRawFileFamily statements = RawFileFamilyOfPart<IAuditReportDataItems>(
+        "Statements", TOfflineDataStep::odsStatements, rfoStatements + 1, rroStatements);
     statements.InFolder = true;
     RegisterRawFileFamily(std::move(statements));
     ScriptObjects().RegisterObject(

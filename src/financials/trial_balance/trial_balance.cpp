@@ -144,6 +144,7 @@ void RegisterTrialBalance()
     using enum TTrialBalanceSection;
     RegisterRawFileFamily(
         {.Name = "Statements_TB",
+         .Step = TOfflineDataStep::odsStatements,
          .Order = rfoStatements,
          .ReturnOrder = rroTrialBalance,
          .InFolder = true,

@@ -404,6 +404,7 @@ void RegisterStatementAssessments()
     // them comes back after the control activities.
     RegisterRawFileFamily(
         {.Name = "Assessment",
+         .Step = TOfflineDataStep::odsRisks,
          .Order = rfoRisks + 2,
          .ReturnOrder = rroControlActivities + 5,
          .Export = [](IAuditDataMethod& engagement, Transaction& read,

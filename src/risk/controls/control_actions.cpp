@@ -176,8 +176,8 @@ void RegisterControlActions()
     TAuditCopyOptions::RegisterOption("RACA", "TAuditDataControlActions",
                                       QT_TRANSLATE_NOOP("TAuditDataControlActions", "Risks: Control activities"));
     RegisterEngagementPart<IAuditDataControlActions, TAuditDataControlActions>();
-    RegisterRawFileFamily(
-        RawFileFamilyOfPart<IAuditDataControlActions>("ControlActivities", rfoRisks + 1, rroControlActivities));
+    RegisterRawFileFamily(RawFileFamilyOfPart<IAuditDataControlActions>("ControlActivities", TOfflineDataStep::odsRisks,
+                                                                        rfoRisks + 1, rroControlActivities));
     RegisterEngagementPart<IAuditDataControlActionsAssessment, TAuditDataControlActionsAssessment>();
     RegisterItemControlActions();
     // For the engagement, the asking paper's section (".Local") and a section named by its identifier (".Section").

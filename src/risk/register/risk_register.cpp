@@ -354,7 +354,8 @@ void RegisterRiskRegister()
         "Audit.Risks.RiskRegister", "Audit.RiskRegister", "TAuditDataRiskRegister",
         QT_TRANSLATE_NOOP("TAuditDataRiskRegister", "Risk register"));
     RegisterEngagementPart<IAuditDataRiskRegister, TAuditDataRiskRegister>();
-    RegisterRawFileFamily(RawFileFamilyOfPart<IAuditDataRiskRegister>("RiskRegister", rfoRisks, rroRiskRegister));
+    RegisterRawFileFamily(RawFileFamilyOfPart<IAuditDataRiskRegister>("RiskRegister", TOfflineDataStep::odsRisks,
+                                                                      rfoRisks, rroRiskRegister));
     TAuditCopyOptions::RegisterOption("RARR", "TAuditCopyOptions",
                                       QT_TRANSLATE_NOOP("TAuditCopyOptions", "Risks: Risk register"));
     RegisterItemPart<IAuditDataItemIdentifiedRisks, TAuditDataItemIdentifiedRisks>();

@@ -48,11 +48,13 @@
 #include "support/app/test_app.h"
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
+#include "support/ui/look_checks.h"
 #include "ui/dialogs/choice_dialogs.h"
 #include "ui/options/properties_frame.h"
 #include "ui/options/settings_form.h"
 #include "util/databases/dialogs/logon_dialog.h"
 #include "util/procs/versions.h"
+#include "util/progress/progress_steps_dialog.h"
 
 #include <gmock/gmock.h>
 
@@ -60,11 +62,17 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <optional>
 
 namespace quenley::test {
 namespace {
 
 using namespace offline_package;
+using testing::IsEmpty;
 
 /// The sample firm on its server, where the partner takes two engagements of one client to her laptop.
 class OfflineJourney : public testing::Test
@@ -914,6 +922,178 @@ TEST_F(OfflineJourney, AnUntouchedCopyReturnsNothing)
     }
     EXPECT_GT(files, 20);
     EXPECT_EQ(carried, QStringList{});
+}
+
+/// A progress window as the watch saw it: its title, its steps as they stood when it last looked, as in "Group:2(Step:2
+/// Next:1)" with each step's image, and the running steps it showed, in turn, as "Caption" or, with a bar, "Caption
+/// 1/3".
+struct SeenProgress
+{
+    QPointer<TProgressStepsDialog> Window;
+    QString Title;
+    QString Outline;
+    QStringList Running;
+};
+
+QString StepsOutline(const QTreeWidgetItem& parent)
+{
+    QStringList steps;
+    for (int i = 0; i < parent.childCount(); ++i) {
+        const QTreeWidgetItem& step = *parent.child(i);
+        steps << QString("%1:%2").arg(step.text(0)).arg(TProgressStepsDialog::ImageOf(step)) +
+                     (step.childCount() > 0 ? '(' + StepsOutline(step) + ')' : QString());
+    }
+    return steps.join(' ');
+}
+
+QString RunningStep(const TProgressStepsDialog& window)
+{
+    const QTreeWidgetItem* step = window.invisibleRootItem();
+    while (step->childCount() > 0)
+        step = step->child(step->childCount() - 1);
+    if (!window.ProgressVisible())
+        return step->text(0);
+    return QString("%1 %2/%3").arg(step->text(0)).arg(window.ProgressPosition()).arg(window.ProgressMax());
+}
+
+/// Looks at every progress window at each pass of the event loop, which a window's every step and advance of its bar
+/// lets run, until it goes out of scope; `looking` is called with each window as it shows a new running step.
+class ProgressWatch
+{
+public:
+    explicit ProgressWatch(std::function<void(TProgressStepsDialog& window, const QString& running)> looking = {})
+        : m_looking(std::move(looking))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+        m_timer.start(0);
+    }
+
+    const std::vector<SeenProgress>& seen() const { return m_seen; }
+
+private:
+    void look()
+    {
+        if (std::exchange(m_looking_now, true))
+            return;
+        for (TProgressStepsDialog* window : UiDriver::windows<TProgressStepsDialog>()) {
+            if (!window->isVisible())
+                continue;
+            auto seen = std::ranges::find(m_seen, window, [](const SeenProgress& each) { return each.Window.data(); });
+            if (seen == m_seen.end())
+                seen = m_seen.insert(m_seen.end(), {window, window->windowTitle(), {}, {}});
+            seen->Outline = StepsOutline(*window->invisibleRootItem());
+            if (const QString running = RunningStep(*window);
+                seen->Running.value(seen->Running.size() - 1) != running) {
+                seen->Running << running;
+                if (m_looking)
+                    m_looking(*window, running);
+            }
+        }
+        m_looking_now = false;
+    }
+
+    std::function<void(TProgressStepsDialog&, const QString&)> m_looking;
+    std::vector<SeenProgress> m_seen;
+    QTimer m_timer;
+    bool m_looking_now = false;
+};
+
+/// The running steps with each bar's advance folded into one: "Risks 0/3", "Risks 1/3" … "Risks 3/3" is "Risks 0..end"
+/// where the bar went one by one from its start to its end; anything else stays as it was seen.
+QStringList Folded(const QStringList& running)
+{
+    static const QRegularExpression withBar("^(.*) (\\d+)/(\\d+)$");
+    QStringList folded;
+    for (qsizetype i = 0; i < running.size();) {
+        const QRegularExpressionMatch bar = withBar.match(running[i]);
+        qsizetype next = i + 1;
+        if (bar.hasMatch()) {
+            const int end = bar.captured(3).toInt();
+            int position = 0;
+            while (next - i <= end && next < running.size() &&
+                   running[next] == QString("%1 %2/%3").arg(bar.captured(1)).arg(position + 1).arg(end))
+                ++position, ++next;
+            if (bar.captured(2) == "0" && position == end && end > 0) {
+                folded << bar.captured(1) + " 0..end";
+                i = next;
+                continue;
+            }
+        }
+        folded << running[i++];
+    }
+    return folded;
+}
+
+// Taking the engagements offline, installing them on the laptop, preparing their return there and merging it on the
+// server each show their steps as they go, an engagement's data in three parts whose bars advance as each area writes
+// or installs its files, each engagement's steps ticked off below the one before. The fetch's window, pictured as it
+// writes the risks, looks as the program's other windows do in either palette.
+TEST_F(OfflineJourney, TheProgressWindowsShowEachPartOfTheEngagementsDataAsItIsTakenInstalledPreparedAndMerged)
+{
+    app.restart("HARLOW");
+    QStringList pictured;
+    std::optional<ProgressWatch> watch;
+    watch.emplace([&](TProgressStepsDialog& window, const QString& running) {
+        if (running == "Risks 2/3" && !pictured.contains(window.windowTitle())) {
+            pictured << window.windowTitle();
+            EXPECT_THAT(lookFaults(window), IsEmpty()) << window.windowTitle().toStdString();
+            UiDriver::screenshotInBothPalettes(window,
+                                               "offline_progress_" + window.windowTitle().toLower().replace(' ', '_'));
+        }
+    });
+    WorkOffline(app, "HARLOW", {0, 1}, "Calder Mills fieldwork");
+    ASSERT_TRUE(VelServices->GetDBConnection().IsOffline());
+    PrepareReturn(app, {0, 1});
+    ReturnOnTheServer(app, "HARLOW");
+    const std::vector<SeenProgress> seen = watch->seen();
+    watch.reset();
+
+    const QString first = "Calder Mills Ltd (2025) CM-2025", second = "Calder Mills Ltd (0) ";
+    const QStringList parts{"Statements 0..end", "Risks 0..end", "Engagement data 0..end"};
+    const struct
+    {
+        QString title, outline;
+        QStringList running;
+    } expected[] = {
+        {"Fetching data",
+         "Fetching data:2(Prepare folders:2 Nomenclatures:2) " + first +
+             ":2(Exporting method:2 Exporting data:2(Statements:2 Risks:2 Engagement data:2)) " + second +
+             ":1(Exporting method:2 Exporting data:1(Statements:2 Risks:2 Engagement data:1))",
+         QStringList{"Fetching data", "Prepare folders", "Nomenclatures", first, "Exporting method", "Exporting data"} +
+             parts + QStringList{second, "Exporting method", "Exporting data"} + parts},
+        // The installation names each engagement by its methodology, as its package's list does.
+        {"Loading data",
+         "Loading data:2(Preparing:2 Nomenclatures:2) Financial statement audit:2(Importing method:2 Importing "
+         "data:2(Loading engagement:2 Statements:2 Risks:2 Engagement data:2 Cleaning up:2 Engagement imported:2)) "
+         "Financial statement audit:2(Importing method:2 Importing data:2(Loading engagement:2 Statements:2 Risks:2 "
+         "Engagement data:2 Cleaning up:2 Engagement imported:2)) Completing:1",
+         QStringList{"Loading data", "Preparing", "Nomenclatures", "Financial statement audit", "Importing method",
+                     "Importing data", "Loading engagement"} +
+             parts +
+             QStringList{"Cleaning up", "Engagement imported", "Financial statement audit", "Importing method",
+                         "Importing data", "Loading engagement"} +
+             parts + QStringList{"Cleaning up", "Engagement imported", "Completing"}},
+        {"Preparing",
+         "Preparing:1(Prepare folders:2 " + first + ":2(Exporting data:2(Statements:2 Risks:2 Engagement data:2)) " +
+             second + ":1(Exporting data:1(Statements:2 Risks:2 Engagement data:1)))",
+         QStringList{"Preparing", "Prepare folders", first, "Exporting data"} + parts +
+             QStringList{second, "Exporting data"} + parts},
+        // The merge takes the engagements from the last prepared.
+        {"Preparing",
+         "Preparing:1(" + second + ":2(Adding new data:2 Updating existing data:2 Removing deleted data:2) " + first +
+             ":1(Adding new data:2 Updating existing data:2 Removing deleted data:1))",
+         QStringList{"Preparing", second, "Adding new data 0..end", "Updating existing data 0..end",
+                     "Removing deleted data 0..end", first, "Adding new data 0..end", "Updating existing data 0..end",
+                     "Removing deleted data 0..end"}},
+    };
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(expected[i].title.toStdString());
+        EXPECT_EQ(seen[i].Title, expected[i].title);
+        EXPECT_EQ(seen[i].Outline, expected[i].outline);
+        EXPECT_EQ(Folded(seen[i].Running), expected[i].running);
+    }
+    EXPECT_EQ(pictured, (QStringList{"Fetching data", "Loading data", "Preparing"}));
 }
 
 // An internal audit of an audited entity, with the auditees it covers and the engagement before it, goes to the laptop

@@ -545,7 +545,7 @@ int TAuditDataOfflineReturn::Prepare(Connection& connection, const TOfflineCopy&
             audits.CloseCurrent();
             IAuditDataMethod& method = audits.OpenAudit(id);
             progress.NewRootStep(method.Caption());
-            progress.NewStep(tr("Exporting data"));
+            progress.NewRootStep(tr("Exporting data"));
             const std::vector<TXMLOfflineEngagement> items = engagements.All();
             if (std::ranges::none_of(items, [&](const auto& item) { return item.ID() == id; })) {
                 const TXMLOfflineEngagement item = engagements.Add();
@@ -558,9 +558,11 @@ int TAuditDataOfflineReturn::Prepare(Connection& connection, const TOfflineCopy&
                 mark.execute(kPrepareAudit, {{"AUDIT_ID", id}});
                 mark.commit();
                 Transaction read(connection, Transaction::ReadOnly);
-                for (const TRawFileFamily* family : RawFileReturnFamilies())
-                    if (family->ExportOffline)
-                        family->ExportOffline(method, read, family->BaseIn(engagementFolder));
+                ForEachFamilyByPart(RawFilePreparedFamilies(), TOfflineDataProgress(&progress),
+                                    [&](const TRawFileFamily& family) {
+                                        if (family.ExportOffline)
+                                            family.ExportOffline(method, read, family.BaseIn(engagementFolder));
+                                    });
                 read.commit();
                 Transaction record(connection);
                 record.execute(kRecordPrepared, {{"RETURN_ID", returnID}, {"AUDIT_ID", id}, {"LOG_ID", preparedUntil}});
@@ -577,6 +579,8 @@ int TAuditDataOfflineReturn::Prepare(Connection& connection, const TOfflineCopy&
                 QDir(engagementFolder).removeRecursively();
                 throw;
             }
+            // "Exporting data", then the engagement's own step.
+            progress.CompleteStepLeaf();
             progress.CompleteStepLeaf();
             ++prepared;
         }
@@ -699,10 +703,12 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
             } else {
                 const std::vector<const TRawFileFamily*> families = RawFileReturnFamilies();
                 const auto step = [&](const QString& caption, TRawFileFamily::TStep TRawFileFamily::*operation) {
-                    progress.NewStep(caption);
-                    for (const TRawFileFamily* family : families)
+                    progress.NewStep(caption, false, true, 0, int(families.size()));
+                    for (const TRawFileFamily* family : families) {
                         if (family->*operation)
                             (family->*operation)(method, write, family->BaseIn(engagementFolder));
+                        progress.DoStep();
+                    }
                 };
                 step(tr("Adding new data"), &TRawFileFamily::ImportNew);
                 step(tr("Updating existing data"), &TRawFileFamily::ImportUpdated);

@@ -170,20 +170,22 @@ private:
         FProgress.NewStep(TOfflinePackageInstaller::tr("Importing method"));
         TAuditStructMethods::ImportMethodFromFile(folder + kMethodFile, {}, auditID);
 
+        FProgress.NewRootStep(TOfflinePackageInstaller::tr("Importing data"));
         FProgress.NewStep(TOfflinePackageInstaller::tr("Loading engagement"));
         IAuditDataMethods& audits = AuditApp->Audits();
         audits.CloseCurrent();
         audits.OpenAudit(auditID);
-        FProgress.NewStep(TOfflinePackageInstaller::tr("Importing data"));
         if (raw) {
             Transaction write(VelDM->cnVel);
-            raw->ImportEngagementData(write, auditID, folder);
+            raw->ImportEngagementData(write, auditID, folder, TOfflineDataProgress(&FProgress));
             write.commit();
         }
         RunCommitted(kUpdateActivation, {{"AUDIT_ID", auditID}});
         FProgress.NewStep(TOfflinePackageInstaller::tr("Cleaning up"));
         audits.CloseCurrent();
         FProgress.NewStep(TOfflinePackageInstaller::tr("Engagement imported"));
+        // "Importing data", then the engagement's own step.
+        FProgress.CompleteStepLeaf(true, TProgressStepsDialog::DoneImage, TProgressStepsDialog::DoneImage);
         FProgress.CompleteStepLeaf(true, TProgressStepsDialog::DoneImage, TProgressStepsDialog::DoneImage);
     }
 

@@ -51,6 +51,8 @@ public:
     void Root(const QString& caption) { FDialog.NewRootStep(caption); }
     void Step(const QString& caption) { FDialog.NewStep(caption); }
     void EndRoot() { FDialog.CompleteStepLeaf(true, TProgressStepsDialog::DoneImage, TProgressStepsDialog::DoneImage); }
+    /// The parts of the engagement's data as its families write them.
+    TOfflineDataProgress Parts() { return TOfflineDataProgress(&FDialog); }
 
 private:
     TProgressStepsDialog FDialog;
@@ -97,7 +99,9 @@ void WriteEngagement(TSteps& steps, Transaction& read, const Record& audit, cons
     if (HasEngagementPart<IAuditDataCommonDatasets>())
         engagement.Part<IAuditDataCommonDatasets>().SaveToXML(folder + kCommonFile);
     if (HasModule<IAuditDataOfflineRawFiles>())
-        AuditApp->Get<IAuditDataOfflineRawFiles>().ExportEngagement(read, auditID, folder);
+        AuditApp->Get<IAuditDataOfflineRawFiles>().ExportEngagement(read, auditID, folder, steps.Parts());
+    // "Exporting data", then the engagement's own step.
+    steps.EndRoot();
     steps.EndRoot();
 }
 

@@ -41,13 +41,14 @@ QString InstalledFolderOf(const QString& folder)
 
 } // namespace
 
-void TAuditDataOfflineRawFiles::ExportEngagement(Transaction& read, qint64 auditID, const QString& folder)
+void TAuditDataOfflineRawFiles::ExportEngagement(Transaction& read, qint64 auditID, const QString& folder,
+                                                 const TOfflineDataProgress& progress)
 {
     const QString base = FolderOf(folder);
     ExportEngagementDataToRawFile(read, auditID, base + "Engagement");
     IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(auditID);
-    for (const TRawFileFamily* family : RawFileFamilies())
-        family->Export(engagement, read, family->BaseIn(base));
+    ForEachFamilyByPart(RawFileFamilies(), progress,
+                        [&](const TRawFileFamily& family) { family.Export(engagement, read, family.BaseIn(base)); });
     WriteFolderKeys(read, base + "Engagement");
 }
 
@@ -56,14 +57,16 @@ void TAuditDataOfflineRawFiles::ImportEngagementRows(Transaction& write, qint64 
     ImportEngagementDataFromRawFile(write, auditID, InstalledFolderOf(folder) + "Engagement");
 }
 
-void TAuditDataOfflineRawFiles::ImportEngagementData(Transaction& write, qint64 auditID, const QString& folder)
+void TAuditDataOfflineRawFiles::ImportEngagementData(Transaction& write, qint64 auditID, const QString& folder,
+                                                     const TOfflineDataProgress& progress)
 {
     const QString base = InstalledFolderOf(folder);
     IAuditDataMethod& engagement = AuditApp->Audits().OpenAudit(auditID);
     InstallWholeEngagement(write, auditID, [&] {
-        for (const TRawFileFamily* family : RawFileFamilies())
-            if (family->Import)
-                family->Import(engagement, write, family->BaseIn(base));
+        ForEachFamilyByPart(RawFileFamilies(), progress, [&](const TRawFileFamily& family) {
+            if (family.Import)
+                family.Import(engagement, write, family.BaseIn(base));
+        });
     });
 }
 

@@ -249,6 +249,7 @@ TRawFileFamily FamilyOf(QString name, int order, TSections sections)
     auto shared = std::make_shared<const TSections>(std::move(sections));
     return {
         .Name = std::move(name),
+        .Step = TOfflineDataStep::odsEngagementData,
         .Order = order,
         .Export =
             [shared](IAuditDataMethod& engagement, Transaction& read, const QString& base) {

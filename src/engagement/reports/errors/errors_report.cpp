@@ -595,6 +595,7 @@ void RegisterErrorsReport()
     };
     RegisterRawFileFamily(
         {.Name = "Adjustments",
+         .Step = TOfflineDataStep::odsEngagementData,
          .Order = rfoEngagementData,
          .ReturnOrder = rroAdjustments,
          .Export = [errors](IAuditDataMethod& e, Transaction& t,

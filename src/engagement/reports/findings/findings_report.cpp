@@ -376,6 +376,7 @@ void RegisterAscertainmentsReport()
     };
     RegisterRawFileFamily(
         {.Name = "Ascertainments",
+         .Step = TOfflineDataStep::odsEngagementData,
          .Order = rfoEngagementData + 1,
          .ReturnOrder = rroFindings,
          .Export = [findings](IAuditDataMethod& e, Transaction& t,
