@@ -35,12 +35,17 @@ TProgressStepsDialog::TProgressStepsDialog(const QString& ACaption) : FCurrentRo
     setHeaderHidden(true);
     setSelectionMode(NoSelection);
     setFocusPolicy(Qt::NoFocus);
-    // A wide frame in the background's colour serves as the margin.
+    // A wide frame in the background's colour serves as the margin; it follows a change of the palette as the
+    // tree does.
     setFrameStyle(int(Box) | int(Plain));
     setLineWidth(spacing::kWindowMargin);
-    QPalette Colors;
-    Colors.setColor(QPalette::WindowText, themeColor(Tone::Surface));
-    setPalette(Colors);
+    const auto FrameInSurface = [this] {
+        QPalette Colors;
+        Colors.setColor(QPalette::WindowText, themeColor(Tone::Surface));
+        setPalette(Colors);
+    };
+    FrameInSurface();
+    connect(&Theme::instance(), &Theme::changed, this, FrameInSurface);
     setFixedSize(440, 320);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/widgets/theme/theme.h"
 #include "platform/widgets/wrapped_rows.h"
 #include "support/ui/look_checks.h"
+#include "util/progress/progress_steps_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1099,6 +1100,33 @@ TEST(LookChecks, APaneThatStandsWhiteInADarkPaletteIsFoundUnlessItShowsPaper)
     Theme::instance().setPaletteName("Default");
     QApplication::processEvents();
     EXPECT_THAT(lookFaults(window), IsEmpty());
+}
+
+// A list whose margin is a wide frame in the window's colour, as the steps of a long run show, takes the dark
+// palette's colour for it once the palette changes; one that keeps a light palette's white rings the list with it.
+TEST(LookChecks, AListFramedInWhiteInADarkPaletteIsFound)
+{
+    TProgressStepsDialog steps("Fetching data");
+    steps.NewRootStep("Exporting data");
+    steps.NewStep("Risks");
+    QTreeWidget framed;
+    framed.setObjectName("tvFramed");
+    framed.setWindowTitle("Steps");
+    framed.setHeaderHidden(true);
+    framed.setFrameStyle(int(QFrame::Box) | int(QFrame::Plain));
+    framed.setLineWidth(12);
+    QPalette palette = framed.palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    framed.setPalette(palette);
+    new QTreeWidgetItem(&framed, {"Risks"});
+    for (QWidget* window : std::initializer_list<QWidget*>{&steps, &framed})
+        showAt(*window, {440, 320});
+    Theme::instance().setPaletteName("Dark");
+    const auto light = qScopeGuard([] { Theme::instance().setPaletteName("Default"); });
+    QApplication::processEvents();
+    EXPECT_THAT(texts(lookFaults(steps)), IsEmpty());
+    EXPECT_THAT(texts(lookFaults(framed)),
+                ElementsAre(HasSubstr("\"tvFramed\": \"Steps\" is framed in white in a dark palette")));
 }
 
 // A list marks a cell by a small triangle in a corner, in a colour chosen for a light list: a checklist's default

@@ -366,6 +366,24 @@ bool standsWhite(QWidget& pane)
     return all > 0 && white * 2 > all;
 }
 
+/// Whether the wide frame around a pane's viewport, such as a margin drawn as its frame, is mostly white, as it is
+/// when its colour was taken from a light palette and kept.
+bool framedWhite(QAbstractScrollArea& pane)
+{
+    const QImage picture = pane.grab().toImage();
+    const QRect inside = pane.viewport()->geometry();
+    int white = 0, all = 0;
+    for (int y = 0; y < picture.height(); y += 2) {
+        for (int x = 0; x < picture.width(); x += 2) {
+            if (inside.contains(x, y))
+                continue;
+            ++all;
+            white += QColor(picture.pixel(x, y)).lightness() >= 235;
+        }
+    }
+    return all > 0 && white * 2 > all;
+}
+
 /// What a picture drawn for a light palette leaves behind when it is put on a dark palette's ground: check boxes white
 /// inside; letters drawn in white whose insides became the ground, so that only their light rims show; letters whose
 /// strokes are broken, the shades along their edges turned dark; and black letters of a paper that became the
@@ -696,6 +714,10 @@ QStringList lookFaults(QWidget& window)
             dark && pane && pane->viewport()->width() >= 100 && pane->viewport()->height() >= 60 &&
             !showsPaper(*pane, window) && standsWhite(*pane->viewport()))
             faults << describe(*widget, window.windowTitle()) + " stands white in a dark palette";
+        // A wide frame that keeps a light palette's white rings a dark list with it.
+        if (auto* pane = qobject_cast<QAbstractScrollArea*>(widget);
+            dark && pane && pane->frameWidth() >= 4 && !showsPaper(*pane, window) && framedWhite(*pane))
+            faults << describe(*widget, window.windowTitle()) + " is framed in white in a dark palette";
         // A few pixels are a frame's own margins; more leave the box floating in the middle of its room.
         if (auto* pane = qobject_cast<QAbstractScrollArea*>(widget); pane && floatingBy(*pane) >= 16)
             faults << describe(*widget, window.windowTitle()) +

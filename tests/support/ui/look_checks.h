@@ -32,7 +32,8 @@ QStringList commandFaults(const QAction& command);
 /// short of its right edge, a list or text box kept by its own maximum well below the room it is given, so that it
 /// floats in the middle of it, a cell of a tree that wraps its text in a row too low for it, a tab that may be chosen
 /// although its page is switched off, tabs stretched well past what their words ask, and in a dark palette a list,
-/// editor or chart that stands white unless it shows paper, as does a window drawn whole as one picture, such as an
+/// editor or chart that stands white unless it shows paper, a list ringed by a wide frame in white, a window drawn
+/// whole as one picture that stands white, such as an
 /// office's dialog, or one that shows check boxes white inside or letters drawn hollow there, a window whose own button
 /// stands against its edge, a box of controls shown among others whose controls are all hidden, so that its layout's
 /// spacing leaves a gap for nothing, a window whose one button is Cancel, where nothing can be changed to cancel, one
