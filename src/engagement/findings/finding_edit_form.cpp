@@ -61,29 +61,12 @@ const Sql kPersons{"select EMPLOYEE_ID, EMPLOYEE_NAME, EMPLOYEE_POSITION from &p
 
 } // namespace
 
-TAuditDataAscertainmentsEditForm::TAuditDataAscertainmentsEditForm(IAuditDataItem& item, qint64 findingID,
-                                                                   bool readOnly)
-    : TTemplateDBSDILayoutControlForm({.Caption = tr("Findings and recommendations") + " - " + item.ShifName(),
-                                       .Icon = "finding",
-                                       .HelpContext = 201106,
-                                       .Size = {152, 44}}),
-      acCurrentClient(this, "acCurrentClient", tr("Current"), "client",
-                      {.hint = tr("From current client only"),
-                       .run = [this] { SetResponsibleFromAllClients(false); },
-                       .enabled = [this] { return !ReadOnly; },
-                       .checked = [this] { return !FAllClients; }}),
-      acAllClients(this, "acAllClients", tr("All"), "users",
-                   {.hint = tr("From all clients"),
-                    .run = [this] { SetResponsibleFromAllClients(true); },
-                    // The other clients' contact persons are for those who may read the clients.
-                    .enabled = [this] { return !ReadOnly && VelServices->GetUser().GetACL("Contractors") >= aclRead; },
-                    .checked = [this] { return FAllClients; }}),
-      FItem(item),
+TAuditDataAscertainmentsEditDM::TAuditDataAscertainmentsEditDM(IAuditDataItem& item, qint64 findingID, bool readOnly)
+    : FItem(item),
       FAuditID(item.Method().AuditID()),
-      FFindingID(findingID)
+      FFindingID(findingID),
+      FReadOnly(readOnly || item.Method().Completed())
 {
-    ReadOnly = readOnly || item.Method().Completed();
-
     qryProcesses.define({.select = kProcesses}, {Field{"PROCESS_ID", FieldType::BigInt}.hidden(),
                                                  Field{"PROCESS_CODE", tr("Code")}, Field{"PROCESS_NAME", tr("Name")}});
     qrySubsidiaries.define({.select = kSubsidiaries},
@@ -161,12 +144,12 @@ TAuditDataAscertainmentsEditForm::TAuditDataAscertainmentsEditForm(IAuditDataIte
         if (qryFinding.isEmpty() || qryFinding["ASCERTAINMENT_ID"].isNull())
             throw Abort();
     });
-    if (ReadOnly)
+    if (FReadOnly)
         for (DataSet* edited : {&qryFinding, &qryDetails})
             edited->setReadOnly(true);
 }
 
-void TAuditDataAscertainmentsEditForm::SetResponsibleFromAllClients(bool all)
+void TAuditDataAscertainmentsEditDM::SetResponsibleFromAllClients(bool all)
 {
     if (all == FAllClients)
         return;
@@ -178,29 +161,50 @@ void TAuditDataAscertainmentsEditForm::SetResponsibleFromAllClients(bool all)
     qryPersons.open();
 }
 
-void TAuditDataAscertainmentsEditForm::BeforeOpenDatasets()
+void TAuditDataAscertainmentsEditDM::DoLoadData()
 {
-    TTemplateDBSDILayoutControlForm::BeforeOpenDatasets();
     for (DataSet* each : {&qryProcesses, &qrySubsidiaries, &qryStructure, &qryPersons, &qryFinding, &qryDetails})
         each->setParam("AUDIT_ID", FAuditID);
     qryFinding.setParam("ASCERTAINMENT_ID", FFindingID);
-}
-
-void TAuditDataAscertainmentsEditForm::AfterOpenDatasets()
-{
-    TTemplateDBSDILayoutControlForm::AfterOpenDatasets();
+    TTemplateDBDataModuleUT::DoLoadData();
     if (FFindingID > 0)
         requireRow(qryFinding);
-    else if (!ReadOnly)
+    else if (!FReadOnly)
         qryFinding.append();
 }
 
-void TAuditDataAscertainmentsEditForm::BeforeApplyUpdates()
+void TAuditDataAscertainmentsEditDM::DoSaveData()
 {
-    TTemplateDBSDILayoutControlForm::BeforeApplyUpdates();
-    // A new finding begins with the first thing entered in it: one that Save finds as it was opened is not stored.
-    if (qryFinding.isUntouchedNew())
-        qryFinding.cancel();
+    // A new finding begins with the first thing entered in it: one that Save finds as it was opened is not stored, nor
+    // a detail row started and left blank.
+    for (DataSet* edited : {&qryDetails, &qryFinding}) {
+        if (edited->isUntouchedNew())
+            edited->cancel();
+    }
+    TTemplateDBDataModuleUT::DoSaveData();
+}
+
+TAuditDataAscertainmentsEditForm::TAuditDataAscertainmentsEditForm(IAuditDataItem& item, qint64 findingID,
+                                                                   bool readOnly)
+    : TTemplatePDBSDILayoutControlForm({.Caption = tr("Findings and recommendations") + " - " + item.ShifName(),
+                                        .Icon = "finding",
+                                        .HelpContext = 201106,
+                                        .Size = {152, 44}}),
+      DM(item, findingID, readOnly),
+      acCurrentClient(this, "acCurrentClient", tr("Current"), "client",
+                      {.hint = tr("From current client only"),
+                       .run = [this] { SetResponsibleFromAllClients(false); },
+                       .enabled = [this] { return !ReadOnly; },
+                       .checked = [this] { return !ResponsibleFromAllClients(); }}),
+      acAllClients(this, "acAllClients", tr("All"), "users",
+                   {.hint = tr("From all clients"),
+                    .run = [this] { SetResponsibleFromAllClients(true); },
+                    // The other clients' contact persons are for those who may read the clients.
+                    .enabled = [this] { return !ReadOnly && VelServices->GetUser().GetACL("Contractors") >= aclRead; },
+                    .checked = [this] { return ResponsibleFromAllClients(); }})
+{
+    ReadOnly = DM.ReadOnly();
+    UseDataModule(DM);
 }
 
 Layout TAuditDataAscertainmentsEditForm::BuildLayout()

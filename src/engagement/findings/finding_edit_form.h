@@ -1,24 +1,28 @@
 #pragma once
 
 #include "platform/widgets/actions/action.h"
-#include "ui/templates/data/db_form.h"
+#include "ui/templates/data/data_modules.h"
+#include "ui/templates/data/load_save_form.h"
 
 namespace quenley {
 
 class IAuditDataItem;
 
-/// "Findings and recommendations": one finding of a working paper with its details, written through the server's
-/// procedures in the window's transaction as each is posted, and committed by Save; Cancel leaves nothing of them.
-/// A detail needs its finding stored first, so a new one posts the finding before it starts. The server draws the
+/// One finding of a working paper with its details, read in one transaction and written in another: each is written
+/// through the server's procedures as it is posted, and Save commits them together; leaving without saving rolls them
+/// back. A detail needs its finding stored first, so a new one posts the finding before it starts. The server draws the
 /// keys and stamps who identified the finding.
-class TAuditDataAscertainmentsEditForm : public TTemplateDBSDILayoutControlForm
+class TAuditDataAscertainmentsEditDM : public TTemplateDBDataModuleUT
 {
     Q_DECLARE_TR_FUNCTIONS(TAuditDataAscertainmentsEditForm)
 
 public:
-    /// An ID below 1 is a new finding. Read-only shows it, and offers Close alone.
-    TAuditDataAscertainmentsEditForm(IAuditDataItem& item, qint64 findingID, bool readOnly);
+    /// An ID below 1 is a new finding.
+    TAuditDataAscertainmentsEditDM(IAuditDataItem& item, qint64 findingID, bool readOnly);
 
+    qint64 AuditID() const { return FAuditID; }
+    /// Asked so, or the engagement is completed: the data sets refuse every change.
+    bool ReadOnly() const { return FReadOnly; }
     /// The finding last posted; -1 before.
     qint64 LastID() const { return FLastID; }
     /// The contact persons of every client, in place of the engagement's client's.
@@ -32,20 +36,41 @@ public:
     DataSet& qryFinding = AddDataSet();
     DataSet& qryDetails = AddDataSet();
 
-    Action acCurrentClient, acAllClients;
-
 protected:
-    Layout BuildLayout() override;
-    void BeforeOpenDatasets() override;
-    void AfterOpenDatasets() override;
-    void BeforeApplyUpdates() override;
+    void DoLoadData() override;
+    void DoSaveData() override;
 
 private:
     IAuditDataItem& FItem;
     qint64 FAuditID;
     qint64 FFindingID;
+    bool FReadOnly;
     qint64 FLastID = -1;
     bool FAllClients = false;
+};
+
+/// "Findings and recommendations": the editor of one finding. Save stores it with its details and closes, Cancel
+/// leaves nothing of them, and closing otherwise asks while something waits to be saved.
+class TAuditDataAscertainmentsEditForm : public TTemplatePDBSDILayoutControlForm
+{
+    Q_DECLARE_TR_FUNCTIONS(TAuditDataAscertainmentsEditForm)
+
+public:
+    /// An ID below 1 is a new finding. Read-only shows it, and offers Close alone.
+    TAuditDataAscertainmentsEditForm(IAuditDataItem& item, qint64 findingID, bool readOnly);
+
+    qint64 LastID() const { return DM.LastID(); }
+    bool ResponsibleFromAllClients() const { return DM.ResponsibleFromAllClients(); }
+    void SetResponsibleFromAllClients(bool all) { DM.SetResponsibleFromAllClients(all); }
+
+    TAuditDataAscertainmentsEditDM DM;
+    DataSet& qryFinding = DM.qryFinding;
+    DataSet& qryDetails = DM.qryDetails;
+
+    Action acCurrentClient, acAllClients;
+
+protected:
+    Layout BuildLayout() override;
 };
 
 } // namespace quenley

@@ -18,12 +18,15 @@
 #include "support/grid/grid_driver.h"
 #include "support/services/errors_told.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QDir>
 #include <QLocale>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 namespace quenley::test {
@@ -288,6 +291,83 @@ TEST_F(Findings, ANewFindingSavedWithNothingEnteredStoresNone)
     window.close();
     EXPECT_EQ(stored(auditID), QStringList{});
     EXPECT_EQ(db.scalar("select count(*) from AD_ATTACHMENT_FOLDERS where OBJECT_TYPE = 'Finding'").toInt(), 0);
+}
+
+/// The captions of the commands that the editor shows: its own, and any on a status bar.
+QStringList CommandsShown(QWidget& editor)
+{
+    QStringList shown;
+    for (QAbstractButton* button : editor.findChildren<QAbstractButton*>()) {
+        const QString caption = button->text().remove('&');
+        auto* tool = qobject_cast<QToolButton*>(button);
+        const QString name = tool && tool->defaultAction() ? tool->defaultAction()->objectName() : QString();
+        if (button->isVisible() && (QStringList{"Save", "Cancel", "Close"}.contains(caption) || name == "acRefresh"))
+            shown << (caption.isEmpty() ? name : caption);
+    }
+    for (QStatusBar* bar : editor.findChildren<QStatusBar*>()) {
+        if (bar->isVisible())
+            shown << "status bar";
+    }
+    shown.sort();
+    return shown;
+}
+
+/// The editor loads the finding and saves it: Save stores it, Cancel leaves it, and closing with a change asks whether
+/// to apply it, where Cancel keeps the window with what was typed. It has no Refresh, which would store or drop the
+/// typing by a question of its own, and while it edits no Close; read-only it offers Close alone.
+TEST_F(Findings, TheEditorIsSavedCancelledOrClosedWithAQuestionAndHasNoRefresh)
+{
+    const auto titles = [&] {
+        return db.rows("select ASCERTAINMENT_TITLE from AD_DOCUMENT_ASCERTAINMENTS where AUDIT_ID = :A",
+                       {{"A", auditID}});
+    };
+    TInstance<TTemplateItemEditForm> window(b11(), false);
+    ui.show(window);
+    TAuditDataFrameAscertainments& frame = page(window);
+    const QStringList editing{"Cancel", "Save"};
+    ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
+        EXPECT_EQ(CommandsShown(dialog), editing);
+        EXPECT_TRUE(dialog.findChildren<QAction*>("acRefresh").isEmpty()) << "a Refresh that F5 reaches";
+        ui.type(dialog, "ASCERTAINMENT_TITLE", "Stock count");
+        ui.expectMessage("Apply updates?", "Cancel");
+        dialog.close();
+        ui.verify();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(UiDriver::text(dialog, "ASCERTAINMENT_TITLE"), "Stock count");
+        EXPECT_EQ(titles(), QStringList{}) << "stored before the answer";
+        ui.expectMessage("Apply updates?", "Yes");
+        dialog.close();
+        ui.verify();
+    });
+    ui.trigger(frame, "acNew");
+    ui.verify();
+    EXPECT_EQ(stored(auditID), QStringList{"<null>|Stock count|0|0|ANNA"});
+
+    const auto edit = [&](const QString& title, const std::function<void(TAuditDataAscertainmentsEditForm&)>& leave) {
+        ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
+            EXPECT_EQ(CommandsShown(dialog), editing);
+            ui.type(dialog, "ASCERTAINMENT_TITLE", title);
+            leave(dialog);
+        });
+        ui.trigger(frame, "acEdit");
+        ui.verify();
+    };
+    edit("Closed and not applied", [&](QWidget& dialog) {
+        ui.expectMessage("Apply updates?", "No");
+        dialog.close();
+    });
+    edit("Cancelled", [&](QWidget& dialog) { ui.trigger(dialog, "acCancel"); });
+    EXPECT_EQ(titles(), QStringList{"Stock count"});
+    edit("Stock count at year end", [&](QWidget& dialog) { ui.trigger(dialog, "acSave"); });
+    EXPECT_EQ(titles(), QStringList{"Stock count at year end"});
+
+    ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
+        EXPECT_EQ(CommandsShown(dialog), QStringList{"Close"});
+        ui.trigger(dialog, "acClose");
+    });
+    ui.trigger(frame, "acDetails");
+    ui.verify();
+    window.close();
 }
 
 TEST_F(Findings, DeadlineStatesFollowStatusAndDays)
