@@ -26,8 +26,8 @@
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace quenley::test {
 namespace {

@@ -215,11 +215,17 @@ TEST_F(StructureEditing, TheKeysOfTheTreeAndOfTheListRunTheirCommands)
 }
 
 /// The window's tab names the methodology it holds, and follows when its top section is renamed: two methodologies of
-/// one name are told apart as soon as one of them is renamed.
-TEST_F(StructureEditing, TheTabFollowsTheMethodologysNameWhenItsTopSectionIsRenamed)
+/// one name are told apart as soon as one of them is renamed. The Library's list follows too, on the same row, where it
+/// showed the old name until its own Refresh.
+TEST_F(StructureEditing, TheTabAndTheLibraryFollowTheMethodologysNameWhenItsTopSectionIsRenamed)
 {
     addSampleMethodology();
     TAuditStructStepsForm& form = openEditor("Financial statement audit");
+    GridDriver library(*TFormUtils::FindForm<TAuditStructMethodsForm>(), "dgMethods");
+    const auto listed = [&library] {
+        return library.current("STRUCTURE_NAME") + "|" + library.current("STRUCTURE_DESC");
+    };
+    const QString before = listed();
     auto* tabs = app.mainWindow().findChild<WindowTabs*>();
     ASSERT_TRUE(tabs);
     const auto tabText = [tabs, &form] { return tabs->tabText(tabs->indexOf(&form)); };
@@ -236,10 +242,12 @@ TEST_F(StructureEditing, TheTabFollowsTheMethodologysNameWhenItsTopSectionIsRena
     };
     renameTo("Not kept", "acCancel");
     EXPECT_EQ(tabText(), "Method - Financial statement audit");
+    EXPECT_EQ(listed(), before);
     renameTo("Financial statement audit 2027", "acSave");
     EXPECT_EQ(form.Method().Name(), "Financial statement audit 2027");
     EXPECT_EQ(form.windowTitle(), "Method - Financial statement audit 2027");
     EXPECT_EQ(tabText(), "Method - Financial statement audit 2027");
+    EXPECT_EQ(listed(), "Financial statement audit 2027|" + before.section('|', 1));
     app.ui.screenshotInBothPalettes(app.mainWindow(), "methodology/renamed_tab");
 
     // A section below the top one leaves the caption to the methodology.

@@ -185,6 +185,14 @@ std::unique_ptr<TAuditMethod> TAuditStructMethods::GetEngagementMethod(qint64 au
     return root.isNull() ? nullptr : Open(root.toInt64(), auditID);
 }
 
+TVelListeners& TAuditStructMethods::Listeners()
+{
+    static TVelListeners listeners(nullptr);
+    // The windows have gone by the time it goes.
+    listeners.NotifyOnFree = false;
+    return listeners;
+}
+
 qint64 TAuditStructMethods::NewMethod(const QString& shif, const QString& name, const QString& description)
 {
     TAuditMethod method(-1, -1);

@@ -4,6 +4,7 @@
 #include "methodology/model/root/reference_lists.h"
 #include "methodology/model/root/step_access.h"
 #include "methodology/model/tree/step_node.h"
+#include "util/listeners/vel_listeners.h"
 
 #include <map>
 #include <unordered_map>
@@ -103,6 +104,10 @@ public:
     /// Returns the ID of the root section, or -1 when not confirmed.
     static qint64 ImportMethodFromFile(const QString& fileName, const TImportConfirmation& confirm = {},
                                        qint64 auditID = -1);
+
+    /// The windows that list the methodologies hear leChange here once a methodology's own code, name or description
+    /// has been changed and stored outside them, as in its structure editor, and read their list again.
+    static TVelListeners& Listeners();
 
 private:
     static std::unique_ptr<TAuditMethod> Open(qint64 id, qint64 auditID);

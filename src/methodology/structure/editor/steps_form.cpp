@@ -363,9 +363,12 @@ void TAuditStructStepsForm::acStepEditExecute()
     if (!step || !EditStep(*step))
         return;
     Steps.repaint();
-    // The top section is the methodology: the caption, and the main window's tab with it, say its new name.
-    if (step->IsRoot())
+    // The top section is the methodology: the caption, and the main window's tab with it, say its new name, and the
+    // Library's list its new code, name and description.
+    if (step->IsRoot()) {
         setWindowTitle(CaptionOf(FMethod));
+        TAuditStructMethods::Listeners().NotifyItems(leChange);
+    }
 }
 
 void TAuditStructStepsForm::acStepRemoveExecute()

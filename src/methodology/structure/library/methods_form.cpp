@@ -30,9 +30,18 @@ TAuditStructMethodsForm::TAuditStructMethodsForm()
                        {Field{"STRUCTURE_ID", FieldType::BigInt}.hidden(), Field{"STRUCTURE_SHIF", tr("Code")},
                         Field{"STRUCTURE_NAME", tr("Name"), FieldType::String, 255},
                         Field{"STRUCTURE_DESC", tr("Short description"), FieldType::String, 4096}});
+    // A methodology renamed in its editor is listed by its new name at once, and stays the current row.
+    TAuditStructMethods::Listeners().SubscribeReference(this,
+                                                        [this](QObject*, TVelListenersEventType event, int, QObject*) {
+                                                            if (event == leChange && fbdsMethods.isOpen())
+                                                                ReopenAt(CurrentID());
+                                                        });
 }
 
-TAuditStructMethodsForm::~TAuditStructMethodsForm() = default;
+TAuditStructMethodsForm::~TAuditStructMethodsForm()
+{
+    TAuditStructMethods::Listeners().UnSubscribe(this);
+}
 
 void TAuditStructMethodsForm::DoClose(TCloseAction& action)
 {
