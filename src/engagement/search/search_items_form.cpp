@@ -103,9 +103,8 @@ TAuditDataMethodsSearchItems::TAuditDataMethodsSearchItems(IAuditDataMethod& eng
                   .enabled = [this] { return fbdsFiles.isOpen() && fbdsFiles["HAS_DATA"].toInt() == 1; }}),
       acFind(this, "acFind", tr("Find"), "search", [this] { Search(); })
 {
-    // F5 chooses in the modal window; Refresh stays on its button.
-    if (modal)
-        acRefresh.setShortcuts({});
+    // Find, Enter and a change of tab search again; F5 chooses in the modal window.
+    WithoutRefresh();
     AskWhenClose = false;
     SaveChanges = false;
     DoNotOpenDatasets = true;
@@ -276,16 +275,6 @@ void TAuditDataMethodsSearchItems::AfterConstruction()
     TTemplateDBForm::AfterConstruction();
     if (auto* tabs = findChild<QTabWidget*>("tsResults"))
         connect(tabs, &QTabWidget::currentChanged, this, guarded([this](int tab) { ShowTab(tab); }));
-    Search();
-}
-
-// The list in front is searched again on what is committed now.
-void TAuditDataMethodsSearchItems::acRefreshExecute()
-{
-    for (DataSet* list : {&fbdsDocuments, &fbdsFiles, &fbdsChecklists, &fbdsPrograms})
-        list->close();
-    if (IBTransaction.isActive())
-        IBTransaction.commit();
     Search();
 }
 

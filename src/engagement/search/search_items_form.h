@@ -46,7 +46,6 @@ protected:
 
     Layout BuildLayout() override;
     void AfterConstruction() override;
-    void acRefreshExecute() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -32,6 +32,8 @@ TAuditDataMethodsSearchSpreadsheetItems::TAuditDataMethodsSearchSpreadsheetItems
           Close();
       })
 {
+    // F5 chooses.
+    WithoutRefresh();
     AskWhenClose = false;
     SaveChanges = false;
     fbdsItems.define({.select = kSpreadsheetItems}, {Field{"ITEM_ID", FieldType::BigInt}.hidden(),

@@ -170,12 +170,15 @@ TEST_F(SearchItems, AFileIsFoundByTheTextTypedWhateverItsCharacters)
     form->Close();
 }
 
-TEST_F(SearchItems, ChoosingATabSearchesItsListAndRefreshSearchesAgain)
+/// Find searches the list in front again, on what is stored now; the window has no Refresh of its own beside it.
+TEST_F(SearchItems, ChoosingATabSearchesItsListAndFindSearchesAgain)
 {
     services.restart("ANN");
     engagement().SearchItems();
     auto* form = TFormUtils::FindForm<TAuditDataMethodsSearchItems>();
     ASSERT_TRUE(form);
+    EXPECT_FALSE(UiDriver::isShown(*form, "rsbStatusBar"));
+    EXPECT_FALSE(UiDriver::action(*form, "acRefresh").isVisible());
     services.ui.type(*form, "edFilter", "cash");
     services.ui.trigger(*form, "acFind");
     services.ui.click(*form, "Checklists");
@@ -189,7 +192,7 @@ TEST_F(SearchItems, ChoosingATabSearchesItsListAndRefreshSearchesAgain)
     services.ui.trigger(*form, "acFind");
     EXPECT_EQ(column(form->fbdsFiles, "FILE_NAME"), QStringList{"Letter A1.pdf"});
     attach("A2", "Letter A2.pdf");
-    services.ui.trigger(*form, "acRefresh");
+    services.ui.trigger(*form, "acFind");
     EXPECT_EQ(column(form->fbdsFiles, "FILE_NAME"), QStringList({"Letter A1.pdf", "Letter A2.pdf"}));
     EXPECT_FALSE(form->fbdsDocuments.isOpen()) << "only the list in front is searched";
     form->Close();

@@ -185,7 +185,13 @@ TEST_F(SelectItemsByID, TheSpreadsheetListHoldsOnlyPapersWhoseSheetMayChange)
             EXPECT_EQ(picker.fbdsItems.rowCount(), 1);
             EXPECT_EQ(picker.fbdsItems["ITEM_SHIF"].toString(), "A2");
             services.ui.screenshot(picker, "engagement/select-spreadsheet");
-            services.ui.trigger(picker, "acSelect");
+            // F5 chooses, as its button says; a Refresh of the same key left it to neither.
+            EXPECT_FALSE(UiDriver::isShown(picker, "rsbStatusBar"));
+            services.ui.press(picker, "F5");
+            if (picker.isVisible()) {
+                ADD_FAILURE() << "F5 chose nothing";
+                services.ui.trigger(picker, "acSelect");
+            }
         });
     EXPECT_EQ(pickers().SearchForSpreadsheetItem(), itemID("A2"));
     services.ui.expectDialog<TAuditDataMethodsSearchSpreadsheetItems>(

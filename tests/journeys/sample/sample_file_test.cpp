@@ -756,7 +756,7 @@ TEST(SampleFile, SearchFindsItsQuestionsProceduresAndFilesOnTheirTabs)
                                       "Agree the year-end bank reconciliations to the confirmations and the ledger.",
                                       "Send confirmation requests for the ten largest balances."));
     EXPECT_EQ(found("Files", "signed", "FILE_NAME"), QStringList{"Signed engagement letter.txt"});
-    ui.trigger(*form, "acRefresh");
+    ui.trigger(*form, "acFind");
     EXPECT_EQ(GridDriver(form->grFiles).rows({"FILE_NAME"}), QStringList{"Signed engagement letter.txt"});
     form->close();
 }

@@ -46,8 +46,12 @@ TTemplateDBWindow::TTemplateDBWindow(TWindowKind kind, const TWindowInfo& info, 
       FStatusBar(new TWorkStatusBar(this))
 {
     layout()->addWidget(FStatusBar);
-    if (kind != wkRibbonForm)
+    // A dialog's status bar names Refresh; a window in the main window, and one with a ribbon of its own, shows its
+    // icon alone there, its hint naming it.
+    if (kind == wkSDIForm)
         AddToStatusBar({acRefresh});
+    else if (kind != wkRibbonForm)
+        AddToStatusBar({ribbon::iconOnly(acRefresh)});
     connect(&fbeMain, &EventListener::posted, this, [this] { FIsFresh = false; });
 }
 
@@ -70,6 +74,13 @@ void TTemplateDBWindow::WriteThrough(Transaction& transaction)
 void TTemplateDBWindow::AddToStatusBar(const RibbonItems& items)
 {
     FStatusBar->AddItems(items);
+}
+
+void TTemplateDBWindow::WithoutRefresh()
+{
+    FStatusBar->RemoveItems(&acRefresh);
+    acRefresh.setShortcuts({});
+    acRefresh.enabledWhen([] { return false; }).visibleWhen([] { return false; });
 }
 
 void TTemplateDBWindow::AfterConstruction()

@@ -41,6 +41,9 @@ protected:
     /// From then on IBTransaction only reads, and the data sets write in `transaction`, which the window ends too.
     void WriteThrough(Transaction& transaction);
     void AddToStatusBar(const RibbonItems& items);
+    /// For a window whose lists its own commands read: it offers no Refresh, on its status bar or by F5. Call it in the
+    /// constructor.
+    void WithoutRefresh();
     /// ReopenDatasets with that decision, after which the window still asks when it closes.
     void ApplyAndReopen(bool save);
     /// Runs a statement that changes data in the window's transaction outside its data sets, such as a delete that the

@@ -32,6 +32,13 @@ void TWorkStatusBar::AddItems(const RibbonItems& items)
     show();
 }
 
+void TWorkStatusBar::RemoveItems(const QAction* action)
+{
+    std::erase_if(FItems, [action](const RibbonItem& item) { return item.action == action; });
+    FToolBar->setItems(FItems);
+    setVisible(!FItems.empty());
+}
+
 void TWorkStatusBar::BeginWork(int steps)
 {
     FProgress->setRange(0, steps);

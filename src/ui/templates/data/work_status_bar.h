@@ -21,6 +21,8 @@ public:
     explicit TWorkStatusBar(QWidget* parent);
 
     void AddItems(const RibbonItems& items);
+    /// Those of that action.
+    void RemoveItems(const QAction* action);
 
     void BeginWork(int steps);
     void Step();

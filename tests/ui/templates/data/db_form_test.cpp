@@ -1,5 +1,8 @@
 #include "notes_fixture.h"
+#include "platform/widgets/ribbon/ribbon_button.h"
 #include "ui/templates/data/db_form.h"
+
+#include <QStatusBar>
 
 namespace quenley::test {
 namespace {
@@ -39,6 +42,42 @@ protected:
             throw Error("Last step refused");
     }
 };
+
+/// A window of the template, with or without a Refresh.
+template <class Template>
+class TRefreshedForm : public Template
+{
+public:
+    explicit TRefreshedForm(bool withRefresh) : Template({.Caption = "Notes", .SDIForm = true})
+    {
+        if (!withRefresh)
+            this->WithoutRefresh();
+    }
+
+protected:
+    Layout BuildLayout() override { return Column{this->SaveCancelButtons()}; }
+};
+
+/// How the window's status bar shows Refresh: "caption", "icon" alone, or "none".
+QString RefreshShown(QWidget& window)
+{
+    auto* bar = window.findChild<QStatusBar*>("rsbStatusBar");
+    for (RibbonButton* button : bar && bar->isVisible() ? bar->findChildren<RibbonButton*>() : QList<RibbonButton*>()) {
+        if (button->isVisible() && button->action() && button->action()->objectName() == "acRefresh")
+            return button->sizeHint().width() > button->fontMetrics().horizontalAdvance("Refresh") ? "caption" : "icon";
+    }
+    return "none";
+}
+
+template <class Template>
+QString RefreshShownBy(UiDriver& ui)
+{
+    TInstance<TRefreshedForm<Template>> window(true);
+    ui.show(window);
+    const QString shown = RefreshShown(window);
+    window.close();
+    return shown;
+}
 
 using DataBoundWindow = NotesTest;
 
@@ -240,6 +279,24 @@ TEST_F(DataBoundWindow, RefreshCommitsWhenToldAndRestsUntilAnEventArrives)
     ui.trigger(form, "acRefresh");
     EXPECT_EQ(form.Notes.rowCount(), 3);
     EXPECT_EQ(Stored(), "A B");
+}
+
+// The window templates in the main window and with a ribbon of their own show Refresh as its icon alone, a dialog's
+// names it; a window that reads its lists by commands of its own goes without, and F5 is free for its own use.
+TEST_F(DataBoundWindow, RefreshIsNamedOnADialogsStatusBarShownByItsIconOnTheOthersAndLeftOutWhereAWindowAsks)
+{
+    EXPECT_EQ(RefreshShownBy<TTemplateDBForm>(ui), "icon");
+    EXPECT_EQ(RefreshShownBy<TTemplateDBSDIForm>(ui), "icon");
+    EXPECT_EQ(RefreshShownBy<TTemplateDBSDILayoutControlForm>(ui), "caption");
+    EXPECT_EQ(RefreshShownBy<TVelTemplateDBFormRibbon>(ui), "none") << "its ribbon places it";
+
+    TInstance<TRefreshedForm<TTemplateDBForm>> without(false);
+    ui.show(without);
+    EXPECT_EQ(RefreshShown(without), "none");
+    EXPECT_FALSE(UiDriver::action(without, "acRefresh").isVisible());
+    EXPECT_FALSE(UiDriver::action(without, "acRefresh").isEnabled());
+    EXPECT_TRUE(UiDriver::action(without, "acRefresh").shortcuts().isEmpty());
+    without.close();
 }
 
 } // namespace
