@@ -205,6 +205,9 @@ TAuditDataAscertainmentsEditForm::TAuditDataAscertainmentsEditForm(IAuditDataIte
 {
     ReadOnly = DM.ReadOnly();
     UseDataModule(DM);
+    // Close is for the finding that is only shown; one being edited is left by Save or Cancel.
+    const Rule shown = [this] { return ReadOnly; };
+    acClose.enabledWhen(shown).visibleWhen(shown);
 }
 
 Layout TAuditDataAscertainmentsEditForm::BuildLayout()

@@ -327,9 +327,10 @@ TEST_F(Findings, TheEditorIsSavedCancelledOrClosedWithAQuestionAndHasNoRefresh)
     const QStringList editing{"Cancel", "Save"};
     ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
         EXPECT_EQ(CommandsShown(dialog), editing);
+        EXPECT_FALSE(UiDriver::isEnabled(dialog, "acClose"));
         EXPECT_TRUE(dialog.findChildren<QAction*>("acRefresh").isEmpty()) << "a Refresh that F5 reaches";
         ui.type(dialog, "ASCERTAINMENT_TITLE", "Stock count");
-        ui.expectMessage("Apply updates?", "Cancel");
+        ui.expectMessage(dialog.windowTitle() + ": \nApply updates?", "Cancel");
         dialog.close();
         ui.verify();
         EXPECT_TRUE(dialog.isVisible());
@@ -363,6 +364,8 @@ TEST_F(Findings, TheEditorIsSavedCancelledOrClosedWithAQuestionAndHasNoRefresh)
 
     ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
         EXPECT_EQ(CommandsShown(dialog), QStringList{"Close"});
+        for (const char* command : {"acSave", "acCancel"})
+            EXPECT_FALSE(UiDriver::isEnabled(dialog, command)) << command;
         ui.trigger(dialog, "acClose");
     });
     ui.trigger(frame, "acDetails");
