@@ -116,7 +116,7 @@ TEST_F(Findings, AFindingWithDetailsAndAFileExpiresIsClosedReachesTheEngagementF
         ui.type(dialog, "ASCERTAINMENT", "Three months were reconciled after the year end.");
         ui.check(dialog, "ASCERTAINMENT_IN_REPORT");
         ui.type(dialog, "RECOMMENDATIONS", "Reconcile every month.");
-        ui.screenshot(dialog, "finding_edit_dialog");
+        ui.screenshotInBothPalettes(dialog, "finding_edit_dialog");
         // A detail stores its finding first, in the dialog's transaction, which others do not see yet.
         dialog.qryDetails.append({{"ASCERT_STATE", "Late"},
                                   {"ASCERT_CRITERION", "Monthly close"},
@@ -432,7 +432,7 @@ TEST_F(Findings, ASecondMemberWhoMayOnlyReadSeesThemAndChangesNothing)
     ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
         EXPECT_EQ(UiDriver::text(dialog, "ASCERTAINMENT_TITLE"), "Cut-off");
         EXPECT_TRUE(dialog.qryFinding.isReadOnly());
-        ui.screenshot(dialog, "finding_details_dialog");
+        ui.screenshotInBothPalettes(dialog, "finding_details_dialog");
         ui.trigger(dialog, "acClose");
     });
     ui.trigger(frame, "acDetails");

@@ -118,7 +118,7 @@ TEST_F(SearchItems, AMemberFindsOnlyWhatSheMayReadInEveryList)
     services.ui.type(*form, "edFilter", "a");
     form->Search();
     EXPECT_EQ(column(form->fbdsDocuments, "ITEM_SHIF"), QStringList({"A1", "A11", "A2"}));
-    UiDriver::screenshot(*form, "engagement-search");
+    UiDriver::screenshotInBothPalettes(*form, "engagement-search");
     EXPECT_EQ(GridDriver(form->grDocuments).titles(), QStringList({"Code", "Name", "Description", "Type", "Access"}));
     EXPECT_EQ(GridDriver(form->grChecklists).titles(),
               QStringList({"Code", "Name", "Document", "Note", "Description"}));
@@ -126,7 +126,7 @@ TEST_F(SearchItems, AMemberFindsOnlyWhatSheMayReadInEveryList)
     EXPECT_EQ(column(form->fbdsFiles, "FILE_NAME"), QStringList({"Count Q-A1.xlsx", "Letter A1.pdf"}));
     EXPECT_EQ(GridDriver(form->grFiles).titles(), QStringList({"Name", "Description", "Attached to"}));
     ASSERT_TRUE(form->fbdsFiles.locate("FILE_NAME", "Count Q-A1.xlsx"));
-    UiDriver::screenshot(*form, "engagement-search-files");
+    UiDriver::screenshotInBothPalettes(*form, "engagement-search-files");
     form->ShowTab(2);
     services.ui.type(*form, "edFilter", "cash");
     form->Search();

@@ -184,7 +184,7 @@ TEST_F(SelectItemsByID, TheSpreadsheetListHoldsOnlyPapersWhoseSheetMayChange)
         [&](TAuditDataMethodsSearchSpreadsheetItems& picker) {
             EXPECT_EQ(picker.fbdsItems.rowCount(), 1);
             EXPECT_EQ(picker.fbdsItems["ITEM_SHIF"].toString(), "A2");
-            services.ui.screenshot(picker, "engagement/select-spreadsheet");
+            services.ui.screenshotInBothPalettes(picker, "engagement/select-spreadsheet");
             // F5 chooses, as its button says; a Refresh of the same key left it to neither.
             EXPECT_FALSE(UiDriver::isShown(picker, "rsbStatusBar"));
             services.ui.press(picker, "F5");

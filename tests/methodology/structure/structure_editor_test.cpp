@@ -38,7 +38,7 @@ TEST_F(StructureEditing, BuildsAMethodologyThatReadsBackTheSame)
     app.ui.trigger(library, "acNewMethod");
     GridDriver methods(library, "dgMethods");
     EXPECT_EQ(methods.current("STRUCTURE_NAME"), "Financial audit");
-    app.ui.screenshot(app.mainWindow(), "method_library");
+    app.ui.screenshotInBothPalettes(app.mainWindow(), "method_library");
 
     app.ui.trigger(library, "acEditMethod");
     TAuditStructStepsForm& form = editor();
