@@ -67,6 +67,8 @@ TAuditDataAscertainmentsEditDM::TAuditDataAscertainmentsEditDM(IAuditDataItem& i
       FFindingID(findingID),
       FReadOnly(readOnly || item.Method().Completed())
 {
+    // A finding that is only shown is read, and nothing is written.
+    AutoStartUpdateTransaction = !FReadOnly;
     qryProcesses.define({.select = kProcesses}, {Field{"PROCESS_ID", FieldType::BigInt}.hidden(),
                                                  Field{"PROCESS_CODE", tr("Code")}, Field{"PROCESS_NAME", tr("Name")}});
     qrySubsidiaries.define({.select = kSubsidiaries},
