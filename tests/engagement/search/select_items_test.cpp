@@ -9,6 +9,7 @@
 #include "methodology/model/item_kinds.h"
 #include "platform/grid/view/grid_view.h"
 #include "support/grid/grid_driver.h"
+#include "support/ui/look_checks.h"
 
 #include <QTest>
 #include <QTreeWidget>
@@ -187,6 +188,7 @@ TEST_F(SelectItemsByID, TheSpreadsheetListHoldsOnlyPapersWhoseSheetMayChange)
             services.ui.screenshotInBothPalettes(picker, "engagement/select-spreadsheet");
             // F5 chooses, as its button says; a Refresh of the same key left it to neither.
             EXPECT_FALSE(UiDriver::isShown(picker, "rsbStatusBar"));
+            EXPECT_THAT(lookFaults(picker), testing::IsEmpty());
             services.ui.press(picker, "F5");
             if (picker.isVisible()) {
                 ADD_FAILURE() << "F5 chose nothing";

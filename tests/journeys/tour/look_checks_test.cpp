@@ -1549,6 +1549,34 @@ TEST(LookChecks, AGreyedToggleDrawnSwitchedOnIsFound)
     }
 }
 
+/// Two commands offered together under one key run the first of them, whatever the window's buttons say: the
+/// spreadsheet picker's F5, named on its Select, refreshed its list. A command of that key that is hidden, greyed or
+/// offered by another part of the window, which the focus chooses between, is no fault.
+TEST(LookChecks, TwoCommandsOfOneKeyOfferedTogetherAreFound)
+{
+    const auto faultsOf = [](bool refreshShown, bool refreshEnabled, bool refreshOnItsOwnPart) {
+        QWidget window;
+        window.setWindowTitle("Search");
+        auto* layout = new QVBoxLayout(&window);
+        auto* part = new QPlainTextEdit("Engagement letter");
+        layout->addWidget(part);
+        Action select(&window, "acSelect", "Select", "apply", {.shortcut = "F5"});
+        Action refresh(refreshOnItsOwnPart ? static_cast<QObject*>(part) : &window, "acRefresh", "Refresh", "refresh",
+                       {.shortcut = "F5",
+                        .enabled = [refreshEnabled] { return refreshEnabled; },
+                        .visible = [refreshShown] { return refreshShown; }});
+        auto* buttons = new QToolBar;
+        buttons->addAction(&select);
+        layout->addWidget(buttons);
+        showAt(window, {400, 200});
+        return lookFaults(window);
+    };
+    EXPECT_THAT(faultsOf(true, true, false), ElementsAre("F5 is the key of \"Select\" and \"Refresh\" at once"));
+    EXPECT_THAT(faultsOf(false, true, false), IsEmpty());
+    EXPECT_THAT(faultsOf(true, false, false), IsEmpty());
+    EXPECT_THAT(faultsOf(true, true, true), IsEmpty());
+}
+
 /// "Auto edit" offered beside lists that take changes must be drawn as typing in them behaves: released while typing
 /// starts an edit in every list, or pressed while it starts one in none, it is found. Greyed, as for a list that the
 /// user may only read, or beside lists that only read, it tells nothing.

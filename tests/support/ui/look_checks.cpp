@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -1116,6 +1117,23 @@ QStringList lookFaults(QWidget& window)
         });
         if (drawn)
             faults << QString("\"%1\" is drawn switched on while it is greyed").arg(command->text().remove('&'));
+    }
+    // Two commands offered beside each other under one key: the key runs whichever came first, whatever the window
+    // shows, as the spreadsheet picker's F5 refreshed its list where its Select named that key.
+    for (QWidget* widget : window.findChildren<QWidget*>() + QList{&window}) {
+        if (widget != &window && !widget->isVisibleTo(&window))
+            continue;
+        QMap<QString, QStringList> byKey;
+        for (const QAction* command : widget->actions()) {
+            if (!command->isEnabled() || !command->isVisible())
+                continue;
+            for (const QKeySequence& key : command->shortcuts())
+                byKey[key.toString(QKeySequence::NativeText)] << "\"" + command->text().remove('&') + "\"";
+        }
+        for (auto each = byKey.cbegin(); each != byKey.cend(); ++each) {
+            if (each->size() > 1)
+                faults << QString("%1 is the key of %2 at once").arg(each.key(), each->join(" and "));
+        }
     }
     // "Auto edit" tells whether typing in the window's lists changes their rows: drawn released while typing does so in
     // every list whose current row takes a change, or pressed while it does so in none, it tells the opposite of what
