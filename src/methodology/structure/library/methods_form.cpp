@@ -31,11 +31,11 @@ TAuditStructMethodsForm::TAuditStructMethodsForm()
                         Field{"STRUCTURE_NAME", tr("Name"), FieldType::String, 255},
                         Field{"STRUCTURE_DESC", tr("Short description"), FieldType::String, 4096}});
     // A methodology renamed in its editor is listed by its new name at once, and stays the current row.
-    TAuditStructMethods::Listeners().SubscribeReference(this,
-                                                        [this](QObject*, TVelListenersEventType event, int, QObject*) {
-                                                            if (event == leChange && fbdsMethods.isOpen())
-                                                                ReopenAt(CurrentID());
-                                                        });
+    const auto follow = [this](QObject*, TVelListenersEventType event, int, QObject*) {
+        if (event == leChange && fbdsMethods.isOpen())
+            ReopenAt(CurrentID());
+    };
+    TAuditStructMethods::Listeners().SubscribeReference(this, follow);
 }
 
 TAuditStructMethodsForm::~TAuditStructMethodsForm()
