@@ -49,6 +49,7 @@
 #include "support/error_text.h"
 #include "support/grid/grid_driver.h"
 #include "support/ui/look_checks.h"
+#include "support/ui/progress_steps.h"
 #include "ui/dialogs/choice_dialogs.h"
 #include "ui/options/properties_frame.h"
 #include "ui/options/settings_form.h"
@@ -935,17 +936,6 @@ struct SeenProgress
     QStringList Running;
 };
 
-QString StepsOutline(const QTreeWidgetItem& parent)
-{
-    QStringList steps;
-    for (int i = 0; i < parent.childCount(); ++i) {
-        const QTreeWidgetItem& step = *parent.child(i);
-        steps << QString("%1:%2").arg(step.text(0)).arg(TProgressStepsDialog::ImageOf(step)) +
-                     (step.childCount() > 0 ? '(' + StepsOutline(step) + ')' : QString());
-    }
-    return steps.join(' ');
-}
-
 QString RunningStep(const TProgressStepsDialog& window)
 {
     const QTreeWidgetItem* step = window.invisibleRootItem();
@@ -981,7 +971,7 @@ private:
             auto seen = std::ranges::find(m_seen, window, [](const SeenProgress& each) { return each.Window.data(); });
             if (seen == m_seen.end())
                 seen = m_seen.insert(m_seen.end(), {window, window->windowTitle(), {}, {}});
-            seen->Outline = StepsOutline(*window->invisibleRootItem());
+            seen->Outline = stepsOutline(*window->invisibleRootItem());
             if (const QString running = RunningStep(*window);
                 seen->Running.value(seen->Running.size() - 1) != running) {
                 seen->Running << running;

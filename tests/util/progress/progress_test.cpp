@@ -1,3 +1,4 @@
+#include "support/ui/progress_steps.h"
 #include "support/ui/ui_driver.h"
 #include "util/progress/progress_dialog.h"
 #include "util/progress/progress_steps_dialog.h"
@@ -10,18 +11,6 @@
 namespace quenley::test {
 namespace {
 
-/// As in "Group:2(Step:2) Next:1", with each step's image.
-QString Outline(const QTreeWidgetItem& Parent)
-{
-    QStringList Steps;
-    for (int i = 0; i < Parent.childCount(); ++i) {
-        const QTreeWidgetItem& Step = *Parent.child(i);
-        Steps << QString("%1:%2").arg(Step.text(0)).arg(TProgressStepsDialog::ImageOf(Step)) +
-                     (Step.childCount() > 0 ? '(' + Outline(Step) + ')' : QString());
-    }
-    return Steps.join(' ');
-}
-
 TEST(ProgressSteps, EachStepCompletesThePreviousAndGroupsNest)
 {
     UiDriver ui;
@@ -31,11 +20,11 @@ TEST(ProgressSteps, EachStepCompletesThePreviousAndGroupsNest)
     Steps.NewRootStep("Export");
     Steps.NewStep("Method");
     Steps.NewStep("Files");
-    EXPECT_EQ(Outline(*Steps.invisibleRootItem()), "Export:1(Method:2 Files:1)");
+    EXPECT_EQ(stepsOutline(*Steps.invisibleRootItem()), "Export:1(Method:2 Files:1)");
     EXPECT_TRUE(Steps.topLevelItem(0)->isExpanded());
     Steps.CompleteStepLeaf(true, TProgressStepsDialog::FailedImage);
     Steps.NewStep("Pack");
-    EXPECT_EQ(Outline(*Steps.invisibleRootItem()), "Export:2(Method:2 Files:0) Pack:1");
+    EXPECT_EQ(stepsOutline(*Steps.invisibleRootItem()), "Export:2(Method:2 Files:0) Pack:1");
     EXPECT_FALSE(Steps.topLevelItem(0)->isExpanded());
 }
 
