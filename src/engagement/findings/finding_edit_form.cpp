@@ -8,6 +8,7 @@
 #include "engagement/model/access_rules.h"
 #include "platform/data/changed_columns.h"
 #include "platform/data/required_row.h"
+#include "platform/grid/data_grid.h"
 #include "platform/grid/grid.h"
 
 namespace quenley {
@@ -210,6 +211,12 @@ TAuditDataAscertainmentsEditForm::TAuditDataAscertainmentsEditForm(IAuditDataIte
     // Close is for the finding that is only shown; one being edited is left by Save or Cancel.
     const Rule shown = [this] { return ReadOnly; };
     acClose.enabledWhen(shown).visibleWhen(shown);
+}
+
+TGridList TAuditDataAscertainmentsEditForm::GetGridList()
+{
+    auto* details = findChild<DataGrid*>("grDetails");
+    return details ? TGridList{{"Ascertainments", tr("Details"), details}} : TGridList{};
 }
 
 Layout TAuditDataAscertainmentsEditForm::BuildLayout()

@@ -69,6 +69,9 @@ public:
 
     Action acCurrentClient, acAllClients;
 
+    /// The details' column captions, which users rename.
+    TGridList GetGridList() override;
+
 protected:
     Layout BuildLayout() override;
 };

@@ -252,6 +252,12 @@ TAuditDataAscertainmentsForm::TAuditDataAscertainmentsForm(TAuditDataAscertainme
     fraAscertainments.setObjectName("fraAscertainments");
 }
 
+TGridList TAuditDataAscertainmentsForm::GetGridList()
+{
+    return {{"Ascertainments", tr("Findings"), &fraAscertainments.dgAscertainments},
+            {"Details", tr("Details"), &fraAscertainments.dgAscertainmentDetails}};
+}
+
 Layout TAuditDataAscertainmentsForm::BuildLayout()
 {
     return Column{Item{fraAscertainments}.noCaption().stretch(1), Buttons{Stretch{}, acCloseFindings}}.flush();

@@ -67,6 +67,9 @@ public:
     TInstance<TAuditDataFrameAscertainments> fraAscertainments;
     Action acCloseFindings;
 
+    /// The lists' column captions that users rename: the findings and their details.
+    TGridList GetGridList() override;
+
 protected:
     Layout BuildLayout() override;
 };

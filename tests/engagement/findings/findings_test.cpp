@@ -373,6 +373,56 @@ TEST_F(Findings, TheEditorIsSavedCancelledOrClosedWithAQuestionAndHasNoRefresh)
     window.close();
 }
 
+/// The findings window's lists and the editor's details keep the column captions a user gave them, each under its own
+/// window, until they are reset.
+TEST_F(Findings, RenamedColumnCaptionsOfTheWindowAndTheEditorAreKept)
+{
+    TInstance<TTemplateItemEditForm> window(b11(), false);
+    ui.show(window);
+    TAuditDataFrameAscertainments& frame = page(window);
+    const auto editDetails = [&](const std::function<void(TAuditDataAscertainmentsEditForm&, DataGrid&)>& work) {
+        ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
+            work(dialog, UiDriver::find<DataGrid>(dialog, "grDetails"));
+            ui.trigger(dialog, "acCancel");
+        });
+        ui.trigger(frame, "acNew");
+        ui.verify();
+    };
+    editDetails([](TAuditDataAscertainmentsEditForm& dialog, DataGrid& details) {
+        EXPECT_EQ(dialog.GetGridList().size(), 1u);
+        details.columns().find("ASCERT_REASON")->title("Root cause");
+        dialog.SaveGridListCaptions();
+    });
+    editDetails([](TAuditDataAscertainmentsEditForm& dialog, DataGrid& details) {
+        EXPECT_EQ(details.columns().find("ASCERT_REASON")->title(), "Root cause");
+        dialog.ResetGridListCaptions();
+    });
+    editDetails([](TAuditDataAscertainmentsEditForm&, DataGrid& details) {
+        EXPECT_EQ(details.columns().find("ASCERT_REASON")->title(), "Cause");
+    });
+    window.close();
+
+    const auto showFindings = [&](const std::function<void(TAuditDataAscertainmentsForm&)>& work) {
+        ui.expectDialog<TAuditDataAscertainmentsForm>([&](TAuditDataAscertainmentsForm& shown) {
+            work(shown);
+            ui.trigger(shown, "acCloseFindings");
+        });
+        findingsOfB11().Show();
+        ui.verify();
+    };
+    showFindings([](TAuditDataAscertainmentsForm& shown) {
+        shown.fraAscertainments.dgAscertainments.columns().find("ASCERTAINMENT_TITLE")->title("Heading");
+        shown.fraAscertainments.dgAscertainmentDetails.columns().find("ASCERT_EFFECT")->title("Consequence");
+        shown.SaveGridListCaptions();
+    });
+    showFindings([](TAuditDataAscertainmentsForm& shown) {
+        EXPECT_EQ(shown.fraAscertainments.dgAscertainments.columns().find("ASCERTAINMENT_TITLE")->title(), "Heading");
+        EXPECT_EQ(shown.fraAscertainments.dgAscertainmentDetails.columns().find("ASCERT_EFFECT")->title(),
+                  "Consequence");
+        shown.ResetGridListCaptions();
+    });
+}
+
 TEST_F(Findings, DeadlineStatesFollowStatusAndDays)
 {
     struct Case
