@@ -28,7 +28,7 @@ create global temporary table GTT_OFFLINE_MERGE_KEYS (
 create global temporary table GTT_OFFLINE_MERGES (
     AUDIT_ID   DOM_ID not null,
     RETURN_ID  varchar(40) not null,
-    PACKAGE_ID integer,
+    PACKAGE_ID DOM_ID,
     primary key (AUDIT_ID, RETURN_ID)
 ) on commit delete rows;
 

@@ -52,7 +52,7 @@ declare SET_RESULT integer;
 declare COUNTED_AS varchar(80);
 declare MERGED_AUDIT DOM_ID;
 declare MERGED_RETURN varchar(40);
-declare MERGED_PACKAGE integer;
+declare MERGED_PACKAGE DOM_ID;
 declare LEFT_BEFORE varchar(4000);
 declare REST varchar(4000);
 declare COMMA integer;
@@ -151,7 +151,7 @@ end
 -- or later, where the receipt is written again for a return merged before. Only for the package's member, as
 -- OFFLINE_MERGE_START; a caller off the team, or an engagement that this database does not hold, gets no row.
 @rights Audits
-create procedure OFFLINE_MERGE_LEFT_ROWS (AUDIT_ID DOM_ID, RETURN_ID varchar(40), PACKAGE_ID integer)
+create procedure OFFLINE_MERGE_LEFT_ROWS (AUDIT_ID DOM_ID, RETURN_ID varchar(40), PACKAGE_ID DOM_ID)
 returns (TABLE_NAME DOM_OBJECT_NAME, KEY1 DOM_OBJECT_NAME, VALUE1 varchar(255), KEY2 DOM_OBJECT_NAME,
     VALUE2 varchar(255), KEY3 DOM_OBJECT_NAME, VALUE3 varchar(255), COLUMNS varchar(4000))
 as
@@ -266,7 +266,7 @@ end
 create table CORE_OFFLINE_RETURNS (
     AUDIT_ID   DOM_ID not null references AUDIT_AUDITS on delete cascade,
     RETURN_ID  varchar(40) not null,
-    PACKAGE_ID integer,
+    PACKAGE_ID DOM_ID,
     MERGED_BY  DOM_ID,
     MERGED_ON  timestamp,
     MERGED_IN  bigint,
@@ -307,7 +307,7 @@ create table CORE_OFFLINE_RETURN_LEFT (
 @rights none
 create table CORE_OFFLINE_ID_PAIRS (
     AUDIT_ID   DOM_ID not null references AUDIT_AUDITS on delete cascade,
-    PACKAGE_ID integer not null,
+    PACKAGE_ID DOM_ID not null,
     OBJECT     DOM_OBJECT_NAME not null,
     OLD_ID     DOM_ID not null,
     NEW_ID     DOM_ID not null,
@@ -321,7 +321,7 @@ create table CORE_OFFLINE_ID_PAIRS (
 @rights none
 create table CORE_OFFLINE_RETURNED_ROWS (
     AUDIT_ID   DOM_ID not null references AUDIT_AUDITS on delete cascade,
-    PACKAGE_ID integer not null,
+    PACKAGE_ID DOM_ID not null,
     OBJECT     DOM_OBJECT_NAME not null,
     ROW_KEY    varchar(120) not null,
     primary key (AUDIT_ID, PACKAGE_ID, OBJECT, ROW_KEY)
@@ -379,7 +379,7 @@ create table CORE_OFFLINE_RETURNED_ROWS (
 -- return is recorded as merged by the caller, the keys that earlier returns of the package gave are the transaction's
 -- pairs, and MAY_CHANGE tells whether the engagement still takes changes at all.
 @rights Audits
-create procedure OFFLINE_MERGE_START (AUDIT_ID DOM_ID, RETURN_ID varchar(40), PACKAGE_ID integer,
+create procedure OFFLINE_MERGE_START (AUDIT_ID DOM_ID, RETURN_ID varchar(40), PACKAGE_ID DOM_ID,
     EARLIER_RETURNS DOM_MEMO = null)
 returns (MAY_CHANGE smallint, MERGED_ON timestamp, APPLIED_BEFORE varchar(40))
 as
@@ -527,9 +527,9 @@ end
 -- The package whose return this transaction merges into the engagement, opened by OFFLINE_MERGE_START; null outside a
 -- merge.
 @rights none
-create function OFFLINE_MERGE_PACKAGE (AUDIT_ID DOM_ID) returns integer
+create function OFFLINE_MERGE_PACKAGE (AUDIT_ID DOM_ID) returns DOM_ID
 as
-declare PACKAGE_ID integer;
+declare PACKAGE_ID DOM_ID;
 begin
     select first 1 M.PACKAGE_ID from GTT_OFFLINE_MERGES M where M.AUDIT_ID = :AUDIT_ID into :PACKAGE_ID;
     return PACKAGE_ID;
@@ -585,7 +585,7 @@ end
 @rights Audits
 create procedure OFFLINE_MERGE_FINISH (AUDIT_ID DOM_ID, RETURN_ID varchar(40))
 as
-declare PACKAGE_ID integer;
+declare PACKAGE_ID DOM_ID;
 begin
     select M.PACKAGE_ID from GTT_OFFLINE_MERGES M where M.AUDIT_ID = :AUDIT_ID and M.RETURN_ID = :RETURN_ID
     into :PACKAGE_ID;
@@ -614,7 +614,7 @@ end
 create procedure OFFLINE_MERGE_BROUGHT_BEFORE (AUDIT_ID DOM_ID, OBJECT DOM_OBJECT_NAME, ROW_KEY varchar(120))
 returns (BROUGHT smallint)
 as
-declare PACKAGE_ID integer;
+declare PACKAGE_ID DOM_ID;
 begin
     PACKAGE_ID = OFFLINE_MERGE_PACKAGE(AUDIT_ID);
     if (PACKAGE_ID is null) then
@@ -629,7 +629,7 @@ end
 @rights all
 create procedure OFFLINE_MERGE_BROUGHT (AUDIT_ID DOM_ID, OBJECT DOM_OBJECT_NAME, ROW_KEY varchar(120))
 as
-declare PACKAGE_ID integer;
+declare PACKAGE_ID DOM_ID;
 begin
     PACKAGE_ID = OFFLINE_MERGE_PACKAGE(AUDIT_ID);
     if (PACKAGE_ID is null) then

@@ -7,7 +7,7 @@ function and trigger is made again as this build defines it, with the grants tha
 in which the database describes itself. Nothing is dropped: the copy's rows stay as they are.
 
 Each entry starts with a line `--@ <kind> <names>`; entries of a kind that names an object run only where the copy
-lacks that object, `code` and `rows` always. The line `--@ digest <hex>` comes first: the copy records it, and a copy
+lacks that object, `widen` only where the copy's column is a narrower integer, `code` and `rows` always. The line `--@ digest <hex>` comes first: the copy records it, and a copy
 that recorded this digest is as this build makes it.
 """
 
@@ -40,6 +40,12 @@ def copy_schema_entries(schema):
             addition = generated(f"alter table {table.name} add {column.name} ", column.place) + column.definition
             # A computed column may name a routine, which comes later.
             (computed if column.computed else entries).append(("column", [table.name, column.name], addition))
+    domains = {domain.name: [token.word for token in domain.after_name] for domain in schema.of_kind("domain")}
+    for table in tables:
+        for column in table.columns.values():
+            if not column.computed and _is_bigint(domains, column):
+                widening = generated(f"alter table {table.name} alter column {column.name} type ", column.place)
+                entries.append(("widen", [table.name, column.name], widening + column.definition[:1]))
     for table in tables:
         for link in table.links():
             words = text_of(link).upper().split()
@@ -61,6 +67,16 @@ def copy_schema_entries(schema):
         if words[2].upper() in _CATALOGUE_KEYS:
             entries.append(("rows", [], _update_or_insert(row, _CATALOGUE_KEYS[words[2].upper()])))
     return entries
+
+
+def _is_bigint(domains, column):
+    """Whether the column holds a bigint, itself or through its domain: a copy whose column is a narrower integer, as
+    an earlier build declared it, has it widened (`widen`), for a key that the server draws outgrows it."""
+    word = column.definition[0].word
+    if word in domains:
+        words = [w for w in domains[word] if w != "AS"]
+        word = words[0] if words else ""
+    return word == "BIGINT"
 
 
 def write_copy_schema(schema, path):

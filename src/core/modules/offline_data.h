@@ -64,7 +64,7 @@ public:
     /// On the server: whether a prepared return waits on this computer.
     virtual bool CheckForReturningData() = 0;
     /// On the server: merges the prepared engagements of that package, each whole or not at all.
-    virtual void ImportPreparedOfflineData(int packageID) = 0;
+    virtual void ImportPreparedOfflineData(qint64 packageID) = 0;
 };
 
 } // namespace quenley

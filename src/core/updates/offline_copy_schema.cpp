@@ -2,6 +2,7 @@
 
 #include "platform/data/connection.h"
 #include "platform/data/errors.h"
+#include "platform/data/query.h"
 #include "platform/data/transaction.h"
 #include "platform/system/error.h"
 #include "platform/system/folders.h"
@@ -45,6 +46,22 @@ const Sql kTakersNumber{"select RDB$RELATION_ID from RDB$RELATIONS where RDB$REL
 const QString kMakeTaker = "create table OFFLINE_SCHEMA_PAGES (PAGE_ID integer)";
 const QString kDropTaker = "drop table OFFLINE_SCHEMA_PAGES";
 
+// The columns that the copy holds as an integer narrower than a bigint, which an earlier build declared so.
+const Sql kNarrowIntegers{
+    "select trim(C.RDB$RELATION_NAME) || ' ' || trim(C.RDB$FIELD_NAME) from RDB$RELATION_FIELDS C "
+    "join RDB$FIELDS F on F.RDB$FIELD_NAME = C.RDB$FIELD_SOURCE "
+    "where F.RDB$FIELD_TYPE in (7, 8) and coalesce(F.RDB$FIELD_SCALE, 0) = 0 "
+    "and F.RDB$COMPUTED_BLR is null and coalesce(C.RDB$SYSTEM_FLAG, 0) = 0"};
+// The keys of a table that hold a column, with their columns in order: the engine changes no column's type under a key.
+const Sql kKeysOfColumn{
+    "select trim(K.RDB$CONSTRAINT_NAME) as KEY_NAME, trim(K.RDB$CONSTRAINT_TYPE) as KEY_TYPE, "
+    "trim(K.RDB$INDEX_NAME) as INDEX_NAME, (select list(trim(A.RDB$FIELD_NAME), ',') from (select S.RDB$FIELD_NAME "
+    "from RDB$INDEX_SEGMENTS S where S.RDB$INDEX_NAME = K.RDB$INDEX_NAME order by S.RDB$FIELD_POSITION) A) as COLUMNS "
+    "from RDB$RELATION_CONSTRAINTS K "
+    "where K.RDB$RELATION_NAME = :TABLE_NAME and K.RDB$CONSTRAINT_TYPE in ('PRIMARY KEY', 'UNIQUE', 'FOREIGN KEY') "
+    "and exists (select 1 from RDB$INDEX_SEGMENTS S where S.RDB$INDEX_NAME = K.RDB$INDEX_NAME "
+    "and S.RDB$FIELD_NAME = :COLUMN_NAME)"};
+
 const QString kEntryEnd = "\n^^\n";
 const QString kEntryHead = "--@ ";
 
@@ -74,6 +91,37 @@ void FreePagesOfTablesGone(Connection& connection)
         taken = read(kTakersNumber).toInt64();
         ExecuteAlone(connection, kDropTaker);
     }
+}
+
+/// Widens a column that the copy holds as a narrower integer to the type that the entry gives it. A primary or unique
+/// key that holds the column is dropped and made again around the change, by the names and columns the copy has; a
+/// foreign key that holds it is dropped, and made again by the build's own entry of it, which follows, for it is taken
+/// out of what the copy has (`constraints`). A key of the column that another table refers to stays, and the engine
+/// refuses the change.
+void Widen(Transaction& transaction, const TOfflineCopySchema::TEntry& entry, std::set<QString>& constraints)
+{
+    const QString table = entry.Names.value(0);
+    std::vector<Record> keys;
+    Query found = transaction.query(kKeysOfColumn, {{"TABLE_NAME", table}, {"COLUMN_NAME", entry.Names.value(1)}});
+    while (found.next())
+        keys.push_back(found.record());
+    std::vector<QString> again;
+    for (const Record& key : keys) {
+        const QString name = key["KEY_NAME"].toString();
+        const QString type = key["KEY_TYPE"].toString();
+        transaction.executeVerbatim(QString("alter table %1 drop constraint %2").arg(table, name));
+        if (type == "FOREIGN KEY") {
+            constraints.erase(name);
+            continue;
+        }
+        const QString index = key["INDEX_NAME"].toString();
+        again.push_back(QString("alter table %1 add constraint %2 %3 (%4)%5")
+                            .arg(table, name, type, key["COLUMNS"].toString(),
+                                 index == name ? QString() : QString(" using index %1").arg(index)));
+    }
+    transaction.executeVerbatim(entry.Statement);
+    for (const QString& statement : again)
+        transaction.executeVerbatim(statement);
 }
 
 } // namespace
@@ -165,10 +213,18 @@ void TOfflineCopySchema::BringUp(Connection& connection, const TSchema& schema)
     for (const auto& [kind, query] : kPresent)
         for (const Value& name : transaction.column(*query))
             present[kind].insert(name.toString());
+    std::set<QString> narrow;
+    for (const Value& name : transaction.column(kNarrowIntegers))
+        narrow.insert(name.toString());
     std::set<QString> tablesMade;
     for (const TEntry& entry : schema.Entries) {
         if (++done % 250 == 0)
             progress.SetProgressPosition(done);
+        if (entry.Kind == "widen") {
+            if (narrow.contains(entry.Names.join(' ')))
+                Widen(transaction, entry, present["constraint"]);
+            continue;
+        }
         if (const auto have = present.find(entry.Kind); have != present.end()) {
             const QString name = entry.Names.join(' ');
             // A table made here has its columns already.

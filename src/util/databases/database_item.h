@@ -144,7 +144,7 @@ public:
     void describe(reflect::Properties& p) override;
 
 private:
-    QString OfflineCopyFolder(int id) const;
+    QString OfflineCopyFolder(qint64 id) const;
     void SaveOfflineItems();
 
     TDatabaseList* FList;

@@ -8,6 +8,8 @@ namespace quenley {
 
 /// A 32-bit integer attribute: 0 when it is missing or empty, an error when it is anything but a number.
 int IntegerAttribute(const xml::Element& element, const QString& name);
+/// The same for a 64-bit integer, such as a key that the database draws.
+qint64 Integer64Attribute(const xml::Element& element, const QString& name);
 
 [[noreturn]] void ThrowListIndexError(int index);
 

@@ -163,7 +163,7 @@ QString TestServices::writeConfiguration(const QString& login)
     return file;
 }
 
-void GivePackage(TestDatabase& db, qint64 employee, int package, qint64 auditID)
+void GivePackage(TestDatabase& db, qint64 employee, qint64 package, qint64 auditID)
 {
     TVelACLDM(db.admin()).SaveLevels(employee, {{"OfflineData", aclWrite}});
     db.execute("insert into CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_TAKEN, DATA_STATUS, DATA_NAME) "

@@ -89,6 +89,6 @@ private:
 /// Records on `db` what taking the engagement offline into the package `package` records on the server: the member's
 /// right to work offline, saved as the permissions window saves it, and his package "Laptop" that carries the
 /// engagement, whose returns he alone then merges.
-void GivePackage(TestDatabase& db, qint64 employee, int package, qint64 auditID);
+void GivePackage(TestDatabase& db, qint64 employee, qint64 package, qint64 auditID);
 
 } // namespace quenley::test

@@ -184,7 +184,7 @@ std::map<QString, qint64> RowsOfReturn(const QString& folder)
     return rows;
 }
 
-QString PackageFolder(const QString& baseOfflineFolder, int packageID)
+QString PackageFolder(const QString& baseOfflineFolder, qint64 packageID)
 {
     return IncludeTrailingDelimiter(baseOfflineFolder) + QString::number(packageID) + '/';
 }
@@ -337,7 +337,7 @@ void NoteEarlierReturns(Transaction& read, const TXMLOfflineEngagement& item, co
 }
 
 /// The copy's rows that the merge of its return `returnID` left out, for the receipt.
-std::vector<Record> LeftRows(Transaction& write, qint64 auditID, const QString& returnID, int packageID)
+std::vector<Record> LeftRows(Transaction& write, qint64 auditID, const QString& returnID, qint64 packageID)
 {
     std::vector<Record> left;
     Query rows = write.query(kLeftRows, {{"AUDIT_ID", auditID}, {"RETURN_ID", returnID}, {"PACKAGE_ID", packageID}});
@@ -468,7 +468,7 @@ bool TAuditDataOfflineReturn::PrepareDataForReturn(const std::vector<qint64>& au
                        "every computer that works on this database."));
     return Prepare(VelDM->cnVel,
                    {.BaseOfflineFolder = connection.BaseOfflineFolder(),
-                    .PackageID = int(connection.OfflineID()),
+                    .PackageID = connection.OfflineID(),
                     .Name = connection.OfflineName(),
                     .DatabaseID = connection.ID()},
                    auditIDs) > 0;
@@ -618,7 +618,7 @@ bool TAuditDataOfflineReturn::CheckForReturningData()
     return !connection.IsOffline() && HasReturningData(connection.BaseOfflineFolder());
 }
 
-TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFolder, int packageID,
+TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFolder, qint64 packageID,
                                                     const QString& databaseID, TOfflineMergeSummary* merged)
 {
     const QString folder = PackageFolder(baseOfflineFolder, packageID);
@@ -756,7 +756,7 @@ TOfflineMergeSummary TAuditDataOfflineReturn::Merge(const QString& baseOfflineFo
     return summary;
 }
 
-void TAuditDataOfflineReturn::ImportPreparedOfflineData(int packageID)
+void TAuditDataOfflineReturn::ImportPreparedOfflineData(qint64 packageID)
 {
     const IVelDBConnection& connection = VelServices->GetDBConnection();
     TOfflineMergeSummary summary;

@@ -74,13 +74,13 @@ public:
     bool PrepareDataForReturn(const std::vector<qint64>& auditIDs) override;
     bool CheckForReturningData() override;
     /// Shows what was not applied, when anything was not.
-    void ImportPreparedOfflineData(int packageID) override;
+    void ImportPreparedOfflineData(qint64 packageID) override;
 
     /// Where an offline copy writes its return.
     struct TOfflineCopy
     {
         QString BaseOfflineFolder;
-        int PackageID = 0;
+        qint64 PackageID = 0;
         QString Name;
         QString DatabaseID; ///< of the server's database, which the copy came from
     };
@@ -90,7 +90,7 @@ public:
     /// another database than `databaseID` or of a newer program, changing nothing. An engagement whose folder is
     /// missing, or that the database or its team no longer has for the caller, stays in the list. `merged`, when
     /// given, holds the summary as it grows, so that what the engagements merged before an error left out is known.
-    static TOfflineMergeSummary Merge(const QString& baseOfflineFolder, int packageID, const QString& databaseID,
+    static TOfflineMergeSummary Merge(const QString& baseOfflineFolder, qint64 packageID, const QString& databaseID,
                                       TOfflineMergeSummary* merged = nullptr);
     /// Whether that folder's return list names a package with a prepared engagement.
     static bool HasReturningData(const QString& baseOfflineFolder);

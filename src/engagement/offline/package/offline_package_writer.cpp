@@ -110,7 +110,7 @@ void WriteEngagement(TSteps& steps, Transaction& read, const Record& audit, cons
 class TPackageFolder
 {
 public:
-    TPackageFolder(const QString& base, int id) : FBase(base), FFolder(base + QString::number(id) + u'/')
+    TPackageFolder(const QString& base, qint64 id) : FBase(base), FFolder(base + QString::number(id) + u'/')
     {
         if (QFileInfo::exists(FFolder))
             throw Error(TOfflinePackageWriter::tr("The folder of offline data %1 exists already.").arg(FFolder));
@@ -133,7 +133,7 @@ private:
     bool FKept = false;
 };
 
-void AddListItem(const TXMLOfflineDataList& list, int id, const QDateTime& taken, const QString& name)
+void AddListItem(const TXMLOfflineDataList& list, qint64 id, const QDateTime& taken, const QString& name)
 {
     const TXMLOfflineDataItem item = list.Add();
     item.SetID(id);
@@ -141,7 +141,7 @@ void AddListItem(const TXMLOfflineDataList& list, int id, const QDateTime& taken
     item.SetName(name);
 }
 
-void PackPortableFile(const QString& folder, const QString& fileName, int id, const QDateTime& taken,
+void PackPortableFile(const QString& folder, const QString& fileName, qint64 id, const QDateTime& taken,
                       const QString& name, const QString& databaseID)
 {
     const TXMLOfflineDataList own = NewOfflineDataList();
@@ -178,7 +178,7 @@ bool TOfflinePackageWriter::GetOfflineData(const QString& givenName, std::vector
     const std::optional<Record> taken = write.row(kTakePackage, {{"DATA_NAME", name}});
     if (!taken || (*taken)["DATA_ID"].isNull())
         return false;
-    const int id = (*taken)["DATA_ID"].toInt();
+    const qint64 id = (*taken)["DATA_ID"].toInt64();
     const QDateTime takenOn = (*taken)["DATA_TAKEN"].toDateTime();
 
     TSteps steps;

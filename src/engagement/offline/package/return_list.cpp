@@ -13,7 +13,7 @@ namespace quenley {
 namespace {
 
 /// The names of the packages that a list of copies gives, none where it cannot be read.
-void NamesFrom(const QString& fileName, std::map<int, QString>& names)
+void NamesFrom(const QString& fileName, std::map<qint64, QString>& names)
 {
     if (!QFile::exists(fileName))
         return;
@@ -26,12 +26,12 @@ void NamesFrom(const QString& fileName, std::map<int, QString>& names)
 
 TXMLOfflineDataList ReturnListFromFolders(const QString& base)
 {
-    std::map<int, QString> names;
+    std::map<qint64, QString> names;
     NamesFrom(base + kOfflineListFile, names);
-    std::map<int, QString> waiting;
+    std::map<qint64, QString> waiting;
     for (const QString& name : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
-        const int id = name.toInt(&number);
+        const qint64 id = name.toLongLong(&number);
         const QString folder = base + name + '/';
         if (!number || id < 1 || QString::number(id) != name || !QDir(folder + offline_package::kOutbox).exists() ||
             !QFile::exists(folder + offline_package::kReturnEngagementsFile))

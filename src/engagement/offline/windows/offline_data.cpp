@@ -41,7 +41,7 @@ void TAuditDataMethodsOfflineData::ImportOfflineData()
     TInstance<TAuditDataMethodsOfflineDataImportForm>(*this).ShowModal();
 }
 
-void TAuditDataMethodsOfflineData::ImportPreparedOfflineData(int packageID)
+void TAuditDataMethodsOfflineData::ImportPreparedOfflineData(qint64 packageID)
 {
     if (CanReturn())
         Return().ImportPreparedOfflineData(packageID);

@@ -19,7 +19,7 @@ public:
     void ExportOfflineData() override;
     /// The window of the returns that wait on this computer.
     void ImportOfflineData() override;
-    void ImportPreparedOfflineData(int packageID);
+    void ImportPreparedOfflineData(qint64 packageID);
     bool CheckDataInit() override;
 
     static bool CanReturn() { return HasModule<IAuditDataOfflineReturn>(); }

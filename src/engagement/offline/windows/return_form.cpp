@@ -84,7 +84,7 @@ TAuditDataMethodsOfflineDataImportForm::TAuditDataMethodsOfflineDataImportForm(T
 {
     AskWhenClose = false;
     SaveChanges = false;
-    mtOfflineData.createTable({Field{"OFFLINE_ID", FieldType::Integer}.hidden(),
+    mtOfflineData.createTable({Field{"OFFLINE_ID", FieldType::BigInt}.hidden(),
                                Field{"OFFLINE_NAME", tr("Name"), FieldType::String},
                                Field{"OFFLINE_DATE", tr("Date"), FieldType::DateTime},
                                Field{"OFFLINE_ENGAGEMENTS", FieldType::String}.hidden()});
@@ -164,7 +164,7 @@ void TAuditDataMethodsOfflineDataImportForm::Return()
 {
     if (mtOfflineData.isEmpty() || !confirm(tr("Return selected offline data?")))
         return;
-    FOffline.ImportPreparedOfflineData(mtOfflineData["OFFLINE_ID"].toInt());
+    FOffline.ImportPreparedOfflineData(mtOfflineData["OFFLINE_ID"].toInt64());
     Close(mrOk);
 }
 

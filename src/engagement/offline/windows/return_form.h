@@ -12,7 +12,7 @@ class TAuditDataMethodsOfflineData;
 /// A package whose return waits on this computer, with the engagements whose changes are there.
 struct TPreparedPackage
 {
-    int ID = 0;
+    qint64 ID = 0;
     QString Name;
     QDateTime Date;
     std::vector<qint64> Engagements;

@@ -34,7 +34,7 @@ QString TDatabaseItem::BaseOfflineFolder() const
     return IncludeTrailingDelimiter(FList->BaseOfflineFolder) + DatabaseID + u'/';
 }
 
-QString TDatabaseItem::OfflineCopyFolder(int id) const
+QString TDatabaseItem::OfflineCopyFolder(qint64 id) const
 {
     const QString base = BaseOfflineFolder();
     if (base.isEmpty())

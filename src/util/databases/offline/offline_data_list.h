@@ -33,12 +33,12 @@ struct TXMLOfflineDataItem
     static constexpr const char* kTag = "Item";
     xml::Element Element;
 
-    int ID() const { return IntegerAttribute(Element, "ID"); }
+    qint64 ID() const { return Integer64Attribute(Element, "ID"); }
     /// When the copy was made; day zero when the text is unreadable.
     QDateTime Date() const;
     QString Name() const { return Element.attribute("Name"); }
 
-    void SetID(int id) const { Element.setAttribute("ID", QString::number(id)); }
+    void SetID(qint64 id) const { Element.setAttribute("ID", QString::number(id)); }
     void SetDate(const QDateTime& date) const;
     void SetName(const QString& name) const { Element.setAttribute("Name", name); }
 };

@@ -26,6 +26,8 @@ class OfflineMergeFixture : public FilesFixture
 {
 protected:
     static constexpr int kPackage = 7;
+    /// The package whose returns the fixture prepares and merges: Anna's, kPackage, unless a test takes another.
+    qint64 package = kPackage;
     inline static const QString kDatabaseID = "FIRM-DB";
 
     OfflineMergeFixture()
@@ -172,13 +174,12 @@ protected:
 
     TAuditDataOfflineReturn::TOfflineCopy offlineCopy() const
     {
-        return {
-            .BaseOfflineFolder = offline.path(), .PackageID = kPackage, .Name = "Laptop", .DatabaseID = kDatabaseID};
+        return {.BaseOfflineFolder = offline.path(), .PackageID = package, .Name = "Laptop", .DatabaseID = kDatabaseID};
     }
 
     void prepare() { ASSERT_EQ(TAuditDataOfflineReturn::Prepare(copy->admin(), offlineCopy(), {auditID}), 1); }
 
-    TOfflineMergeSummary merge() { return TAuditDataOfflineReturn::Merge(offline.path(), kPackage, kDatabaseID); }
+    TOfflineMergeSummary merge() { return TAuditDataOfflineReturn::Merge(offline.path(), package, kDatabaseID); }
 
     /// A return that takes a tickmark's link off while the member may not read its paper (`access(1, 0)`) leaves the
     /// link on the server, told and named; once she may read it again (`access(3, 1)`) her next return takes it off.
@@ -223,10 +224,10 @@ protected:
         EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
     }
 
-    QString listFile() const { return offline.filePath(QString("%1/engagements.return.xml").arg(kPackage)); }
+    QString listFile() const { return offline.filePath(QString("%1/engagements.return.xml").arg(package)); }
 
     /// The merges' receipts that the package's folder holds for the copy.
-    QString receiptsFile() const { return offline.filePath(QString("%1/engagements.merged.xml").arg(kPackage)); }
+    QString receiptsFile() const { return offline.filePath(QString("%1/engagements.merged.xml").arg(package)); }
 
     /// Risk R-1 (990741) of the engagement, stored alike on the server and on the copy as if it came with the package:
     /// the copy's log leaves it out, so that a return carries only what is changed after.
@@ -276,7 +277,7 @@ protected:
     void takePackageNow()
     {
         QThread::msleep(20);
-        db.execute("update CORE_OFFLINE_DATA set DATA_TAKEN = current_timestamp where DATA_ID = :D", {{"D", kPackage}});
+        db.execute("update CORE_OFFLINE_DATA set DATA_TAKEN = current_timestamp where DATA_ID = :D", {{"D", package}});
         QThread::msleep(20);
     }
 

@@ -26,6 +26,7 @@
 #include <QThread>
 
 #include <iostream>
+#include <limits>
 #include <span>
 
 namespace quenley::test {
@@ -4029,6 +4030,45 @@ TEST_F(OfflineInstall, TheMaterialitysLongTextsAreInstalledWithoutHoldingOneWhol
                            "from AD_AUDIT_MATERIALITY where AUDIT_ID = :A",
                            keys),
                 testing::ElementsAre(QString("%1|rr|%1|dd").arg(kSize)));
+}
+
+// A package's key is the server's to draw, and its own domain holds it however far the firm's packages, or a login
+// drawing keys one at a time, have carried the generator: a return of a package drawn past a 32-bit integer's range
+// is merged, and its next return finds under that key the rows the first one brought.
+TEST_F(OfflineMerge, AReturnOfAPackageDrawnPastA32BitIntegerIsMergedAndItsNextReturnFindsWhatTheFirstBrought)
+{
+    db.execute("alter sequence GEN_CORE_OFFLINE_DATA_ID restart with 2147483660");
+    {
+        Connection anna(db.options("ANNA"));
+        Transaction take(anna);
+        package = take.scalar(Sql{"select DATA_ID from CORE_OFFLINE_DATA_TAKE('Laptop')"}).toInt64();
+        take.execute(Sql{"execute procedure CORE_OFFLINE_DATA_ADD_AUDIT(:D, :A)"}, {{"D", package}, {"A", auditID}});
+        take.commit();
+    }
+    ASSERT_GT(package, qint64(std::numeric_limits<qint32>::max()));
+    workOffline();
+    prepare();
+    TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u) << summary.Text().toStdString();
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    const QString risks = "select RISK_NAME from AUDIT_RISK_REGISTER where AUDIT_ID = :A and RISK_CODE = 'R-9'";
+    EXPECT_EQ(db.rows(risks, {{"A", auditID}}), QStringList{"Cash theft"});
+    EXPECT_EQ(db.rows("select distinct PACKAGE_ID from CORE_OFFLINE_ID_PAIRS where AUDIT_ID = :A", {{"A", auditID}}),
+              QStringList{QString::number(package)});
+    EXPECT_EQ(db.rows("select PACKAGE_ID from CORE_OFFLINE_RETURNS where AUDIT_ID = :A", {{"A", auditID}}),
+              QStringList{QString::number(package)});
+
+    copy->execute("update AUDIT_RISK_REGISTER set RISK_NAME = 'Cash theft at the till' where AUDIT_ID = :A "
+                  "and RISK_CODE = 'R-9'",
+                  {{"A", auditID}});
+    prepare();
+    summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u) << summary.Text().toStdString();
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    EXPECT_EQ(db.rows(risks, {{"A", auditID}}), QStringList{"Cash theft at the till"});
+    EXPECT_EQ(db.rows("select count(*) from CORE_OFFLINE_RETURNS where AUDIT_ID = :A and PACKAGE_ID = :P",
+                      {{"A", auditID}, {"P", package}}),
+              QStringList{"2"});
 }
 
 } // namespace
