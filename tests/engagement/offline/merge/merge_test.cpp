@@ -4048,6 +4048,8 @@ TEST_F(OfflineMerge, AReturnOfAPackageDrawnPastA32BitIntegerIsMergedAndItsNextRe
     ASSERT_GT(package, qint64(std::numeric_limits<qint32>::max()));
     workOffline();
     prepare();
+    // The return waits under the package's number, and the window and the question at start offer it.
+    EXPECT_TRUE(TAuditDataOfflineReturn::HasReturningData(offline.path()));
     TOfflineMergeSummary summary = merge();
     ASSERT_EQ(summary.Engagements.size(), 1u) << summary.Text().toStdString();
     EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
@@ -4066,6 +4068,7 @@ TEST_F(OfflineMerge, AReturnOfAPackageDrawnPastA32BitIntegerIsMergedAndItsNextRe
     ASSERT_EQ(summary.Engagements.size(), 1u) << summary.Text().toStdString();
     EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
     EXPECT_EQ(db.rows(risks, {{"A", auditID}}), QStringList{"Cash theft at the till"});
+    EXPECT_FALSE(TAuditDataOfflineReturn::HasReturningData(offline.path()));
     EXPECT_EQ(db.rows("select count(*) from CORE_OFFLINE_RETURNS where AUDIT_ID = :A and PACKAGE_ID = :P",
                       {{"A", auditID}, {"P", package}}),
               QStringList{"2"});
