@@ -6,11 +6,15 @@ create table CORE_OFFLINE_TRIGGERS (
     TRIGGER_TYPE smallint not null -- 0 adds or derives rows, 1 stamps them
 );
 
-@rights none @log none
+-- Each table whose key a generator draws. A generator that a table declares `@catch_up` for is moved on past the
+-- stored keys of those tables by NEXT_FREE_KEY, for whoever holds CATCH_UP_PERMISSION at write. A methodology's every
+-- new key reads it by its generator.
+@rights none @log none @index (GENERATOR_NAME)
 create table CORE_TABLE_GENERATORS (
-    TABLE_NAME     DOM_OBJECT_NAME primary key,
-    GENERATOR_NAME DOM_OBJECT_NAME not null,
-    FIELD_NAME     DOM_OBJECT_NAME not null
+    TABLE_NAME          DOM_OBJECT_NAME primary key,
+    GENERATOR_NAME      DOM_OBJECT_NAME not null,
+    FIELD_NAME          DOM_OBJECT_NAME not null,
+    CATCH_UP_PERMISSION DOM_CODE
 );
 
 @rights none

@@ -1,6 +1,6 @@
 -- What the items of all kinds share. Each kind keeps its content in tables of its own that hang from this one.
 
-@rights {method: Methods}{audit: none} @key @twin
+@rights {method: Methods}{audit: none} @key @catch_up @twin
 create table AUDIT_STEP_ITEMS (
     ITEM_ID                DOM_ID,
     STEP_ID                DOM_ID not null references AUDIT_STEPS on delete cascade,

@@ -1,4 +1,4 @@
-@rights {method: Methods}{audit: none} @key @twin
+@rights {method: Methods}{audit: none} @key @catch_up @twin
 create table AUDIT_PARAMETERS (
     PARAMETER_ID       DOM_ID,
     STEP_ID            DOM_ID not null references AUDIT_STEPS on delete cascade,

@@ -8,7 +8,7 @@ create domain DOM_DESCRIPTION as varchar(4096);
 {audit: and AUDIT_ID = ${AUDIT_ID}}
 @end
 
-@rights {method: Methods}{audit: none} @key @twin
+@rights {method: Methods}{audit: none} @key @catch_up @twin
 create table AUDIT_STEPS (
     STEP_ID            DOM_ID,
     STEP_NO            integer,

@@ -81,6 +81,18 @@ def grants(schema):
     yield from _generator_grants(schema)
 
 
+def catch_up_permission(table):
+    """The permission whose holders at write may catch the table's generator up past its stored keys (`@catch_up`):
+    the one that lets them write the table. Empty for a table without the declaration."""
+    if not table.catch_up:
+        return ""
+    rights = _declared_rights(table.statement)
+    if not rights["code"] or rights["read"]:
+        raise SchemaError(table.place, f"{table.name} is caught up for who may write it, and its @rights name no code"
+                                       " that writes it")
+    return rights["code"]
+
+
 def _generator_grants(schema):
     """A generator is used by the code that names it, and by the procedures that draw from generators named at run
     time (`@generators any`), such as the function through which the program draws a new row's key. No login holds it: with

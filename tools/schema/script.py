@@ -96,8 +96,8 @@ def _catalogue_rows(schema, parameters=None):
                 for trigger in schema.of_kind("trigger") if trigger.option("OFFLINE", "SUSPENDED")]
     for table in schema.tables.values():
         if table.generator and not table.temporary:
-            yield insert("CORE_TABLE_GENERATORS", "TABLE_NAME, GENERATOR_NAME, FIELD_NAME",
-                         table.name, table.generator, table.key_column)
+            yield insert("CORE_TABLE_GENERATORS", "TABLE_NAME, GENERATOR_NAME, FIELD_NAME, CATCH_UP_PERMISSION",
+                         table.name, table.generator, table.key_column, rights.catch_up_permission(table))
         if table.stamps != "ALWAYS":
             switched += [(name, _STAMP_TRIGGER) for name in stamp_trigger_names(table)]
     for name, kind in switched:

@@ -54,6 +54,7 @@ class Table:
         self.stamps = "NONE" if self.temporary else statement.option("STAMPS", "NONE", "ALWAYS")
         self.logged = not self.temporary and not statement.option("LOG", "NONE")
         self.generator = self._generator()
+        self.catch_up = self._catch_up()
         self.key_column = next(iter(self.columns))
         if self.generator and not self.primary_key:
             self.primary_key = [self.key_column]
@@ -137,6 +138,14 @@ class Table:
         if arguments is None:
             return None
         return arguments[0].word if arguments else derived_name("GEN_", self.name, "_ID")
+
+    def _catch_up(self):
+        arguments = self.statement.declared("CATCH_UP")
+        if arguments is None:
+            return False
+        if arguments or not self.generator:
+            raise SchemaError(self.place, "@catch_up takes nothing, and stands beside @key")
+        return True
 
     def _column_tokens(self, column):
         tokens = generated(" " + column.name, column.place) + column.definition

@@ -50,6 +50,8 @@ def scope_to_engagement(table, original, twin_names):
     table.extend(generated(f"{ENGAGEMENT} DOM_ID not null references {ENGAGEMENTS} on delete cascade", table.place))
     if table.generator and not table.statement.declared("KEY"):
         table.generator = original.generator
+    # A copy's keys are its methodology's: the generator is caught up past the methodology's own keys alone.
+    table.catch_up = False
 
 
 def _twin_name(statement):

@@ -11,7 +11,7 @@ create table IT_CHECKLIST_DETAILS (
 @guard_paper_method_rows(AS_IT_CHECKLIST_DETAILS_GUARD, AS_IT_CHECKLIST_DETAILS, TM_IT_CHECKLIST_DETAILS, ITEM_ID)
 
 -- Enumerations are stored by their value names, the default answer as -1 (not applicable), 0 (no) or 1 (yes).
-@rights {method: Methods}{audit: none} @key @twin @index (STEPITEM_ID, PARENT_ID, ITEM_NO)
+@rights {method: Methods}{audit: none} @key @catch_up @twin @index (STEPITEM_ID, PARENT_ID, ITEM_NO)
 create table IT_CHECKLIST_ITEMS (
     @line_columns(IT_CHECKLIST_ITEMS),
     ITEM_ACTIVATION_ON varchar(20),

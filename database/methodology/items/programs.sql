@@ -9,7 +9,7 @@ create table IT_PROGRAM_DETAILS (
 
 @guard_paper_method_rows(AS_IT_PROGRAM_DETAILS_GUARD, AS_IT_PROGRAM_DETAILS, TM_IT_PROGRAM_DETAILS, ITEM_ID)
 
-@rights {method: Methods}{audit: none} @key @twin @index (STEPITEM_ID, PARENT_ID, ITEM_NO)
+@rights {method: Methods}{audit: none} @key @catch_up @twin @index (STEPITEM_ID, PARENT_ID, ITEM_NO)
 create table IT_PROGRAM_ITEMS (
     @line_columns(IT_PROGRAM_ITEMS),
     ITEM_UID          bigint
@@ -22,7 +22,7 @@ create table IT_PROGRAM_ITEMS (
 
 @line_rule_trigger(IT_PROGRAM_ITEMS, 4)
 
-@rights {method: Methods}{audit: none} @key GEN_IT_PROGTAM_TARGETS_ID @twin
+@rights {method: Methods}{audit: none} @key GEN_IT_PROGTAM_TARGETS_ID @catch_up @twin
 create table IT_PROGRAM_TARGETS (
     TARGET_ID   DOM_ID,
     ITEM_ID     DOM_ID not null references AUDIT_STEP_ITEMS on delete cascade,

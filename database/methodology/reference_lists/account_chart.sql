@@ -3,7 +3,7 @@ create domain DOM_ACCOUNT_NAME as varchar(150);
 
 -- An import matches its rows to the accounts by code, or by name (rows without a code, or "Match by name"): both are
 -- looked up through an index, or a ledger matched by name would read the whole chart once for each of its rows.
-@checked_list_rights() @key @twin replacing STEP_ID @index (STEP_ID, ACCOUNT_SHIF) @index (STEP_ID, ACCOUNT_NAME)
+@checked_list_rights() @key @catch_up @twin replacing STEP_ID @index (STEP_ID, ACCOUNT_SHIF) @index (STEP_ID, ACCOUNT_NAME)
 create table AUDIT_ACCOUNTCHART (
     ACCOUNT_ID                DOM_ID,
     @list_section(),

@@ -1,4 +1,4 @@
-@checked_list_rights() @key @twin replacing STEP_ID
+@checked_list_rights() @key @catch_up @twin replacing STEP_ID
 create table AUDIT_RISK_ASSERTIONS (
     ASSERTION_ID   DOM_ID,
     @list_section(),

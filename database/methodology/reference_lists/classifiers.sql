@@ -8,7 +8,7 @@ ${PREFIX}_DESCRIPTION varchar(4096)
 @end
 
 @macro classifier(TABLE, PREFIX, TWIN_VIEW, TWIN_UPDATE, TWIN_DELETE, USED_BY, IN_USE)
-@checked_list_rights() @key @twin replacing STEP_ID
+@checked_list_rights() @key @catch_up @twin replacing STEP_ID
 create table ${TABLE} (
     ${PREFIX}_ID          DOM_ID,
     @list_section(),

@@ -17,7 +17,7 @@ create domain DOM_INDICATOR_PERCENT as numeric(9, 1) check (value between 0 and 
 FORMULA_ID, FORMULA_CODE, FORMULA_NAME, FORMULA_DESCRIPTION, FORMULA_TYPE, FORMULA_EXPRESSION, FORMULA_SOURCE
 @end
 
-@checked_list_rights() @key GEN_AUDIT_FINANCIAL_IND_ID @twin replacing STEP_ID
+@checked_list_rights() @key GEN_AUDIT_FINANCIAL_IND_ID @catch_up @twin replacing STEP_ID
 create table AUDIT_FINANCIAL_INDICATORS (
     @indicator_definitions(),
     FORMULA_ALL_PERIODS DOM_BOOLEAN,
@@ -26,7 +26,7 @@ create table AUDIT_FINANCIAL_INDICATORS (
     ALERT_MESSAGE       varchar(1024)
 );
 
-@checked_list_rights() @key GEN_AUDIT_MATERIALITY_IND_ID @twin replacing STEP_ID
+@checked_list_rights() @key GEN_AUDIT_MATERIALITY_IND_ID @catch_up @twin replacing STEP_ID
 create table AUDIT_MATERIALITY_INDICATORS (
     @indicator_definitions(),
     FORMULA_RANGE_MINP DOM_INDICATOR_PERCENT default 1,

@@ -5,7 +5,7 @@ create domain DOM_PLAN_MILESTONE as smallint default 0 check (value between 0 an
 -- What a task covers beside a section: nothing, its documents, its subsections with their documents.
 create domain DOM_STEP_TASK_CHILD_IMPACT as smallint default 0 check (value between 0 and 2);
 
-@checked_list_rights() @key GEN_AUDIT_SCHEDULER_TASKS_ID @twin replacing STEP_ID
+@checked_list_rights() @key GEN_AUDIT_SCHEDULER_TASKS_ID @catch_up @twin replacing STEP_ID
 create table AUDIT_SCHEDULE_TASK (
     TASK_ID                  DOM_ID,
     @list_section(),

@@ -68,14 +68,14 @@ IS_APPROPRIATELY_PLANNED, IS_PERSON_SUITABLE, IS_EMBEDDED, IS_PERFORMED_IN_SERIE
     coalesce(S.IS_EFFECTIVE, 0) as IS_EFFECTIVE
 @end
 
-@rights Methods @key @view
+@rights Methods @key @catch_up @view
 create table METHOD_RISK_REGISTER (
     RISK_ID DOM_ID,
     @list_section(),
     @risk_definitions()
 );
 
-@rights Methods @key @view
+@rights Methods @key @catch_up @view
 create table METHOD_CONTROL_ACTIONS (
     ACTION_ID DOM_ID,
     @list_section(),

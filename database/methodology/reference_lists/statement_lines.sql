@@ -35,7 +35,7 @@ ITEM_NO, ACCOUNT_VALUE, SUBSTRACT_VALUE, ACCOUNT_FILTER, FILTER_TYPE, OPERAND_VA
 @end
 
 @macro statement_lines(TABLE, LINE_ID, TWIN_FORMULAS, TEAM_FORMULAS, SHORT_NAME, NUMBERED_AFTER)
-@checked_list_rights() @key GEN_AUDIT_ACCOUNT_FSITEMS_ID @twin replacing STEP_ID
+@checked_list_rights() @key GEN_AUDIT_ACCOUNT_FSITEMS_ID @catch_up @twin replacing STEP_ID
 create table ${TABLE} (
     ITEM_ID           DOM_ID,
     @list_section(),

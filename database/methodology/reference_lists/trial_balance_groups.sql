@@ -3,7 +3,7 @@
 -- How a group follows from its children: not at all, as a series, as a subset, accumulated.
 create domain DOM_TB_CHILD_TYPE as smallint default 0 check (value between 0 and 3);
 
-@checked_list_rights() @key @twin replacing STEP_ID
+@checked_list_rights() @key @catch_up @twin replacing STEP_ID
 create table AUDIT_TB_REPORTS (
     ITEM_ID    DOM_ID,
     PARENT_ID  DOM_ID references AUDIT_TB_REPORTS on delete cascade,

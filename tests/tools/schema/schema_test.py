@@ -25,7 +25,8 @@ create table ${NAME}
 @plain(CORE_PARAMETERS) (PARAM_TYPE DOM_USER, PARAM_NAME DOM_USER, PARAM_CAPTION DOM_USER, PARAM_VALUE DOM_USER);
 @plain(ACL) (ACL_SHIF DOM_USER, ACL_N DOM_ID, ACL_R DOM_ID, ACL_W DOM_ID, AVAILABLE_IN DOM_ID);
 @plain(ACL_REL) (ACL_REL DOM_USER, REL_TYPE DOM_USER, ACL_SHIF DOM_USER, DEFAULT_SHIF DOM_USER, ACL_RW DOM_ID);
-@plain(CORE_TABLE_GENERATORS) (TABLE_NAME DOM_USER, GENERATOR_NAME DOM_USER, FIELD_NAME DOM_USER);
+@plain(CORE_TABLE_GENERATORS) (TABLE_NAME DOM_USER, GENERATOR_NAME DOM_USER, FIELD_NAME DOM_USER,
+    CATCH_UP_PERMISSION DOM_USER);
 @plain(CORE_OFFLINE_TRIGGERS) (TRIGGER_NAME DOM_USER, TRIGGER_TYPE DOM_ID);
 @plain(AUDIT_AUDITS) (AUDIT_ID DOM_ID primary key);
 @rights none
@@ -133,6 +134,21 @@ class SchemaTool(unittest.TestCase):
         self.assertIn("the form is: @generators any", self.attempt("""
             @rights all @generators some
             create procedure DRAWS_SOME returns (K DOM_ID) as begin suspend; end""").stderr)
+
+    def test_a_generator_is_caught_up_past_a_tables_keys_by_who_may_write_the_table_not_its_twin(self):
+        self.build("""
+            @rights Lists @key @catch_up @twin
+            create table ENTRIES (ENTRY_ID DOM_ID, NAME varchar(9));
+            @rights Lists @key
+            create table OTHERS (OTHER_ID DOM_ID);""")
+        self.assertEqual(self.sql("""select TABLE_NAME, GENERATOR_NAME, coalesce(CATCH_UP_PERMISSION, '-')
+                                     from CORE_TABLE_GENERATORS order by 1"""),
+                         "AS_ENTRIES GEN_ENTRIES_ID - ENTRIES GEN_ENTRIES_ID Lists OTHERS GEN_OTHERS_ID -")
+        for source, message in (("@rights Lists read @key @catch_up", "its @rights name no code that writes it"),
+                                ("@rights all @key @catch_up", "its @rights name no code that writes it"),
+                                ("@rights Lists @catch_up", "@catch_up takes nothing, and stands beside @key"),
+                                ("@rights Lists @key @catch_up Lists", "@catch_up takes nothing")):
+            self.assertIn(message, self.attempt(source + "\ncreate table T (T_ID DOM_ID);").stderr, source)
 
     def test_twins_keep_each_engagement_apart(self):
         self.build("""
