@@ -30,11 +30,10 @@ end
 -- A new key from the generator GENERATOR_NAME, or, with STEP 0, the last one it handed out, for the program's
 -- windows, which draw a row's key before its first save. No login holds a right on the generators themselves: with
 -- it, any login could set one back by a step of his choosing, so that every colleague's next rows met stored keys
--- and were refused, or forward to its end. Here a generator of the database, named as it stands, only moves forward,
--- and only for an employee: one key at a time, or, for a generator of the methodology's tables, by a longer step for
--- whoever may write methodologies, whose store moves such a generator that lags behind the stored keys past them. A
--- step of a login's choosing would carry a generator beyond what the columns that keep its keys hold (an offline
--- package's key, which the merge keeps as an integer), or in a few hours to its end.
+-- and were refused, or forward past what the columns that keep its keys hold, or in a few hours to its end. Here a
+-- generator of the database, named as it stands, only moves forward, one key at a time, and only for an employee;
+-- the database's administrator, who may use the generators himself, by any step. How far a generator that lags behind
+-- the stored keys moves is the server's to say (NEXT_FREE_KEY).
 @rights all @generators any
 create function NEXT_KEY (GENERATOR_NAME DOM_OBJECT_NAME, STEP integer = 1) returns DOM_ID
 as
@@ -42,18 +41,72 @@ declare KEY_VALUE DOM_ID;
 begin
     if (CURRENT_EMPLOYEE_ID() is null and USER_IS_DATABASE_ADMIN() = 0) then
         exception ERRNOPERMISSIONS;
-    if (STEP is null or STEP < 0 or not exists (select 1 from RDB$GENERATORS
-        where RDB$GENERATOR_NAME = :GENERATOR_NAME and coalesce(RDB$SYSTEM_FLAG, 0) = 0)) then
-        exception ERRINCORRECTOPERATION;
-    -- The generators of the methodology's own tables, whose keys its store draws (TMethodStore::FreeID).
-    if (STEP > 1 and USER_IS_DATABASE_ADMIN() = 0 and (USER_PERMISSION('Methods') <> 'W' or GENERATOR_NAME not in (
-        'GEN_AUDIT_ACCOUNTCHART_ID', 'GEN_AUDIT_ACCOUNT_FSITEMS_ID', 'GEN_AUDIT_FINANCIAL_IND_ID',
-        'GEN_AUDIT_MATERIALITY_IND_ID', 'GEN_AUDIT_METHOD_AUDIT_TYPE_ID', 'GEN_AUDIT_METHOD_SECTOR_TYPE_ID',
-        'GEN_AUDIT_PARAMETERS_ID', 'GEN_AUDIT_RISK_ASSERTIONS_ID', 'GEN_AUDIT_SCHEDULER_TASKS_ID', 'GEN_AUDIT_STEPS_ID',
-        'GEN_AUDIT_STEP_ITEMS_ID', 'GEN_AUDIT_TB_REPORTS_ID', 'GEN_IT_CHECKLIST_ITEMS_ID', 'GEN_IT_PROGRAM_ITEMS_ID',
-        'GEN_IT_PROGTAM_TARGETS_ID', 'GEN_METHOD_CONTROL_ACTIONS_ID', 'GEN_METHOD_RISK_REGISTER_ID'))) then
+    if (STEP is null or STEP < 0 or (STEP > 1 and USER_IS_DATABASE_ADMIN() = 0) or not exists (
+        select 1 from RDB$GENERATORS where RDB$GENERATOR_NAME = :GENERATOR_NAME and coalesce(RDB$SYSTEM_FLAG, 0) = 0))
+    then
         exception ERRINCORRECTOPERATION;
     execute statement 'select gen_id(' || QUOTED_NAME(GENERATOR_NAME) || ', ' || STEP || ') from RDB$DATABASE'
         with caller privileges into :KEY_VALUE;
     return KEY_VALUE;
+end
+
+-- Whether a row of the tables whose keys GENERATOR_NAME draws and that catch it up (`@catch_up`) has the key, as the
+-- caller's transaction sees them: his own rows not yet committed too. Read under the caller's own rights.
+@rights none
+create function CATCH_UP_KEY_STORED (GENERATOR_NAME DOM_OBJECT_NAME, KEY_VALUE DOM_ID) returns DOM_BOOLEAN
+as
+declare STORED DOM_BOOLEAN = 0;
+begin
+    for select QUOTED_NAME(TABLE_NAME) as TABLE_NAME, QUOTED_NAME(FIELD_NAME) as FIELD_NAME
+        from CORE_TABLE_GENERATORS where GENERATOR_NAME = :GENERATOR_NAME and CATCH_UP_PERMISSION is not null
+        as cursor T do
+        if (STORED = 0) then
+            execute statement ('select iif(exists (select 1 from ' || T.TABLE_NAME || ' where ' || T.FIELD_NAME
+                || ' = ?), 1, 0) from RDB$DATABASE') (KEY_VALUE) into :STORED;
+    return STORED;
+end
+
+-- A new key from GENERATOR_NAME for a row of the tables that declare it `@catch_up`, such as a methodology's, whose
+-- store draws its rows' keys before it writes them, for whoever may read those tables; STORED tells whether a row of
+-- them that the caller sees has it already. A server restarted without its last generator steps on disk gives out
+-- again keys that stored rows have: for whoever holds their permission at write, the generator then moves on just
+-- past the highest key committed in those tables, forward only. No caller chooses how far: a row of his own that he
+-- has not committed, and may take back, is not counted (the keys are read in a transaction of their own).
+@rights all @generators any
+create procedure NEXT_FREE_KEY (GENERATOR_NAME DOM_OBJECT_NAME) returns (KEY_VALUE DOM_ID, STORED DOM_BOOLEAN)
+as
+declare PERMISSION DOM_CODE;
+declare HIGHEST bigint = 0;
+declare TABLE_HIGHEST bigint;
+begin
+    -- Who may read none of them is refused whatever he names.
+    if (USER_IS_DATABASE_ADMIN() = 0 and (CURRENT_EMPLOYEE_ID() is null or not exists (select 1
+        from CORE_TABLE_GENERATORS where CATCH_UP_PERMISSION is not null
+        and USER_PERMISSION(CATCH_UP_PERMISSION) in ('R', 'W')))) then
+        exception ERRNOPERMISSIONS;
+    select max(CATCH_UP_PERMISSION) from CORE_TABLE_GENERATORS where GENERATOR_NAME = :GENERATOR_NAME
+        into :PERMISSION;
+    if (PERMISSION is null) then
+        exception ERRINCORRECTOPERATION;
+    if (USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION(PERMISSION) not in ('R', 'W')) then
+        exception ERRNOPERMISSIONS;
+    execute statement 'select gen_id(' || QUOTED_NAME(GENERATOR_NAME) || ', 1) from RDB$DATABASE'
+        with caller privileges into :KEY_VALUE;
+    STORED = CATCH_UP_KEY_STORED(GENERATOR_NAME, KEY_VALUE);
+    if (STORED = 1 and (USER_IS_DATABASE_ADMIN() = 1 or USER_PERMISSION(PERMISSION) = 'W')) then
+    begin
+        in autonomous transaction do
+            for select QUOTED_NAME(TABLE_NAME) as TABLE_NAME, QUOTED_NAME(FIELD_NAME) as FIELD_NAME
+                from CORE_TABLE_GENERATORS where GENERATOR_NAME = :GENERATOR_NAME and CATCH_UP_PERMISSION is not null
+                as cursor T do
+            begin
+                execute statement 'select max(' || T.FIELD_NAME || ') from ' || T.TABLE_NAME into :TABLE_HIGHEST;
+                HIGHEST = maxvalue(HIGHEST, coalesce(TABLE_HIGHEST, 0));
+            end
+        if (HIGHEST >= KEY_VALUE) then
+            execute statement 'select gen_id(' || QUOTED_NAME(GENERATOR_NAME) || ', ' || (HIGHEST - KEY_VALUE + 1)
+                || ') from RDB$DATABASE' with caller privileges into :KEY_VALUE;
+        STORED = CATCH_UP_KEY_STORED(GENERATOR_NAME, KEY_VALUE);
+    end
+    suspend;
 end

@@ -65,11 +65,11 @@ public:
     void CheckNewID(const char* generator, qint64 id);
 
 private:
-    /// `id`, drawn from `generator`, unless this store gave it out already (`drawn`) or, with `askStored`, a stored
-    /// row of the generator's methodology tables has it: a server restarted without its last generator steps on disk
-    /// gives out such keys again. The generator is then moved on past the highest of them and drawn again, so that
-    /// the save, or an import, still stores all or nothing and a later one does not meet them.
-    static qint64 FreeID(Transaction& work, const char* generator, qint64 id, bool askStored, std::set<qint64>& drawn);
+    /// A key drawn from `generator` that this store has not given out yet (`drawn`) and, with `askStored`, that no
+    /// stored row of the generator's methodology tables has: a server restarted without its last generator steps on
+    /// disk gives out such keys again. The server then moves the generator on past the stored keys, as far as it
+    /// judges, so that the save, or an import, still stores all or nothing and a later one does not meet them.
+    static qint64 FreeID(Transaction& work, const char* generator, bool askStored, std::set<qint64>& drawn);
 
     qint64 FAuditID;
     qint64 FStepID;

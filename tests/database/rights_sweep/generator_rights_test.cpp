@@ -17,7 +17,8 @@ const QString kEvent = "execute procedure ADD_PM_EVENT(null, 'Probe', null, null
                        "current_timestamp, 0, 0, 0, 0, 0, null, null, null, null, null, null, null, null)";
 
 /// On the server, logins of no employee (NOBODY), of an employee without permissions (NEWCOMER), of one who works
-/// with the calendar (PLANNER) and of one who writes methodologies (AUTHOR), and a few events of the administrator's.
+/// with the calendar (PLANNER), of one who writes methodologies (AUTHOR) and of one who only reads them (LIBRARIAN),
+/// and a few events of the administrator's.
 class GeneratorRights : public testing::Test
 {
 protected:
@@ -27,6 +28,7 @@ protected:
         services.addUser("NEWCOMER");
         services.addUser("PLANNER", {{"PMEvents", aclWrite}});
         services.addUser("AUTHOR", {{"Methods", aclWrite}});
+        services.addUser("LIBRARIAN", {{"Methods", aclRead}});
         for (int i = 0; i < 3; ++i)
             db.execute(kEvent);
     }
@@ -125,13 +127,80 @@ TEST_F(GeneratorRights, AnEmployeeDrawsKeysForwardAndAddsRowsWhoseKeysTheServerD
     EXPECT_EQ(runAs("PLANNER", kEvent), "no error");
     EXPECT_EQ(db.scalar("select count(*) from PM_EVENTS").toInt(), 4);
     EXPECT_EQ(drawn(), before + 3);
-    // A methodology's store moves a generator that lags behind the stored keys past them, by a longer step.
-    Connection author(db.options("AUTHOR"));
-    const qint64 steps = author.nextGeneratorValue("GEN_AUDIT_STEPS_ID", 0);
-    EXPECT_EQ(author.nextGeneratorValue("GEN_AUDIT_STEPS_ID", 3), steps + 3);
-    // Only a generator of the methodology's tables.
-    EXPECT_THAT(runAs("AUTHOR", "select NEXT_KEY('GEN_CORE_OFFLINE_DATA_ID', 2147483647) from RDB$DATABASE"),
-                HasSubstr("ERRINCORRECTOPERATION"));
+}
+
+// A methodology's store passes over a key that a stored row has, and the generator that gave it moves on past the
+// stored keys. How far is the server's to say: just past the highest key committed in the tables that the generator
+// draws the keys of, for whoever writes methodologies; never by a step of the caller's choosing, nor past a row of his
+// own that he may take back.
+TEST_F(GeneratorRights, OnlyTheServerCatchesAMethodologyGeneratorUpAndOnlyPastTheStoredKeys)
+{
+    const QStringList caughtUp = db.rows("select distinct trim(GENERATOR_NAME) from CORE_TABLE_GENERATORS "
+                                         "where CATCH_UP_PERMISSION is not null");
+    ASSERT_THAT(caughtUp, testing::Contains("GEN_AUDIT_STEPS_ID"));
+    for (const QString& generator : caughtUp) {
+        SCOPED_TRACE(generator.toStdString());
+        const qint64 before = db.scalar(QString("select gen_id(%1, 0) from RDB$DATABASE").arg(generator)).toInt64();
+        for (const char* step : {"2", "3", "1000000", "2147483647"})
+            EXPECT_THAT(
+                runAs("AUTHOR", QString("select NEXT_KEY(:G, %1) from RDB$DATABASE").arg(step), {{"G", generator}}),
+                HasSubstr("ERRINCORRECTOPERATION"))
+                << step;
+        EXPECT_EQ(db.scalar(QString("select gen_id(%1, 0) from RDB$DATABASE").arg(generator)).toInt64(), before);
+    }
+
+    for (const int key : {101, 102, 250})
+        db.execute("insert into AUDIT_STEPS (STEP_ID, STEP_NAME) values (:K, 'Stored')", {{"K", key}});
+    const auto generator = [&] { return db.scalar("select gen_id(GEN_AUDIT_STEPS_ID, 0) from RDB$DATABASE"); };
+    const auto setBack = [&] { db.execute("alter sequence GEN_AUDIT_STEPS_ID restart with 100"); };
+    const QString freeKey = "select KEY_VALUE || ' ' || STORED from NEXT_FREE_KEY('GEN_AUDIT_STEPS_ID')";
+    const auto freeKeyAs = [&](const QString& login) {
+        QString answer;
+        const std::string error = errorOf([&] {
+            Connection connection(db.options(login));
+            answer = connection.defaultTransaction().scalar(SqlText::dynamic(freeKey)).toString();
+        });
+        return error == "no error" ? answer.toStdString() : error;
+    };
+    // Ahead of the stored keys: the next key, as NEXT_KEY gives it.
+    db.execute("alter sequence GEN_AUDIT_STEPS_ID restart with 300");
+    EXPECT_EQ(freeKeyAs("AUTHOR"), "301 0");
+    // Behind them: just past the highest, however far behind.
+    setBack();
+    EXPECT_EQ(freeKeyAs("AUTHOR"), "251 0");
+    EXPECT_EQ(generator(), 251);
+    // A row of his own, not committed, takes a key but sets no length of step.
+    setBack();
+    {
+        Connection author(db.options("AUTHOR"));
+        Transaction work(author);
+        work.execute(SqlText::dynamic("insert into AUDIT_STEPS (STEP_ID, STEP_NAME) values (1000000000, 'Mine')"));
+        EXPECT_EQ(work.scalar(SqlText::dynamic(freeKey)).toString(), "251 0");
+        work.execute(SqlText::dynamic("insert into AUDIT_STEPS (STEP_ID, STEP_NAME) values (252, 'Mine')"));
+        EXPECT_EQ(work.scalar(SqlText::dynamic(freeKey)).toString(), "252 1") << "his own row has it: drawn again";
+        EXPECT_EQ(work.scalar(SqlText::dynamic(freeKey)).toString(), "253 0");
+        work.rollback();
+    }
+    EXPECT_EQ(generator(), 253);
+
+    // Whoever only reads methodologies is told that the key is stored, and the generator moves by that one key; who
+    // may not read them draws nothing.
+    setBack();
+    EXPECT_EQ(freeKeyAs("LIBRARIAN"), "101 1");
+    EXPECT_EQ(freeKeyAs("LIBRARIAN"), "102 1");
+    for (const char* login : {"NOBODY", "NEWCOMER", "PLANNER"})
+        EXPECT_THAT(freeKeyAs(login), testing::AnyOf(HasSubstr("ERRNOPERMISSIONS"), HasSubstr("no permission")))
+            << login;
+    EXPECT_EQ(generator(), 102);
+    // Nor any generator but the methodology's.
+    setBack();
+    for (const char* name : {"GEN_PM_EVENTS_ID", "GEN_CORE_OFFLINE_DATA_ID", "GEN_AUDIT_STEPS_ID, 1) + (0",
+                             "RDB$BACKUP_HISTORY", "NO_SUCH_GENERATOR"})
+        EXPECT_THAT(runAs("AUTHOR", "select KEY_VALUE from NEXT_FREE_KEY(:G)", {{"G", name}}),
+                    HasSubstr("ERRINCORRECTOPERATION"))
+            << name;
+    EXPECT_EQ(generator(), 100);
+    EXPECT_EQ(db.scalar("select max(STEP_ID) from AUDIT_STEPS"), 250);
 }
 
 } // namespace

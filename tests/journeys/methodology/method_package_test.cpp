@@ -160,6 +160,10 @@ struct CommaDecimals
 class MethodPackages : public testing::Test
 {
 protected:
+    explicit MethodPackages(TestServices::Place place = TestServices::Embedded) : app(std::make_unique<TestApp>(place))
+    {
+    }
+
     QString file(const QString& name) const { return folder.filePath(name); }
 
     TAuditStructMethodsForm& library() { return app->open<TAuditStructMethodsForm>("acAuditStructures"); }
@@ -380,7 +384,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    std::unique_ptr<TestApp> app = std::make_unique<TestApp>();
+    std::unique_ptr<TestApp> app;
     qint64 methodID = addSampleMethodology();
     const QByteArray fileBytes{"\0\1\2 scan \xff\xfe\r\n\x1a", 14};
 };
@@ -590,6 +594,70 @@ TEST_F(MethodPackages, AHandWrittenPackageImportsFromTheLibrary)
         (QStringList{"H|Handmade||<null>|urn:handmade", "--", "H|0|S|Only section||1|1", "S|0|S.1|Inner||1|0", "--",
                      "S|0|sitFile|H1|Handbook||1|1|1.2500|1|0|0", "S|1|sitLink|H2|Regulator||0|1|0.0000|0|0|0", "--"}));
     EXPECT_EQ(contentsOf(db, id).value("IT_FILE_DETAILS:H1"), "handbook bytes");
+}
+
+/// On the server, where a methodologist works under his own login, which holds "Methods" at write and nothing else.
+class MethodPackagesOnServer : public MethodPackages
+{
+protected:
+    MethodPackagesOnServer() : MethodPackages(TestServices::Server) {}
+};
+
+// A server restarted without its last generator steps on disk gives out again keys that stored rows have. An import
+// from the Library under the methodologist's own login passes over them: each generator of the methodology's tables
+// stands just behind the lowest key of the sample's rows, and the new methodology's rows, its lists' too, all come
+// after the highest, where one of them would otherwise have written over the sample's row of that key.
+TEST_F(MethodPackagesOnServer, AnImportPassesOverTheStoredKeysThatTheGeneratorsGiveOutAgain)
+{
+    TestDatabase& db = app->database();
+    const qint64 sampleID = addFullSample();
+    const QString package = file("sample.brm");
+    TAuditStructMethods::GetMethod(sampleID)->ExportMethod(package);
+    const QStringList sample = fingerprintOf(db, sampleID);
+    struct Keyed
+    {
+        QString table, key, generator;
+        QStringList before;
+    };
+    std::vector<Keyed> tables;
+    std::map<QString, std::pair<qint64, qint64>> storedKeys; // the lowest and the highest, by generator
+    for (const QString& line : db.rows("select trim(TABLE_NAME), trim(FIELD_NAME), trim(GENERATOR_NAME) from "
+                                       "CORE_TABLE_GENERATORS where CATCH_UP_PERMISSION is not null order by 1")) {
+        const QStringList fields = line.split('|');
+        Keyed& keyed = tables.emplace_back(Keyed{fields[0], fields[1], fields[2]});
+        keyed.before = db.rows(QString("select %1 from %2").arg(keyed.key, keyed.table));
+        for (const QString& key : keyed.before) {
+            const auto [place, added] = storedKeys.try_emplace(keyed.generator, key.toLongLong(), key.toLongLong());
+            place->second = {std::min(place->second.first, key.toLongLong()),
+                             std::max(place->second.second, key.toLongLong())};
+        }
+    }
+    ASSERT_GE(storedKeys.size(), 12u);
+    for (const auto& [generator, keys] : storedKeys)
+        db.execute(QString("alter sequence %1 restart with %2").arg(generator).arg(keys.first - 1));
+
+    app->addUser("CARL", {{"Methods", aclWrite}});
+    app->restart("CARL");
+    importMethod(package);
+
+    const qint64 copyID = methodNamed("Financial statement audit");
+    ASSERT_NE(copyID, sampleID);
+    EXPECT_EQ(fingerprintOf(db, copyID).join('\n').toStdString(), sample.join('\n').toStdString());
+    EXPECT_EQ(fingerprintOf(db, sampleID), sample);
+    for (const Keyed& keyed : tables) {
+        SCOPED_TRACE(keyed.table.toStdString());
+        const auto stored = storedKeys.find(keyed.generator);
+        QStringList added;
+        for (const QString& key : db.rows(QString("select %1 from %2").arg(keyed.key, keyed.table))) {
+            if (!keyed.before.contains(key))
+                added << key;
+        }
+        for (const QString& key : added) {
+            if (stored != storedKeys.end()) {
+                EXPECT_GT(key.toLongLong(), stored->second.second);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -277,6 +277,8 @@ TEST_F(Packages, ThatAreGivenAKeyAgainThatARowHasPassOverIt)
                 }),
                 HasSubstr("IncorrectOperation"));
     EXPECT_EQ(outlineOf(*reopened()), kSample);
+    // Nor does it draw a key of a generator that no table of the methodology declares it passes over.
+    EXPECT_THAT(errorOf([&] { method->Store().NextID("GEN_PM_EVENTS_ID"); }), HasSubstr("IncorrectOperation"));
 }
 
 TEST_F(Packages, CarryRulesAndReportThoseThatCannotBeStored)
