@@ -182,7 +182,7 @@ struct FakeOfflineReturn : IAuditDataOfflineReturn
 {
     bool PrepareDataForReturn(const std::vector<qint64>&) override { return false; }
     bool CheckForReturningData() override { return false; }
-    void ImportPreparedOfflineData(int) override {}
+    void ImportPreparedOfflineData(qint64) override {}
 };
 
 struct FakeConversion : IDocumentConversion
