@@ -4,6 +4,7 @@
 #include "app/sample/sample_imports.h"
 #include "app/sample/sample_journal.h"
 #include "app/sample/sample_practice.h"
+#include "app/sample/sample_templates.h"
 
 #include <memory>
 
@@ -24,6 +25,7 @@ void addSampleYear(Connection& connection, const SampleFirm& firm, const SampleP
     addSamplePractice(db, {partner->db(), manager->db(), assistant->db()}, firm);
     addSampleTickmarks(db, firm);
     addSampleImports(db);
+    addSampleTemplates(db);
 }
 
 } // namespace quenley

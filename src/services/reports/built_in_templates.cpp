@@ -25,10 +25,12 @@ Node ReadNodes(const QString& Path)
     return report::parseNodes(readFile(Path), Path);
 }
 
-QString FileOf(const QString& ReportType)
+QString FileOf(const QString& ReportType, const QString& Folder)
 {
+    const QString Within = Folder.isEmpty() ? QString() : safeFileName(Folder) + '/';
     for (QStringList Parts = ReportType.toLower().split('.'); !Parts.isEmpty(); Parts.removeLast()) {
-        const QFileInfo File(QString("%1:%2.xml").arg(TBuiltInTemplates::SearchPath, safeFileName(Parts.join('_'))));
+        const QFileInfo File(
+            QString("%1:%2%3.xml").arg(TBuiltInTemplates::SearchPath, Within, safeFileName(Parts.join('_'))));
         if (File.exists())
             return File.absoluteFilePath();
     }
@@ -89,13 +91,13 @@ void MoveFootersDown(Node& Page)
 
 } // namespace
 
-TBuiltInTemplates::TBuiltInTemplates(const QString& ReportType, const QString& Language)
+TBuiltInTemplates::TBuiltInTemplates(const QString& ReportType, const QString& Language, const QString& Folder)
     : FLanguage(Languages.indexOf(Language.toUpper()))
 {
     QList<Node> Files;
     for (const QFileInfo& File : QDir(resourcePath("reports/house")).entryInfoList({"*.xml"}, QDir::Files, QDir::Name))
         Files << ReadNodes(File.filePath());
-    if (const QString Path = FileOf(ReportType); !Path.isEmpty())
+    if (const QString Path = FileOf(ReportType, Folder); !Path.isEmpty())
         Files << (FFile = ReadNodes(Path));
 
     for (const Node& File : std::as_const(Files)) {

@@ -24,8 +24,11 @@ public:
     };
 
     /// "Audit.Common" is in audit_common.xml. A type without a file takes that of its name without the last part, so
-    /// that samples_table.xml serves every "Samples.Table.X".
-    explicit TBuiltInTemplates(const QString& ReportType, const QString& Language = CurrentLanguageCode());
+    /// that samples_table.xml serves every "Samples.Table.X". `Folder` names a sub-folder to read the file from in
+    /// place of the shipped templates' own, such as the templates that the sample firm stores as the firm's: a file
+    /// there is offered as no type's built-in template.
+    explicit TBuiltInTemplates(const QString& ReportType, const QString& Language = CurrentLanguageCode(),
+                               const QString& Folder = {});
 
     /// Empty for a type without a file, and for a language that no templates are shipped in.
     QList<TEntry> Index() const;

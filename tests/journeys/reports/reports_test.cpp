@@ -105,16 +105,6 @@ TEST(ReportJourney, ACopyOfABuiltInListIsChangedAndSavedAsTheDefault)
     EXPECT_TRUE(text.contains(QRegularExpression("\\n\\s+3\\s*\\n"))) << text.toStdString();
 }
 
-/// The PDF that a message of the composer carries, decoded.
-QByteArray pdfAttachmentOf(const QByteArray& message)
-{
-    const qsizetype part = message.indexOf("Content-Type: application/pdf");
-    if (part < 0)
-        return {};
-    const qsizetype start = message.indexOf("\r\n\r\n", part) + 4;
-    return QByteArray::fromBase64(message.mid(start, message.indexOf("\r\n--", start) - start));
-}
-
 /// An account made on its settings page; from a report's preview, "Mailer" sends the report to two addresses: each gets
 /// it whole, rendered for it, and the sent log holds both.
 TEST(ReportJourney, TheMailerOfThePreviewSendsTheReportWholeToEachAddress)

@@ -1,4 +1,5 @@
 #include "app/sample/sample_practice.h"
+#include "app/sample/sample_templates.h"
 #include "app/sample/sample_years.h"
 #include "core/database/vel_dm.h"
 #include "engagement/findings_register/findings_register_form.h"
@@ -42,8 +43,11 @@
 #include "practice/work/workflows/workflows_form.h"
 #include "risk/register/risk_matrix_form.h"
 #include "services/dashboard/dashboard_form.h"
+#include "services/messaging/compose/send_mail_form.h"
 #include "services/messaging/messaging_service.h"
 #include "services/messaging/queue_window/mail_queue_frame.h"
+#include "services/messaging/templates/templates_forms.h"
+#include "services/reports/choose_report_form.h"
 #include "support/app/engagement_window.h"
 #include "support/app/stored_import.h"
 #include "support/app/test_app.h"
@@ -900,6 +904,76 @@ TEST(SampleStaffWork, TheAssistantReadsTheClientsThatTheManagerChanges)
                     write.commit();
                 }),
                 testing::HasSubstr("no permission"));
+}
+
+// The firm keeps a template of its own for "Documents (Extended)", of which the program ships none: from its chooser
+// the manager mails the engagement's papers to the client, and the message carries them filled from the engagement,
+// each checklist with its questions as answered and their notes.
+TEST(SampleStaffWork, TheManagerMailsThePapersWithTheirChecklistsAnswersFromTheFirmsOwnTemplate)
+{
+    MailSink sink;
+    TestApp app(TestApp::Server);
+    QSettings().setValue(kSampleMailPortKey, sink.port());
+    writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf, SampleScope::WholeYear);
+    app.restart("OKAFOR");
+    UiDriver& ui = app.ui;
+    OpenEngagement(app, "Calder Mills Ltd");
+    ui.expectDialog<TVelReportTemplatesChooseReportForm>([&](TVelReportTemplatesChooseReportForm& chooser) {
+        EXPECT_EQ(GridDriver(chooser, "grTemplates").rows({"REPORT_NAME"}),
+                  QStringList{"Papers and checklist answers"});
+        ui.expectDialog<TVelMessagingSendMailForm>([&](TVelMessagingSendMailForm& compose) {
+            const QStringList attached = GridDriver(compose.lbAttachments).rows();
+            EXPECT_EQ(attached.size(), 1);
+            EXPECT_THAT(attached.join(' ').toStdString(), testing::HasSubstr("Papers and checklist answers.pdf"));
+            ui.type(compose, "edTo", "helen.royd@caldermills.example");
+            ui.type(compose, "edSubject", "Calder Mills: the papers of the audit");
+            compose.SetBody("Attached.");
+            ui.expectMessage("Done");
+            ui.trigger(compose, "acSend");
+        });
+        ui.trigger(chooser, "acSendEmail");
+        ui.trigger(chooser, "acClose");
+    });
+    app.trigger("acReportAuditDocumentsExt");
+    ui.verify();
+    ASSERT_TRUE(sink.waitFor(1));
+    const QByteArray pdf = pdfAttachmentOf(sink.messages().at(0));
+    ASSERT_TRUE(pdf.startsWith("%PDF-")) << sink.messages().at(0).left(2000).toStdString();
+    const std::string text = pdfText(pdf).simplified().toStdString();
+    for (const char* printed : {"CM-2025", "Calder Mills Ltd", "Acceptance", "Has the fee for the audit been agreed",
+                                "Fee of 14,500 pounds, see the letter.", "Not applicable: we audited the company"})
+        EXPECT_THAT(text, testing::HasSubstr(printed));
+}
+
+// The firm's message template for its clients is there for the staff, who may not make one: logged on to the sample,
+// the assistant mails Calder Mills from the client list with it, and the message is filled from the client.
+TEST(SampleStaffWork, TheAssistantMailsAClientFromTheFirmsMessageTemplate)
+{
+    MailSink sink;
+    TestApp app(TestApp::Embedded, TestApp::NotStarted);
+    QSettings().setValue(kSampleMailPortKey, sink.port());
+    ASSERT_TRUE(app.startSampleAs("NAIR"));
+    UiDriver& ui = app.ui;
+    auto& clients = app.open<TCRMContractorsFormList>("acNomCustomers");
+    GridDriver(clients.dgMainGrid).select("CONTRACTOR_NAME", "Calder Mills Ltd");
+    ui.expectDialog<TVelMessagingSendMailForm>([&](TVelMessagingSendMailForm& compose) {
+        ui.expectDialog<TVelMessagingTemplatesFormList>([&](TVelMessagingTemplatesFormList& templates) {
+            EXPECT_FALSE(UiDriver::isEnabled(templates, "acNew"));
+            GridDriver(templates, "grTemplates").select("TEMPLATE_NAME", kSampleClientsMessageTemplate);
+            ui.trigger(templates, "acSelect");
+        });
+        ui.trigger(compose, "acTemplate");
+        ui.expectMessage("Done");
+        ui.trigger(compose, "acSend");
+    });
+    ui.trigger(clients, "acSendEmail");
+    ui.verify();
+    ASSERT_TRUE(sink.waitFor(1));
+    const QByteArray message = sink.messages().at(0);
+    EXPECT_THAT(message.toStdString(), testing::HasSubstr("Subject: Calder Mills Ltd: our year-end visit"));
+    const QByteArray body = QByteArray::fromBase64(message.mid(message.indexOf("\r\n\r\n") + 4));
+    EXPECT_THAT(body.toStdString(), testing::StartsWith("Dear Helen Royd,\r\n\r\nWe look forward to our visit for the "
+                                                        "audit of Calder Mills Ltd."));
 }
 
 } // namespace

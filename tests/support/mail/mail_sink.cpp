@@ -105,4 +105,13 @@ qint64 addMailAccount(const MailAccount& account)
     return id;
 }
 
+QByteArray pdfAttachmentOf(const QByteArray& message)
+{
+    const qsizetype part = message.indexOf("Content-Type: application/pdf");
+    if (part < 0)
+        return {};
+    const qsizetype start = message.indexOf("\r\n\r\n", part) + 4;
+    return QByteArray::fromBase64(message.mid(start, message.indexOf("\r\n--", start) - start));
+}
+
 } // namespace quenley::test

@@ -51,4 +51,7 @@ struct MailAccount
 };
 qint64 addMailAccount(const MailAccount& account);
 
+/// The first PDF attached to a message as the sink took it, decoded; empty when it has none.
+QByteArray pdfAttachmentOf(const QByteArray& message);
+
 } // namespace quenley::test
