@@ -86,6 +86,29 @@ void addEvents(SampleDatabase& db, const SampleFirm& firm)
              firm.client, "Calder Mills, Dean Clough, Halifax");
 }
 
+/// The staff's own calendars, each written under the login of its owner, who is the event's one attendee: the
+/// audit's meetings that each of them goes to, and their own days of work on it, as their time records them.
+void addStaffEvents(const SampleLogins& staff, const SampleFirm& firm)
+{
+    const SampleYears& years = firm.years;
+    const auto at = [&](int month, int day, int hour, int minute = 0) {
+        return years.atWork(2026, month, day, hour, minute);
+    };
+    const QString atTheClient = "Calder Mills, Dean Clough, Halifax";
+    const QDateTime clearance = clearanceMeeting(years);
+    for (SampleDatabase* attendee : {&staff.partner, &staff.manager, &staff.assistant})
+        addEvent(*attendee, years, "Planning meeting with the directors of Calder Mills", at(1, 12, 10),
+                 at(1, 12, 12), firm.client, atTheClient);
+    addEvent(staff.manager, years, "Bank confirmations due back", at(2, 3, 9), at(2, 3, 9, 30), firm.client);
+    addEvent(staff.assistant, years, "Cash and bank at Calder Mills", at(2, 3, 9), at(2, 3, 17), firm.client,
+             atTheClient);
+    addEvent(staff.assistant, years, "Receivables: ageing analysis with the credit controller", at(2, 5, 9, 30),
+             at(2, 5, 10, 30), firm.client, atTheClient);
+    for (SampleDatabase* attendee : {&staff.partner, &staff.manager})
+        addEvent(*attendee, years, "Clearance meeting with the directors of Calder Mills", clearance,
+                 clearance.addSecs(2 * 3600), firm.client, atTheClient);
+}
+
 /// The engagement's plan, made from the methodology's template, with the dates and people the manager gave it, and
 /// when the work of each began and ended as the staff's time and sign-offs tell it. Left to itself the plan would
 /// take the moment the file is written for those.
@@ -550,6 +573,7 @@ void addSamplePractice(SampleDatabase& db, const SampleLogins& staff, const Samp
 {
     addLeaveAndObjectives(db);
     addEvents(db, firm);
+    addStaffEvents(staff, firm);
     addPlan(db, firm);
     addWorkflows(db, firm);
     addClassifications(db);

@@ -945,6 +945,35 @@ TEST(SampleStaffWork, TheManagerMailsThePapersWithTheirChecklistsAnswersFromTheF
         EXPECT_THAT(text, testing::HasSubstr(printed));
 }
 
+// Each of the staff finds the audit's meetings they go to, and their own days at the client, in their own calendar,
+// which holds none of the administrator's.
+TEST(SampleStaffWork, EachOfTheStaffFindsTheMeetingsTheyGoToInTheirOwnCalendar)
+{
+    const SampleYears years = SampleYearsForToday();
+    const QString planning = "Planning meeting with the directors of Calder Mills";
+    const QString clearance = "Clearance meeting with the directors of Calder Mills";
+    const std::pair<const char*, QStringList> calendars[] = {
+        {"HARLOW", {planning, clearance}},
+        {"OKAFOR", {planning, "Bank confirmations due back", clearance}},
+        {"NAIR", {planning, "Cash and bank at Calder Mills", "Receivables: ageing analysis with the credit controller"}}};
+    for (const auto& [login, meetings] : calendars) {
+        SCOPED_TRACE(login);
+        TestApp app(TestApp::Embedded, TestApp::NotStarted);
+        ASSERT_TRUE(app.startSampleAs(login));
+        auto& window = app.open<TPMEventsForm>("acWMEventsEdit");
+        calendar::CalendarView& view = window.fraCalendar.View;
+        view.setViewKind(calendar::ViewKind::Week);
+        QStringList shown;
+        for (const QDate& week : {years.workday(2026, 1, 12), years.workday(2026, 2, 3), years.workday(2026, 3, 20)}) {
+            view.setDate(week);
+            for (const auto& [occurrence, rect] : view.placed())
+                shown << view.model()->event(occurrence.event).caption;
+        }
+        shown.removeDuplicates();
+        EXPECT_THAT(shown, testing::UnorderedElementsAreArray(meetings));
+    }
+}
+
 // The firm's message template for its clients is there for the staff, who may not make one: logged on to the sample,
 // the assistant mails Calder Mills from the client list with it, and the message is filled from the client.
 TEST(SampleStaffWork, TheAssistantMailsAClientFromTheFirmsMessageTemplate)
