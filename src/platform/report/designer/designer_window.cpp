@@ -71,7 +71,8 @@ DesignerWindow::DesignerWindow(const Node& report, Environment environment, cons
     connect(data, &DataTree::chosen, this,
             guarded([this](const QString& expression) { insertExpression(expression, {}); }));
     canvas.setFocus();
-    resize(QSize(1500, 900).boundedTo(screen()->availableSize() * 0.96));
+    // As much of the screen as the windows of the program take at most.
+    resize(QSize(1500, 900).boundedTo(screen()->availableSize() * 0.95));
     keepFrameOnScreen(*this);
 }
 
