@@ -12,18 +12,27 @@ namespace {
 constexpr const char* kSampleReportsFolder = "sample";
 
 /// Each template of the type's file in the sample's folder, stored as a template of the firm's is, spelled out in
-/// the language the file is written in.
+/// the language the file is written in. The first is the type's default for printing and saving, as the firm marked
+/// it: with no template of the program's, the type would have none.
 void addReportTemplates(SampleDatabase& db, const QString& type)
 {
     const TBuiltInTemplates shipped(type, CurrentLanguageCode(), kSampleReportsFolder);
     const Value typeID = db.scalar("select REPTYPE_ID from REPORT_GET_TYPE(:REPORT_NAME)", {{"REPORT_NAME", type}});
-    for (const TBuiltInTemplates::TEntry& entry : shipped.Index())
-        db.execute("insert into REPORT_REPORTS (REPTYPE_ID, REPORT_NAME, TEMPLATE_TYPE, REPORT_FILE) "
-                   "values (:REPTYPE_ID, :REPORT_NAME, :TEMPLATE_TYPE, :REPORT_FILE)",
-                   {{"REPTYPE_ID", typeID},
-                    {"REPORT_NAME", entry.Name},
-                    {"TEMPLATE_TYPE", TFrReportTemplate::TemplateType},
-                    {"REPORT_FILE", gzip(report::writeTemplate(shipped.Load(entry.Key)))}});
+    Value first;
+    for (const TBuiltInTemplates::TEntry& entry : shipped.Index()) {
+        const Value stored =
+            db.scalar("insert into REPORT_REPORTS (REPTYPE_ID, REPORT_NAME, TEMPLATE_TYPE, REPORT_FILE) "
+                      "values (:REPTYPE_ID, :REPORT_NAME, :TEMPLATE_TYPE, :REPORT_FILE) returning REPORT_ID",
+                      {{"REPTYPE_ID", typeID},
+                       {"REPORT_NAME", entry.Name},
+                       {"TEMPLATE_TYPE", TFrReportTemplate::TemplateType},
+                       {"REPORT_FILE", gzip(report::writeTemplate(shipped.Load(entry.Key)))}});
+        if (first.isNull())
+            first = stored;
+    }
+    if (!first.isNull())
+        db.execute("update REPORT_TYPES set DEFAULT_FOR_PRINT = :KEY, DEFAULT_FOR_SAVE = :KEY where REPTYPE_ID = :ID",
+                   {{"KEY", QString::number(first.toInt64())}, {"ID", typeID}});
 }
 
 } // namespace
