@@ -28,10 +28,21 @@ def _defaults(table):
                        f" before insert or update position {FIRST} as begin {' '.join(steps)} end", table.place)
 
 
+# A change keeps who made the row and when, whatever it sends, on a server for all but its administrator: a file of
+# one's own, an offline copy among them, has no colleague to mislead, and a copy's return writes through the server.
+# A procedure that restores a row as it was made names its table in GTT_RESTORED_STAMPS, which no login writes.
+_KEEP_CREATED = ("if ((new.CREATEDBY is distinct from old.CREATEDBY or new.CREATEDON is distinct from old.CREATEDON)"
+                 " and rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is not null"
+                 " and current_user <> 'SYSDBA' and current_role is distinct from 'RDB$ADMIN'"
+                 " and not exists (select 1 from GTT_RESTORED_STAMPS where TABLE_NAME = '{table}')) then"
+                 " begin new.CREATEDBY = old.CREATEDBY; new.CREATEDON = old.CREATEDON; end")
+
+
 def _stamps(table):
     for name, event, stamp in zip(stamp_trigger_names(table), ("insert", "update"), ("CREATED", "MODIFIED")):
+        kept = " " + _KEEP_CREATED.format(table=table.name) if event == "update" else ""
         yield generate(f"create trigger {name} for {table.name} before {event} position {LAST} as begin"
-                       f" new.{stamp}BY = current_user; new.{stamp}ON = current_timestamp; end", table.place)
+                       f" new.{stamp}BY = current_user; new.{stamp}ON = current_timestamp;{kept} end", table.place)
 
 
 def _change_log(table):

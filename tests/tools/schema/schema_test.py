@@ -30,6 +30,8 @@ create table ${NAME}
 @plain(CORE_OFFLINE_TRIGGERS) (TRIGGER_NAME DOM_USER, TRIGGER_TYPE DOM_ID);
 @plain(AUDIT_AUDITS) (AUDIT_ID DOM_ID primary key);
 @rights none
+create global temporary table GTT_RESTORED_STAMPS (TABLE_NAME DOM_USER not null primary key) on commit delete rows;
+@rights none
 create procedure LOG_CHANGE (T DOM_USER, O DOM_USER) returns (ID DOM_ID) as begin end
 @rights none
 create procedure LOG_KEY (ID DOM_ID, F DOM_USER, V DOM_USER) as begin end
