@@ -97,8 +97,8 @@ void addStaffEvents(const SampleLogins& staff, const SampleFirm& firm)
     const QString atTheClient = "Calder Mills, Dean Clough, Halifax";
     const QDateTime clearance = clearanceMeeting(years);
     for (SampleDatabase* attendee : {&staff.partner, &staff.manager, &staff.assistant})
-        addEvent(*attendee, years, "Planning meeting with the directors of Calder Mills", at(1, 12, 10),
-                 at(1, 12, 12), firm.client, atTheClient);
+        addEvent(*attendee, years, "Planning meeting with the directors of Calder Mills", at(1, 12, 10), at(1, 12, 12),
+                 firm.client, atTheClient);
     addEvent(staff.manager, years, "Bank confirmations due back", at(2, 3, 9), at(2, 3, 9, 30), firm.client);
     addEvent(staff.assistant, years, "Cash and bank at Calder Mills", at(2, 3, 9), at(2, 3, 17), firm.client,
              atTheClient);

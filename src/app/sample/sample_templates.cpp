@@ -40,13 +40,14 @@ void addReportTemplates(SampleDatabase& db, const QString& type)
 void addSampleTemplates(SampleDatabase& db)
 {
     addReportTemplates(db, "Reports.AuditDocumentsExt");
-    db.scalar("select NEW_TEMPLATE_ID from ADD_MESSAGE_TEMPLATES(null, :NAME, :BODY, :SUBJECT, 0, 'CRM_CONTRACTORS', 0)",
-              {{"NAME", kSampleClientsMessageTemplate},
-               {"SUBJECT", "{{Contractors.CONTRACTOR_NAME}}: our year-end visit"},
-               {"BODY", "Dear {{Contractors.CONTRACTOR_REPRESENTATIVE}},\n\n"
-                        "We look forward to our visit for the audit of {{Contractors.CONTRACTOR_NAME}}. Please have "
-                        "the year-end schedules, the bank statements and the fixed asset register ready for us on "
-                        "the first day.\n\nKind regards,\nHarlow & Finch"}});
+    db.scalar(
+        "select NEW_TEMPLATE_ID from ADD_MESSAGE_TEMPLATES(null, :NAME, :BODY, :SUBJECT, 0, 'CRM_CONTRACTORS', 0)",
+        {{"NAME", kSampleClientsMessageTemplate},
+         {"SUBJECT", "{{Contractors.CONTRACTOR_NAME}}: our year-end visit"},
+         {"BODY", "Dear {{Contractors.CONTRACTOR_REPRESENTATIVE}},\n\n"
+                  "We look forward to our visit for the audit of {{Contractors.CONTRACTOR_NAME}}. Please have "
+                  "the year-end schedules, the bank statements and the fixed asset register ready for us on "
+                  "the first day.\n\nKind regards,\nHarlow & Finch"}});
 }
 
 } // namespace quenley

@@ -955,7 +955,8 @@ TEST(SampleStaffWork, EachOfTheStaffFindsTheMeetingsTheyGoToInTheirOwnCalendar)
     const std::pair<const char*, QStringList> calendars[] = {
         {"HARLOW", {planning, clearance}},
         {"OKAFOR", {planning, "Bank confirmations due back", clearance}},
-        {"NAIR", {planning, "Cash and bank at Calder Mills", "Receivables: ageing analysis with the credit controller"}}};
+        {"NAIR",
+         {planning, "Cash and bank at Calder Mills", "Receivables: ageing analysis with the credit controller"}}};
     for (const auto& [login, meetings] : calendars) {
         SCOPED_TRACE(login);
         TestApp app(TestApp::Embedded, TestApp::NotStarted);
