@@ -366,6 +366,7 @@ TEST_F(Findings, TheEditorIsSavedCancelledOrClosedWithAQuestionAndHasNoRefresh)
         EXPECT_EQ(CommandsShown(dialog), QStringList{"Close"});
         for (const char* command : {"acSave", "acCancel"})
             EXPECT_FALSE(UiDriver::isEnabled(dialog, command)) << command;
+        EXPECT_FALSE(dialog.DM.UpdateTransaction.isActive()) << "a finding shown to be read opened a write transaction";
         ui.trigger(dialog, "acClose");
     });
     ui.trigger(frame, "acDetails");
