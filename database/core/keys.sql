@@ -70,8 +70,9 @@ end
 -- store draws its rows' keys before it writes them, for whoever may read those tables; STORED tells whether a row of
 -- them that the caller sees has it already. A server restarted without its last generator steps on disk gives out
 -- again keys that stored rows have: for whoever holds their permission at write, the generator then moves on just
--- past the highest key committed in those tables, forward only. No caller chooses how far: a row of his own that he
--- has not committed, and may take back, is not counted (the keys are read in a transaction of their own).
+-- past the highest key committed in those tables, forward only, and by at most a 32-bit integer's step. No caller
+-- chooses how far: a row of his own that he has not committed, and may take back, is not counted (the keys are read
+-- in a transaction of their own).
 @rights all @generators any
 create procedure NEXT_FREE_KEY (GENERATOR_NAME DOM_OBJECT_NAME) returns (KEY_VALUE DOM_ID, STORED DOM_BOOLEAN)
 as
@@ -103,9 +104,12 @@ begin
                 execute statement 'select max(' || T.FIELD_NAME || ') from ' || T.TABLE_NAME into :TABLE_HIGHEST;
                 HIGHEST = maxvalue(HIGHEST, coalesce(TABLE_HIGHEST, 0));
             end
+        -- At most a 32-bit integer's step: a writer stores a row under the key he gives it, and one near the end of
+        -- the keys would otherwise carry the generator there in one call.
         if (HIGHEST >= KEY_VALUE) then
-            execute statement 'select gen_id(' || QUOTED_NAME(GENERATOR_NAME) || ', ' || (HIGHEST - KEY_VALUE + 1)
-                || ') from RDB$DATABASE' with caller privileges into :KEY_VALUE;
+            execute statement 'select gen_id(' || QUOTED_NAME(GENERATOR_NAME) || ', '
+                || minvalue(HIGHEST - KEY_VALUE + 1, 2147483647) || ') from RDB$DATABASE' with caller privileges
+                into :KEY_VALUE;
         STORED = CATCH_UP_KEY_STORED(GENERATOR_NAME, KEY_VALUE);
     end
     suspend;

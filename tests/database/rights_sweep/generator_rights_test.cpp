@@ -203,5 +203,29 @@ TEST_F(GeneratorRights, OnlyTheServerCatchesAMethodologyGeneratorUpAndOnlyPastTh
     EXPECT_EQ(db.scalar("select max(STEP_ID) from AUDIT_STEPS"), 250);
 }
 
+// A writer of methodologies stores a section under the key he gives it, so he could store one near the end of the
+// keys, and one at the key that the generator gives next: the catch-up past the stored keys would then carry the
+// generator there in one call, and every colleague's next section, in a methodology or in an engagement, would find it
+// at its end. It moves at most as far as a step of a 32-bit integer, as the store's longest step did, and the next key
+// it gives is free all the same.
+TEST_F(GeneratorRights, TheCatchUpOfAMethodologyGeneratorGoesNoFurtherThanAStepOfA32BitInteger)
+{
+    const auto generator = [&] {
+        return db.scalar("select gen_id(GEN_AUDIT_STEPS_ID, 0) from RDB$DATABASE").toInt64();
+    };
+    const qint64 before = generator();
+    for (const qint64 key : {before + 1, qint64(9223372036854775000)})
+        EXPECT_EQ(runAs("AUTHOR", "insert into AUDIT_STEPS (STEP_ID, STEP_NAME) values (:K, 'Planted')", {{"K", key}}),
+                  "no error");
+    Connection author(db.options("AUTHOR"));
+    const Record drawn = *author.defaultTransaction().row(
+        SqlText::dynamic("select KEY_VALUE, STORED from NEXT_FREE_KEY('GEN_AUDIT_STEPS_ID')"));
+    author.defaultTransaction().commit();
+    EXPECT_EQ(drawn["STORED"].toInt(), 0);
+    EXPECT_GT(drawn["KEY_VALUE"].toInt64(), before + 1);
+    EXPECT_LE(generator(), before + 1 + 2147483647LL);
+    EXPECT_EQ(drawn["KEY_VALUE"].toInt64(), generator());
+}
+
 } // namespace
 } // namespace quenley::test
