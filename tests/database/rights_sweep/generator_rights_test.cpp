@@ -227,5 +227,23 @@ TEST_F(GeneratorRights, TheCatchUpOfAMethodologyGeneratorGoesNoFurtherThanAStepO
     EXPECT_EQ(drawn["KEY_VALUE"].toInt64(), generator());
 }
 
+// The same holds where the server adds a row of its own under a key it draws, passing over keys that stored rows have:
+// a namespace that an import brings, which a writer of methodologies may also store under a key of his choosing.
+TEST_F(GeneratorRights, AProcedureThatPassesOverStoredKeysGoesNoFurtherThanAStepOfA32BitInteger)
+{
+    const auto generator = [&] {
+        return db.scalar("select gen_id(GEN_AUDIT_NAMESPACES_ID, 0) from RDB$DATABASE").toInt64();
+    };
+    const qint64 before = generator();
+    for (const qint64 key : {before + 1, qint64(9223372036854775000)})
+        EXPECT_EQ(runAs("AUTHOR", "insert into AUDIT_NAMESPACES (NAMESPACE_ID, NAMESPACE) values (:K, :N)",
+                        {{"K", key}, {"N", QString("Planted %1").arg(key)}}),
+                  "no error");
+    EXPECT_EQ(runAs("AUTHOR", "execute procedure ADD_NAMESPACE('Imported')"), "no error");
+    EXPECT_LE(generator(), before + 1 + 2147483647LL);
+    EXPECT_EQ(db.scalar("select NAMESPACE_ID from AUDIT_NAMESPACES where NAMESPACE = 'Imported'").toInt64(),
+              generator());
+}
+
 } // namespace
 } // namespace quenley::test
