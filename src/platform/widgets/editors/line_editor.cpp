@@ -166,6 +166,10 @@ void LineEditor::showValue(const Value& value)
         if (!hasFocus())
             setCursorPosition(0);
     }
+    // The least room a date asks for is known once its field is, after the layout around it may have read it: the
+    // layout is told, or it squeezes the date into the room of a plain line.
+    if (const int least = minimumSizeHint().width(); std::exchange(m_leastWidth, least) != least)
+        updateGeometry();
 }
 
 void LineEditor::focusInEvent(QFocusEvent* event)

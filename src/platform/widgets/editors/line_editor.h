@@ -47,6 +47,7 @@ private:
     QAction* m_dropDown = nullptr;
     /// A click brought the focus to a number that showed as nothing: its edit text is selected once the click ends.
     bool m_selectOnRelease = false;
+    int m_leastWidth = -1;
     QList<QAction*> m_changingButtons;
 };
 
