@@ -226,9 +226,11 @@ Layout TAuditDataAscertainmentsEditForm::BuildLayout()
     };
     return Column{
         Tabs{Page{tr("General"), Across{"ASCERTAINMENT_CODE", Input{"ASCERTAINMENT_TITLE"}.stretch(1)},
-                  Across{Input{"FINDING_STATE"}.stretch(1), Input{"IDENTIFIED_ON"}.stretch(1)},
-                  Across{Input{"DEADLINE_DATE"}.stretch(1), Input{"REQUESTED_NEW_DEADLINE"}.stretch(1)},
-                  Input{"ASCERTAINMENT_RISK_LEVEL"}.as(EditorKind::Radio),
+                  // Where the finding stands and by when, on one row, its captions above it as the row has no room
+                  // for them beside.
+                  Across{Input{"FINDING_STATE"}.captionAbove().stretch(1), Input{"DEADLINE_DATE"}.captionAbove(),
+                         Input{"REQUESTED_NEW_DEADLINE"}.captionAbove(), Input{"IDENTIFIED_ON"}.captionAbove(),
+                         Input{"ASCERTAINMENT_RISK_LEVEL"}.as(EditorKind::Radio).captionAbove()},
                   // The responsible person shares its half of the row with the choice of whose people are
                   // offered, so that it stands in the second column as the title and the structure do.
                   Across{Input{"AREA_MANAGER_ID"}.stretch(1),

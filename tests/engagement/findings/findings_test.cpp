@@ -16,11 +16,13 @@
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
+#include "support/ui/look_checks.h"
 #include "support/services/errors_told.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QDir>
+#include <QLabel>
 #include <QLocale>
 #include <QProcess>
 #include <QScopeGuard>
@@ -667,26 +669,82 @@ TEST_F(Findings, TheListShowsAFindingsColumnsInTheirOrder)
     window.close();
 }
 
-/// The editor's General page is a form of two columns: the responsible person, with the choice of whose people are
-/// offered beside it, starts its half of the row where the title, the day identified and the structure do, and stands
-/// level with the area manager beside it.
-TEST_F(Findings, TheResponsiblePersonStandsInTheSecondColumnOfTheGeneralPage)
+/// The editor's General page stands in rows: the code and the title; the status, the deadline, the requested new due
+/// date, the day identified and the risk level; the area manager and the responsible person with the choice of whose
+/// people are offered; the process; the subsidiary and the structure; the flag for the web system. Each row lies
+/// below the one before it, its controls side by side in that order under their own captions, and nothing is cut
+/// short, neither at the window's size nor at the least it may be made.
+TEST_F(Findings, TheGeneralPageStandsInItsRowsInTheirOrder)
 {
+    const std::vector<std::vector<std::pair<const char*, const char*>>> rows = {
+        {{"ASCERTAINMENT_CODE", "Code"}, {"ASCERTAINMENT_TITLE", "Title"}},
+        {{"FINDING_STATE", "Status"},
+         {"DEADLINE_DATE", "Deadline date"},
+         {"REQUESTED_NEW_DEADLINE", "Requested new due date"},
+         {"IDENTIFIED_ON", "Identified on"},
+         {"ASCERTAINMENT_RISK_LEVEL", "Risk level"}},
+        {{"AREA_MANAGER_ID", "Area manager"},
+         {"RESPONSIBLE_PERSON_ID", "Responsible person"},
+         {"acCurrentClient", nullptr},
+         {"acAllClients", nullptr}},
+        {{"PROCESS_ID", "Process"}},
+        {{"SUBSIDARY_ID", "Auditee/Auditee subsidiary"}, {"AUDITEE_STRUCTURE_ID", "Auditee structure"}},
+        {{"SHOW_IN_TRACKING_SYSTEM", nullptr}}};
     TInstance<TTemplateItemEditForm> window(b11(), false);
     ui.show(window);
     TAuditDataFrameAscertainments& frame = page(window);
     ui.expectDialog<TAuditDataAscertainmentsEditForm>([&](TAuditDataAscertainmentsEditForm& dialog) {
-        const auto place = [&](const char* field) {
-            const QWidget& editor = ui.find<QWidget>(dialog, field);
-            return QRect(editor.mapTo(&dialog, QPoint()), editor.size());
+        const auto control = [&](const char* name) -> QWidget& {
+            if (QString(name).startsWith("ac")) {
+                for (auto* button : dialog.findChildren<QToolButton*>())
+                    if (button->defaultAction() && button->defaultAction()->objectName() == name)
+                        return *button;
+                ADD_FAILURE() << "no button of " << name;
+            }
+            return ui.find<QWidget>(dialog, name);
         };
-        QStringList lefts;
-        for (const char* field :
-             {"ASCERTAINMENT_TITLE", "IDENTIFIED_ON", "RESPONSIBLE_PERSON_ID", "AUDITEE_STRUCTURE_ID"})
-            lefts << QString::number(place(field).left());
-        lefts.removeDuplicates();
-        EXPECT_EQ(lefts.size(), 1) << lefts.join(' ').toStdString();
-        EXPECT_EQ(place("RESPONSIBLE_PERSON_ID").center().y(), place("AREA_MANAGER_ID").center().y());
+        const auto place = [&](const QWidget& widget) { return QRect(widget.mapTo(&dialog, QPoint()), widget.size()); };
+        const auto caption = [&](const QWidget& editor) {
+            for (const QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->buddy() == &editor && label->isVisible())
+                    return label->text().remove(" *");
+            return QString();
+        };
+        const auto expectRows = [&](const QString& size) {
+            SCOPED_TRACE(size.toStdString());
+            int bottomOfRowAbove = -1;
+            for (const auto& row : rows) {
+                std::optional<QRect> before;
+                int bottom = -1;
+                for (const auto& [name, words] : row) {
+                    const QWidget& widget = control(name);
+                    const QRect at = place(widget);
+                    EXPECT_TRUE(widget.isVisible()) << name;
+                    EXPECT_GT(at.top(), bottomOfRowAbove) << name << " does not stand below the row above it";
+                    EXPECT_TRUE(dialog.rect().contains(at)) << name << " runs past the window";
+                    if (before) {
+                        EXPECT_TRUE(at.top() <= before->bottom() && before->top() <= at.bottom())
+                            << name << " does not stand on the row of the control before it";
+                        EXPECT_GT(at.left(), before->right()) << name << " does not follow the control before it";
+                    }
+                    if (words) {
+                        EXPECT_EQ(caption(widget), words) << name;
+                    }
+                    before = at;
+                    bottom = std::max(bottom, at.bottom());
+                }
+                bottomOfRowAbove = bottom;
+            }
+            EXPECT_THAT(lookFaults(ui.find<QWidget>(dialog, "lgGeneral")), testing::IsEmpty());
+        };
+        expectRows("as it opens");
+        ui.screenshotInBothPalettes(dialog, "finding_edit_dialog_general");
+        const QSize opened = dialog.size();
+        dialog.resize(dialog.minimumSize());
+        UiDriver::settle();
+        expectRows(QString("at its least size, %1x%2").arg(dialog.width()).arg(dialog.height()));
+        ui.screenshot(dialog, "finding_edit_dialog_general_least");
+        dialog.resize(opened);
         ui.trigger(dialog, "acCancel");
     });
     ui.trigger(frame, "acNew");
