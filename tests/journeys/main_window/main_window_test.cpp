@@ -285,11 +285,32 @@ TEST_F(MainWindow, ItsGroupsSayWhatTheyHold)
         EXPECT_EQ(ribbon().partCaption(group), QString(caption)) << group;
 }
 
+// The box searches within the open engagement: before one is open it takes no typing and is drawn so, its hint
+// greyed as well as its magnifier; then it searches.
 TEST_F(MainWindow, TheSearchBoxOpensAPaperOrTheSearchWindow)
 {
-    open(ekAudit);
     app.ui.show(app.mainWindow());
     auto& box = app.ui.find<QLineEdit>(app.mainWindow(), "dxbAuditSearch");
+    // The darkest ink of the box's own face (its hint; the magnifier's button is a child drawn apart).
+    const auto hintInk = [&box] {
+        const QImage face = box.grab().toImage();
+        int darkest = 255;
+        for (int y = 3; y < face.height() - 3; ++y) {
+            for (int x = 3; x < face.width() / 2; ++x)
+                darkest = std::min(darkest, face.pixelColor(x, y).lightness());
+        }
+        return darkest;
+    };
+    EXPECT_FALSE(box.isEnabled());
+    box.setFocus();
+    app.ui.typeKeys(app.mainWindow(), "B.10");
+    EXPECT_EQ(box.text(), "");
+    const int greyed = hintInk();
+
+    open(ekAudit);
+    app.ui.show(app.mainWindow());
+    EXPECT_TRUE(box.isEnabled());
+    EXPECT_GT(greyed, hintInk() + 40) << "the hint of a box that takes no typing reads as a live one's";
     box.setFocus();
 
     EXPECT_CALL(engagement, OpenItemMatching(QString("B.10")));

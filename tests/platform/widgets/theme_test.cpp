@@ -5,6 +5,7 @@
 #include "platform/widgets/theme/theme.h"
 #include "support/ui/ui_driver.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -93,6 +94,27 @@ TEST_F(Themes, TextIsReadableInEveryPalette)
         for (QRgb ofSettings : {0xffffb9, 0xc6ffc6, 0xff8080, 0x80ffff})
             EXPECT_GE(contrast(themeColor(Tone::Text), themedBackground(ofSettings)), 4.5) << ofSettings;
         EXPECT_GE(contrast(themedForeground(Qt::darkBlue), themeColor(Tone::Surface)), 4.5);
+    }
+}
+
+// A disabled box draws its hint and its ground apart from a live one's, so that one which takes no typing shows it.
+TEST_F(Themes, ADisabledBoxsHintAndGroundStandApartFromALiveOnes)
+{
+    for (const QString& name : Theme::paletteNames()) {
+        SCOPED_TRACE(name.toStdString());
+        Theme::instance().setPaletteName(name);
+        QLineEdit box;
+        box.setPlaceholderText("Search");
+        const QPalette palette = box.palette();
+        const QColor window = palette.color(QPalette::Active, QPalette::Window);
+        const auto toWindow = [&](QPalette::ColorGroup group, QPalette::ColorRole role) {
+            return contrast(palette.color(group, role), window);
+        };
+        EXPECT_LT(toWindow(QPalette::Disabled, QPalette::PlaceholderText),
+                  toWindow(QPalette::Active, QPalette::PlaceholderText) / 1.5);
+        EXPECT_LT(toWindow(QPalette::Disabled, QPalette::PlaceholderText),
+                  toWindow(QPalette::Disabled, QPalette::Text));
+        EXPECT_NE(palette.color(QPalette::Disabled, QPalette::Base), palette.color(QPalette::Active, QPalette::Base));
     }
 }
 

@@ -60,6 +60,8 @@ QPalette currentPalette()
     palette.setColor(QPalette::ToolTipText, text);
     for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, mixColors(text, window, 0.55));
+    // A box that takes no typing keeps its hint too, lighter than the greyed text, or it reads as one that does.
+    palette.setColor(QPalette::Disabled, QPalette::PlaceholderText, mixColors(text, window, 0.72));
     palette.setColor(QPalette::Disabled, QPalette::Base, window);
     palette.setColor(QPalette::Disabled, QPalette::Button, window);
     palette.setColor(QPalette::Disabled, QPalette::Highlight, themeColor(Tone::Muted));
