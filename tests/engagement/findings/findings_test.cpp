@@ -16,8 +16,8 @@
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
-#include "support/ui/look_checks.h"
 #include "support/services/errors_told.h"
+#include "support/ui/look_checks.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
