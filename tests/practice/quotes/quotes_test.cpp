@@ -50,13 +50,20 @@ void SampleCatalogue(TestDatabase& db)
     db.execute("insert into CRM_PRODUCT_PRICES (PRODUCT_ID, VERSION_ID, PRODUCT_PRICE) values (10, 2, 7)");
 }
 
-/// Opens the list of `List` through `command` and finds its rows in every one of `states`, each shown with an image of
-/// its own in `column`; then edits the row in `chosen`, whose `Editor` shows it in its Status among every state, each
-/// with its image. Pictures of both, named after `pictures`, in both palettes.
+/// Writes, for ANNA, who works with clients, one row of each of `states` by `insert` (its key :K, her employee :E, the
+/// state's number :S), logs her on, opens the list of `List` through `command` and finds its rows in every one of
+/// `states`, each shown with an image of its own in `column`; then edits the row in `chosen`, whose `Editor` shows it
+/// in its Status among every state, each with its image. Pictures of both, named after `pictures`, in both palettes.
 template <class List, class Editor>
-void ExpectEachStateWithItsOwnImage(TestApp& app, const char* command, const QString& column, const QStringList& states,
-                                    const QString& chosen, const QString& pictures)
+void ExpectEachStateWithItsOwnImage(TestApp& app, const QString& insert, const char* command, const QString& column,
+                                    const QStringList& states, const QString& chosen, const QString& pictures)
 {
+    TestDatabase& db = app.database();
+    SampleCatalogue(db);
+    const qint64 anna = app.addUser("ANNA", {{"Contractors", aclWrite}});
+    for (int state = 0; state < states.size(); ++state)
+        db.execute(insert, {{"K", state + 1}, {"E", anna}, {"S", state}});
+    app.restart("ANNA");
     auto& list = app.open<List>(command);
     GridDriver rows(list.dgMainGrid);
     ASSERT_THAT(rows.rows({column}), testing::UnorderedElementsAreArray(states));
@@ -178,16 +185,11 @@ TEST(Quotes, TheListShowsItsColumnsToTheClientsEmailWithoutScrolling)
 TEST(Quotes, EachStateShowsItsOwnImageInTheListAndInTheEditor)
 {
     TestApp app(TestApp::Server);
-    TestDatabase& db = app.database();
-    SampleCatalogue(db);
-    const qint64 anna = app.addUser("ANNA", {{"Contractors", aclWrite}});
-    for (int state = 0; state < 6; ++state)
-        db.execute("insert into FDOCS_QUOTES (QUOTE_ID, QUOTE_DATE, CONTRACTOR_ID, EMPLOYEE_ID, QUOTE_STATE) "
-                   "values (:Q, current_date, 1, :E, :S)",
-                   {{"Q", state + 1}, {"E", anna}, {"S", state}});
-    app.restart("ANNA");
     ExpectEachStateWithItsOwnImage<TFDocsQuotesForm, TFDocsQuotesEditForm>(
-        app, "acCRMQuotes", "QUOTE_STATE", {"Draft", "Waiting approval", "Approved", "Sent", "Accepted", "Rejected"},
+        app,
+        "insert into FDOCS_QUOTES (QUOTE_ID, QUOTE_DATE, CONTRACTOR_ID, EMPLOYEE_ID, QUOTE_STATE) "
+        "values (:K, current_date, 1, :E, :S)",
+        "acCRMQuotes", "QUOTE_STATE", {"Draft", "Waiting approval", "Approved", "Sent", "Accepted", "Rejected"},
         "Waiting approval", "quotes/quote");
 }
 
@@ -195,16 +197,11 @@ TEST(Quotes, EachStateShowsItsOwnImageInTheListAndInTheEditor)
 TEST(Orders, EachStateShowsItsOwnImageInTheListAndInTheEditor)
 {
     TestApp app(TestApp::Server);
-    TestDatabase& db = app.database();
-    SampleCatalogue(db);
-    const qint64 anna = app.addUser("ANNA", {{"Contractors", aclWrite}});
-    for (int state = 0; state < 3; ++state)
-        db.execute("insert into FDOCS_ORDERS (ORDER_ID, ORDER_DATE, ORDER_NO, CONTRACTOR_ID, EMPLOYEE_ID, ORDER_TITLE, "
-                   "ORDER_STAGE) values (:O, current_date, :O, 1, :E, 'Statutory audit', :S)",
-                   {{"O", state + 1}, {"E", anna}, {"S", state}});
-    app.restart("ANNA");
     ExpectEachStateWithItsOwnImage<TFDocsOrdersForm, TFDocsOrdersEditForm>(
-        app, "acCRMOrders", "ORDER_STAGE", {"Scheduled", "Active", "Canceled"}, "Active", "quotes/order");
+        app,
+        "insert into FDOCS_ORDERS (ORDER_ID, ORDER_DATE, ORDER_NO, CONTRACTOR_ID, EMPLOYEE_ID, ORDER_TITLE, "
+        "ORDER_STAGE) values (:K, current_date, :K, 1, :E, 'Statutory audit', :S)",
+        "acCRMOrders", "ORDER_STAGE", {"Scheduled", "Active", "Canceled"}, "Active", "quotes/order");
 }
 
 /// An order numbered by its year and its place in it, as a firm numbers them, shows its number whole in the list, and
