@@ -23,6 +23,25 @@ extern "C" const char* __asan_default_options()
 }
 #endif
 
+#ifdef __SANITIZE_THREAD__
+// Qt and the other outside libraries are built without the thread checker, so it sees neither their reads and writes
+// nor their own hand-overs between threads: what they do is left out, and what is left of their hand-overs is
+// suppressed, each with why. The embedded database engine holds more than the 64 locks at once that the checker's
+// deadlock detector can count, and the detector stops the program there, so it is off. A test that starts a tool
+// (isql-fb, the test server) forks a program that runs threads, and the child starts one of its own before it runs the
+// tool, which the checker would end the test for. The suppressions name a hand-over by the stack of the thread that
+// made what it hands over, which the checker keeps for a thread's last 128 thousand accesses only, unless told to keep
+// the last four million.
+constexpr char kSanitizerOptions[] =
+    "ignore_noninstrumented_modules=1:detect_deadlocks=0:die_after_fork=0:history_size=7:"
+    "suppressions=" QUENLEY_SOURCE_DIR "/tests/support/sanitizers/threads.supp";
+
+extern "C" const char* __tsan_default_options()
+{
+    return kSanitizerOptions;
+}
+#endif
+
 namespace {
 
 QByteArray sandboxFolder;
@@ -42,13 +61,18 @@ void noteLostFolder()
 
 int main(int argc, char** argv)
 {
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     // The programs that tests start, the program itself among them, load the engine too and take their options from
     // the environment. Options the caller set come after these, and so prevail.
+#ifdef __SANITIZE_ADDRESS__
+    constexpr char variable[] = "ASAN_OPTIONS";
+#else
+    constexpr char variable[] = "TSAN_OPTIONS";
+#endif
     QByteArray options = kSanitizerOptions;
-    if (const QByteArray callers = qgetenv("ASAN_OPTIONS"); !callers.isEmpty())
+    if (const QByteArray callers = qgetenv(variable); !callers.isEmpty())
         options += ':' + callers;
-    qputenv("ASAN_OPTIONS", options);
+    qputenv(variable, options);
 #endif
     testing::InitGoogleMock(&argc, argv);
     // Static, because the embedded engine still needs its lock folder when it shuts down, after main() has returned.
