@@ -9,6 +9,7 @@
 
 #include <QSet>
 
+#include <optional>
 #include <string>
 
 namespace quenley {
@@ -53,6 +54,10 @@ const Sql kImport{"execute procedure &procedure(:AUDIT_ID, :REPORT_ID, :UPDATE_A
                    {{"procedure", "IMPORT_TB_DATA_FINISH"}},
                    {{"procedure", "IMPORT_TB_DATA_PREVIOUS"}}}};
 const Sql kMainGroup{"execute procedure REPORTDATA_GET_REPORT_ID(:AUDIT_ID, :REPORT_NAME)"};
+const Sql kUnmatched{"select ACCOUNT_SHIF, ACCOUNT_NAME from IMPORT_TB_DATA_UNMATCHED(:AUDIT_ID, :CLEAR_ACCOUNTS, "
+                     ":GROUP_ACCOUNTS, :USE_NAMES_ONLY, :GROUP_LEVEL)"};
+// The rows that the question about rows of no account names; it counts the others.
+constexpr int kNamedRows = 10;
 
 Value StagedValue(const Row& row, int column, bool notes)
 {
@@ -66,6 +71,21 @@ Value StagedValue(const Row& row, int column, bool notes)
     default:
         return row[kStageColumns[column]];
     }
+}
+
+QString UnmatchedQuestion(const QStringList& rows)
+{
+    const QString named = QStringList(rows.mid(0, kNamedRows)).join(", ");
+    if (rows.size() <= kNamedRows)
+        return TTrialBalanceImportForm::tr(
+                   "These rows match no account of the chart of accounts and will not be imported: %1.\n\nImport the "
+                   "rest?")
+            .arg(named);
+    return TTrialBalanceImportForm::tr("%1 rows match no account of the chart of accounts and will not be imported: "
+                                       "%2 and %3 more.\n\nImport the rest?")
+        .arg(rows.size())
+        .arg(named)
+        .arg(rows.size() - kNamedRows);
 }
 
 } // namespace
@@ -216,6 +236,21 @@ void TTrialBalanceImportForm::CheckDuplicates() const
     }
 }
 
+QStringList TTrialBalanceImportForm::UnmatchedRows()
+{
+    QStringList rows;
+    for (const Query& row : ImportTransaction.query(kUnmatched, {{"AUDIT_ID", FSettings.AuditID},
+                                                                 {"CLEAR_ACCOUNTS", Option("CLEAR_ACCOUNTS") ? 1 : 0},
+                                                                 {"GROUP_ACCOUNTS", Option("GROUP_ACCOUNTS") ? 1 : 0},
+                                                                 {"USE_NAMES_ONLY", Option("USE_NAMES_ONLY") ? 1 : 0},
+                                                                 {"GROUP_LEVEL", GroupLevel()}})) {
+        const QString code = row["ACCOUNT_SHIF"].toString().trimmed();
+        const QString name = row["ACCOUNT_NAME"].toString().trimmed();
+        rows << (code.isEmpty() ? name : name.isEmpty() ? code : code + ' ' + name);
+    }
+    return rows;
+}
+
 void TTrialBalanceImportForm::DoSaveData()
 {
     if (mtTB.isEditing())
@@ -228,7 +263,7 @@ void TTrialBalanceImportForm::DoSaveData()
                     "operation?"),
                  MessageKind::Warning))
         throw Abort();
-    const WaitCursor wait;
+    std::optional<WaitCursor> wait(std::in_place);
     if (FReportID < 1) {
         Transaction group(VelDM->cnVel);
         group.start();
@@ -241,16 +276,23 @@ void TTrialBalanceImportForm::DoSaveData()
     // Everything of the run is stored together, or nothing: the staging rows go with a rollback too.
     try {
         StageTrialBalanceRows(ImportTransaction, mtTB, FVersion == tbrInitial);
-        ImportTransaction.execute(
-            kImport.variant(FVersion),
-            {{"AUDIT_ID", FSettings.AuditID},
-             {"REPORT_ID", FReportID},
-             {"UPDATE_ACCOUNTS", Option("UPDATE_ACCOUNTS") ? 1 : 0},
-             {"ADD_TO_EXISTING", Option("ADD_TO_EXISTING") ? 1 : 0},
-             {"CLEAR_ACCOUNTS", Option("CLEAR_ACCOUNTS") ? 1 : 0},
-             {"GROUP_ACCOUNTS", Option("GROUP_ACCOUNTS") ? 1 : 0},
-             {"USE_NAMES_ONLY", Option("USE_NAMES_ONLY") ? 1 : 0},
-             {"GROUP_LEVEL", mtOptions["GROUP_LEVEL"].isNull() ? 3 : mtOptions["GROUP_LEVEL"].toInt()}});
+        if (!Option("UPDATE_ACCOUNTS")) {
+            const QStringList unmatched = UnmatchedRows();
+            if (!unmatched.isEmpty()) {
+                wait.reset();
+                if (!confirm(UnmatchedQuestion(unmatched), MessageKind::Warning))
+                    throw Abort();
+                wait.emplace();
+            }
+        }
+        ImportTransaction.execute(kImport.variant(FVersion), {{"AUDIT_ID", FSettings.AuditID},
+                                                              {"REPORT_ID", FReportID},
+                                                              {"UPDATE_ACCOUNTS", Option("UPDATE_ACCOUNTS") ? 1 : 0},
+                                                              {"ADD_TO_EXISTING", Option("ADD_TO_EXISTING") ? 1 : 0},
+                                                              {"CLEAR_ACCOUNTS", Option("CLEAR_ACCOUNTS") ? 1 : 0},
+                                                              {"GROUP_ACCOUNTS", Option("GROUP_ACCOUNTS") ? 1 : 0},
+                                                              {"USE_NAMES_ONLY", Option("USE_NAMES_ONLY") ? 1 : 0},
+                                                              {"GROUP_LEVEL", GroupLevel()}});
     } catch (...) {
         ImportTransaction.rollback();
         ImportTransaction.start();

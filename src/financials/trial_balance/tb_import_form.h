@@ -15,7 +15,8 @@ void StageTrialBalanceRows(Transaction& transaction, const DataSet& rows, bool n
 /// Rows of accounts with their six amounts, typed, pasted or filled through a stored import specification, which Save
 /// hands to the server: it matches each row to an account of the engagement's chart by code or by name, creates the
 /// accounts that are missing, and writes the amounts into one version of one group, all in one transaction. When the
-/// server refuses, nothing of the run is stored and the window keeps its rows.
+/// server refuses, nothing of the run is stored and the window keeps its rows. Without "Update accounts", Save first
+/// names the rows that meet no account, which the import would leave out, and asks whether to import the rest.
 class TTrialBalanceImportForm : public TTemplatePDBSDIForm
 {
     Q_DECLARE_TR_FUNCTIONS(TTrialBalanceImportForm)
@@ -40,6 +41,9 @@ protected:
 
 private:
     bool Option(const char* name) const { return mtOptions[name].toBool(); }
+    int GroupLevel() const { return mtOptions["GROUP_LEVEL"].isNull() ? 3 : mtOptions["GROUP_LEVEL"].toInt(); }
+    /// The staged rows that the import would leave out, as it matches no account for them, each as its code and name.
+    QStringList UnmatchedRows();
     /// Refuses two rows that would write into one account, naming its code.
     void CheckDuplicates() const;
 

@@ -503,5 +503,80 @@ TEST_F(TrialBalanceRightsOnServer, AReturnedAccountOrGroupNamingWhatTheEngagemen
                 HasSubstr("FOREIGN KEY"));
 }
 
+/// Stages a row of the bank account and one of an account that the chart lacks as `login`, and asks which meet no
+/// account of `audit`, as the import window does before it imports: the rows named and how many records the asking
+/// wrote, or the error's text. Nothing is committed.
+std::string unmatchedAs(TestDatabase& db, const QString& login, const Value& audit)
+{
+    QStringList named;
+    const std::string error = errorOf([&] {
+        Connection connection(db.options(login));
+        Transaction work(connection);
+        work.start();
+        for (const auto& [code, name, amount] :
+             {std::tuple{"1200", "Bank current account", 10}, {"6100", "Wages and salaries", 400}})
+            work.execute(SqlText::dynamic("insert into GTT_AD_TRIALBALANCE (ACCOUNT_SHIF, ACCOUNT_NAME, KS_DT) "
+                                          "values (:C, :N, :D)"),
+                         {{"C", code}, {"N", name}, {"D", amount}});
+        const SqlText written = SqlText::dynamic(
+            "select R.MON$RECORD_INSERTS + R.MON$RECORD_UPDATES + R.MON$RECORD_DELETES from MON$TRANSACTIONS T "
+            "join MON$RECORD_STATS R on R.MON$STAT_ID = T.MON$STAT_ID where T.MON$TRANSACTION_ID = current_transaction");
+        const qint64 staged = work.scalar(written).toInt64();
+        for (const Query& row : work.query(SqlText::dynamic("select ACCOUNT_SHIF, ACCOUNT_NAME from "
+                                                            "IMPORT_TB_DATA_UNMATCHED(:A, 0, 0, 0, 3)"),
+                                           {{"A", audit}}))
+            named << row["ACCOUNT_SHIF"].toString() + " " + row["ACCOUNT_NAME"].toString();
+        named << QString("wrote %1").arg(work.scalar(written).toInt64() - staged);
+        work.rollback();
+    });
+    return error == "no error" ? named.join(", ").toStdString() : error;
+}
+
+/// The question of which rows of an import meet no account is answered to whoever may import into the engagement, by
+/// the same rules as the import, and writes nothing: NAIR holds only "Work on engagements" and full access at the root;
+/// MEMBER is denied a section, which the trial balance is not part of. A member who may only read the engagement, one
+/// denied the whole of it, one on another team, a login that only reads engagements, one with no permission and one of
+/// no employee are refused, and so is everybody once the engagement is completed.
+TEST_F(TrialBalanceRightsOnServer, OnlyWhoMayImportIsToldWhichRowsMeetNoAccount)
+{
+    const qint64 auditReader = services.addUser("AUDITREADER", {{"Audits", aclRead}});
+    db.execute("insert into AUDIT_TEAMS (AUDIT_ID, EMPLOYEE_ID) values (:A, :E)",
+               {{"A", engagement}, {"E", auditReader}});
+    db.execute("execute procedure SET_ACL_STEP((select AUDIT_STEP_ID from AUDIT_AUDITS where AUDIT_ID = :A), :A, :E, "
+               "3, 1, 1)",
+               {{"A", engagement}, {"E", auditReader}});
+    const std::string named = "6100 Wages and salaries, wrote 0";
+    const Value missing = 987654321;
+    const struct
+    {
+        const char* login;
+        Value audit;
+        std::string answer;
+    } callers[] = {
+        {"NAIR", engagement, named},
+        {"MEMBER", engagement, named},
+        {"HARLOW", engagement, named},
+        {"READER", engagement, "ERRNOPERMISSIONS"},
+        {"DENIED", engagement, "ERRNOPERMISSIONS"},
+        {"AUDITREADER", engagement, "ERRNOPERMISSIONS"},
+        {"OUTSIDER", engagement, "ERRNOTATEAMMEMBER"},
+        {"NAIR", other, "ERRNOTATEAMMEMBER"},
+        {"NAIR", missing, "ERRNOTATEAMMEMBER"},
+        {"NEWCOMER", engagement, "no permission"},
+        {"NOBODY", engagement, "no permission"},
+    };
+    for (const auto& caller : callers) {
+        const std::string answer = unmatchedAs(db, caller.login, caller.audit);
+        if (caller.answer == named)
+            EXPECT_EQ(answer, named) << caller.login;
+        else
+            EXPECT_THAT(answer, HasSubstr(caller.answer))
+                << caller.login << " on " << caller.audit.toString().toStdString();
+    }
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    for (const char* login : {"NAIR", "HARLOW"})
+        EXPECT_THAT(unmatchedAs(db, login, engagement), HasSubstr("ERRAUDITISCOMPLETED")) << login;
+}
+
 } // namespace
 } // namespace quenley::test

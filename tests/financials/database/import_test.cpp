@@ -28,6 +28,32 @@ protected:
     {
         Transaction transaction(db.admin());
         transaction.start();
+        stage(transaction, rows);
+        execute(transaction, version, o, group);
+        transaction.commit();
+    }
+
+    /// Stages the rows, asks the server which of them meet no account, as the import window does before it imports,
+    /// and then imports them into the initial version with the same options in the same transaction: the rows named,
+    /// each as "code|name".
+    QStringList unmatchedThenImported(const std::vector<Row>& rows, Options o)
+    {
+        Transaction transaction(db.admin());
+        transaction.start();
+        stage(transaction, rows);
+        QStringList named;
+        for (const Query& row : transaction.query(
+                 SqlText::dynamic("select ACCOUNT_SHIF, ACCOUNT_NAME from IMPORT_TB_DATA_UNMATCHED(:A, "
+                                  ":CLEAR, :GROUP, :NAMES, :LEVEL)"),
+                 {{"A", audit}, {"CLEAR", o.clear}, {"GROUP", o.group}, {"NAMES", o.byName}, {"LEVEL", o.level}}))
+            named << row["ACCOUNT_SHIF"].toString() + "|" + row["ACCOUNT_NAME"].toString();
+        execute(transaction, "START", o, {});
+        transaction.commit();
+        return named;
+    }
+
+    static void stage(Transaction& transaction, const std::vector<Row>& rows)
+    {
         for (const Row& row : rows)
             transaction.execute(SqlText::dynamic("insert into GTT_AD_TRIALBALANCE (ACCOUNT_SHIF, ACCOUNT_NAME, KS_DT, "
                                                  "KS_KT, NOTES) values (:CODE, :NAME, :DT, :KT, :NOTES)"),
@@ -36,6 +62,10 @@ protected:
                                  {"DT", row.closingDebit},
                                  {"KT", row.closingCredit},
                                  {"NOTES", row.notes ? Value(row.notes) : Value()}});
+    }
+
+    void execute(Transaction& transaction, const QString& version, Options o, const Value& group)
+    {
         transaction.execute(SqlText::dynamic("execute procedure IMPORT_TB_DATA_" + version +
                                              "(:A, :R, :U, :ADD, :CLEAR, :GROUP, :NAMES, :LEVEL)"),
                             {{"A", audit},
@@ -46,7 +76,6 @@ protected:
                              {"GROUP", o.group},
                              {"NAMES", o.byName},
                              {"LEVEL", o.level}});
-        transaction.commit();
     }
 
     QStringList chart()
@@ -252,6 +281,55 @@ TEST_F(TrialBalanceImport, AnImportWithoutNotesKeepsTheAccountsNotesAndOneWithNo
     import("START", {{ "501", "Cash", 80, 0, "Counted again" }});
     EXPECT_THAT(rows(),
                 ElementsAre("501|80.00|0.00|Counted again", "702|0.00|315.00|Agreed to the invoices\r\nLate invoice"));
+}
+
+// Without "Update accounts" the import leaves out every row that meets no account, and the window names them first: the
+// server names, by the import's own matching, exactly the rows whose amounts the version then lacks, in the order of
+// their codes. A row whose amounts are all zero stores nothing either way and is not named; with "Clear existing
+// accounts" no row meets an account.
+TEST_F(TrialBalanceImport, TheRowsNamedAsMatchingNoAccountAreThoseThatTheImportLeavesOut)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<Row> rows;
+        Options options;
+        QStringList named, stored;
+    } cases[] = {
+        {"by code, or by name without one",
+         {{" 501 ", "Cash in hand", 10, 0},
+          {"502", "Bank", 20, 0},
+          {"", "Petty cash", 1, 0},
+          {nullptr, "Till", 2, 0},
+          {"503", "Nothing", 0, 0}},
+         {.update = 0},
+         {"|Till", "502|Bank"},
+         {"|1.00|0.00", "501|10.00|0.00"}},
+        {"by name",
+         {{"999", "Cash", 5, 0}, {"501", "Bank", 7, 0}},
+         {.update = 0, .byName = 1},
+         {"501|Bank"},
+         {"501|5.00|0.00"}},
+        {"grouped, a group adding up to nothing aside",
+         {{"6011", "Suppliers in", 0, 10},
+          {"6012", "Suppliers out", 0, 20},
+          {"6021", "Wages", 0, 4},
+          {"7011", "Rent due", 10, 0},
+          {"7012", "Rent paid", -10, 0}},
+         {.update = 0, .group = 1},
+         {"602|Wages"},
+         {"601|0.00|30.00"}},
+        {"clearing the chart", {{"501", "Cash", 3, 0}}, {.update = 0, .clear = 1}, {"501|Cash"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A", {{"A", audit}});
+        addAccount("501", "Cash");
+        addAccount("", "Petty cash");
+        addAccount("601", "Suppliers");
+        EXPECT_EQ(unmatchedThenImported(c.rows, c.options), c.named);
+        EXPECT_EQ(closing(), c.stored);
+    }
 }
 
 } // namespace

@@ -46,6 +46,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStringEncoder>
 #include <QTabWidget>
@@ -1839,6 +1840,66 @@ TEST(TrialBalanceImportOnServer, OffersTheChartsOptionsToWhomTheServerLetsChange
                    a);
         db.execute("delete from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = '1240'", a);
     }
+}
+
+/// On the firm's server the assistant, who may not change the chart, imports rows of which two carry amounts of
+/// accounts that the chart lacks: Save names them before it stores anything, where the import left them out without a
+/// word and the version lacked their amounts. No keeps the window with every row and stores nothing; a row of all zeros
+/// is not named, as it would store nothing. A long list is counted, and Yes imports the rest.
+TEST(TrialBalanceImportOnServer, NamesTheRowsThatMatchNoAccountBeforeImportingTheRest)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    const Params a{{"A", firm.engagement}};
+    db.execute("update AUDIT_TEAMS set EDIT_METHOD = 0 where AUDIT_ID = :A and EMPLOYEE_ID = :E",
+               {{"A", firm.engagement}, {"E", firm.staff.assistant}});
+    const QString stored = "select C.ACCOUNT_SHIF, T.KS_DT from AD_TB_START T join AS_AUDIT_ACCOUNTCHART C "
+                           "on C.ACCOUNT_ID = T.ACCOUNT_ID and C.AUDIT_ID = T.AUDIT_ID where T.AUDIT_ID = :A "
+                           "and T.REPORT_ID = TB_ROOT_REPORT(:A) order by 1";
+    const QString chart = "select count(*) from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A";
+    const QStringList before = db.rows(stored, a);
+    const QString accounts = db.scalar(chart, a).toString();
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& window = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    app.ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
+        UiDriver::settle();
+        ASSERT_FALSE(dialog.mtOptions["UPDATE_ACCOUNTS"].toBool());
+        for (const auto& [code, name, amount] : {std::tuple{"1100", "Trade debtors", 250},
+                                                 {"6100", "Wages and salaries", 400},
+                                                 {"6200", "Rent", 90},
+                                                 {"9990", "Suspense", 0}})
+            dialog.mtTB.append({{"ACCOUNT_SHIF", code}, {"ACCOUNT_NAME", name}, {"KS_DT", Decimal(amount)}});
+        app.ui.expectDialog<QMessageBox>([&](QMessageBox& question) {
+            EXPECT_EQ(question.text(), "These rows match no account of the chart of accounts and will not be imported: "
+                                       "6100 Wages and salaries, 6200 Rent.\n\nImport the rest?");
+            UiDriver::screenshotInBothPalettes(question, "tb_import_rows_of_no_account");
+            app.ui.click(question, "No");
+        });
+        app.ui.trigger(dialog, "acSave");
+        app.ui.verify();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.mtTB.rowCount(), 4);
+        EXPECT_EQ(db.rows(stored, a), before) << "No stores nothing";
+
+        for (int i = 1; i <= 10; ++i)
+            dialog.mtTB.append({{"ACCOUNT_SHIF", QString::number(7000 + i)},
+                                {"ACCOUNT_NAME", QString("Sundry %1").arg(i)},
+                                {"KS_DT", Decimal(1)}});
+        app.ui.expectMessage("12 rows match no account of the chart of accounts and will not be imported: 6100 Wages "
+                             "and salaries, 6200 Rent, 7001 Sundry 1, 7002 Sundry 2, 7003 Sundry 3, 7004 Sundry 4, "
+                             "7005 Sundry 5, 7006 Sundry 6, 7007 Sundry 7, 7008 Sundry 8 and 2 more.",
+                             "Yes");
+        app.ui.trigger(dialog, "acSave");
+    });
+    app.ui.trigger(window, "acImportInitial");
+    app.ui.verify();
+    QStringList after = before.filter(QRegularExpression("^(?!1100\\|)"));
+    after << "1100|250.00";
+    after.sort();
+    EXPECT_EQ(db.rows(stored, a), after);
+    EXPECT_EQ(db.scalar(chart, a).toString(), accounts) << "no account was made";
 }
 
 /// On the firm's server the assistant opens the trial balance's list of adjusting entries: Edit, Delete and Post are
