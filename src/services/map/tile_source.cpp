@@ -13,6 +13,7 @@
 #include <QThreadPool>
 
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 namespace quenley {
@@ -40,6 +41,19 @@ TGPSCoordinates WorldPoint(const QPointF& pixel, int zoom)
     return {lon, std::atan(std::sinh(n)) * 180 / std::numbers::pi};
 }
 
+struct TTileSource::TDiskCache
+{
+    QString Folder;
+    qint64 Limit = 0;
+    std::mutex Lock;
+    qint64 Bytes = -1; ///< -1 until the folder is first measured; under `Lock`
+
+    /// Keeps a fetched tile on disk, within the limit. Safe on any thread.
+    void Store(const QString& path, const QByteArray& data);
+    /// Removes the oldest tiles until those left take no more than nine tenths of the limit. Under `Lock`.
+    void Prune();
+};
+
 size_t qHash(const TTileKey& key, size_t seed)
 {
     return ::qHash((quint64(key.Zoom) << 48) ^ (quint64(key.X) << 24) ^ quint64(key.Y), seed);
@@ -51,13 +65,14 @@ TTileSource::TTileSource(QString addressTemplate, QStringList subdomains, QStrin
       FSubdomains(std::move(subdomains)),
       FCacheFolder(std::move(cacheFolder)),
       FConnections(std::max(1, connections)),
-      FCacheLimit(cacheLimit),
+      FDisk(std::make_shared<TDiskCache>(FCacheFolder, cacheLimit)),
       FNetwork(std::make_unique<QNetworkAccessManager>())
 {
 }
 
 TTileSource::~TTileSource()
 {
+    // A fetched tile that is being stored is still written whole: only its handing back is dropped.
     FReadBack->Source = nullptr;
     for (QNetworkReply* reply : FNetwork->findChildren<QNetworkReply*>()) {
         reply->disconnect();
@@ -174,17 +189,21 @@ void TTileSource::Prepare(const std::vector<TTileKey>& keys)
         // Read and decoded on another thread, and handed back through the event loop, so that painting never waits
         // for the disk or the decoder.
         QThreadPool::globalInstance()->start([back = FReadBack, key, path = CachePath(key)] {
-            QImage image = ReadCacheFile(path);
-            if (QCoreApplication* application = QCoreApplication::instance())
-                QMetaObject::invokeMethod(
-                    application,
-                    [back, key, image = std::move(image)] {
-                        if (back->Source)
-                            back->Source->Read(key, image);
-                    },
-                    Qt::QueuedConnection);
+            HandBack(back, [key, image = ReadCacheFile(path)](TTileSource& source) { source.Read(key, image); });
         });
     }
+}
+
+void TTileSource::HandBack(const std::shared_ptr<TReadBack>& back, std::function<void(TTileSource&)> land)
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            application,
+            [back, land = std::move(land)] {
+                if (back->Source)
+                    land(*back->Source);
+            },
+            Qt::QueuedConnection);
 }
 
 void TTileSource::Read(const TTileKey& key, const QImage& image)
@@ -222,39 +241,63 @@ QFileInfoList CacheFiles(const QString& folder)
 
 } // namespace
 
-void TTileSource::Store(const TTileKey& key, const QByteArray& data)
+void TTileSource::TDiskCache::Store(const QString& path, const QByteArray& data)
 {
-    const QString path = CachePath(key);
-    if (FCacheFolder.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
+    if (Folder.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
         return;
-    if (FCacheBytes < 0) {
-        FCacheBytes = 0;
-        for (const QFileInfo& file : CacheFiles(FCacheFolder))
-            FCacheBytes += file.size();
+    {
+        const std::lock_guard measuring(Lock);
+        if (Bytes < 0) {
+            Bytes = 0;
+            for (const QFileInfo& file : CacheFiles(Folder))
+                Bytes += file.size();
+        }
     }
-    const qint64 replaced = QFileInfo(path).exists() ? QFileInfo(path).size() : 0;
+    // Another source on the same folder may write the same tile meanwhile: each writes a whole file and renames it
+    // over the other's, so the tile on disk is one of the two, never a mix. The count may then be off by a tile,
+    // until the next pruning counts again.
+    const QFileInfo before(path);
+    const qint64 replaced = before.exists() ? before.size() : 0;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !commitToDisk(file))
         return;
-    FCacheBytes += data.size() - replaced;
-    if (FCacheBytes > FCacheLimit)
+    const std::lock_guard counting(Lock);
+    Bytes += data.size() - replaced;
+    if (Bytes > Limit)
         Prune();
 }
 
-void TTileSource::Prune()
+void TTileSource::TDiskCache::Prune()
 {
     // Down to nine tenths, so that the folder is not walked again for every tile that follows.
-    const qint64 target = FCacheLimit / 10 * 9;
-    FCacheBytes = 0;
-    QFileInfoList files = CacheFiles(FCacheFolder);
+    const qint64 target = Limit / 10 * 9;
+    Bytes = 0;
+    QFileInfoList files = CacheFiles(Folder);
     for (const QFileInfo& file : files)
-        FCacheBytes += file.size();
+        Bytes += file.size();
     for (const QFileInfo& file : files) {
-        if (FCacheBytes <= target)
+        if (Bytes <= target)
             break;
         if (QFile::remove(file.filePath()))
-            FCacheBytes -= file.size();
+            Bytes -= file.size();
     }
+}
+
+void TTileSource::Fetched(const TTileKey& key, const QImage& image)
+{
+    --FRunning;
+    FPending.remove(key);
+    if (image.isNull()) {
+        // Not asked again while this source lives, as for any answer that is no tile.
+        FFailed.insert(key, tr("its answer is no map picture"));
+        if (FFailedNotice)
+            FFailedNotice();
+    } else {
+        Keep(key, image);
+        if (FArrived)
+            FArrived();
+    }
+    StartNext();
 }
 
 void TTileSource::Request(const TTileKey& key)
@@ -299,23 +342,30 @@ void TTileSource::StartNext()
                          [breakOffAbove](qint64, qint64 total) { breakOffAbove(total); });
         QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, key, data, tooLarge] {
             reply->deleteLater();
+            *data += reply->read(kTileLimit + 1 - data->size());
+            if (reply->error() == QNetworkReply::NoError && data->size() <= kTileLimit) {
+                // Decoded to check that it is a picture, converted and stored on another thread, and handed back
+                // through the event loop as a tile read from the disk is: a slow disk or a large picture never holds
+                // up the window. The tile counts as being fetched until it is back, so that no more tiles are
+                // decoded and stored at once than fetched.
+                QThreadPool::globalInstance()->start(
+                    [back = FReadBack, disk = FDisk, key, path = CachePath(key), data = std::move(*data)] {
+                        QImage image;
+                        if (image.loadFromData(data)) {
+                            image = ReadyToDraw(image);
+                            disk->Store(path, data);
+                        }
+                        HandBack(back, [key, image](TTileSource& source) { source.Fetched(key, image); });
+                    });
+                return;
+            }
             --FRunning;
             FPending.remove(key);
-            *data += reply->read(kTileLimit + 1 - data->size());
-            QImage image;
-            if (reply->error() == QNetworkReply::NoError && data->size() <= kTileLimit && image.loadFromData(*data)) {
-                Store(key, *data);
-                Keep(key, image);
-                if (FArrived)
-                    FArrived();
-            } else {
-                // Not asked again while this source lives, so that an unreachable server is not hammered.
-                FFailed.insert(key, *tooLarge || data->size() > kTileLimit     ? tr("its answer is over 1 MB")
-                                    : reply->error() != QNetworkReply::NoError ? reply->errorString()
-                                                                               : tr("its answer is no map picture"));
-                if (FFailedNotice)
-                    FFailedNotice();
-            }
+            // Not asked again while this source lives, so that an unreachable server is not hammered.
+            FFailed.insert(key, *tooLarge || data->size() > kTileLimit ? tr("its answer is over 1 MB")
+                                                                       : reply->errorString());
+            if (FFailedNotice)
+                FFailedNotice();
             StartNext();
         });
     }

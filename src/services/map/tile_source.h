@@ -36,7 +36,8 @@ struct TTileKey
 size_t qHash(const TTileKey& key, size_t seed = 0);
 
 /// Where the tiles of one provider come from, kept in memory and in a disk cache folder. Tiles are read from the disk
-/// on other threads, and fetched in the background, a few at a time.
+/// on other threads, and fetched in the background, a few at a time; a fetched tile is checked, converted and stored on
+/// another thread too, so that neither decoding nor the disk holds up the window.
 class TTileSource
 {
     Q_DECLARE_TR_FUNCTIONS(TTileSource)
@@ -67,7 +68,8 @@ public:
     bool Reading() const { return !FReading.isEmpty(); }
     /// Whether this tile is.
     bool Reading(const TTileKey& key) const { return FReading.contains(key); }
-    /// Asks for the tile unless that is already under way; `arrived` runs on the GUI thread once it is cached.
+    /// Asks for the tile unless that is already under way; `arrived` runs on the GUI thread once it is in memory and on
+    /// disk.
     void Request(const TTileKey& key);
     /// Forgets the tiles that were asked for and not yet sent.
     void ClearQueue()
@@ -82,7 +84,7 @@ public:
     void SetFailed(std::function<void()> failed) { FFailedNotice = std::move(failed); }
     /// Why the tile did not come, in the user's words; empty for one that came or was not asked for.
     QString Failure(const TTileKey& key) const { return FFailed.value(key); }
-    /// Whether the tile has been asked for and its answer has not come yet.
+    /// Whether the tile has been asked for and has not come yet: its answer is on its way, or being checked and stored.
     bool Fetching(const TTileKey& key) const { return FPending.contains(key); }
 
     /// Days after which a cached tile is fetched again.
@@ -91,32 +93,34 @@ public:
     static constexpr qint64 kCacheLimit = 512LL * 1024 * 1024;
 
 private:
-    /// What the reading threads hand their tiles back through, on the GUI thread: the source that is gone has left
-    /// it, and what is read for it after that is dropped.
+    /// What the other threads hand their tiles back through, on the GUI thread: the source that is gone has left it,
+    /// and what is read or fetched for it after that is dropped.
     struct TReadBack
     {
         TTileSource* Source = nullptr;
     };
+    /// The disk cache folder and what it holds, shared with the threads that store tiles in it, so that a store under
+    /// way when the source goes still ends.
+    struct TDiskCache;
 
     void StartNext();
+    /// Runs `land` with the source on the GUI thread, unless the source has gone by then. Safe on any thread.
+    static void HandBack(const std::shared_ptr<TReadBack>& back, std::function<void(TTileSource&)> land);
     /// On the GUI thread: a tile read from the disk cache, or a null image where it holds none that is fresh.
     void Read(const TTileKey& key, const QImage& image);
+    /// On the GUI thread: a fetched tile, checked, converted and stored; a null image where the answer was no picture.
+    void Fetched(const TTileKey& key, const QImage& image);
     /// Keeps the tile in memory, in the form that is drawn without converting it.
     void Keep(const TTileKey& key, const QImage& image);
     /// The fresh cached image of the file, or a null one. Safe on any thread.
     static QImage ReadCacheFile(const QString& path);
-    /// Keeps a tile that has arrived on disk, within the limit.
-    void Store(const TTileKey& key, const QByteArray& data);
-    /// Removes the oldest tiles until those left take no more than nine tenths of the limit.
-    void Prune();
 
     QString FTemplate;
     QStringList FSubdomains;
     QString FCacheFolder;
     int FConnections;
-    qint64 FCacheLimit;
-    qint64 FCacheBytes = -1; ///< -1 until the folder is first measured
-    int FRunning = 0;
+    std::shared_ptr<TDiskCache> FDisk;
+    int FRunning = 0; ///< Tiles being fetched, or checked and stored
     std::deque<TTileKey> FQueue;
     QSet<TTileKey> FPending;
     QHash<TTileKey, QString> FFailed; ///< Tiles not asked for again, with why they did not come

@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -325,6 +326,93 @@ TEST(TileSource, AnAnswerThatIsNoTileLeavesItBlank)
     EXPECT_EQ(server.requests().size(), before) << "not asked again";
     EXPECT_EQ(arrived, 1);
     EXPECT_EQ(failed, 4);
+}
+
+// A fetched tile is decoded, converted and stored on another thread: a picture that is slow to decode, as a slow disk
+// is slow to take it, leaves the window handling its events meanwhile, and the tile comes in memory and whole on disk.
+// Of two sources on one cache folder that fetch one tile, the one that goes while its tile is being decoded and stored
+// leaves no half of it on disk, and the other shows its own.
+TEST(TileSource, AFetchedTileIsDecodedAndStoredWhileTheWindowGoesOn)
+{
+    HttpServer server;
+    QTemporaryDir cache;
+    // Small on the wire, as a tile is, and long to decode.
+    const auto large = [](QColor colour) {
+        QImage image(4096, 4096, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return data;
+    };
+    const QByteArray cyan = large(Qt::darkCyan);
+    const QByteArray yellow = large(Qt::darkYellow);
+    ASSERT_LT(cyan.size(), 1024 * 1024);
+    QElapsedTimer timing;
+    timing.start();
+    ASSERT_EQ(QImage::fromData(cyan).width(), 4096);
+    const qint64 decoding = timing.elapsed();
+    server.serve("/osm/3/0/0.png", ServedAnswer{.body = PngTile(Qt::darkCyan)});
+    server.serve("/osm/3/1/1.png", ServedAnswer{.body = cyan});
+    std::atomic<int> answered = 0;
+    server.serve("/osm/3/2/2.png",
+                 [&](const ServedRequest&) { return ServedAnswer{.body = answered++ == 0 ? cyan : yellow}; });
+    const QString services = LocalServices(server).OsmTiles;
+
+    // The longest the window went without handling its events while the tile came, up to its coming and after it.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    const auto tick = [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    };
+    QTimer ticks;
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, tick);
+    TTileSource source(services, {}, cache.path(), 1);
+    int arrived = 0;
+    source.SetArrived([&] {
+        ++arrived;
+        tick();
+    });
+    // A small tile first: the thread checker looks up the stacks of the first hand-back between threads, for its
+    // suppressions, on the thread that receives it, and takes longer over that than the decoding.
+    source.Request({3, 0, 0});
+    ASSERT_TRUE(WaitFor([&] { return arrived == 1; }));
+    arrived = 0;
+    longest = 0;
+    clock.start();
+    ticks.start();
+    source.Request({3, 1, 1});
+    ASSERT_TRUE(WaitFor([&] { return arrived == 1; }));
+    const qint64 came = clock.elapsed();
+    WaitFor([&] { return clock.elapsed() > came + 20; });
+    ticks.stop();
+    EXPECT_LT(longest, decoding / 2) << "the window waited " << longest << " ms, decoding the tile takes " << decoding;
+    EXPECT_EQ(source.InMemory({3, 1, 1}).pixelColor(4000, 4000), QColor(Qt::darkCyan));
+    EXPECT_EQ(QImage(source.CachePath({3, 1, 1})).pixelColor(4000, 4000), QColor(Qt::darkCyan));
+
+    auto going = std::make_unique<TTileSource>(services, QStringList{}, cache.path(), 1);
+    TTileSource staying(services, {}, cache.path(), 1);
+    going->Request({3, 2, 2});
+    ASSERT_TRUE(WaitFor([&] { return QThreadPool::globalInstance()->activeThreadCount() > 0; }))
+        << "the tile is decoded on another thread";
+    staying.Request({3, 2, 2});
+    going.reset();
+    ASSERT_TRUE(WaitFor([&] { return !staying.InMemory({3, 2, 2}).isNull(); }));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents(); // what was handed back to the source that went is dropped
+    EXPECT_EQ(answered, 2);
+    const QImage stored(staying.CachePath({3, 2, 2}));
+    ASSERT_EQ(stored.size(), QSize(4096, 4096)) << "a whole tile on disk";
+    EXPECT_EQ(stored.pixelColor(4095, 4095), stored.pixelColor(0, 0));
+    EXPECT_THAT(stored.pixelColor(0, 0).name().toStdString(),
+                testing::AnyOf(QColor(Qt::darkCyan).name().toStdString(), QColor(Qt::darkYellow).name().toStdString()));
+    EXPECT_EQ(staying.InMemory({3, 2, 2}).pixelColor(0, 0), QColor(Qt::darkYellow));
+    EXPECT_EQ(QFileInfo(staying.CachePath({3, 2, 2})).dir().entryList(QDir::Files), QStringList{"2.tile"})
+        << "no file left half written";
 }
 
 // Beyond its limit the disk cache gives up its oldest tiles, and keeps the one just fetched.
