@@ -203,13 +203,14 @@ end
 -- The staging rows of an import that carry an amount and meet no account of the engagement's chart, as TB_IMPORT
 -- matches them with the same options, in the order of their codes: without UPDATE_ACCOUNTS the import leaves them out,
 -- and with CLEAR_ACCOUNTS every such row is one, as the chart is emptied first. Rows whose amounts are all zero write
--- nothing in any case and are not named. For one who may import into the engagement: "Work on engagements" at write,
--- as the import's own grant asks, and CHECK_CAN_CHANGE_TB. It reads only the caller's own staging rows and the chart
--- that he may read, and changes nothing.
+-- nothing in any case and are not named. IMPORTED_ROWS, on each row, counts the rows with an amount that do meet an
+-- account. For one who may import into the engagement: "Work on engagements" at write, as the import's own grant
+-- asks, and CHECK_CAN_CHANGE_TB. It reads only the caller's own staging rows and the chart that he may read, and
+-- changes nothing.
 @rights Audits
 create procedure IMPORT_TB_DATA_UNMATCHED (AUDIT_ID DOM_ID, CLEAR_ACCOUNTS DOM_BOOLEAN, GROUP_ACCOUNTS DOM_BOOLEAN,
     USE_NAMES_ONLY DOM_BOOLEAN, GROUP_LEVEL integer)
-returns (ACCOUNT_SHIF varchar(20), ACCOUNT_NAME varchar(150))
+returns (ACCOUNT_SHIF varchar(20), ACCOUNT_NAME varchar(150), IMPORTED_ROWS integer)
 as
 begin
     if (USER_IS_DATABASE_ADMIN() = 0 and USER_PERMISSION('Audits') <> 'W') then
@@ -221,6 +222,12 @@ begin
     GROUP_LEVEL = coalesce(GROUP_LEVEL, 3);
     if (GROUP_LEVEL < 1 or GROUP_LEVEL > 20) then
         exception ERRINCORRECTOPERATION;
+    IMPORTED_ROWS = 0;
+    if (CLEAR_ACCOUNTS = 0) then
+        select count(*) from (@import_rows()) R
+        where (R.NS_DT <> 0 or R.NS_KT <> 0 or R.OB_DT <> 0 or R.OB_KT <> 0 or R.KS_DT <> 0 or R.KS_KT <> 0)
+            and @row_account(R) is not null
+        into :IMPORTED_ROWS;
     for select R.ROW_CODE, R.ROW_NAME from (@import_rows()) R
         where (R.NS_DT <> 0 or R.NS_KT <> 0 or R.OB_DT <> 0 or R.OB_KT <> 0 or R.KS_DT <> 0 or R.KS_KT <> 0)
             and (:CLEAR_ACCOUNTS = 1 or @row_account(R) is null)

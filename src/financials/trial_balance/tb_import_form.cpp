@@ -54,8 +54,8 @@ const Sql kImport{"execute procedure &procedure(:AUDIT_ID, :REPORT_ID, :UPDATE_A
                    {{"procedure", "IMPORT_TB_DATA_FINISH"}},
                    {{"procedure", "IMPORT_TB_DATA_PREVIOUS"}}}};
 const Sql kMainGroup{"execute procedure REPORTDATA_GET_REPORT_ID(:AUDIT_ID, :REPORT_NAME)"};
-const Sql kUnmatched{"select ACCOUNT_SHIF, ACCOUNT_NAME from IMPORT_TB_DATA_UNMATCHED(:AUDIT_ID, :CLEAR_ACCOUNTS, "
-                     ":GROUP_ACCOUNTS, :USE_NAMES_ONLY, :GROUP_LEVEL)"};
+const Sql kUnmatched{"select ACCOUNT_SHIF, ACCOUNT_NAME, IMPORTED_ROWS from IMPORT_TB_DATA_UNMATCHED(:AUDIT_ID, "
+                     ":CLEAR_ACCOUNTS, :GROUP_ACCOUNTS, :USE_NAMES_ONLY, :GROUP_LEVEL)"};
 // The rows that the question about rows of no account names; it counts the others.
 constexpr int kNamedRows = 10;
 
@@ -73,19 +73,24 @@ Value StagedValue(const Row& row, int column, bool notes)
     }
 }
 
-QString UnmatchedQuestion(const QStringList& rows)
+/// The question before an import that leaves out `rows`, with `imported` rows that meet an account.
+QString UnmatchedQuestion(const QStringList& rows, int imported)
 {
-    const QString named = QStringList(rows.mid(0, kNamedRows)).join(", ");
-    if (rows.size() <= kNamedRows)
-        return TTrialBalanceImportForm::tr(
-                   "These rows match no account of the chart of accounts and will not be imported: %1.\n\nImport the "
-                   "rest?")
-            .arg(named);
-    return TTrialBalanceImportForm::tr("%1 rows match no account of the chart of accounts and will not be imported: "
-                                       "%2 and %3 more.\n\nImport the rest?")
-        .arg(rows.size())
-        .arg(named)
-        .arg(rows.size() - kNamedRows);
+    using Form = TTrialBalanceImportForm;
+    QString list = QStringList(rows.mid(0, kNamedRows)).join(", ");
+    if (rows.size() > kNamedRows)
+        list = Form::tr("%1 and %2 more").arg(list, QString::number(rows.size() - kNamedRows));
+    if (imported == 0)
+        return Form::tr("No row with amounts matches an account of the chart of accounts, and nothing will be "
+                        "imported: %1.\n\nSave anyway?")
+            .arg(list);
+    if (rows.size() > kNamedRows)
+        return Form::tr("%1 rows match no account of the chart of accounts and will not be imported: %2.\n\nImport "
+                        "the rest?")
+            .arg(QString::number(rows.size()), list);
+    return Form::tr("These rows match no account of the chart of accounts and will not be imported: %1.\n\nImport the "
+                    "rest?")
+        .arg(list);
 }
 
 } // namespace
@@ -236,9 +241,10 @@ void TTrialBalanceImportForm::CheckDuplicates() const
     }
 }
 
-QStringList TTrialBalanceImportForm::UnmatchedRows()
+QStringList TTrialBalanceImportForm::UnmatchedRows(int& imported)
 {
     QStringList rows;
+    imported = 0;
     for (const Query& row : ImportTransaction.query(kUnmatched, {{"AUDIT_ID", FSettings.AuditID},
                                                                  {"CLEAR_ACCOUNTS", Option("CLEAR_ACCOUNTS") ? 1 : 0},
                                                                  {"GROUP_ACCOUNTS", Option("GROUP_ACCOUNTS") ? 1 : 0},
@@ -247,6 +253,7 @@ QStringList TTrialBalanceImportForm::UnmatchedRows()
         const QString code = row["ACCOUNT_SHIF"].toString().trimmed();
         const QString name = row["ACCOUNT_NAME"].toString().trimmed();
         rows << (code.isEmpty() ? name : name.isEmpty() ? code : code + ' ' + name);
+        imported = row["IMPORTED_ROWS"].toInt();
     }
     return rows;
 }
@@ -277,10 +284,11 @@ void TTrialBalanceImportForm::DoSaveData()
     try {
         StageTrialBalanceRows(ImportTransaction, mtTB, FVersion == tbrInitial);
         if (!Option("UPDATE_ACCOUNTS")) {
-            const QStringList unmatched = UnmatchedRows();
+            int imported = 0;
+            const QStringList unmatched = UnmatchedRows(imported);
             if (!unmatched.isEmpty()) {
                 wait.reset();
-                if (!confirm(UnmatchedQuestion(unmatched), MessageKind::Warning))
+                if (!confirm(UnmatchedQuestion(unmatched, imported), MessageKind::Warning))
                     throw Abort();
                 wait.emplace();
             }

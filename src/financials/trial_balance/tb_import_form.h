@@ -42,8 +42,9 @@ protected:
 private:
     bool Option(const char* name) const { return mtOptions[name].toBool(); }
     int GroupLevel() const { return mtOptions["GROUP_LEVEL"].isNull() ? 3 : mtOptions["GROUP_LEVEL"].toInt(); }
-    /// The staged rows that the import would leave out, as it matches no account for them, each as its code and name.
-    QStringList UnmatchedRows();
+    /// The staged rows that the import would leave out, as it matches no account for them, each as its code and name;
+    /// `imported` is set to the number of rows with amounts that it imports.
+    QStringList UnmatchedRows(int& imported);
     /// Refuses two rows that would write into one account, naming its code.
     void CheckDuplicates() const;
 

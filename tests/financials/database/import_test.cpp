@@ -35,18 +35,22 @@ protected:
 
     /// Stages the rows, asks the server which of them meet no account, as the import window does before it imports,
     /// and then imports them into the initial version with the same options in the same transaction: the rows named,
-    /// each as "code|name".
+    /// each as "code|name", and then how many rows the server said would be imported.
     QStringList unmatchedThenImported(const std::vector<Row>& rows, Options o)
     {
         Transaction transaction(db.admin());
         transaction.start();
         stage(transaction, rows);
         QStringList named;
+        QString imported = "none named";
         for (const Query& row : transaction.query(
-                 SqlText::dynamic("select ACCOUNT_SHIF, ACCOUNT_NAME from IMPORT_TB_DATA_UNMATCHED(:A, "
+                 SqlText::dynamic("select ACCOUNT_SHIF, ACCOUNT_NAME, IMPORTED_ROWS from IMPORT_TB_DATA_UNMATCHED(:A, "
                                   ":CLEAR, :GROUP, :NAMES, :LEVEL)"),
-                 {{"A", audit}, {"CLEAR", o.clear}, {"GROUP", o.group}, {"NAMES", o.byName}, {"LEVEL", o.level}}))
+                 {{"A", audit}, {"CLEAR", o.clear}, {"GROUP", o.group}, {"NAMES", o.byName}, {"LEVEL", o.level}})) {
             named << row["ACCOUNT_SHIF"].toString() + "|" + row["ACCOUNT_NAME"].toString();
+            imported = "imported " + row["IMPORTED_ROWS"].toString();
+        }
+        named << imported;
         execute(transaction, "START", o, {});
         transaction.commit();
         return named;
@@ -303,12 +307,12 @@ TEST_F(TrialBalanceImport, TheRowsNamedAsMatchingNoAccountAreThoseThatTheImportL
           {nullptr, "Till", 2, 0},
           {"503", "Nothing", 0, 0}},
          {.update = 0},
-         {"|Till", "502|Bank"},
+         {"|Till", "502|Bank", "imported 2"},
          {"|1.00|0.00", "501|10.00|0.00"}},
         {"by name",
          {{"999", "Cash", 5, 0}, {"501", "Bank", 7, 0}},
          {.update = 0, .byName = 1},
-         {"501|Bank"},
+         {"501|Bank", "imported 1"},
          {"501|5.00|0.00"}},
         {"grouped, a group adding up to nothing aside",
          {{"6011", "Suppliers in", 0, 10},
@@ -317,9 +321,9 @@ TEST_F(TrialBalanceImport, TheRowsNamedAsMatchingNoAccountAreThoseThatTheImportL
           {"7011", "Rent due", 10, 0},
           {"7012", "Rent paid", -10, 0}},
          {.update = 0, .group = 1},
-         {"602|Wages"},
+         {"602|Wages", "imported 1"},
          {"601|0.00|30.00"}},
-        {"clearing the chart", {{"501", "Cash", 3, 0}}, {.update = 0, .clear = 1}, {"501|Cash"}, {}},
+        {"clearing the chart", {{"501", "Cash", 3, 0}}, {.update = 0, .clear = 1}, {"501|Cash", "imported 0"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

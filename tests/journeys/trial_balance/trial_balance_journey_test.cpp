@@ -1845,7 +1845,8 @@ TEST(TrialBalanceImportOnServer, OffersTheChartsOptionsToWhomTheServerLetsChange
 /// On the firm's server the assistant, who may not change the chart, imports rows of which two carry amounts of
 /// accounts that the chart lacks: Save names them before it stores anything, where the import left them out without a
 /// word and the version lacked their amounts. No keeps the window with every row and stores nothing; a row of all zeros
-/// is not named, as it would store nothing. A long list is counted, and Yes imports the rest.
+/// is not named, as it would store nothing. Rows that all match nothing are told so; a long list is counted, and Yes
+/// imports the rest.
 TEST(TrialBalanceImportOnServer, NamesTheRowsThatMatchNoAccountBeforeImportingTheRest)
 {
     TestApp app{TestApp::Server};
@@ -1866,11 +1867,20 @@ TEST(TrialBalanceImportOnServer, NamesTheRowsThatMatchNoAccountBeforeImportingTh
     app.ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
         UiDriver::settle();
         ASSERT_FALSE(dialog.mtOptions["UPDATE_ACCOUNTS"].toBool());
-        for (const auto& [code, name, amount] : {std::tuple{"1100", "Trade debtors", 250},
-                                                 {"6100", "Wages and salaries", 400},
-                                                 {"6200", "Rent", 90},
-                                                 {"9990", "Suspense", 0}})
+        const auto append = [&](const char* code, const char* name, int amount) {
             dialog.mtTB.append({{"ACCOUNT_SHIF", code}, {"ACCOUNT_NAME", name}, {"KS_DT", Decimal(amount)}});
+        };
+        append("6100", "Wages and salaries", 400);
+        append("6200", "Rent", 90);
+        app.ui.expectMessage("No row with amounts matches an account of the chart of accounts, and nothing will be "
+                             "imported: 6100 Wages and salaries, 6200 Rent.\n\nSave anyway?",
+                             "No");
+        app.ui.trigger(dialog, "acSave");
+        app.ui.verify();
+        EXPECT_TRUE(dialog.isVisible());
+
+        append("1100", "Trade debtors", 250);
+        append("9990", "Suspense", 0);
         app.ui.expectDialog<QMessageBox>([&](QMessageBox& question) {
             EXPECT_EQ(question.text(), "These rows match no account of the chart of accounts and will not be imported: "
                                        "6100 Wages and salaries, 6200 Rent.\n\nImport the rest?");
