@@ -11,6 +11,7 @@
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/theme/icons.h"
+#include "platform/widgets/theme/theme.h"
 #include "ui/viewers/vel_viewer.h"
 #include "util/procs/compression.h"
 
@@ -300,12 +301,12 @@ void TAuditDataMethodsSearchItems::ShowTab(int tab)
 void TAuditDataMethodsSearchItems::Search()
 {
     const QString filter = edFilter.text();
-    QPalette palette = edFilter.palette();
-    palette.setColor(QPalette::Base,
-                     filter.isEmpty() ? QPalette().color(QPalette::Base) : QPalette().color(QPalette::ToolTipBase));
-    palette.setColor(QPalette::Text,
-                     filter.isEmpty() ? QPalette().color(QPalette::Text) : QPalette().color(QPalette::ToolTipText));
-    edFilter.setPalette(palette);
+    // A box that holds a filter stands on the info colours, those of the palette in use.
+    setPaletteColours(
+        edFilter, filter.isEmpty() ? std::function<void(QPalette&)>() : [](QPalette& palette) {
+            palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
+            palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
+        });
     DataSet& list = CurrentList();
     if (!list.isOpen() && filter.isEmpty())
         return;

@@ -4,11 +4,13 @@
 #include "engagement/search/search_items_form.h"
 #include "engagement/views/popup_menus.h"
 #include "platform/system/files.h"
+#include "platform/widgets/theme/theme.h"
 #include "support/file_size_limit.h"
 #include "support/grid/grid_driver.h"
 #include "ui/templates/base/form_utils.h"
 #include "util/procs/compression.h"
 
+#include <QLineEdit>
 #include <QMenu>
 
 namespace quenley::test {
@@ -203,6 +205,37 @@ TEST_F(SearchItems, ChoosingATabSearchesItsListAndFindSearchesAgain)
         services.ui.press(modal, "F5");
     });
     EXPECT_EQ(engagement().Part<IAuditDataSearch>().SearchForItem("Engagement letter"), itemID("A2"));
+}
+
+// The box stands on the info colours while it holds a filter and on an input's own without one, those of the palette in
+// use, whichever palette it was given them in.
+TEST_F(SearchItems, TheFilterBoxTakesTheInfoColoursOfThePaletteInUseWhileItHoldsText)
+{
+    engagement().SearchItems();
+    auto* form = TFormUtils::FindForm<TAuditDataMethodsSearchItems>();
+    ASSERT_TRUE(form);
+    auto* box = form->findChild<QLineEdit*>("edFilter");
+    ASSERT_TRUE(box);
+    const auto ground = [&] { return box->palette().color(QPalette::Base).name().toStdString(); };
+    const auto ink = [&] { return box->palette().color(QPalette::Text).name().toStdString(); };
+    const auto of = [](QPalette::ColorRole role) { return QApplication::palette().color(role).name().toStdString(); };
+    EXPECT_EQ(ground(), of(QPalette::Base));
+    services.ui.type(*form, "edFilter", "cash");
+    services.ui.trigger(*form, "acFind");
+    EXPECT_EQ(ground(), of(QPalette::ToolTipBase));
+    services.ui.screenshotInBothPalettes(*form, "search/filter_box_holding_text");
+    for (const char* palette : {"Dark", "Default", "Midnight"}) {
+        Theme::instance().setPaletteName(palette);
+        EXPECT_EQ(ground(), of(QPalette::ToolTipBase)) << palette;
+        EXPECT_EQ(ink(), of(QPalette::ToolTipText)) << palette;
+    }
+    // Emptied, it has no colours of its own: it takes its window's.
+    services.ui.type(*form, "edFilter", "");
+    services.ui.trigger(*form, "acFind");
+    EXPECT_FALSE(box->testAttribute(Qt::WA_SetPalette));
+    Theme::instance().setPaletteName("Default");
+    EXPECT_EQ(ground(), form->palette().color(QPalette::Base).name().toStdString());
+    form->Close();
 }
 
 /// The enabled entries of the menu that a right click on the row's cell opened, none without a menu; the menu is

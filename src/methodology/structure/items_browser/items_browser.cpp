@@ -4,6 +4,7 @@
 #include "methodology/structure/items_browser/items_browser_form.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/theme/icons.h"
+#include "platform/widgets/theme/theme.h"
 
 #include <algorithm>
 
@@ -103,13 +104,13 @@ void TAuditStructDialogItemsBrowser::ApplyFilter()
     if (FFilter.isEmpty()) {
         vst.collapseAll();
         vst.setExpanded(root, true);
-        bteFilter.setPalette({});
+        setPaletteColours(bteFilter, {});
     } else {
         ExpandBelow(FMethod);
-        QPalette palette = bteFilter.palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
-        palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
-        bteFilter.setPalette(palette);
+        setPaletteColours(bteFilter, [](QPalette& palette) {
+            palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
+            palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
+        });
     }
 }
 

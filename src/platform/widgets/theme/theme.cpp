@@ -133,6 +133,45 @@ QColor themedBackground(const QColor& color)
     return QColor::fromHslF(color.hslHueF(), color.hslSaturationF() * 0.4f, depth);
 }
 
+namespace {
+
+constexpr const char* kPaletteColours = "paletteColours";
+
+/// The colours a widget takes from the palette, as a child that sets them again at each change of palette.
+class PaletteColours : public QObject
+{
+public:
+    PaletteColours(QWidget& widget, std::function<void(QPalette&)> colours)
+        : QObject(&widget), m_widget(widget), m_colours(std::move(colours))
+    {
+        setObjectName(kPaletteColours);
+        connect(&Theme::instance(), &Theme::changed, this, &PaletteColours::apply);
+        apply();
+    }
+
+    void apply()
+    {
+        QPalette own; // the program's colours, of which only those set below become the widget's own
+        m_colours(own);
+        m_widget.setPalette(own);
+    }
+
+private:
+    QWidget& m_widget;
+    std::function<void(QPalette&)> m_colours;
+};
+
+} // namespace
+
+void setPaletteColours(QWidget& widget, std::function<void(QPalette&)> colours)
+{
+    delete widget.findChild<QObject*>(kPaletteColours, Qt::FindDirectChildrenOnly);
+    if (colours)
+        new PaletteColours(widget, std::move(colours));
+    else
+        widget.setPalette({});
+}
+
 QColor themedForeground(const QColor& color)
 {
     if (!g_scheme->dark || !color.isValid() || color.lightnessF() > 0.65f)

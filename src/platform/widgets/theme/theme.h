@@ -5,6 +5,10 @@
 #include <QPalette>
 #include <QStringList>
 
+#include <functional>
+
+class QWidget;
+
 namespace quenley {
 
 /// The colours of the current palette that QPalette has no role for.
@@ -42,6 +46,11 @@ QColor themedBackground(const QColor& color);
 
 /// The same for a text colour.
 QColor themedForeground(const QColor& color);
+
+/// Gives the widget the colours that `colours` sets on the program's palette, now and again at each change of
+/// palette, so that colours taken from the palette's roles, such as a box grounded on the info colour, stay those of
+/// the palette in use. The roles it leaves alone follow the palette as ever. Null gives the widget the palette's own.
+void setPaletteColours(QWidget& widget, std::function<void(QPalette&)> colours);
 
 /// The look of the whole program. A change shows at once in every open window.
 class Theme : public QObject
