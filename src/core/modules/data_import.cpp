@@ -10,8 +10,7 @@ namespace {
 struct TTypeCaption
 {
     const char* Context;
-    const char* Category;
-    const char* Type;
+    const char* Caption;
 };
 
 std::map<QString, TTypeCaption>& Captions()
@@ -23,9 +22,9 @@ std::map<QString, TTypeCaption>& Captions()
 } // namespace
 
 void TImportTypeCaptions::Register(const QString& Category, const QString& Type, const char* Context,
-                                   const char* CategoryCaption, const char* TypeCaption)
+                                   const char* Caption)
 {
-    Captions().try_emplace(Category + '.' + Type, TTypeCaption{Context, CategoryCaption, TypeCaption});
+    Captions().try_emplace(Category + '.' + Type, TTypeCaption{Context, Caption});
 }
 
 QString TImportTypeCaptions::Of(const QString& FullType)
@@ -33,9 +32,7 @@ QString TImportTypeCaptions::Of(const QString& FullType)
     const auto Found = Captions().find(FullType);
     if (Found == Captions().end())
         return {};
-    const TTypeCaption& Caption = Found->second;
-    return QCoreApplication::translate(Caption.Context, Caption.Category) + '.' +
-           QCoreApplication::translate(Caption.Context, Caption.Type);
+    return QCoreApplication::translate(Found->second.Context, Found->second.Caption);
 }
 
 } // namespace quenley

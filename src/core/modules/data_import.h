@@ -75,16 +75,16 @@ public:
     virtual bool ShowImportWizard(DataSet& Target, TAllowedImportOperations Allowed = kAllImportOperations) = 0;
 };
 
-/// The captions under which an import type is shown: its category's, such as "Statements", and its own, such as
-/// "Trial balance import". The feature that owns the type registers them with its module.
+/// The caption under which an import type is shown, such as "Trial balance import": the list of its specifications
+/// names it in its title. The feature that owns the type registers it with its module.
 class TImportTypeCaptions
 {
 public:
-    /// For the type `Category + "." + Type`. `Context` and the captions are the untranslated text, as
-    /// QT_TRANSLATE_NOOP marks it, so that they follow the language of the interface. The first registration wins.
-    static void Register(const QString& Category, const QString& Type, const char* Context, const char* CategoryCaption,
-                         const char* TypeCaption);
-    /// "Statements.Trial balance import" for "Data.TrialBalanceImport"; empty for a type that registered none.
+    /// For the type `Category + "." + Type`. `Context` and the caption are the untranslated text, as
+    /// QT_TRANSLATE_NOOP marks it, so that it follows the language of the interface. The first registration wins.
+    static void Register(const QString& Category, const QString& Type, const char* Context, const char* Caption);
+    /// "Trial balance import" for "Data.TrialBalanceImport"; empty for a type that registered none. The dotted type
+    /// is a key, and no caption shows it.
     static QString Of(const QString& FullType);
 };
 

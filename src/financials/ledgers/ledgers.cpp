@@ -51,8 +51,7 @@ void RegisterLedgers()
         {"VatSellsLog", QT_TRANSLATE_NOOP("TAuditReportLedger", "VAT Sales log")},
         {"VatDocumentsLog", QT_TRANSLATE_NOOP("TAuditReportLedger", "VAT documents")}};
     for (const auto& [type, caption] : importTypes)
-        TImportTypeCaptions::Register("Data", type, "TAuditReportLedger",
-                                      QT_TRANSLATE_NOOP("TAuditReportLedger", "Statements"), caption);
+        TImportTypeCaptions::Register("Data", type, "TAuditReportLedger", caption);
 }
 
 } // namespace quenley

@@ -173,10 +173,8 @@ void RegisterTrialBalance()
     RegisterTrialBalanceScriptObjects();
     RegisterTrialBalanceLinesScriptObjects();
     TImportTypeCaptions::Register("Data", "TrialBalanceImport", "TAuditReportDataTrialBalance",
-                                  QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Statements"),
                                   QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Trial balance import"));
     TImportTypeCaptions::Register("Data", "TrialBalance", "TAuditReportDataTrialBalance",
-                                  QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Statements"),
                                   QT_TRANSLATE_NOOP("TAuditReportDataTrialBalance", "Trial balance"));
     FIBExceptionsList().RegisterException(
         "TBReportHasAdjustments",

@@ -196,11 +196,10 @@ TEST_F(LedgersJourney, EachLedgersImportListNamesItsType)
         EXPECT_TRUE(ledger.close());
         return title.remove("Select import specification: ");
     };
-    EXPECT_EQ(heading.operator()<TAuditReportDataOperationsLogForm>("acRDOperationsLog"), "Statements.Operations log");
-    EXPECT_EQ(heading.operator()<TAuditReportDataVATPurchasesForm>("acRDVatPurchasesLog"),
-              "Statements.VAT Purchases log");
-    EXPECT_EQ(heading.operator()<TAuditReportDataVATSellsForm>("acRDVatSellsLog"), "Statements.VAT Sales log");
-    EXPECT_EQ(heading.operator()<TAuditReportDataVATDocumentsForm>("acRDVatDocumentsLog"), "Statements.VAT documents");
+    EXPECT_EQ(heading.operator()<TAuditReportDataOperationsLogForm>("acRDOperationsLog"), "Operations log");
+    EXPECT_EQ(heading.operator()<TAuditReportDataVATPurchasesForm>("acRDVatPurchasesLog"), "VAT Purchases log");
+    EXPECT_EQ(heading.operator()<TAuditReportDataVATSellsForm>("acRDVatSellsLog"), "VAT Sales log");
+    EXPECT_EQ(heading.operator()<TAuditReportDataVATDocumentsForm>("acRDVatDocumentsLog"), "VAT documents");
 }
 
 TEST_F(LedgersJourney, AJournalColumnHiddenAndShownAgainKeepsItsStoredValues)

@@ -271,9 +271,10 @@ TEST_F(TrialBalanceJourney, ImportsALedgerThroughAStoredSpecificationCreatingThe
     Decimal debits;
     const QString bad = writeLedger(3, debits, {"7999;Bad;0;0;0;0;twelve;0"});
     ui.expectDialog<TTrialBalanceImportForm>([&](TTrialBalanceImportForm& dialog) {
-        // The list of specifications names the import type by the captions the trial balance gave it.
+        // The list of specifications names the import type by the caption the trial balance gave it.
         ui.expectDialog<TVelDataImportForm>([&](TVelDataImportForm& list) {
-            EXPECT_EQ(list.windowTitle().toStdString(), "Select import specification: Statements.Trial balance import");
+            EXPECT_EQ(list.windowTitle().toStdString(), "Select import specification: Trial balance import");
+            ui.screenshotInBothPalettes(list, "trial_balance/import_list");
             ui.trigger(list, "acClose");
         });
         ui.trigger(dialog, "acImport");
