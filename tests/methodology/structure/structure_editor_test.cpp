@@ -256,6 +256,48 @@ TEST_F(StructureEditing, TheTabAndTheLibraryFollowTheMethodologysNameWhenItsTopS
     EXPECT_EQ(tabText(), "Method - Financial statement audit 2027");
 }
 
+// Methodologies of one name stand on tabs told apart by their codes, and those of one code too by the order in which
+// they were opened; a methodology alone with its name has its caption alone.
+TEST_F(StructureEditing, TabsOfMethodologiesOfOneNameAreToldApartByCodeAndOrder)
+{
+    auto& library = app.open<TAuditStructMethodsForm>("acAuditStructures");
+    for (const char* code : {"FA", "FB", "FA"}) {
+        app.ui.expectDialog<TAuditStructStepEdit>([this, code](TAuditStructStepEdit& dialog) {
+            app.ui.type(dialog, "edCode", code);
+            app.ui.type(dialog, "edName", "Financial audit");
+            app.ui.trigger(dialog, "acSave");
+        });
+        app.ui.trigger(library, "acNewMethod");
+    }
+    std::vector<QPointer<TAuditStructStepsForm>> forms;
+    for (int row = 0; row < 3; ++row) {
+        GridDriver(app.open<TAuditStructMethodsForm>("acAuditStructures"), "dgMethods").click(row);
+        app.ui.trigger(library, "acEditMethod");
+        for (TAuditStructStepsForm* form : UiDriver::windows<TAuditStructStepsForm>())
+            if (std::find(forms.begin(), forms.end(), form) == forms.end())
+                forms.emplace_back(form);
+        ASSERT_EQ(forms.size(), row + 1u);
+    }
+    auto* tabs = app.mainWindow().findChild<WindowTabs*>();
+    ASSERT_TRUE(tabs);
+    const auto texts = [&] {
+        QStringList shown;
+        for (const QPointer<TAuditStructStepsForm>& form : forms)
+            shown << (!form || tabs->indexOf(form) < 0 ? QString("closed") : tabs->tabText(tabs->indexOf(form)));
+        return shown;
+    };
+    // The Library lists them by code, so the editors opened FA, FA and FB in turn.
+    EXPECT_THAT(texts(), ElementsAre("Method - Financial audit (FA)", "Method - Financial audit (FA) (2)",
+                                     "Method - Financial audit (FB)"));
+    app.ui.screenshotInBothPalettes(app.mainWindow(), "methodology/tabs_of_one_name");
+    forms[1]->close();
+    UiDriver::settle();
+    EXPECT_THAT(texts(), ElementsAre("Method - Financial audit (FA)", "closed", "Method - Financial audit (FB)"));
+    forms[2]->close();
+    UiDriver::settle();
+    EXPECT_THAT(texts(), ElementsAre("Method - Financial audit", "closed", "closed"));
+}
+
 /// A section or a paper that a colleague deleted while the editor showed it is not moved, into another section nor
 /// within its own: the drop is refused as gone, and the tree and the list stand as they did, in the editor and in the
 /// database.

@@ -8,6 +8,7 @@
 #include "methodology/structure/dialogs/step_edit_form.h"
 #include "platform/grid/grid.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/ribbon/window_tabs.h"
 #include "platform/widgets/theme/icons.h"
 #include "ui/editors/html/html_frame.h"
 #include "ui/templates/base/form_utils.h"
@@ -46,6 +47,14 @@ QString TAuditStructStepsForm::CaptionOf(const TAuditMethod& method)
     return tr("Method") + " - " + method.Name();
 }
 
+QString TAuditStructStepsForm::TabDetailOf(const TAuditMethod& method)
+{
+    if (method.Revision() <= 0)
+        return method.Shif();
+    return method.Shif().isEmpty() ? tr("version %1").arg(method.Revision())
+                                   : tr("%1, version %2").arg(method.Shif()).arg(method.Revision());
+}
+
 TAuditStructStepsForm::TAuditStructStepsForm(TAuditMethod& method, std::unique_ptr<TAuditMethod> owned)
     : TTemplateForm({.Caption = CaptionOf(method),
                      .Icon = "methodology",
@@ -79,6 +88,7 @@ TAuditStructStepsForm::TAuditStructStepsForm(TAuditMethod& method, std::unique_p
       FMethod(method),
       FService(TAuditStructServiceCommands::Offered())
 {
+    WindowTabs::setTabDetail(*this, TabDetailOf(method));
     // The tree shows the code with the name, but typing finds a section by its whole name alone.
     Steps.field(Field{"Name", tr("Sections")}.onGetText([this](const Row& row, const Value&) {
         const QPointer<TStepNode> step = Steps.node(row);
@@ -363,10 +373,12 @@ void TAuditStructStepsForm::acStepEditExecute()
     if (!step || !EditStep(*step))
         return;
     Steps.repaint();
-    // The top section is the methodology: the caption, and the main window's tab with it, say its new name, and the
-    // Library's list its new code, name and description.
+    // The top section is the methodology: the caption, and the main window's tab with it, say its new name (and its
+    // code and version, while another methodology of its name is open), and the Library's list its new code, name and
+    // description.
     if (step->IsRoot()) {
         setWindowTitle(CaptionOf(FMethod));
+        WindowTabs::setTabDetail(*this, TabDetailOf(FMethod));
         TAuditStructMethods::Listeners().NotifyItems(leChange);
     }
 }

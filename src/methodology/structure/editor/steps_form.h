@@ -63,6 +63,8 @@ private:
     bool HasItemSelection() const;
     /// "Method - " and the methodology's name.
     static QString CaptionOf(const TAuditMethod& method);
+    /// What tells its tab apart from that of another methodology of its name: its code and version.
+    static QString TabDetailOf(const TAuditMethod& method);
     /// Of an engagement's copy, the member may change the section with what it holds, or add to it, as the server
     /// lets him: see TStepNode::AccessLevel and AccessPermissions.
     static bool MayChange(const TStepNode* step);

@@ -6,12 +6,19 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QTabBar>
 #include <QToolButton>
+
+#include <map>
+#include <tuple>
 
 namespace quenley {
 
 namespace {
+
+constexpr const char* kTabDetail = "tabDetail";
+constexpr const char* kTabOpened = "tabOpened";
 
 Ribbon* ribbonOf(const QWidget* window)
 {
@@ -76,6 +83,7 @@ void WindowTabs::showWindow(QWidget* window)
         if (Ribbon* ribbon = ribbonOf(window))
             ribbon->hide();
         window->setParent(this, Qt::Widget);
+        window->setProperty(kTabOpened, ++m_opened);
         tabBar()->setTabButton(addTab(window, {}), QTabBar::RightSide, closeButtonFor(*window));
         updateTab(window);
         window->installEventFilter(this);
@@ -93,6 +101,11 @@ QList<QWidget*> WindowTabs::windows() const
     return all;
 }
 
+void WindowTabs::setTabDetail(QWidget& window, const QString& detail)
+{
+    window.setProperty(kTabDetail, detail); // a tab area that holds the window hears of it
+}
+
 void WindowTabs::setPlaceholder(QWidget* placeholder)
 {
     m_placeholder = placeholder;
@@ -107,6 +120,9 @@ bool WindowTabs::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::WindowTitleChange || type == QEvent::WindowIconChange)
         updateTab(window);
+    else if (type == QEvent::DynamicPropertyChange &&
+             static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kTabDetail)
+        updateTexts();
     else if (type == QEvent::HideToParent && indexOf(window) == currentIndex())
         removeClosed(window);
     else if (type == QEvent::Close)
@@ -119,6 +135,7 @@ void WindowTabs::removeClosed(QWidget* window)
 {
     window->removeEventFilter(this);
     removeTab(indexOf(window));
+    updateTexts();
 }
 
 void WindowTabs::resizeEvent(QResizeEvent* event)
@@ -139,10 +156,41 @@ void WindowTabs::activeWindowChanged()
 
 void WindowTabs::updateTab(QWidget* window)
 {
-    const int index = indexOf(window);
-    setTabText(index, window->windowTitle().replace('&', "&&"));
-    setTabToolTip(index, window->windowTitle());
-    setTabIcon(index, window->windowIcon());
+    setTabIcon(indexOf(window), window->windowIcon());
+    updateTexts();
+}
+
+void WindowTabs::updateTexts()
+{
+    const QList<QWidget*> all = windows();
+    QHash<QString, int> ofTitle;
+    for (const QWidget* window : all)
+        ++ofTitle[window->windowTitle()];
+    // Those of one title, by what tells them apart and then by when they were opened.
+    std::map<std::tuple<QString, QString, qint64>, QWidget*> alike;
+    for (QWidget* window : all)
+        if (ofTitle.value(window->windowTitle()) > 1)
+            alike[{window->windowTitle(), window->property(kTabDetail).toString(),
+                   window->property(kTabOpened).toLongLong()}] = window;
+    QHash<QWidget*, QString> told;
+    std::pair<QString, QString> last;
+    int number = 0;
+    for (const auto& [key, window] : alike) {
+        const auto& [title, detail, opened] = key;
+        number = std::pair(title, detail) == last ? number + 1 : 1;
+        last = {title, detail};
+        QString text = detail.isEmpty() ? title : tr("%1 (%2)").arg(title, detail);
+        if (number > 1)
+            text = tr("%1 (%2)").arg(text).arg(number);
+        told[window] = text;
+    }
+    for (int index = 0; index < count(); ++index) {
+        QWidget* window = widget(index);
+        const QString text = told.value(window, window->windowTitle());
+        if (tabText(index) != QString(text).replace('&', "&&"))
+            setTabText(index, QString(text).replace('&', "&&"));
+        setTabToolTip(index, text);
+    }
 }
 
 } // namespace quenley
