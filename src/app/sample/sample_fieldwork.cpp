@@ -108,10 +108,12 @@ void addMisstatements(SampleDatabase& db, qint64 engagement, const SampleYears& 
                                         {"4000", "1100"}, 1850, -1850);
     db.execute("execute procedure SET_AD_ADJUSTMENT_ADJUSTED(:ADJUSTMENT_ID, :AUDIT_ID)",
                {{"ADJUSTMENT_ID", cutOff}, {"AUDIT_ID", engagement}});
-    // Posted when the directors had answered the finding, not when the file is written.
+    // Posted when the directors had answered the finding, not when the file is written: the firm's last act so far.
     db.execute("update AD_ADJUSTMENTS set ADJUSTMENT_FIXED_DATE = :POSTED "
                "where ADJUSTMENT_ID = :ADJUSTMENT_ID and AUDIT_ID = :AUDIT_ID",
-               {{"POSTED", years.atWork(2026, 2, 12, 10, 0)}, {"ADJUSTMENT_ID", cutOff}, {"AUDIT_ID", engagement}});
+               {{"POSTED", QDateTime(years.lastRecordedAct(), QTime(10, 0))},
+                {"ADJUSTMENT_ID", cutOff},
+                {"AUDIT_ID", engagement}});
     addAdjustment(db, engagement, samplePaper(db, engagement, "B12"), 0,
                   years.text("Petty cash counted on 31 December 2025 was 40 short of the book."), {"5000", "1230"}, 40,
                   -40);

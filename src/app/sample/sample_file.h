@@ -7,7 +7,7 @@ namespace quenley {
 /// Makes `fileName` a new database that holds the sample firm, and writes beside it its methodology as a method
 /// package that another database can import, SamplePackageOf(`fileName`), and its engagement's engagement file,
 /// SampleEngagementFileOf(`fileName`). Throws, leaving none of them, when one of them exists already or the firm
-/// cannot be written. The program must not be running. The firm's year of work is this year (`SampleYearsForToday`).
+/// cannot be written. The program must not be running. The firm's year of work is today's (`SampleYearsForToday`).
 void WriteSampleFile(const QString& fileName);
 
 /// The database's name with the extension of a method package: "Harlow.fdb" has "Harlow.brm".

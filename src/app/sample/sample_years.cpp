@@ -21,6 +21,12 @@ QDateTime SampleYears::atWork(int year, int month, int day, int hour, int minute
     return {workday(year, month, day), QTime(hour, minute)};
 }
 
+SampleYears SampleYears::forDay(const QDate& day)
+{
+    const SampleYears ofTheYear = ofYearOfWork(day.year());
+    return ofTheYear.lastRecordedAct() <= day ? ofTheYear : ofYearOfWork(day.year() - 1);
+}
+
 QDate SampleYears::nearestWeekday(const QDate& day)
 {
     const int week = day.dayOfWeek();
@@ -128,7 +134,7 @@ SampleYears SampleYearsForToday()
 {
     bool given = false;
     const int year = qEnvironmentVariableIntValue("QUENLEY_SAMPLE_YEAR", &given);
-    return SampleYears::ofYearOfWork(given ? year : QDate::currentDate().year());
+    return given ? SampleYears::ofYearOfWork(year) : SampleYears::forDay(QDate::currentDate());
 }
 
 } // namespace quenley

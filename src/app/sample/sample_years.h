@@ -24,6 +24,10 @@ public:
     explicit constexpr SampleYears(int years) : m_years(years) {}
     /// The firm whose year of work is `year`.
     static constexpr SampleYears ofYearOfWork(int year) { return SampleYears(year - kWrittenFor); }
+    /// The firm written on `day`: of that year once its recorded work of the year is done by then (`lastRecordedAct`),
+    /// else of the year before, so that no sign-off, completion, posting, time record or mail of its lies after the
+    /// day it is written. Its plans, deadlines and meetings may lie ahead.
+    static SampleYears forDay(const QDate& day);
 
     constexpr int years() const { return m_years; }
     constexpr int year(int written) const { return written + m_years; }
@@ -37,6 +41,10 @@ public:
     /// another year: a Saturday the first of January gives the Monday after, a Sunday the 31st of December the Friday
     /// before.
     static QDate nearestWeekday(const QDate& day);
+    /// The day of the last thing the firm did, in its year of work: the adjustment of the sales cut-off, posted on 12
+    /// February. The rest of its work up to now, the staff's sign-offs, time and tasks, the findings, the quote and
+    /// the order, comes before it; what comes after is planned.
+    QDate lastRecordedAct() const { return workday(kWrittenFor, 2, 12); }
     /// The text with each year in it, a number of four digits from 2000 to 2099 that stands alone, moved.
     QString text(const QString& written) const;
 
@@ -53,9 +61,10 @@ std::vector<std::pair<QDate, QString>> SampleBankHolidays(int year);
 /// after its substitute Monday.
 QDate SampleFirstWorkingDay(int year);
 
-/// The year of work of the firm that the program's switches --sample and --samplefile write: the current year, so that
-/// the windows that open on today's date or year show the firm's work, or the year that the environment variable
-/// QUENLEY_SAMPLE_YEAR gives, by which the tests keep the dates that they check.
+/// The year of work of the firm that the program's switches --sample and --samplefile write: that of today
+/// (`SampleYears::forDay`), the current year from mid-February, so that the windows that open on today's date or year
+/// show the firm's work, or the year that the environment variable QUENLEY_SAMPLE_YEAR gives, by which the tests keep
+/// the dates that they check.
 SampleYears SampleYearsForToday();
 
 } // namespace quenley

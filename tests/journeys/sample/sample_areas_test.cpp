@@ -72,8 +72,9 @@ namespace {
 using testing::ElementsAre;
 
 /// The copy of the sample firm that the program's switch opens, with Calder Mills' engagement open as the
-/// administrator who opened it works on it. As the program writes it for a user, its year of work is this year, so that
-/// the windows that open on today show its work: its dates are those of 2026 moved by whole years to today's.
+/// administrator who opened it works on it. As the program writes it for a user, its year of work is today's, this year
+/// once its work of the year so far is done and the last before until then (`SampleYears::forDay`), so that the windows
+/// that open on today show its work and none of it lies ahead: its dates are those of 2026 moved by whole years.
 class SampleAreas : public testing::Test
 {
 protected:
@@ -92,7 +93,7 @@ protected:
 
     static constexpr const char* kSampleYear = "QUENLEY_SAMPLE_YEAR";
     const QByteArray pinnedYear = qgetenv(kSampleYear);
-    const SampleYears years = SampleYears::ofYearOfWork(QDate::currentDate().year());
+    const SampleYears years = SampleYears::forDay(QDate::currentDate());
     TAuditDataStepsForm* engagement = nullptr;
     TestApp app{TestApp::Embedded, TestApp::NotStarted};
     UiDriver& ui = app.ui;
@@ -277,23 +278,27 @@ TEST_F(SampleAreas, TheFindingsRegisterHoldsThePointsForTheLetterToTheDirectors)
                           "false account unseen."});
 }
 
-// The register opens on the current year and reads nothing until Refresh. Calder Mills' audit began in January of this
-// year and is under way: the year with its uncompleted audits lists it, with its team and its client; next year's
-// does not.
+// The register opens on the current year and reads nothing until Refresh. Calder Mills' audit began in January of the
+// firm's year, this one from mid-February and the last before, and is under way: the year with its uncompleted audits
+// lists it, with its team and its client; the next year's does not.
 TEST_F(SampleAreas, TheAuditRegisterListsTheEngagementBegunInTheYearWithItsTeamAndClient)
 {
     auto& window = app.open<TAuditReportAuditsListForm>("acAReportAuditsList");
-    const int thisYear = QDate::currentDate().year();
+    const int thisYear = QDate::currentDate().year(), firmsYear = years.year(2026);
     EXPECT_EQ(window.mtFilter["FROM_DATE"].toDate(), QDate(thisYear, 1, 1));
     EXPECT_EQ(window.mtFilter["TO_DATE"].toDate(), QDate(thisYear, 12, 31));
     EXPECT_EQ(window.dgAudits.dataSet()->isOpen(), false);
     EXPECT_FALSE(ui.isEnabled(window, "acPrint"));
+    if (firmsYear != thisYear) {
+        ui.type(window, "FROM_DATE", QString("1 Jan %1").arg(firmsYear));
+        ui.type(window, "TO_DATE", QString("31 Dec %1").arg(firmsYear));
+    }
     ui.trigger(window, "acRefresh");
     EXPECT_EQ(GridDriver(window.dgAudits).rows({"AUDIT_SHIF"}), QStringList{}) << "it is not completed";
     ui.check(window, "INCLUDE_NOT_COMPLETED");
     ui.trigger(window, "acRefresh");
     const QString listed = QString("Calder Mills Ltd|CM-%1|%2|%1")
-                               .arg(thisYear - 1)
+                               .arg(firmsYear - 1)
                                .arg(years.workday(2026, 1, 12).toString("d MMM yyyy"));
     EXPECT_EQ(GridDriver(window.dgAudits).rows({"CONTRACTOR_NAME", "AUDIT_SHIF", "AUDIT_START_DATE", "AUDIT_PERIOD"}),
               QStringList{listed});
@@ -302,8 +307,8 @@ TEST_F(SampleAreas, TheAuditRegisterListsTheEngagementBegunInTheYearWithItsTeamA
     EXPECT_EQ(UiDriver::text(window, "CONTRACTOR_VATID"), "GB193847562") << "the client's page";
     EXPECT_TRUE(ui.isEnabled(window, "acPrint"));
 
-    ui.type(window, "FROM_DATE", QString("1 Jan %1").arg(thisYear + 1));
-    ui.type(window, "TO_DATE", QString("31 Dec %1").arg(thisYear + 1));
+    ui.type(window, "FROM_DATE", QString("1 Jan %1").arg(firmsYear + 1));
+    ui.type(window, "TO_DATE", QString("31 Dec %1").arg(firmsYear + 1));
     ui.trigger(window, "acRefresh");
     EXPECT_EQ(GridDriver(window.dgAudits).rows({"AUDIT_SHIF"}), QStringList{}) << "none begins next year";
 }
@@ -465,12 +470,12 @@ TEST_F(SampleAreas, WorkflowsQuotesAndOrdersAreListed)
               QStringList{years.text("Calder Mills Ltd|Audit of the year 2025")});
 }
 
-// The timesheets report of this year, as one who reads everyone's opens it on its period, holds the team's time on the
-// engagement, in January and February.
+// The timesheets report of the firm's year, as one who reads everyone's opens it on its period, holds the team's time
+// on the engagement, in January and February.
 TEST_F(SampleAreas, TheTimesheetsReportOfTheYearHoldsTheTeamsTime)
 {
     auto& report = app.open<TTimesheetReportAllRecords>("acTimesheetReportRecords");
-    const int thisYear = QDate::currentDate().year();
+    const int thisYear = years.year(2026);
     ui.type(app.mainWindow(), "edFrom", QString("1 Jan %1").arg(thisYear));
     ui.type(app.mainWindow(), "edTo", QString("31 Dec %1").arg(thisYear));
     ui.trigger(report, "acAll");
@@ -506,19 +511,18 @@ TEST_F(SampleAreas, TheDashboardShowsTheBriefingsOfTheComingWeekAndTheTasksOfThe
     }
     auto* tasks = dashboard->findChild<QWidget*>("frUserTasks");
     ASSERT_TRUE(tasks);
-    const int thisYear = QDate::currentDate().year();
     EXPECT_THAT(GridDriver(*tasks, "tvTasks").rows({"TASK_TITLE", "DUE_DATE"}),
                 testing::IsSupersetOf({"Fieldwork|" + years.workday(2026, 2, 13).toString("d MMM yyyy"),
                                        QString("Close-down of Calder Mills %1|%2")
-                                           .arg(thisYear - 1)
+                                           .arg(years.year(2025))
                                            .arg(years.workday(2026, 3, 27).toString("d MMM yyyy"))}));
 }
 
-// The internal audit's annual plan is this year's, within its strategic plan of this year and the two after.
-TEST_F(SampleAreas, TheAnnualPlanIsOfThisYear)
+// The internal audit's annual plan is of the firm's year, within its strategic plan of that year and the two after.
+TEST_F(SampleAreas, TheAnnualPlanIsOfTheFirmsYear)
 {
     auto& plans = app.open<TAuditPlanningYearPlansForm>("acSPlanYearPlans");
-    const int thisYear = QDate::currentDate().year();
+    const int thisYear = years.year(2026);
     EXPECT_EQ(GridDriver(plans, "dgMainGrid").rows({"PLAN_NAME", "PLAN_YEAR"}),
               QStringList{QString("Annual plan %1|%1").arg(thisYear)});
 }

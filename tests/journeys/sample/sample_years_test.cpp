@@ -102,6 +102,26 @@ TEST(SampleYears, KeepTheDaysOfWorkOnTheNearestWeekdayOfTheirYear)
     EXPECT_EQ(SampleYears().workday(2026, 1, 16), QDate(2026, 1, 16));
 }
 
+// The firm written on a day is of that year once its work of the year so far is done, on the weekday that its last act
+// keeps, and of the year before until then.
+TEST(SampleYears, TheFirmWrittenOnADayIsOfTheLatestYearWhoseWorkIsDoneByThen)
+{
+    for (const auto& [day, yearOfWork] : {std::pair{QDate(2027, 1, 1), 2026},
+                                          {QDate(2027, 1, 5), 2026},
+                                          {QDate(2027, 2, 11), 2026},
+                                          {QDate(2027, 2, 12), 2027}, // a Friday
+                                          {QDate(2027, 12, 28), 2027},
+                                          {QDate(2027, 12, 31), 2027},
+                                          {QDate(2028, 2, 10), 2027},
+                                          {QDate(2028, 2, 11), 2028}, // the Friday before Saturday the 12th
+                                          {QDate(2034, 2, 12), 2033}, // a Sunday: its work is on the Monday after
+                                          {QDate(2034, 2, 13), 2034}}) {
+        const SampleYears years = SampleYears::forDay(day);
+        EXPECT_EQ(years.year(SampleYears::kWrittenFor), yearOfWork) << day.toString(Qt::ISODate).toStdString();
+        EXPECT_LE(years.lastRecordedAct(), day) << day.toString(Qt::ISODate).toStdString();
+    }
+}
+
 // The briefing of every working day starts on the year's first: after New Year's Day, its weekend and its substitute.
 TEST(SampleYears, TheFirstWorkingDayFollowsNewYearsDayAndTheWeekend)
 {
@@ -155,7 +175,8 @@ void runTheJourneyAsOf(const QDateTime& now)
     EXPECT_THAT(run.output.toStdString(), testing::Not(testing::HasSubstr("FAILED")));
 }
 
-// In its first days: the year's work is all ahead, the briefing starts on the first working day, Monday the 4th.
+// In a year's first days, before the firm's work of the year is done: the firm is of the year before, all its work done
+// and its plan's last tasks ahead, and its briefing goes on into the new year.
 TEST(SampleOfAnotherDay, TheJourneyFindsEveryAreaOnTheFourthOfJanuary2027)
 {
     runTheJourneyAsOf(QDateTime(QDate(2027, 1, 4), QTime(10, 0)));
@@ -424,6 +445,79 @@ TEST(SampleYears, TheFirmsWorkFallsOnWeekdaysOfItsYearInItsOwnOrder)
                 keepsOrder(lastMoment, where, is, is < lastMoment.second);
         }
         EXPECT_THAT(faults, testing::IsEmpty()) << faults.join("\n").toStdString();
+    }
+}
+
+/// Writes the sample file into `file` as the program does on `now`: its clock starts then.
+void writeSampleOn(const QDateTime& now, const QString& file)
+{
+    const QString library = fakeTimeLibrary();
+    ASSERT_FALSE(library.isEmpty()) << "needs libfaketime (the package libfaketime)";
+    const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
+    // Not held to the tests' year: the program chooses the firm's year by the day.
+    const QByteArray pinned = qgetenv("QUENLEY_SAMPLE_YEAR");
+    qunsetenv("QUENLEY_SAMPLE_YEAR");
+    const ProcessResult run =
+        runProcess({findProgram("quenley"),
+                    {"--samplefile=" + file},
+                    {{"LD_PRELOAD", library},
+                     {"FAKETIME", now.toString("@yyyy-MM-dd HH:mm:ss")},
+                     {"FAKETIME_DONT_FAKE_MONOTONIC", "1"},
+                     {"ASAN_OPTIONS", (sanitizer.isEmpty() ? "" : sanitizer + ":") + "verify_asan_link_order=0"}}});
+    qputenv("QUENLEY_SAMPLE_YEAR", pinned);
+    ASSERT_TRUE(run.succeeded()) << run.output.toStdString();
+}
+
+// Written on any day, in a year's first days as in its last, the firm has done nothing after it: every date and moment
+// it keeps is on or before that day, but for what is planned, due or to meet, and the calendar's holidays. The
+// engagement has begun by then, and its work is done as its story tells it.
+TEST(SampleYears, NoRecordedActOfTheFirmLiesAfterTheDayItIsWritten)
+{
+    // What is planned or due and the calendar, which may lie ahead.
+    const QStringList ahead{"AUDIT_AUDITS.AUDIT_PLANNED_END_DATE",
+                            "AUDIT_AUDITS.AUDIT_PLANNED_FIELDWORK_START",
+                            "AUDIT_AUDITS.AUDIT_PLANNED_FIELDWORK_END",
+                            "PM_EVENTS.EVENT_START",
+                            "PM_EVENTS.EVENT_FINISH",
+                            "PM_TASKS.START_DATE",
+                            "PM_TASKS.DUE_DATE",
+                            "AD_DOCUMENT_ASCERTAINMENTS.DEADLINE_DATE",
+                            "FDOCS_QUOTES.QUOTE_VALID_TO",
+                            "HR_WORKCALENDAR_HOLIDAYS.HOLIDAY_DATE",
+                            "HR_WORKCALENDAR_DAYS.CALENDAR_DATE"};
+    const QTemporaryDir folder;
+    for (const QDateTime& now :
+         {QDateTime(QDate(2027, 1, 5), QTime(10, 0)), QDateTime(QDate(2027, 12, 28), QTime(16, 0))}) {
+        SCOPED_TRACE(now.toString(Qt::ISODate).toStdString());
+        const QString file = folder.filePath(now.toString("yyyyMMdd") + ".fdb");
+        writeSampleOn(now, file);
+        TestDatabase written(ConnectionOptions{.database = file, .user = "SYSDBA"});
+        QStringList later;
+        int acts = 0;
+        for (
+            const QString& column : written.rows(
+                "select trim(F.RDB$RELATION_NAME) || '.' || trim(F.RDB$FIELD_NAME) from RDB$RELATION_FIELDS F join "
+                "RDB$FIELDS T on T.RDB$FIELD_NAME = F.RDB$FIELD_SOURCE join RDB$RELATIONS R on R.RDB$RELATION_NAME = "
+                "F.RDB$RELATION_NAME where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and R.RDB$VIEW_BLR is null and "
+                "R.RDB$RELATION_TYPE = 0 and T.RDB$FIELD_TYPE in (12, 35) and T.RDB$COMPUTED_BLR is null order by 1")) {
+            if (ahead.contains(column))
+                continue;
+            const QString table = column.section('.', 0, 0), name = column.section('.', 1);
+            acts += written.scalar(QString("select count(%1) from %2").arg(name, table)).toInt();
+            for (const QString& value :
+                 written.rows(QString("select distinct cast(%1 as varchar(30)) from %2 where cast(%1 as date) > :DAY")
+                                  .arg(name, table),
+                              {{"DAY", now.date()}}))
+                later << column + " " + value;
+        }
+        EXPECT_THAT(later, testing::IsEmpty()) << later.join("\n").toStdString();
+        EXPECT_GT(acts, 100);
+        // The engagement is under way: begun, with its papers signed off, its time recorded and its entry posted.
+        EXPECT_EQ(written.rows("select count(*) from AD_AUDIT_STEP_ITEMS where COMPLETED_ON is not null"),
+                  QStringList{"4"});
+        EXPECT_EQ(written.rows("select count(*) from TIMESHEET_WORKRECORDS"), QStringList{"8"});
+        EXPECT_EQ(written.rows("select count(*) from AD_ADJUSTMENTS where ADJUSTMENT_FIXED_DATE is not null"),
+                  QStringList{"1"});
     }
 }
 
