@@ -1129,6 +1129,36 @@ TEST(LookChecks, AListFramedInWhiteInADarkPaletteIsFound)
                 ElementsAre(HasSubstr("\"tvFramed\": \"Steps\" is framed in white in a dark palette")));
 }
 
+// A text box coloured in a light palette by the palette's roles, as a filter box on the info colours, and left so when
+// the palette turns dark stands light in it and is found; one that takes its colours from the palette in use is not.
+TEST(LookChecks, ATextBoxLeftLightInADarkPaletteIsFound)
+{
+    QWidget window;
+    window.setWindowTitle("Search");
+    auto* kept = new QLineEdit("cash", &window);
+    kept->setObjectName("edKept");
+    auto* following = new QLineEdit("cash", &window);
+    following->setObjectName("edFollowing");
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(kept);
+    layout->addWidget(following);
+    QPalette palette = kept->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
+    palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
+    kept->setPalette(palette);
+    setPaletteColours(*following, [](QPalette& colours) {
+        colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
+        colours.setColor(QPalette::Text, colours.color(QPalette::ToolTipText));
+    });
+    showAt(window, {440, 60});
+    EXPECT_THAT(texts(lookFaults(window)), IsEmpty()) << "in the light palette";
+    Theme::instance().setPaletteName("Dark");
+    const auto light = qScopeGuard([] { Theme::instance().setPaletteName("Default"); });
+    QApplication::processEvents();
+    EXPECT_THAT(texts(lookFaults(window)),
+                ElementsAre(HasSubstr("\"edKept\": \"Search\" stands light in a dark palette")));
+}
+
 // A list marks a cell by a small triangle in a corner, in a colour chosen for a light list: a checklist's default
 // answer dark green or red, a lead schedule's tickmark red. Each stands out from its cell in both palettes, also on the
 // current row, whose ground in a dark palette is a blue that dark green all but vanished on; one drawn over in a shade

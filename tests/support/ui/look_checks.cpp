@@ -715,6 +715,11 @@ QStringList lookFaults(QWidget& window)
             dark && pane && pane->viewport()->width() >= 100 && pane->viewport()->height() >= 60 &&
             !showsPaper(*pane, window) && standsWhite(*pane->viewport()))
             faults << describe(*widget, window.windowTitle()) + " stands white in a dark palette";
+        // A text box given a light palette's ground, as one coloured by role in a light palette keeps it, glares too.
+        if (auto* box = qobject_cast<QLineEdit*>(widget); dark && box && box->isEnabled() &&
+                                                          !showsPaper(*box, window) &&
+                                                          box->palette().color(QPalette::Base).lightness() >= 192)
+            faults << describe(*widget, window.windowTitle()) + " stands light in a dark palette";
         // A wide frame that keeps a light palette's white rings a dark list with it.
         if (auto* pane = qobject_cast<QAbstractScrollArea*>(widget);
             dark && pane && pane->frameWidth() >= 4 && !showsPaper(*pane, window) && framedWhite(*pane))
