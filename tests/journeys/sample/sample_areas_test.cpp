@@ -306,6 +306,7 @@ TEST_F(SampleAreas, TheAuditRegisterListsTheEngagementBegunInTheYearWithItsTeamA
                 testing::IsSupersetOf({"Margaret Harlow", "Daniel Okafor", "Priya Nair"}));
     EXPECT_EQ(UiDriver::text(window, "CONTRACTOR_VATID"), "GB193847562") << "the client's page";
     EXPECT_TRUE(ui.isEnabled(window, "acPrint"));
+    ui.screenshotInBothPalettes(app.mainWindow(), "sample/audit_register");
 
     ui.type(window, "FROM_DATE", QString("1 Jan %1").arg(firmsYear + 1));
     ui.type(window, "TO_DATE", QString("31 Dec %1").arg(firmsYear + 1));
