@@ -488,5 +488,37 @@ TEST_F(ErrorsFrame, AnEntryLeftAsItWasClosesUnaskedAndAChangedOneAsks)
               QStringList{"Found|100.00"});
 }
 
+// Enter after the entry's last line starts another, which Save leaves out, as the grid does when the user leaves it,
+// rather than refusing the entry for the blank line's empty account.
+TEST_F(ErrorsFrame, ABlankLineThatEnterStartsAfterTheLastIsLeftOutOfTheSavedEntry)
+{
+    TInstance<TAuditDataErrorsForm> window(errorsOfB11());
+    ui.show(window);
+    bool closed = false;
+    ui.expectDialog<TAdjustmentEditForm>([&](TAdjustmentEditForm& dialog) {
+        GridDriver lines(dialog.dgEntries);
+        // A line entered as the user enters it, its credit typed into its cell, and Enter after it.
+        dialog.dgEntries.appendRecord();
+        lines.type("ACCOUNT_ID", "411");
+        lines.type("ENTRY_CB_DR", "500");
+        lines.click(0, "ENTRY_CB_CR");
+        dialog.dgEntries.view().cellEditor().open();
+        ui.typeKeys(dialog, "500");
+        for (int presses = 0; presses < 4 && lines.rows({"ACCOUNT_ID"}).size() < 2; ++presses)
+            ui.press(dialog, "Return");
+        ASSERT_EQ(lines.rows({"ACCOUNT_ID"}), (QStringList{"411", ""}));
+        ASSERT_EQ(dialog.mtAdjustmentEntries.state(), DataSet::State::Insert);
+        ui.trigger(dialog, "acSave");
+        closed = !dialog.isVisible();
+    });
+    ui.trigger(window.fraErrors, "acAddAdjustment");
+    ui.verify();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(db.rows("select E.ENTRY_CB_DR, E.ENTRY_CB_CR from AD_ADJUSTMENT_ENTRIES E join AD_ADJUSTMENTS A on "
+                      "A.ADJUSTMENT_ID = E.ADJUSTMENT_ID where A.ITEM_ID = :ITEM",
+                      {{"ITEM", paperID}}),
+              QStringList{"500.00|500.00"});
+}
+
 } // namespace
 } // namespace quenley::test

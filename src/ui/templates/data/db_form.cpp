@@ -1,7 +1,6 @@
 #include "ui/templates/data/db_form.h"
 
 #include "core/database/vel_dm.h"
-#include "platform/grid/data_grid.h"
 #include "platform/widgets/busy.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
@@ -14,23 +13,6 @@
 #include <memory>
 
 namespace quenley {
-namespace {
-
-/// Enter after a grid's last record starts another, which the grid drops when the user leaves it as it started; a
-/// save drops it too, rather than refusing the blank record or storing it.
-void DropBlankNewRecords(const QWidget& window)
-{
-    for (DataGrid* grid : window.findChildren<DataGrid*>()) {
-        DataSet* data = grid->dataSet();
-        if (!data || data->state() != DataSet::State::Insert)
-            continue;
-        grid->commitEditor();
-        if (grid->holdsUntouchedNewRecord())
-            grid->cancel();
-    }
-}
-
-} // namespace
 
 TTemplateDBWindow::TTemplateDBWindow(TWindowKind kind, const TWindowInfo& info, Transaction* AIBTransaction)
     : TTemplateSavingWindow(kind, info),
@@ -199,7 +181,7 @@ void TTemplateDBWindow::ReadAgainAfterLoss()
 void TTemplateDBWindow::ApplyOrCancel(bool save)
 {
     if (save)
-        DropBlankNewRecords(*this);
+        DropBlankNewRecords();
     BeforeApplyUpdates();
     for (const std::vector<DataSet*>& family : DatasetList.Families()) {
         for (DataSet* dataSet : family) {

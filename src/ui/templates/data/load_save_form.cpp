@@ -134,6 +134,7 @@ void TTemplatePDBSDIForm::LoadData()
 
 void TTemplatePDBSDIForm::SaveData()
 {
+    DropBlankNewRecords();
     DoSaveData();
     if (!PersistSaveChanges)
         SetSaveChanges(false);

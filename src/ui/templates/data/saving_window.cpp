@@ -72,6 +72,18 @@ bool TTemplateSavingWindow::CloseQuery()
     return !HasUnsavedChanges() || AskToApplyUpdates();
 }
 
+void TTemplateSavingWindow::DropBlankNewRecords()
+{
+    for (DataGrid* grid : findChildren<DataGrid*>()) {
+        DataSet* data = grid->dataSet();
+        if (!data || data->state() != DataSet::State::Insert)
+            continue;
+        grid->commitEditor();
+        if (grid->holdsUntouchedNewRecord())
+            grid->cancel();
+    }
+}
+
 void TTemplateSavingWindow::CommitTypedInput()
 {
     for (DataGrid* grid : findChildren<DataGrid*>())

@@ -41,6 +41,9 @@ protected:
     RibbonGroup SaveCancelGroup();
 
     bool IsSaving() const { return SaveChanges && !ReadOnly; }
+    /// Enter after a grid's last record starts another, which the grid drops when the user leaves it as it started; a
+    /// save drops it too, rather than refusing the blank record or storing it.
+    void DropBlankNewRecords();
     /// Runs a save. Should it stop at a field that is empty or wrong, that field gets the focus.
     void FocusingOnError(const std::function<void()>& save);
 
