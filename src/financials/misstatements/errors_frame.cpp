@@ -30,9 +30,9 @@ QLineEdit* NumberBox(const QString& name)
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, themedBackground(AppProperties().ColorsProperties.CommonColors.Info));
-    box->setPalette(palette);
+    setPaletteColours(*box, [](QPalette& palette) {
+        palette.setColor(QPalette::Base, themedBackground(AppProperties().ColorsProperties.CommonColors.Info));
+    });
     return box;
 }
 

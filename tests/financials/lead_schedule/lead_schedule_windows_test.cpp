@@ -6,12 +6,15 @@
 #include "platform/grid/view/grid_geometry.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/system/files.h"
+#include "platform/widgets/theme/theme.h"
 #include "services/reports/reports_module.h"
 #include "support/grid/grid_driver.h"
 #include "support/office/office_samples.h"
 #include "ui/settings/vel_properties.h"
 
 #include <QImage>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSplitter>
 
@@ -98,6 +101,35 @@ TEST_F(LeadScheduleWindows, AnEntryPostedOnThePapersAdjustmentsPageMovesTheSched
         pages.setCurrentIndex(pages.indexOf(pages.findChild<QWidget*>("lgLeadSchedule")));
         EXPECT_EQ(cashInHand(), "501|40.00|60.00");
         EXPECT_EQ(form.DM().mtLeadSchedule["ITEM_CODE"].toString(), "501");
+        ui.trigger(form, "acClose");
+    });
+    choose("miItemEdit");
+    ui.verify();
+}
+
+// The Adjustments page's figures stand on the info colour of the palette in use, also when the palette changes while
+// the paper is open.
+TEST_F(LeadScheduleWindows, TheAdjustmentsPagesFiguresFollowAChangeOfPalette)
+{
+    RegisterMisstatements();
+    ui.expectDialog<TAuditDataItemsLeadScheduleForm>([&](TAuditDataItemsLeadScheduleForm& form) {
+        auto* adjustments = dynamic_cast<TAuditDataFrameErrors*>(form.Pages().findChild<QWidget*>("fraAdjustments"));
+        ASSERT_NE(adjustments, nullptr);
+        auto* box = adjustments->findChild<QLineEdit*>("edImplementationMateriality");
+        ASSERT_NE(box, nullptr);
+        const QLineEdit& figure = *box;
+        QTabWidget& pages = form.Pages();
+        for (int page = 0; page < pages.count(); ++page)
+            if (pages.widget(page)->isAncestorOf(adjustments))
+                pages.setCurrentIndex(page);
+        ui.screenshotInBothPalettes(form, "lead_schedule/adjustments_page");
+        const auto ground = [&] { return figure.palette().color(QPalette::Base).name().toStdString(); };
+        const QColor info = AppProperties().ColorsProperties.CommonColors.Info;
+        EXPECT_EQ(ground(), themedBackground(info).name().toStdString());
+        Theme::instance().setPaletteName("Dark");
+        const auto light = qScopeGuard([] { Theme::instance().setPaletteName("Default"); });
+        EXPECT_EQ(ground(), themedBackground(info).name().toStdString()) << "in the dark palette";
+        EXPECT_LT(figure.palette().color(QPalette::Base).lightness(), 128);
         ui.trigger(form, "acClose");
     });
     choose("miItemEdit");
