@@ -55,6 +55,8 @@ class Table:
         self.logged = not self.temporary and not statement.option("LOG", "NONE")
         self.generator = self._generator()
         self.catch_up = self._catch_up()
+        # The engagement's copy of such a table, which draws its new rows' keys from the same generator.
+        self.twin_of_catch_up = False
         self.key_column = next(iter(self.columns))
         if self.generator and not self.primary_key:
             self.primary_key = [self.key_column]

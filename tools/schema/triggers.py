@@ -8,6 +8,7 @@ FIRST, LAST = 0, 32000
 
 def table_triggers(table, tables):
     yield from _defaults(table)
+    yield from _drawn_key(table)
     yield from _stamps(table)
     yield from _change_log(table)
     yield from _clearing(table, tables)
@@ -26,6 +27,31 @@ def _defaults(table):
     if steps:
         yield generate(f"create trigger {derived_name('', table.name, '_DEFAULTS')} for {table.name}"
                        f" before insert or update position {FIRST} as begin {' '.join(steps)} end", table.place)
+
+
+# A table whose rows the program writes under keys it drew ahead (`@catch_up`), and its engagement's copy, take on a
+# server only a key that their generator has handed out, from all but its administrator. A key ahead of the generator
+# would be met by a colleague's next row: a methodology's row is copied with its key into every engagement made from
+# it, whose own new sections and papers draw from the same generator, and the next of them would be refused, or take
+# the place of the copied paper with whatever it held; a row stored so in an engagement would do the same there. A
+# file of one's own keeps the keys that it brings (an offline copy's installation), and so does a copy of a whole
+# engagement, which keeps its source's keys.
+_GIVEN_KEY_DRAWN = ("if ((inserting or {key} is distinct from {old}) and {key} > gen_id({generator}, 0)"
+                    " and rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is not null"
+                    " and current_user <> 'SYSDBA' and current_role is distinct from 'RDB$ADMIN'{copied}) then"
+                    " exception ERRINCORRECTOPERATION;")
+_WHOLE_ENGAGEMENT_PASSES = " and not exists (select 1 from GTT_WHOLE_AUDITS W where W.AUDIT_ID = new.AUDIT_ID)"
+
+
+def _drawn_key(table):
+    """After the table's own checks, so that whoever they refuse is refused alike whatever key he gives."""
+    if not (table.catch_up or table.twin_of_catch_up):
+        return
+    key = "new." + table.key_column
+    check = _GIVEN_KEY_DRAWN.format(key=key, old="old." + table.key_column, generator=table.generator,
+                                    copied=_WHOLE_ENGAGEMENT_PASSES if table.twin_of_catch_up else "")
+    yield generate(f"create trigger {derived_name('', table.name, '_DRAWN_KEY')} for {table.name}"
+                   f" before insert or update position {LAST - 1} as begin {check} end", table.place)
 
 
 # A change keeps who made the row and when, whatever it sends, on a server for all but its administrator: a file of

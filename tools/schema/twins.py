@@ -51,6 +51,7 @@ def scope_to_engagement(table, original, twin_names):
     if table.generator and not table.statement.declared("KEY"):
         table.generator = original.generator
     # A copy's keys are its methodology's: the generator is caught up past the methodology's own keys alone.
+    table.twin_of_catch_up = original.catch_up
     table.catch_up = False
 
 

@@ -169,19 +169,22 @@ TEST_F(GeneratorRights, OnlyTheServerCatchesAMethodologyGeneratorUpAndOnlyPastTh
     setBack();
     EXPECT_EQ(freeKeyAs("AUTHOR"), "251 0");
     EXPECT_EQ(generator(), 251);
-    // A row of his own, not committed, takes a key but sets no length of step.
+    // A row of his own sets no length of step: he stores none ahead of the generator, and one that he has not
+    // committed, and may take back, is not counted.
     setBack();
     {
         Connection author(db.options("AUTHOR"));
         Transaction work(author);
-        work.execute(SqlText::dynamic("insert into AUDIT_STEPS (STEP_ID, STEP_NAME) values (1000000000, 'Mine')"));
+        EXPECT_THAT(errorOf([&] {
+                        work.execute(SqlText::dynamic(
+                            "insert into AUDIT_STEPS (STEP_ID, STEP_NAME) values (1000000000, 'Mine')"));
+                    }),
+                    HasSubstr("ERRINCORRECTOPERATION"));
+        work.execute(SqlText::dynamic("insert into AUDIT_STEPS (STEP_ID, STEP_NAME) values (99, 'Mine')"));
         EXPECT_EQ(work.scalar(SqlText::dynamic(freeKey)).toString(), "251 0");
-        work.execute(SqlText::dynamic("insert into AUDIT_STEPS (STEP_ID, STEP_NAME) values (252, 'Mine')"));
-        EXPECT_EQ(work.scalar(SqlText::dynamic(freeKey)).toString(), "252 1") << "his own row has it: drawn again";
-        EXPECT_EQ(work.scalar(SqlText::dynamic(freeKey)).toString(), "253 0");
         work.rollback();
     }
-    EXPECT_EQ(generator(), 253);
+    EXPECT_EQ(generator(), 251);
 
     // Whoever only reads methodologies is told that the key is stored, and the generator moves by that one key; who
     // may not read them draws nothing.
@@ -203,6 +206,55 @@ TEST_F(GeneratorRights, OnlyTheServerCatchesAMethodologyGeneratorUpAndOnlyPastTh
     EXPECT_EQ(db.scalar("select max(STEP_ID) from AUDIT_STEPS"), 250);
 }
 
+// A methodology's rows keep their keys in every engagement made from it, whose own new sections and papers draw from
+// the same generators. A writer of methodologies who stored a row under a key ahead of its generator would have it met
+// there by a colleague's next section, refused, or by her next paper, which would take the copied paper's place with
+// whatever it held. Every table of a methodology whose keys the program draws ahead takes only a key that its
+// generator has handed out, on insert and on a change of the key; what the store draws is stored.
+TEST_F(GeneratorRights, AMethodologyRowTakesOnlyAKeyThatItsGeneratorHasHandedOut)
+{
+    const std::vector<std::pair<QString, QString>> tables = [&] {
+        std::vector<std::pair<QString, QString>> all;
+        for (const QString& row : db.rows("select trim(TABLE_NAME) || ' ' || trim(FIELD_NAME) || ' ' || "
+                                          "trim(GENERATOR_NAME) from CORE_TABLE_GENERATORS "
+                                          "where CATCH_UP_PERMISSION is not null order by 1"))
+            all.emplace_back(row.section(' ', 0, 1), row.section(' ', 2));
+        return all;
+    }();
+    ASSERT_GE(tables.size(), 18u);
+    for (const auto& [table, generator] : tables) {
+        SCOPED_TRACE(table.toStdString());
+        const qint64 handedOut = db.scalar(QString("select gen_id(%1, 0) from RDB$DATABASE").arg(generator)).toInt64();
+        const QString name = table.section(' ', 0, 0), key = table.section(' ', 1, 1);
+        for (const qint64 ahead : {handedOut + 1, handedOut + 1000, qint64(9223372036854775000)})
+            EXPECT_THAT(runAs("AUTHOR", QString("insert into %1 (%2) values (:K)").arg(name, key), {{"K", ahead}}),
+                        HasSubstr("ERRINCORRECTOPERATION"))
+                << ahead;
+    }
+
+    Connection author(db.options("AUTHOR"));
+    const qint64 drawn = author.defaultTransaction()
+                             .scalar(SqlText::dynamic("select KEY_VALUE from NEXT_FREE_KEY('GEN_AUDIT_STEPS_ID')"))
+                             .toInt64();
+    author.defaultTransaction().commit();
+    EXPECT_EQ(runAs("AUTHOR", "execute procedure ADD_STEP(:K, 'M', 'Drawn', -1, null, 1, 1, null)", {{"K", drawn}}),
+              "no error");
+    EXPECT_THAT(runAs("AUTHOR", "execute procedure ADD_STEP(:K, 'P', 'Planted', -1, :M, 1, 1, null)",
+                      {{"K", drawn + 2}, {"M", drawn}}),
+                HasSubstr("ERRINCORRECTOPERATION"));
+    EXPECT_THAT(
+        runAs("AUTHOR", "update AUDIT_STEPS set STEP_ID = :A where STEP_ID = :K", {{"A", drawn + 5}, {"K", drawn}}),
+        HasSubstr("ERRINCORRECTOPERATION"));
+    EXPECT_EQ(runAs("AUTHOR", "update AUDIT_STEPS set STEP_NAME = 'Renamed' where STEP_ID = :K", {{"K", drawn}}),
+              "no error");
+    EXPECT_EQ(db.rows("select STEP_ID || ' ' || STEP_NAME from AUDIT_STEPS where STEP_ID >= :K", {{"K", drawn}}),
+              QStringList{QString("%1 Renamed").arg(drawn)});
+    // The database's administrator keeps the keys he gives, as a file of one's own does.
+    EXPECT_EQ(
+        runAs("SYSDBA", "insert into AUDIT_STEPS (STEP_ID, STEP_NAME) values (:K, 'Restored')", {{"K", drawn + 100}}),
+        "no error");
+}
+
 // A writer of methodologies stores a section under the key he gives it, so he could store one near the end of the
 // keys, and one at the key that the generator gives next: the catch-up past the stored keys would then carry the
 // generator there in one call, and every colleague's next section, in a methodology or in an engagement, would find it
@@ -214,8 +266,9 @@ TEST_F(GeneratorRights, TheCatchUpOfAMethodologyGeneratorGoesNoFurtherThanAStepO
         return db.scalar("select gen_id(GEN_AUDIT_STEPS_ID, 0) from RDB$DATABASE").toInt64();
     };
     const qint64 before = generator();
+    // Only the database's administrator stores one ahead of the generator now, as a restore may.
     for (const qint64 key : {before + 1, qint64(9223372036854775000)})
-        EXPECT_EQ(runAs("AUTHOR", "insert into AUDIT_STEPS (STEP_ID, STEP_NAME) values (:K, 'Planted')", {{"K", key}}),
+        EXPECT_EQ(runAs("SYSDBA", "insert into AUDIT_STEPS (STEP_ID, STEP_NAME) values (:K, 'Planted')", {{"K", key}}),
                   "no error");
     Connection author(db.options("AUTHOR"));
     const Record drawn = *author.defaultTransaction().row(

@@ -16,6 +16,7 @@ GROUND = """
 create domain DOM_ID as bigint;
 create domain DOM_USER as varchar(63);
 create domain DOM_BOOLEAN as smallint default 0;
+create exception ERRINCORRECTOPERATION 'IncorrectOperation';
 create permission Lists (N, R, W);
 create permission Open (R, W) desktop;
 @macro plain(NAME)
@@ -29,6 +30,8 @@ create table ${NAME}
     CATCH_UP_PERMISSION DOM_USER);
 @plain(CORE_OFFLINE_TRIGGERS) (TRIGGER_NAME DOM_USER, TRIGGER_TYPE DOM_ID);
 @plain(AUDIT_AUDITS) (AUDIT_ID DOM_ID primary key);
+@rights none @stamps none @log none
+create global temporary table GTT_WHOLE_AUDITS (AUDIT_ID DOM_ID primary key) on commit delete rows;
 @rights none
 create global temporary table GTT_RESTORED_STAMPS (TABLE_NAME DOM_USER not null primary key) on commit delete rows;
 @rights none
@@ -146,6 +149,14 @@ class SchemaTool(unittest.TestCase):
         self.assertEqual(self.sql("""select TABLE_NAME, GENERATOR_NAME, coalesce(CATCH_UP_PERMISSION, '-')
                                      from CORE_TABLE_GENERATORS order by 1"""),
                          "AS_ENTRIES GEN_ENTRIES_ID - ENTRIES GEN_ENTRIES_ID Lists OTHERS GEN_OTHERS_ID -")
+        # A key ahead of the generator is refused on a server only: a file of one's own keeps the keys it brings,
+        # in the table and in its engagement's copy.
+        self.assertEqual(self.sql("""insert into ENTRIES (ENTRY_ID, NAME) values (5, 'ahead');
+                                     insert into ENTRIES (NAME) values ('drawn');
+                                     insert into AUDIT_AUDITS values (7);
+                                     insert into AS_ENTRIES (AUDIT_ID, ENTRY_ID, NAME) values (7, 9, 'copied');
+                                     select ENTRY_ID, NAME, gen_id(GEN_ENTRIES_ID, 0) from ENTRIES order by 1"""),
+                         "1 drawn 1 5 ahead 1")
         for source, message in (("@rights Lists read @key @catch_up", "its @rights name no code that writes it"),
                                 ("@rights all @key @catch_up", "its @rights name no code that writes it"),
                                 ("@rights Lists @catch_up", "@catch_up takes nothing, and stands beside @key"),
