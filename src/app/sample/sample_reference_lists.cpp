@@ -154,8 +154,10 @@ void addAccounts(ListWriter& lists)
                    {"ACCOUNTISITEM_SIGN_CHANGE", incomeLine.isNull() ? 0 : 1}},
                   "ACCOUNT_ID");
 
+    // The whole trial balance is the subset of its two ledgers' sub-balances: its groups window checks each amount
+    // against theirs, and the whole can be consolidated from them.
     const qint64 root =
-        lists.add("AUDIT_TB_REPORTS", {{"ITEM_NO", 0}, {"ITEM_NAME", "Trial balance"}, {"CHILD_TYPE", 0}}, "ITEM_ID");
+        lists.add("AUDIT_TB_REPORTS", {{"ITEM_NO", 0}, {"ITEM_NAME", "Trial balance"}, {"CHILD_TYPE", 2}}, "ITEM_ID");
     for (const auto& [number, name] : {std::pair{0, "Balance sheet accounts"}, {1, "Profit and loss accounts"}})
         lists.add("AUDIT_TB_REPORTS",
                   {{"PARENT_ID", root}, {"ITEM_NO", number}, {"ITEM_NAME", name}, {"CHILD_TYPE", 0}}, "ITEM_ID");

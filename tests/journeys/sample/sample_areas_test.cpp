@@ -139,6 +139,16 @@ TEST_F(SampleAreas, TheTrialBalancesGroupsHoldTheSubBalancesOfItsLedgers)
                                 "2300||4,200.00", "3000||10,000.00", "3100||30,100.00"));
         EXPECT_THAT(accounts("Profit and loss accounts"),
                     ElementsAre("4000||412,900.00", "5000|236,150.00|", "6000|170,290.00|"));
+        // The whole is their subset: each of its amounts agrees with theirs, and it is consolidated from them.
+        EXPECT_EQ(accounts("Trial balance").size(), 10);
+        EXPECT_EQ(GridDriver(window.tlReports).current("CHILD_TYPE"), "Subset");
+        for (bool more = window.fbdsTB.first(); more; more = window.fbdsTB.next())
+            for (const char* flag :
+                 {"ErrorInNSDT", "ErrorInNSKT", "ErrorInOBDT", "ErrorInOBKT", "ErrorInKSDT", "ErrorInKSKT"})
+                EXPECT_EQ(window.fbdsTB[flag].toInt(), 0)
+                    << window.fbdsTB["ACCOUNT_SHIF"].toString().toStdString() << " " << flag;
+        window.acTBConsolidate.update();
+        EXPECT_TRUE(window.acTBConsolidate.isEnabled());
         ui.trigger(window, "acCloseGroups");
     });
     app.trigger("acRDSubTrialBalance");
