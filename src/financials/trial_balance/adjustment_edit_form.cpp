@@ -330,8 +330,12 @@ TAdjustingEntriesForm::TAdjustingEntriesForm(IAuditDataMethod& engagement, const
                      // The entry is the paper's content: on a paper read-only for the member the server would
                      // refuse it only once it was typed.
                      IAuditDataItem* paper = FPapers.GetItem(item);
-                     if (!paper || paper->ReadOnly())
+                     if (!paper)
                          throw Error(tr("You don't have permission."));
+                     if (paper->ReadOnly())
+                         throw Error(tr("%1 is read-only for you, so it takes no new adjusting entry. Choose a paper "
+                                        "that you may change.")
+                                         .arg(paper->ShifName()));
                      Reload(New(FSettings, item));
                  },
              .enabled = [this] { return !FSettings.Completed; },

@@ -1948,7 +1948,8 @@ TEST(AdjustingEntriesOnServer, AreChangedFromTheListOnlyWhereTheMemberMayChangeT
             GridDriver papers(picker.Frame().Grid());
             papers.doubleClick(papers.rowOf("ITEM_SHIF", "A2"));
         });
-        app.ui.expectError("You don't have permission.");
+        app.ui.expectError("A2 Engagement letter is read-only for you, so it takes no new adjusting entry. Choose a "
+                           "paper that you may change.");
         app.ui.trigger(entries, "acNew");
         app.ui.verify();
         app.ui.trigger(entries, "acCloseEntries");
