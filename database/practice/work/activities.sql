@@ -446,7 +446,8 @@ begin
         where A.TASK_ID = new.TASK_ID);
 end
 
--- The numbers of the extended phone calls the caller can see; only who may write the activity changes them.
+-- The numbers of the extended phone calls the caller can see; only who may write the activity changes them. A new
+-- number's key is one that the generator handed out.
 @rights PMTasks @writes PM_TASK_ACTIVITY_PCALL_EXT_CONT
 create view VIEW_PM_TASK_ACT_PCALL_EXT_CONT as
 select C.CONTACT_ID, C.ACTIVITY_ID, C.CONTACT_PHONE, C.CONTACT_NAME, C.CONTACT_NOTE, C.CALL_STATUS
@@ -461,8 +462,12 @@ declare TASK DOM_ID;
 declare PERMITTED smallint = 0;
 begin
     ACTIVITY = iif(deleting, old.ACTIVITY_ID, new.ACTIVITY_ID);
-    if (updating and new.ACTIVITY_ID is distinct from old.ACTIVITY_ID) then
+    if (updating and (new.ACTIVITY_ID is distinct from old.ACTIVITY_ID or new.CONTACT_ID is distinct from old.CONTACT_ID)) then
         exception ERRINCORRECTOPERATION;
+    if (inserting) then
+    begin
+        @key_handed_out(new.CONTACT_ID, GEN_PM_TASK_ACT_PCALL_EXT_ID)
+    end
     select TASK_ID from VIEW_PM_TASK_ACTIVITY where ACTIVITY_ID = :ACTIVITY into TASK;
     if (TASK is not null) then
         select PERMITTED from PM_TASK_CAN_EDIT_ACTIVITY(:TASK, :ACTIVITY) into PERMITTED;

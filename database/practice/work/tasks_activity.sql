@@ -68,6 +68,7 @@ begin
         exception ERRNOPERMISSIONS;
     if (inserting) then
     begin
+        @key_handed_out(new.ACTIVITY_ID, GEN_PM_TASK_ACTIVITY_ID)
         if (new.ACTIVITY_ID is null or new.ACTIVITY_ID < 1) then
             new.ACTIVITY_ID = gen_id(GEN_PM_TASK_ACTIVITY_ID, 1);
         insert into PM_TASK_ACTIVITY (ACTIVITY_ID, TASK_ID, ACTIVITY_TYPE, EMPLOYEE_ID, ACTIVITY_NOTE, ACTIVITY_STAGE,

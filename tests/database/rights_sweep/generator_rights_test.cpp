@@ -298,5 +298,57 @@ TEST_F(GeneratorRights, AProcedureThatPassesOverStoredKeysGoesNoFurtherThanAStep
               generator());
 }
 
+// The task windows draw a new task's, activity's or called number's key before its first save, so the server takes a
+// key from the caller; but only one that the generator has handed out. One ahead of it would be a colleague's next
+// key, and every new task of the firm would be refused until the generator passed it.
+TEST_F(GeneratorRights, ATaskItsActivitiesAndTheNumbersCalledTakeOnlyAKeyThatTheGeneratorHandedOut)
+{
+    services.addUser("TASKER", {{"PMTasks", aclWrite}});
+    services.addUser("COLLEAGUE", {{"PMTasks", aclWrite}});
+    const auto last = [&](const char* generator) {
+        return db.scalar(QString("select gen_id(%1, 0) from RDB$DATABASE").arg(generator)).toInt64();
+    };
+    Connection tasker(db.options("TASKER"));
+    const qint64 task = tasker.nextGeneratorValue("GEN_PM_TASKS_TASK_ID");
+    const qint64 call = tasker.nextGeneratorValue("GEN_PM_TASK_ACTIVITY_ID");
+    // Each with its key drawn as its window draws it, or drawn here (0); the phone call's number needs the call first.
+    const struct
+    {
+        const char* what;
+        const char* generator;
+        qint64 drawn;
+        QString insert;
+    } kCases[] = {
+        {"a task", "GEN_PM_TASKS_TASK_ID", task,
+         "insert into VIEW_USER_TASKS (TASK_ID, TASK_TITLE, TASK_STATUS, TASK_VISIBILITY) "
+         "values (:K, 'Chase the bank letter', 1, 2)"},
+        {"an activity", "GEN_PM_TASK_ACTIVITY_ID", 0,
+         QString("insert into VIEW_PM_TASK_ACTIVITY (ACTIVITY_ID, TASK_ID, ACTIVITY_TYPE, ACTIVITY_NOTE) "
+                 "values (:K, %1, 'NOTE', 'Asked for the signed copy')")
+             .arg(task)},
+        {"an extended phone call", "GEN_PM_TASK_ACTIVITY_ID", call,
+         QString("insert into VIEW_PM_TASK_ACT_PCALL_EXT (ACTIVITY_ID, TASK_ID, TALKED_ABOUT) values (:K, %1, 'Stock')")
+             .arg(task)},
+        {"a number called", "GEN_PM_TASK_ACT_PCALL_EXT_ID", 0,
+         QString("insert into VIEW_PM_TASK_ACT_PCALL_EXT_CONT (CONTACT_ID, ACTIVITY_ID, CONTACT_PHONE) "
+                 "values (:K, %1, '0207 946 0000')")
+             .arg(call)},
+    };
+    for (const auto& each : kCases) {
+        SCOPED_TRACE(each.what);
+        for (const qint64 ahead : {last(each.generator) + 1, qint64(1000000)})
+            EXPECT_THAT(runAs("TASKER", each.insert, {{"K", ahead}}), HasSubstr("ERRINCORRECTOPERATION")) << ahead;
+        const qint64 key = each.drawn ? each.drawn : tasker.nextGeneratorValue(each.generator);
+        EXPECT_EQ(runAs("TASKER", each.insert, {{"K", key}}), "no error");
+    }
+    EXPECT_EQ(runAs("COLLEAGUE", "insert into VIEW_USER_TASKS (TASK_TITLE, TASK_STATUS, TASK_VISIBILITY) "
+                                 "values ('Book the stock count', 1, 0)"),
+              "no error")
+        << "a colleague's next task";
+    EXPECT_EQ(db.scalar("select count(*) from PM_TASKS").toInt(), 2);
+    EXPECT_EQ(db.scalar("select count(*) from PM_TASK_ACTIVITY").toInt(), 2);
+    EXPECT_EQ(db.scalar("select count(*) from PM_TASK_ACTIVITY_PCALL_EXT_CONT").toInt(), 1);
+}
+
 } // namespace
 } // namespace quenley::test
