@@ -51,12 +51,13 @@ end
 cast(${SUM} * (100 - ${DISCOUNT}) / 100.00 as DOM_MONEY)
 @end
 
--- A view that draws its rows' keys at the server refuses a key that the caller chose.
+-- A view that draws its rows' keys at the server refuses a key that the caller chose, for a new row and as a change:
+-- a key moved ahead of the generator would be the one it hands out to a colleague's next row, whose save would fail.
 @macro fdocs_key_guard(VIEW, KEY)
-create trigger ${VIEW}_KEY for ${VIEW} before insert position 10
+create trigger ${VIEW}_KEY for ${VIEW} before insert or update position 10
 as
 begin
-    if (new.${KEY} >= 1) then
+    if (inserting and new.${KEY} >= 1 or updating and new.${KEY} is distinct from old.${KEY}) then
         exception ERRINCORRECTOPERATION;
 end
 @end

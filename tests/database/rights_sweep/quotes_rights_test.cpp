@@ -65,5 +65,57 @@ TEST_F(QuotesRightsOnServer, TheServerStampsAuthorApproverAndAmountsAndRefusesKe
     EXPECT_EQ(db.scalar("select count(*) from FDOCS_ORDERS"), 1);
 }
 
+// The server draws the keys of quotes, orders and their lines, and keeps them: a key moved on to one ahead of its
+// generator would be a colleague's next quote's, order's or line's, whose save would then be refused.
+TEST_F(QuotesRightsOnServer, AQuoteAnOrderAndTheirLinesKeepTheKeysThatTheServerDrew)
+{
+    const Params ours{{"C", client}, {"E", seller}};
+    ASSERT_EQ(runAs("SELLER",
+                    "insert into VIEW_FDOCS_QUOTES (QUOTE_DATE, CONTRACTOR_ID, PRICELIST_ID) "
+                    "values (current_date, :C, 0)",
+                    ours),
+              "no error");
+    ASSERT_EQ(runAs("SELLER",
+                    "insert into VIEW_FDOCS_ORDERS (ORDER_DATE, CONTRACTOR_ID, EMPLOYEE_ID, PRICELIST_ID) "
+                    "values (current_date, :C, :E, 0)",
+                    ours),
+              "no error");
+    const Value quote = db.scalar("select max(QUOTE_ID) from FDOCS_QUOTES");
+    const Value order = db.scalar("select max(ORDER_ID) from FDOCS_ORDERS");
+    const struct
+    {
+        const char* view;
+        const char* key;
+        const char* generator;
+        QString add;
+    } kRows[] = {
+        {"VIEW_FDOCS_QUOTE_ITEMS", "ITEM_ID", "GEN_FDOCS_QUOTE_ITEMS_ID",
+         QString("insert into VIEW_FDOCS_QUOTE_ITEMS (QUOTE_ID, PRODUCT_ID) values (%1, 9001)").arg(quote.toInt64())},
+        {"VIEW_FDOCS_ORDER_ITEMS", "ITEM_ID", "GEN_FDOCS_ORDER_ITEMS_ID",
+         QString("insert into VIEW_FDOCS_ORDER_ITEMS (ORDER_ID, PRODUCT_ID) values (%1, 9001)").arg(order.toInt64())},
+        {"VIEW_FDOCS_QUOTES", "QUOTE_ID", "GEN_FDOCS_QUOTES_ID",
+         "insert into VIEW_FDOCS_QUOTES (QUOTE_DATE, PRICELIST_ID) values (current_date, 0)"},
+        {"VIEW_FDOCS_ORDERS", "ORDER_ID", "GEN_FDOCS_ORDERS_ID",
+         QString("insert into VIEW_FDOCS_ORDERS (ORDER_DATE, CONTRACTOR_ID, EMPLOYEE_ID, PRICELIST_ID) "
+                 "values (current_date, %1, %2, 0)")
+             .arg(client)
+             .arg(seller)},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.view);
+        ASSERT_EQ(runAs("SELLER", row.add), "no error");
+        const QString keys = QString("select list(%1) from %2").arg(row.key, row.view);
+        const QString before = db.scalar(keys).toString();
+        const qint64 ahead =
+            db.scalar(QString("select gen_id(%1, 0) + 1 from RDB$DATABASE").arg(row.generator)).toInt64();
+        EXPECT_THAT(runAs("SELLER",
+                          QString("update %1 set %2 = :K where %2 = (select max(%2) from %1)").arg(row.view, row.key),
+                          {{"K", ahead}}),
+                    HasSubstr("ERRINCORRECTOPERATION"));
+        EXPECT_EQ(db.scalar(keys).toString(), before);
+        EXPECT_EQ(runAs("SELLER", row.add), "no error") << "the next row takes the next key";
+    }
+}
+
 } // namespace
 } // namespace quenley::test
