@@ -48,6 +48,8 @@ using testing::HasSubstr;
 using testing::MatchesRegex;
 using testing::Not;
 
+constexpr auto kOnlyTheAdministrator = "Only the database's administrator may do this";
+
 struct Backup : ListFixture
 {
     /// The entry of `database`, whose own connection is closed first so that the server's tools have it to
@@ -222,12 +224,13 @@ TEST_F(Backup, ARefusedLoginFailsAndSaysWhy)
 
     for (const bool local : {true, false}) {
         expectLogin("SYSDBA", "wrong");
-        expectLog(AllOf(HasSubstr("user name and password are not defined"), HasSubstr("Process failed.")));
+        expectLog(AllOf(HasSubstr("user name and password are not defined"), Not(HasSubstr(kOnlyTheAdministrator)),
+                        HasSubstr("Process failed.")));
         EXPECT_FALSE(item.Backup(file, {}, false, local));
 
-        // Known under its exact name, but not an administrator.
+        // Known under its exact name, but not an administrator: the log says who may.
         expectLogin("ana.p", TestServer::passwordOf("ana.p"));
-        expectLog(HasSubstr("must be either SYSDBA or owner"));
+        expectLog(AllOf(HasSubstr("must be either SYSDBA or owner"), HasSubstr(kOnlyTheAdministrator)));
         EXPECT_FALSE(item.Backup(file, {}, false, local));
     }
 
@@ -243,7 +246,8 @@ TEST_F(Backup, ARefusedLoginFailsAndSaysWhy)
     for (const bool local : {true, false}) {
         for (const auto& [target, options] : {std::pair(&item, TRestoreOptions(roReplace)), {&beside, {}}}) {
             expectLogin("ana.p", TestServer::passwordOf("ana.p"));
-            expectLog(AllOf(HasSubstr("no permission for CREATE access"), HasSubstr("Process failed.")));
+            expectLog(AllOf(HasSubstr("no permission for CREATE access"), HasSubstr(kOnlyTheAdministrator),
+                            HasSubstr("Process failed.")));
             EXPECT_FALSE(target->Restore(file, options, false, local));
         }
     }

@@ -308,12 +308,16 @@ public:
         // restore asks the same when the backup ends before its end.
         bool noRoom = false;
         bool reachedTheEnd = false;
+        // The server's words for a login that is not the database's administrator, which name no remedy.
+        bool notAdministrator = false;
         try {
             const WaitCursor wait;
             result = runProcess(command, [&](const QString& line) {
                 noRoom = noRoom || line.contains("Done with volume");
                 FFoundInTheWay = FFoundInTheWay || line.contains("already exists");
                 reachedTheEnd = reachedTheEnd || line.contains("finishing, closing, and going home");
+                notAdministrator = notAdministrator || line.contains("must be either SYSDBA or owner") ||
+                                   line.contains("no permission for CREATE access");
                 if (showProgress || !line.startsWith("gbak:") || line.contains("ERROR"))
                     FLog.AppendString(line);
             });
@@ -329,6 +333,10 @@ public:
                                   ? BackupTool::tr("The backup file ends before the backup does: it is cut short.")
                                   : BackupTool::tr("The disk is full: the backup does not fit on it."));
         }
+        if (!result.succeeded() && notAdministrator)
+            FLog.AppendString(BackupTool::tr("Only the database's administrator may do this: run it again with the "
+                                             "login of SYSDBA, or of an employee whom the server makes an "
+                                             "administrator too."));
         return Finish(result.succeeded() && !cutShort);
     }
 
