@@ -333,10 +333,12 @@ public:
                                   ? BackupTool::tr("The backup file ends before the backup does: it is cut short.")
                                   : BackupTool::tr("The disk is full: the backup does not fit on it."));
         }
-        if (!result.succeeded() && notAdministrator)
-            FLog.AppendString(BackupTool::tr("Only the database's administrator may do this: run it again with the "
-                                             "login of SYSDBA, or of an employee whom the server makes an "
+        // On lines short enough for the log to show whole.
+        if (!result.succeeded() && notAdministrator) {
+            FLog.AppendString(BackupTool::tr("Only the database's administrator may do this."));
+            FLog.AppendString(BackupTool::tr("Run it again as SYSDBA, or as an employee whom the server makes an "
                                              "administrator too."));
+        }
         return Finish(result.succeeded() && !cutShort);
     }
 
