@@ -28,7 +28,7 @@ _KINDS = {
 }
 
 _DECLARATIONS = {
-    "table": {"RIGHTS", "KEY", "CATCH_UP", "INDEX", "VIEW", "STAMPS", "LOG", "TWIN"},
+    "table": {"RIGHTS", "KEY", "CATCH_UP", "DRAWN_KEY", "INDEX", "VIEW", "STAMPS", "LOG", "TWIN"},
     "view": {"RIGHTS", "WRITES", "TWIN"},
     "procedure": {"RIGHTS", "TWIN", "GENERATORS"},
     "function": {"RIGHTS", "TWIN", "GENERATORS"},

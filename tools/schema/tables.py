@@ -55,6 +55,7 @@ class Table:
         self.logged = not self.temporary and not statement.option("LOG", "NONE")
         self.generator = self._generator()
         self.catch_up = self._catch_up()
+        self.drawn_key = self._drawn_key()
         # The engagement's copy of such a table, which draws its new rows' keys from the same generator.
         self.twin_of_catch_up = False
         self.key_column = next(iter(self.columns))
@@ -147,6 +148,14 @@ class Table:
             return False
         if arguments or not self.generator:
             raise SchemaError(self.place, "@catch_up takes nothing, and stands beside @key")
+        return True
+
+    def _drawn_key(self):
+        arguments = self.statement.declared("DRAWN_KEY")
+        if arguments is None:
+            return False
+        if arguments or not self.generator:
+            raise SchemaError(self.place, "@drawn_key takes nothing, and stands beside @key")
         return True
 
     def _column_tokens(self, column):

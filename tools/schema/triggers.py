@@ -29,13 +29,14 @@ def _defaults(table):
                        f" before insert or update position {FIRST} as begin {' '.join(steps)} end", table.place)
 
 
-# A table whose rows the program writes under keys it drew ahead (`@catch_up`), and its engagement's copy, take on a
-# server only a key that their generator has handed out, from all but its administrator. A key ahead of the generator
-# would be met by a colleague's next row: a methodology's row is copied with its key into every engagement made from
-# it, whose own new sections and papers draw from the same generator, and the next of them would be refused, or take
-# the place of the copied paper with whatever it held; a row stored so in an engagement would do the same there. A
-# file of one's own keeps the keys that it brings (an offline copy's installation), and so does a copy of a whole
-# engagement, which keeps its source's keys.
+# A table whose rows the program writes under keys it drew ahead (`@catch_up`, `@drawn_key`), and its engagement's
+# copy, take on a server only a key that their generator has handed out, from all but its administrator. A key ahead of
+# the generator would be met by a colleague's next row, whose save would be refused: a client that the next new client
+# of the firm meets, or a methodology's row, which is copied with its key into every engagement made from it, whose own
+# new sections and papers draw from the same generator, and the next of them would be refused, or take the place of the
+# copied paper with whatever it held; a row stored so in an engagement would do the same there. A file of one's own
+# keeps the keys that it brings (an offline copy's installation), and so does a copy of a whole engagement, which keeps
+# its source's keys.
 _GIVEN_KEY_DRAWN = ("if ((inserting or {key} is distinct from {old}) and {key} > gen_id({generator}, 0)"
                     " and rdb$get_context('SYSTEM', 'NETWORK_PROTOCOL') is not null"
                     " and current_user <> 'SYSDBA' and current_role is distinct from 'RDB$ADMIN'{copied}) then"
@@ -45,7 +46,7 @@ _WHOLE_ENGAGEMENT_PASSES = " and not exists (select 1 from GTT_WHOLE_AUDITS W wh
 
 def _drawn_key(table):
     """After the table's own checks, so that whoever they refuse is refused alike whatever key he gives."""
-    if not (table.catch_up or table.twin_of_catch_up):
+    if not (table.catch_up or table.twin_of_catch_up or table.drawn_key):
         return
     key = "new." + table.key_column
     check = _GIVEN_KEY_DRAWN.format(key=key, old="old." + table.key_column, generator=table.generator,

@@ -1,6 +1,6 @@
 create domain DOM_CONTRACTOR_STATUS as smallint default 0 check (value between 0 and 8);
 
-@rights Contractors @key @index (CONTRACTOR_NAME)
+@rights Contractors @key @drawn_key @index (CONTRACTOR_NAME)
 create table CRM_CONTRACTORS (
     CONTRACTOR_ID                  DOM_ID,
     CONTRACTOR_CODE                DOM_CODE,

@@ -1,5 +1,5 @@
 -- The client's contact persons.
-@rights Contractors @key GEN_CRM_CONTRACTOR_EMPLOYEE_ID @view
+@rights Contractors @key GEN_CRM_CONTRACTOR_EMPLOYEE_ID @drawn_key @view
 create table CRM_CONTRACTOR_EMPLOYEES (
     EMPLOYEE_ID       DOM_ID,
     CONTRACTOR_ID     DOM_ID not null references CRM_CONTRACTORS on delete cascade,

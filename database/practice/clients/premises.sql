@@ -1,4 +1,4 @@
-@rights Contractors @key
+@rights Contractors @key @drawn_key
 create table CRM_CONTRACTOR_OFFICES (
     OFFICE_ID     DOM_ID,
     CONTRACTOR_ID DOM_ID not null references CRM_CONTRACTORS on delete cascade,

@@ -350,5 +350,55 @@ TEST_F(GeneratorRights, ATaskItsActivitiesAndTheNumbersCalledTakeOnlyAKeyThatThe
     EXPECT_EQ(db.scalar("select count(*) from PM_TASK_ACTIVITY_PCALL_EXT_CONT").toInt(), 1);
 }
 
+// The clients' window draws a new client's, contact person's or premise's key before its first save, as the task
+// windows do: one ahead of the generator would be the next new client's, or person's, of the whole firm.
+TEST_F(GeneratorRights, AClientItsContactPersonsAndPremisesTakeOnlyAKeyThatTheGeneratorHandedOut)
+{
+    services.addUser("SELLER", {{"Contractors", aclWrite}});
+    services.addUser("COLLEAGUE", {{"Contractors", aclWrite}});
+    const auto last = [&](const char* generator) {
+        return db.scalar(QString("select gen_id(%1, 0) from RDB$DATABASE").arg(generator)).toInt64();
+    };
+    Connection seller(db.options("SELLER"));
+    const qint64 client = seller.nextGeneratorValue("GEN_CRM_CONTRACTORS_ID");
+    ASSERT_EQ(runAs("SELLER",
+                    "insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (:K, 'Calder Mills')",
+                    {{"K", client}}),
+              "no error");
+    const struct
+    {
+        const char* table;
+        const char* key;
+        const char* generator;
+        QString add;
+    } kRows[] = {
+        {"CRM_CONTRACTORS", "CONTRACTOR_ID", "GEN_CRM_CONTRACTORS_ID",
+         "insert into CRM_CONTRACTORS (CONTRACTOR_ID, CONTRACTOR_NAME) values (:K, 'Brightwater Foods')"},
+        {"CRM_CONTRACTOR_EMPLOYEES", "EMPLOYEE_ID", "GEN_CRM_CONTRACTOR_EMPLOYEE_ID",
+         QString("insert into VIEW_CRM_CONTRACTOR_EMPLOYEES (EMPLOYEE_ID, CONTRACTOR_ID, EMPLOYEE_NAME) "
+                 "values (:K, %1, 'Helen Royd')")
+             .arg(client)},
+        {"CRM_CONTRACTOR_OFFICES", "OFFICE_ID", "GEN_CRM_CONTRACTOR_OFFICES_ID",
+         QString(
+             "insert into VIEW_CRM_CONTRACTOR_OFFICES (OFFICE_ID, CONTRACTOR_ID, OFFICE_NAME) values (:K, %1, 'Mill')")
+             .arg(client)},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.table);
+        for (const qint64 ahead : {last(row.generator) + 1, qint64(1000000)})
+            EXPECT_THAT(runAs("SELLER", row.add, {{"K", ahead}}), HasSubstr("ERRINCORRECTOPERATION")) << ahead;
+        EXPECT_EQ(runAs("SELLER", row.add, {{"K", seller.nextGeneratorValue(row.generator)}}), "no error");
+        EXPECT_THAT(runAs("SELLER",
+                          QString("update %1 set %2 = :K where %2 = (select max(%2) from %1)").arg(row.table, row.key),
+                          {{"K", last(row.generator) + 1}}),
+                    HasSubstr("ERRINCORRECTOPERATION"))
+            << "a key moved ahead";
+        EXPECT_EQ(runAs("COLLEAGUE", row.add, {{"K", Value()}}), "no error") << "a colleague's next row";
+    }
+    EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTORS").toInt(), 3);
+    EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTOR_EMPLOYEES").toInt(), 2);
+    EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTOR_OFFICES").toInt(), 2);
+}
+
 } // namespace
 } // namespace quenley::test

@@ -163,6 +163,23 @@ class SchemaTool(unittest.TestCase):
                                 ("@rights Lists @key @catch_up Lists", "@catch_up takes nothing")):
             self.assertIn(message, self.attempt(source + "\ncreate table T (T_ID DOM_ID);").stderr, source)
 
+    def test_a_table_whose_keys_are_drawn_ahead_takes_only_those_that_its_generator_handed_out(self):
+        self.build("""
+            @rights Lists @key @drawn_key
+            create table CLIENTS (CLIENT_ID DOM_ID, NAME varchar(9));
+            @rights Lists @key
+            create table OTHERS (OTHER_ID DOM_ID);""")
+        self.assertEqual(self.sql("""select trim(RDB$TRIGGER_NAME) from RDB$TRIGGERS
+                                     where trim(RDB$TRIGGER_NAME) like '%DRAWN_KEY' order by 1"""),
+                         "CLIENTS_DRAWN_KEY")
+        self.assertEqual(self.sql("""select TABLE_NAME, coalesce(CATCH_UP_PERMISSION, '-') from CORE_TABLE_GENERATORS
+                                     order by 1"""), "CLIENTS - OTHERS -")
+        self.assertEqual(self.sql("""insert into CLIENTS (CLIENT_ID, NAME) values (5, 'own file');
+                                     select CLIENT_ID, NAME from CLIENTS"""), "5 own file")
+        for source in ("@rights Lists @drawn_key", "@rights Lists @key @drawn_key Lists"):
+            self.assertIn("@drawn_key takes nothing, and stands beside @key",
+                          self.attempt(source + "\ncreate table T (T_ID DOM_ID);").stderr, source)
+
     def test_twins_keep_each_engagement_apart(self):
         self.build("""
             @rights none @key @twin
