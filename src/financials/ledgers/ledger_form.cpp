@@ -196,6 +196,9 @@ void TLedgerForm::BeforeOpenDatasets()
 void TLedgerForm::AfterOpenDatasets()
 {
     TTemplateDBGridForm::AfterOpenDatasets();
+    // Refresh reads the samples beside the rows again too, with those that colleagues added or deleted.
+    if (FSamples)
+        FSamples->Frame().ReadAgain();
     if (!ibdsMain.isFetchedWhole())
         QTimer::singleShot(0, this, [this] { guard([this] { FetchNextPart(); }); });
 }

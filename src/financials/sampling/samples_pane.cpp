@@ -120,6 +120,17 @@ void TAuditDataSamplesListFrame::CloseDataSets()
     mtSamples.close();
 }
 
+void TAuditDataSamplesListFrame::ReadAgain()
+{
+    if (!mtSamples.isOpen() || mtSamples.isEditing())
+        return;
+    const Value chosen = mtSamples.isEmpty() ? Value() : mtSamples["SAMPLE_ID"];
+    mtSamples.close();
+    mtSamples.open();
+    if (!chosen.isNull())
+        mtSamples.locate("SAMPLE_ID", chosen);
+}
+
 bool TAuditDataSamplesListFrame::HasSample() const
 {
     return mtSamples.isOpen() && !mtSamples.isEmpty() && mtSamples.state() != DataSet::State::Insert &&

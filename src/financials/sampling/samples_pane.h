@@ -23,6 +23,9 @@ public:
 
     void OpenDataSets();
     void CloseDataSets();
+    /// Reads the list again, as the ledger's Refresh does, with what colleagues added, renamed or deleted, and stays
+    /// on the sample chosen. A sample being typed is left as it is.
+    void ReadAgain();
     /// "Parameters": the kind's dialog; confirmed, the settings are stored with the sample.
     void EditParameters();
     /// "Sample": the sample window over the ledger's rows.

@@ -928,6 +928,36 @@ TEST(LedgersOnServer, ASamplesMarksSavedKeepAColleaguesOtherMarksOfTheRow)
               QStringList{"1|1|1|HARLOW"});
 }
 
+// Two members at one journal on the server: a sample that NAIR adds from her program shows in OKAFOR's pane when he
+// refreshes the journal, and the sample he had made and chosen stays chosen.
+TEST(LedgersOnServer, TheJournalsRefreshListsTheSampleThatAColleagueAdded)
+{
+    TestApp app(TestApp::Server);
+    UiDriver& ui = app.ui;
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    app.restart("OKAFOR");
+    auto& journal = openJournalWithThreeLines(app);
+    ui.expectMessage("Apply updates?", "Yes");
+    ui.trigger(journal, "acSamples");
+    ASSERT_TRUE(journal.Samples());
+    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    frame.mtSamples.append({{"SAMPLE_NAME", "Manual"}, {"SAMPLE_TYPE", "TManualSample"}});
+    frame.mtSamples.post();
+    GridDriver samples(frame.dgSamples);
+    ASSERT_EQ(samples.rows({"SAMPLE_NAME"}), QStringList{"Manual"});
+
+    Connection assistant(db.options("NAIR"));
+    Transaction adding(assistant);
+    adding.execute(SqlText::dynamic("execute procedure UPDATE_AD_SAMPLES(null, :A, null, null, 'Sales random', null, "
+                                    "'AD_DOC_DIARY', 'TRandomSample')"),
+                   {{"A", firm.engagement}});
+    adding.commit();
+    ui.trigger(journal, "acRefresh");
+    EXPECT_EQ(samples.rows({"SAMPLE_NAME"}), (QStringList{"Manual", "Sales random"}));
+    EXPECT_EQ(samples.current("SAMPLE_NAME"), "Manual");
+}
+
 // Two members at one sample on the server: HARLOW's name for it lands just as OKAFOR's description is about to be
 // written, after anything the pane read before. The server reads the fields the pane left while it holds the sample,
 // so his name stays beside her description. A sample that he deleted meanwhile is refused as a change at the same
