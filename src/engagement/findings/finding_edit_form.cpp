@@ -192,7 +192,7 @@ TAuditDataAscertainmentsEditForm::TAuditDataAscertainmentsEditForm(IAuditDataIte
     : TTemplatePDBSDILayoutControlForm({.Caption = tr("Findings and recommendations") + " - " + item.ShifName(),
                                         .Icon = "finding",
                                         .HelpContext = 201106,
-                                        .Size = {152, 44}}),
+                                        .Size = {152, 0}}),
       DM(item, findingID, readOnly),
       acCurrentClient(this, "acCurrentClient", tr("Current"), "client",
                       {.hint = tr("From current client only"),

@@ -735,9 +735,13 @@ TEST_F(Findings, TheGeneralPageStandsInItsRowsInTheirOrder)
                 }
                 bottomOfRowAbove = bottom;
             }
-            EXPECT_THAT(lookFaults(ui.find<QWidget>(dialog, "lgGeneral")), testing::IsEmpty());
+            // Its tabs too, which at its least size hid "Corrective measures" behind their arrows.
+            EXPECT_THAT(lookFaults(dialog), testing::IsEmpty());
         };
         expectRows("as it opens");
+        // It opens as high as its pages ask, not as high as the screen, which left the General page's rows in the top
+        // third of the window above an empty pane.
+        EXPECT_LE(dialog.height(), dialog.sizeHint().height());
         ui.screenshotInBothPalettes(dialog, "finding_edit_dialog_general");
         const QSize opened = dialog.size();
         dialog.resize(dialog.minimumSize());

@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QStatusBar>
@@ -445,6 +446,38 @@ TEST(LookChecks, AListAgainstTheWindowsEdgeBesideButtonsThatKeepTheirRoomIsFound
             EXPECT_THAT(faults[0].toStdString(), HasSubstr("stands against the window's edge"));
         }
     }
+}
+
+// A row of captions above their editors: a box, and three buttons lower than it. Set at the row's foot, as the
+// finding's risk level was, the buttons' caption stands below the box's and the buttons off the box's line.
+TEST(LookChecks, CaptionsAboveARowThatStandOffOneLineAreFound)
+{
+    useTheProgramsLook();
+    QWidget window;
+    window.setWindowTitle("Finding");
+    auto* status = new QComboBox(&window);
+    auto* levels = new QWidget(&window);
+    auto* buttons = new QHBoxLayout(levels);
+    buttons->setContentsMargins({});
+    for (const char* level : {"Low", "Medium", "High"})
+        buttons->addWidget(new QRadioButton(level));
+    auto* statusCaption = new QLabel("Status", &window);
+    auto* levelCaption = new QLabel("Risk level", &window);
+    statusCaption->setBuddy(status);
+    levelCaption->setBuddy(levels);
+    statusCaption->setGeometry(10, 10, 100, 20);
+    status->setGeometry(10, 33, 100, 30);
+    levels->setGeometry(120, 39, 260, 24);
+    const auto faultsWithLevelsAt = [&](int captionTop, int buttonsTop) {
+        levelCaption->setGeometry(120, captionTop, 100, 20);
+        levels->move(120, buttonsTop);
+        return texts(lookFaults(window));
+    };
+    showAt(window, {420, 100});
+    EXPECT_THAT(faultsWithLevelsAt(16, 39),
+                ElementsAre(HasSubstr("\"Risk level\" stands 6 pixels below the caption \"Status\" beside it")));
+    EXPECT_THAT(faultsWithLevelsAt(10, 33), ElementsAre(HasSubstr("\"Risk level\"'s editor stands 3 pixels off")));
+    EXPECT_THAT(faultsWithLevelsAt(10, 36), IsEmpty());
 }
 
 TEST(LookChecks, ADateKeepsRoomForItselfInACrampedRowAndAnEditorMadeNarrowerIsFound)

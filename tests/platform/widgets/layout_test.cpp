@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -186,6 +187,53 @@ TEST_F(Layouts, ABoxWithItsButtonsInTheSecondHalfOfARowStandsLevelWithItsNeighbo
     ui.settle();
     EXPECT_EQ(place("D").left(), place("B").left());
     EXPECT_EQ(place("D").center().y(), place("C").center().y());
+}
+
+// A row whose captions stand above their editors: a status, a date and a level of three buttons. The row centred each
+// item at its foot, so that the buttons, lower than the boxes, stood with their caption 5 pixels below the others and
+// off the boxes' line.
+TEST_F(Layouts, CaptionsAboveARowOfEditorsOfDifferentHeightsStandOnOneLineAndTheEditorsOnAnother)
+{
+    DataSet finding;
+    finding.createTable({Field{"STATE", "Status", FieldType::Integer}.choices({{0, "Identified"}, {1, "Open"}}),
+                         Field{"DUE", "Deadline date", FieldType::Date},
+                         Field{"LEVEL", "Risk level", FieldType::Integer}.choices({{1, "Low"}, {2, "High"}})});
+    LayoutView row(Column{
+        Across{Input{"STATE"}.captionAbove().stretch(1), Input{"DUE"}.captionAbove(),
+               Input{"LEVEL"}.as(EditorKind::Radio).captionAbove()},
+        Stretch{}}.of(finding));
+    row.resize(700, 200);
+    ui.show(row);
+    const auto at = [&](const QWidget& widget) { return QRect(widget.mapTo(&row, QPoint()), widget.size()); };
+    const auto captionOf = [&](const char* name) -> const QLabel& {
+        for (const QLabel* label : row.findChildren<QLabel*>())
+            if (label->buddy() == &row.widget(name))
+                return *label;
+        throw std::runtime_error(name);
+    };
+    ASSERT_LT(at(row.widget("LEVEL")).height(), at(row.widget("STATE")).height()) << "the case needs a lower editor";
+    for (const char* name : {"DUE", "LEVEL"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(at(captionOf(name)).top(), at(captionOf("STATE")).top());
+        EXPECT_LE(std::abs(at(row.widget(name)).center().y() - at(row.widget("STATE")).center().y()), 1);
+    }
+}
+
+// A dialog's tabs never hide behind the bar's arrows, however narrow it is made: its least width holds them all. At
+// its least size the finding's editor showed "Corrective measures" behind them. (A window in the main window takes the
+// main window's width, which its tabs do not hold: the risk matrix's journey narrows the main window.)
+TEST_F(Layouts, ADialogsTabsShowWholeAtItsLeastWidth)
+{
+    form.setWindowFlags(Qt::Dialog);
+    Tabs pages{Page{"General", "A", "B", Stretch{}}, Page{"Finding", Input{"C"}.memo().noCaption().stretch(1)}};
+    for (const char* caption : {"Reviewer's comment", "Conclusion", "Recommendations", "Auditee's comment",
+                                "Area manager's response", "Corrective measures"})
+        pages.add(Page{caption, Input{"D"}.memo().noCaption().stretch(1)});
+    show(Column{pages.named("tabs")});
+    form.resize(form.minimumSizeHint());
+    ui.settle();
+    const QTabBar& bar = *form.widget<QTabWidget>("tabs").tabBar();
+    EXPECT_LE(bar.tabRect(bar.count() - 1).right(), bar.width()) << "the last tab hides behind the arrows";
 }
 
 TEST_F(Layouts, TabsComeAndGoAtRunTime)

@@ -1016,6 +1016,49 @@ QStringList lookFaults(QWidget& window)
                                                     .arg(widget->width())
                                                     .arg(widget->minimumSizeHint().width());
     }
+    // Captions above their editors side by side in a row stand on one line, and their editors, of one line each, on
+    // another: the risk level's buttons, lower than the boxes beside them, stood with their caption 5 pixels below
+    // the others.
+    struct Above
+    {
+        const QLabel* caption;
+        QRect at, editorAt;
+    };
+    std::vector<Above> above;
+    const auto placeOf = [&window](const QWidget& widget) {
+        return QRect(widget.mapTo(&window, QPoint()), widget.size());
+    };
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        const QWidget* editor = label->buddy();
+        if (!label->isVisibleTo(&window) || !editor || !editor->isVisibleTo(&window) || label->text().isEmpty())
+            continue;
+        const QRect at = placeOf(*label), editorAt = placeOf(*editor);
+        if (at.bottom() < editorAt.top() && at.left() >= editorAt.left() - 2 && at.left() <= editorAt.right())
+            above.push_back({label, at, editorAt});
+    }
+    const int oneLine = 2 * window.fontMetrics().lineSpacing() + 4;
+    // Each is set against the first of its row.
+    for (const Above& each : above) {
+        const Above* first = nullptr;
+        for (const Above& other : above) {
+            if (other.at.top() <= each.at.bottom() && each.at.top() <= other.at.bottom() &&
+                other.at.left() < (first ? first->at.left() : each.at.left()))
+                first = &other;
+        }
+        if (const Above* other = first) {
+            if (const int below = each.at.top() - other->at.top(); std::abs(below) >= 2)
+                faults << describe(*each.caption, each.caption->text()) +
+                              QString(" stands %1 pixels %2 the caption \"%3\" beside it")
+                                  .arg(std::abs(below))
+                                  .arg(below > 0 ? "below" : "above", other->caption->text());
+            else if (const int off = each.editorAt.center().y() - other->editorAt.center().y();
+                     std::abs(off) >= 2 && each.editorAt.height() <= oneLine && other->editorAt.height() <= oneLine)
+                faults << describe(*each.caption, each.caption->text()) +
+                              QString("'s editor stands %1 pixels off the line of \"%2\"'s")
+                                  .arg(std::abs(off))
+                                  .arg(other->caption->text());
+        }
+    }
     // A splitter that gives a pane more room than the list above or below it, while the list scrolls for want of
     // room, has the user scroll its rows past room that stands idle beside them.
     for (const QSplitter* splitter : window.findChildren<QSplitter*>()) {

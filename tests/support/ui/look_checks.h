@@ -31,7 +31,9 @@ QStringList commandFaults(const QAction& command);
 /// list that scrolls for want of room beside a pane of its splitter given more than it, a list whose columns end well
 /// short of its right edge, a list or text box kept by its own maximum well below the room it is given, so that it
 /// floats in the middle of it, a cell of a tree that wraps its text in a row too low for it, a tab that may be chosen
-/// although its page is switched off, tabs stretched well past what their words ask, and in a dark palette a list,
+/// although its page is switched off, tabs stretched well past what their words ask, captions above their editors side
+/// by side in a row that do not stand on one line, or editors of one line under them that stand off the line of the
+/// first, and in a dark palette a list,
 /// editor or chart that stands white unless it shows paper, a list ringed by a wide frame in white, a window drawn
 /// whole as one picture that stands white, such as an
 /// office's dialog, or one that shows check boxes white inside or letters drawn hollow there, a window whose own button

@@ -7,9 +7,11 @@
 #include <QDataStream>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -46,6 +48,28 @@ void giveOneWidth(const QList<QWidget*>& captions)
     for (QWidget* caption : captions)
         caption->setMinimumWidth(width);
 }
+
+/// The tabs of a form. In a dialog their bar is never narrower than its tabs, so that none hides behind the bar's
+/// arrows, unless the screen has not the room for them. A window that stands in the main window takes the width that
+/// the main window gives it, and there its tabs that have no room are reached by the arrows.
+class PageTabs : public QTabWidget
+{
+public:
+    QSize minimumSizeHint() const override
+    {
+        QSize least = QTabWidget::minimumSizeHint();
+        if ((tabPosition() != North && tabPosition() != South) || window()->windowType() != Qt::Dialog)
+            return least;
+        int corners = 0;
+        for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner}) {
+            if (const QWidget* widget = cornerWidget(corner); widget && widget->isVisibleTo(this))
+                corners += widget->sizeHint().width();
+        }
+        const int room = screen() ? screen()->availableSize().width() * 9 / 10 : QWIDGETSIZE_MAX;
+        least.setWidth(std::max(least.width(), std::min(tabBar()->sizeHint().width() + corners, room)));
+        return least;
+    }
+};
 
 /// Asks for the whole size of its content, which QScrollArea does only up to a point.
 class ScrollPane : public QScrollArea
@@ -233,7 +257,12 @@ Qt::Alignment LayoutBox::alignmentOf(const LayoutItem& child) const
         return {};
     if (std::ranges::any_of(m_children, isTallInARow))
         return Qt::AlignTop;
-    return std::ranges::any_of(m_children, hasCaptionAboveInARow) ? Qt::AlignBottom : Qt::AlignVCenter;
+    // Captions above their editors stand on one line at the top of the row, whatever the heights of the editors below
+    // them, each of which stands centred on the editors' line: an item with its caption above takes the row's height.
+    // The others stand level with the editors' foot.
+    if (std::ranges::any_of(m_children, hasCaptionAboveInARow))
+        return hasCaptionAboveInARow(&child) ? Qt::Alignment() : Qt::AlignBottom;
+    return Qt::AlignVCenter;
 }
 
 // A row nested in a row, such as a box with its buttons beside it, is as tall as its items: of one-line items it stands
@@ -323,7 +352,7 @@ void LayoutBox::addRowCaptions(CaptionPlaces& places) const
     }
 }
 
-LayoutTabs::LayoutTabs(LayoutView& view, LayoutSpec spec) : LayoutItem(view, std::move(spec)), m_tabs(new QTabWidget)
+LayoutTabs::LayoutTabs(LayoutView& view, LayoutSpec spec) : LayoutItem(view, std::move(spec)), m_tabs(new PageTabs)
 {
     m_tabs->setObjectName(name());
     m_tabs->setTabPosition(m_spec.tabsBelow ? QTabWidget::South : QTabWidget::North);

@@ -89,8 +89,10 @@ void LayoutLeaf::arrange()
     m_box->setAlignment(m_label, !above && tall ? Qt::AlignTop : Qt::Alignment());
     m_box->setStretchFactor(m_widget, 1);
     const bool narrow = m_spec.characters > 0 && !isIn(LayoutKind::Splitter);
+    // Under its caption, an editor lower than the row it stands in keeps to the middle of the room left it.
     m_box->setAlignment(m_widget,
-                        narrow || qobject_cast<QAbstractButton*>(m_widget) ? Qt::AlignLeading : Qt::Alignment());
+                        (narrow || qobject_cast<QAbstractButton*>(m_widget) ? Qt::AlignLeading : Qt::Alignment()) |
+                            (above && !tall ? Qt::AlignVCenter : Qt::Alignment()));
 }
 
 void LayoutLeaf::pad()
