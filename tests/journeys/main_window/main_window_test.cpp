@@ -19,10 +19,12 @@
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/services/offline_logon.h"
+#include "support/ui/look_checks.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QTabBar>
 
 #include <gmock/gmock.h>
 
@@ -629,6 +631,40 @@ TEST(EngagementWindows, TheTimesheetsTabLeavesEveryOtherTabInViewOnASmallScreen)
             hidden << bar->tabText(tab);
     EXPECT_EQ(hidden, QStringList()) << "out of the tab row's view";
     UiDriver::screenshot(app.mainWindow(), "main_window_timesheet_tabs");
+}
+
+// Ten windows open at once on a screen of 1366 × 768: from eight on, their tabs cut their captions short ("Dashbo…",
+// "Risk mat…").
+// Each shows its window's whole title; the row's arrows reach those it has no room for, and the window in front has its
+// tab in sight.
+TEST(EngagementWindows, TenOpenWindowsShowTheirWholeTitlesOnTabsThatTheRowScrolls)
+{
+    TestApp app;
+    writeSampleFirm(VelDM->cnVel);
+    OpenEngagement(app, "Calder Mills Ltd");
+    app.mainWindow().resize(QSize(1366, 768) * 0.95);
+    for (const char* command :
+         {"acWorkOnAudit", "acAuditRiskRegister", "acAuditControlActions", "acAuditRiskMatrix", "acRDTrialBalance",
+          "acRDStatementFP", "acRDIncomeStatement", "acShowAllMistakes", "acAuditControlActionsAssessment"})
+        app.trigger(command);
+    UiDriver::settle();
+    auto& tabs = *app.mainWindow().findChild<WindowTabs*>();
+    const QTabBar& bar = *tabs.tabBar();
+    ASSERT_GE(bar.count(), 10);
+    const auto inSight = [&](int tab) { return bar.rect().contains(bar.tabRect(tab)); };
+    for (int tab = 0; tab < bar.count(); ++tab) {
+        SCOPED_TRACE(bar.tabText(tab).toStdString());
+        tabs.setCurrentIndex(tab);
+        UiDriver::settle();
+        EXPECT_TRUE(inSight(tab)) << "the tab of the window in front is out of sight";
+        const QWidget* close = bar.tabButton(tab, QTabBar::RightSide);
+        EXPECT_GE(bar.tabRect(tab).width(), bar.fontMetrics().horizontalAdvance(bar.tabText(tab)) +
+                                                bar.iconSize().width() + (close ? close->width() : 0))
+            << "its caption is cut short";
+    }
+    EXPECT_FALSE(inSight(0)) << "the case needs more tabs than the row shows";
+    EXPECT_THAT(lookFaults(app.mainWindow()), testing::IsEmpty());
+    UiDriver::screenshot(app.mainWindow(), "main_window_ten_tabs");
 }
 
 // A window that an engagement's command opens, closed and opened again, later or before the program turns to other

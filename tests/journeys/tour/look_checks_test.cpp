@@ -160,6 +160,30 @@ TEST(LookChecks, FindClippedLabelsRawCaptionsAndTabsBehindArrows)
     EXPECT_THAT(lookFaults(window), IsEmpty());
 }
 
+// The main window's tabs, one for each window the user opened: eight of them cut their captions short ("Dashbo…",
+// "Risk mat…"). Shown whole, those the row has no room for are reached by its arrows.
+TEST(LookChecks, TabsThatCutTheirCaptionsShortAreFoundAndTheMainWindowsMayScroll)
+{
+    useTheProgramsLook();
+    QWidget window;
+    window.setWindowTitle("Quenley");
+    auto* layout = new QVBoxLayout(&window);
+    auto* tabs = new QTabWidget;
+    tabs->setDocumentMode(true);
+    tabs->setElideMode(Qt::ElideRight);
+    for (const char* title : {"Dashboard", "Risk matrix", "Risk register", "Control activities", "Trial balance",
+                              "Statement of financial position", "Income statement", "Findings register"})
+        tabs->addTab(new QWidget, title);
+    layout->addWidget(tabs);
+    showAt(window, {500, 200});
+    EXPECT_THAT(texts(lookFaults(window)), ElementsAre(HasSubstr("the tabs cut their captions short")));
+
+    tabs->setElideMode(Qt::ElideNone);
+    tabs->setUsesScrollButtons(true);
+    QApplication::processEvents();
+    EXPECT_THAT(lookFaults(window), IsEmpty());
+}
+
 TEST(LookChecks, AListOfQtsOwnThatHasNoRowsSaysSoOrIsFound)
 {
     QWidget window;

@@ -988,8 +988,15 @@ QStringList lookFaults(QWidget& window)
                 if (tabs->isTabVisible(i))
                     width += tabs->tabRect(i).width();
             }
-            // Tabs that do not fit hide behind scroll arrows.
-            if (tabs->shape() == QTabBar::RoundedNorth && width > tabs->width())
+            // Tabs that do not fit hide behind scroll arrows, which a form's tabs never need; the main window's
+            // windows, as many as the user opens, are reached by them. Tabs narrowed to fit cut their captions short.
+            const bool scrollsByDesign = tabs->documentMode() && tabs->usesScrollButtons();
+            if (tabs->count() > 0 && width < tabs->sizeHint().width() - kStretchedTab * tabs->count())
+                faults << describe(*widget, tabs->tabText(tabs->count() - 1)) +
+                              QString(": the tabs cut their captions short in %1 of the %2 pixels they ask")
+                                  .arg(width)
+                                  .arg(tabs->sizeHint().width());
+            else if (tabs->shape() == QTabBar::RoundedNorth && width > tabs->width() && !scrollsByDesign)
                 faults << describe(*widget, tabs->tabText(tabs->count() - 1)) +
                               QString(": the tabs need %1 of %2 pixels").arg(width).arg(tabs->width());
             // Tabs stretched over a bar wider than they ask stand their words apart in wide empty tabs, unlike every

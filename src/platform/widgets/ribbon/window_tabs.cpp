@@ -66,7 +66,10 @@ WindowTabs::WindowTabs(Ribbon* ribbon, QWidget* parent) : QTabWidget(parent), m_
     setFocusPolicy(Qt::NoFocus);
     tabBar()->setFocusPolicy(Qt::NoFocus);
     setMovable(true);
-    setElideMode(Qt::ElideRight);
+    // Each tab shows its window's whole title; tabs that the row has no room for are reached by its arrows, and the
+    // tab of the window in front is always in sight.
+    setElideMode(Qt::ElideNone);
+    setUsesScrollButtons(true);
     tabBar()->setSelectionBehaviorOnRemove(QTabBar::SelectPreviousTab);
     connect(this, &QTabWidget::currentChanged, this, &WindowTabs::activeWindowChanged);
 }
