@@ -164,6 +164,33 @@ TEST_F(ControlActivitiesJourney, AnActivityAndItsLinksAreSavedOnceAndAChangedRis
     EXPECT_THAT(stored("Bank reconciliation"), ElementsAre("Bank reconciliation|CA-7|1|1|Inventory count"));
 }
 
+// The risks of a new activity are added by the list's navigator, each chosen by its name in its row. Enter after
+// choosing one takes it, as a grid with a navigator does: it began a second, empty row, which Save then passed over.
+TEST_F(ControlActivitiesJourney, EnterAfterChoosingARiskTakesItAndBeginsNoOtherRow)
+{
+    ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+        ui.type(editor, "ACTION_CODE", "CA3");
+        ui.type(editor, "ACTION_NAME", "Sales invoices matched to dispatch notes");
+        ui.click(editor, "Risks");
+        GridDriver risks(editor, "grRisks");
+        ui.trigger(*risks, "acGridAppend");
+        ASSERT_EQ(editor.qryRisks.state(), DataSet::State::Insert);
+        ui.typeKeys(editor, "Revenue");
+        ui.press(editor, "Return");
+        EXPECT_FALSE(QApplication::activePopupWidget()) << "the list of risks stays open";
+        ui.press(editor, "Return");
+        UiDriver::settle();
+        EXPECT_THAT(risks.rows({"RISK_ID", "RISK_SCORE_LEVEL"}), ElementsAre("Revenue cut-off|Very high"));
+        EXPECT_NE(editor.qryRisks.state(), DataSet::State::Insert) << "a second row is begun";
+        UiDriver::screenshotInBothPalettes(editor, "control_activity_risk_chosen");
+        ui.trigger(editor, "acSave");
+    });
+    ui.trigger(*list, "acAddCA");
+    ui.verify();
+    EXPECT_THAT(stored("Sales invoices matched to dispatch notes"),
+                ElementsAre("Sales invoices matched to dispatch notes|CA3|0|0|Revenue cut-off"));
+}
+
 // What the list of risks holds when the activity is saved is what it addresses, whatever the order in which its rows
 // were changed. A row that took a risk another row then gave up replaced the link to it: the risk was dropped although
 // the list still named it.
