@@ -664,7 +664,7 @@ TEST(EngagementWindows, TenOpenWindowsShowTheirWholeTitlesOnTabsThatTheRowScroll
     }
     EXPECT_FALSE(inSight(0)) << "the case needs more tabs than the row shows";
     EXPECT_THAT(lookFaults(app.mainWindow()), testing::IsEmpty());
-    UiDriver::screenshot(app.mainWindow(), "main_window_ten_tabs");
+    UiDriver::screenshotInBothPalettes(app.mainWindow(), "main_window_ten_tabs");
 }
 
 // A window that an engagement's command opens, closed and opened again, later or before the program turns to other
