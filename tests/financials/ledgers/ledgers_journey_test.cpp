@@ -721,6 +721,20 @@ TAuditReportDataOperationsLogForm& openJournalWithThreeLines(TestApp& app)
     return journal;
 }
 
+/// The journal's samples pane, opened after the journal's lines are applied as its window asks, with a new manual
+/// sample "Manual" posted in it; null when the pane did not open.
+TAuditDataSamplesListFrame* addManualSample(UiDriver& ui, TAuditReportDataOperationsLogForm& journal)
+{
+    ui.expectMessage("Apply updates?", "Yes");
+    ui.trigger(journal, "acSamples");
+    if (!journal.Samples())
+        return nullptr;
+    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    frame.mtSamples.append({{"SAMPLE_NAME", "Manual"}, {"SAMPLE_TYPE", "TManualSample"}});
+    frame.mtSamples.post();
+    return &frame;
+}
+
 /// On the firm's server under the staff's own logins: the manager imports the journal; the assistant, who may only
 /// read the engagement, sees it and has her changes refused by the server; once the engagement is completed, its
 /// ledger windows are read-only.
@@ -896,12 +910,9 @@ TEST(LedgersOnServer, ASamplesMarksSavedKeepAColleaguesOtherMarksOfTheRow)
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
     app.restart("OKAFOR");
     auto& journal = openJournalWithThreeLines(app);
-    ui.expectMessage("Apply updates?", "Yes");
-    ui.trigger(journal, "acSamples");
-    ASSERT_TRUE(journal.Samples());
-    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
-    frame.mtSamples.append({{"SAMPLE_NAME", "Manual"}, {"SAMPLE_TYPE", "TManualSample"}});
-    frame.mtSamples.post();
+    TAuditDataSamplesListFrame* const pane = addManualSample(ui, journal);
+    ASSERT_TRUE(pane);
+    TAuditDataSamplesListFrame& frame = *pane;
     const Params second{{"S", frame.mtSamples["SAMPLE_ID"]},
                         {"A", firm.engagement},
                         {"R", db.scalar("select DIARY_ID from AD_DOC_DIARY where AUDIT_ID = :A and DATA_ROW = 2",
@@ -938,12 +949,9 @@ TEST(LedgersOnServer, TheJournalsRefreshListsTheSampleThatAColleagueAdded)
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
     app.restart("OKAFOR");
     auto& journal = openJournalWithThreeLines(app);
-    ui.expectMessage("Apply updates?", "Yes");
-    ui.trigger(journal, "acSamples");
-    ASSERT_TRUE(journal.Samples());
-    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
-    frame.mtSamples.append({{"SAMPLE_NAME", "Manual"}, {"SAMPLE_TYPE", "TManualSample"}});
-    frame.mtSamples.post();
+    TAuditDataSamplesListFrame* const pane = addManualSample(ui, journal);
+    ASSERT_TRUE(pane);
+    TAuditDataSamplesListFrame& frame = *pane;
     GridDriver samples(frame.dgSamples);
     ASSERT_EQ(samples.rows({"SAMPLE_NAME"}), QStringList{"Manual"});
 
