@@ -33,9 +33,9 @@
 namespace quenley::test {
 namespace {
 
-QByteArray PngTile(QColor colour)
+QByteArray PngTile(QColor colour, int size = kTileSize)
 {
-    QImage image(kTileSize, kTileSize, QImage::Format_RGB32);
+    QImage image(size, size, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray data;
     QBuffer buffer(&data);
@@ -337,17 +337,8 @@ TEST(TileSource, AFetchedTileIsDecodedAndStoredWhileTheWindowGoesOn)
     HttpServer server;
     QTemporaryDir cache;
     // Small on the wire, as a tile is, and long to decode.
-    const auto large = [](QColor colour) {
-        QImage image(4096, 4096, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray data;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return data;
-    };
-    const QByteArray cyan = large(Qt::darkCyan);
-    const QByteArray yellow = large(Qt::darkYellow);
+    const QByteArray cyan = PngTile(Qt::darkCyan, 4096);
+    const QByteArray yellow = PngTile(Qt::darkYellow, 4096);
     ASSERT_LT(cyan.size(), 1024 * 1024);
     QElapsedTimer timing;
     timing.start();
