@@ -12,6 +12,8 @@ namespace {
 // procedure in database/core/keys.sql). Which tables each generator draws the keys of, and how far it moves when it
 // lags behind them, is the database's own: the tables declare it.
 const Sql kFreeKey{"select KEY_VALUE, STORED from NEXT_FREE_KEY(:GENERATOR_NAME)"};
+// The same for a row of an engagement's copy, whose rows keep their methodology's keys and draw from its generators.
+const Sql kFreeAuditKey{"select KEY_VALUE, STORED from NEXT_FREE_AUDIT_KEY(:GENERATOR_NAME, :AUDIT_ID)"};
 
 /// Past how many keys given out again a draw goes on before it gives up: a key that a stored row has moves the
 /// generator past every key stored at the time, so only rows that others keep adding meanwhile make a second one, and
@@ -78,29 +80,25 @@ Value TMethodStore::Scalar(const Sql& sql, const Params& params)
 
 qint64 TMethodStore::NextID(const char* generator)
 {
-    // An engagement's copy keeps the keys of its methodology, so only a methodology's own rows are asked.
-    return FreeID(FTransaction, generator, !IsEngagement(), FDrawn[generator]);
+    // An engagement's copy keeps the keys of its methodology, so each asks of its own rows.
+    return FreeID(FTransaction, generator, FAuditID, FDrawn[generator]);
 }
 
 qint64 TMethodStore::NewRootID()
 {
     Transaction read(VelDM->cnVel, Transaction::ReadOnly);
     std::set<qint64> drawn;
-    return FreeID(read, "GEN_AUDIT_STEPS_ID", true, drawn);
+    return FreeID(read, "GEN_AUDIT_STEPS_ID", -1, drawn);
 }
 
-qint64 TMethodStore::FreeID(Transaction& work, const char* generator, bool askStored, std::set<qint64>& drawn)
+qint64 TMethodStore::FreeID(Transaction& work, const char* generator, qint64 auditID, std::set<qint64>& drawn)
 {
     for (int redraw = 0;; ++redraw) {
-        qint64 id = 0;
-        bool stored = false;
-        if (askStored) {
-            const Record key = *work.row(kFreeKey, {{"GENERATOR_NAME", QString::fromLatin1(generator)}});
-            id = key["KEY_VALUE"].toInt64();
-            stored = key["STORED"].toInt() != 0;
-        } else {
-            id = work.connection().nextGeneratorValue(generator);
-        }
+        const QString name = QString::fromLatin1(generator);
+        const Record key = auditID < 0 ? *work.row(kFreeKey, {{"GENERATOR_NAME", name}})
+                                       : *work.row(kFreeAuditKey, {{"GENERATOR_NAME", name}, {"AUDIT_ID", auditID}});
+        const qint64 id = key["KEY_VALUE"].toInt64();
+        const bool stored = key["STORED"].toInt() != 0;
         if (!stored && drawn.insert(id).second)
             return id;
         if (redraw == kRedraws)

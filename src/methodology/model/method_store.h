@@ -54,9 +54,9 @@ public:
     Value Scalar(const Sql& sql, const Params& params = {});
     /// The key of a new row, drawn from `generator`. A row made under it is only ever added, for no row has it yet: a
     /// server restarted without its last generator steps on disk can give a key out again, and a save by the key
-    /// would then write over the row that has it, another methodology's section or item. Such a key is passed over
-    /// and the generator moved on past the stored keys; only keys that stay taken draw after draw end in an Error, so
-    /// that the save, and an import, stores nothing.
+    /// would then write over the row that has it, another methodology's section or item, or a paper of the
+    /// engagement's copy. Such a key is passed over and the generator moved on past the stored keys; only keys that
+    /// stay taken draw after draw end in an Error, so that the save, and an import, stores nothing.
     qint64 NextID(const char* generator);
     /// The key of a new methodology's root section, drawn before its store is made, past keys that stored sections
     /// have as NextID draws.
@@ -65,11 +65,12 @@ public:
     void CheckNewID(const char* generator, qint64 id);
 
 private:
-    /// A key drawn from `generator` that this store has not given out yet (`drawn`) and, with `askStored`, that no
-    /// stored row of the generator's methodology tables has: a server restarted without its last generator steps on
-    /// disk gives out such keys again. The server then moves the generator on past the stored keys, as far as it
-    /// judges, so that the save, or an import, still stores all or nothing and a later one does not meet them.
-    static qint64 FreeID(Transaction& work, const char* generator, bool askStored, std::set<qint64>& drawn);
+    /// A key drawn from `generator` that this store has not given out yet (`drawn`) and that no stored row of the
+    /// generator's methodology tables has, or, for an engagement's copy (`auditID`), of that copy's: a server
+    /// restarted without its last generator steps on disk gives out such keys again. The server then moves the
+    /// generator on past the stored keys, as far as it judges, so that the save, or an import, still stores all or
+    /// nothing and a later one does not meet them.
+    static qint64 FreeID(Transaction& work, const char* generator, qint64 auditID, std::set<qint64>& drawn);
 
     qint64 FAuditID;
     qint64 FStepID;

@@ -112,5 +112,25 @@ TEST_F(DrawnKeysOnServer, AnEngagementsSectionOrPaperTakesOnlyAKeyThatItsGenerat
               1);
 }
 
+// A server restarted without its last generator steps on disk gives out again keys that the engagement's papers have.
+// The key that the structure's windows draw for a new paper then moves past them, for a member who may change the
+// copy, who reads it through the team's views; one who may not is refused whatever he names.
+TEST_F(DrawnKeysOnServer, AKeyThatTheEngagementsCopyHasIsPassedOverForAMemberWhoMayChangeIt)
+{
+    letEditTheApproach({"MEMBER"});
+    const Params of{{"A", engagement}};
+    const qint64 highest = db.scalar("select max(ITEM_ID) from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A", of).toInt64();
+    db.execute(QString("alter sequence GEN_AUDIT_STEP_ITEMS_ID restart with %1").arg(highest - 3));
+    const QString draw = "select KEY_VALUE || ' ' || STORED from NEXT_FREE_AUDIT_KEY('GEN_AUDIT_STEP_ITEMS_ID', :A)";
+    EXPECT_EQ(scalarAs("MEMBER", draw, of), QString("%1 0").arg(highest + 1));
+    for (const char* login : {"READER", "DENIED", "OUTSIDER", "NEWCOMER", "NOBODY"})
+        EXPECT_THAT(runAs(login, draw, of), testing::AnyOf(HasSubstr("ERRNOPERMISSIONS"),
+                                                           HasSubstr("ERRNOTATEAMMEMBER"), HasSubstr("no permission")))
+            << login;
+    EXPECT_THAT(runAs("MEMBER", "select KEY_VALUE from NEXT_FREE_AUDIT_KEY('GEN_PM_EVENTS_ID', :A)", of),
+                HasSubstr("ERRINCORRECTOPERATION"));
+    EXPECT_EQ(db.scalar("select gen_id(GEN_AUDIT_STEP_ITEMS_ID, 0) from RDB$DATABASE").toInt64(), highest + 1);
+}
+
 } // namespace
 } // namespace quenley::test

@@ -160,6 +160,9 @@ const QStringList kDeniedMember{
 /// What a member reads of the papers that he may read: the team's views of their content and of the engagement's copy
 /// of its methodology, and the procedures that return them. The tables stay closed.
 const QStringList kReadingMember{"VIEW_* select", "TM_* select", "GET_USER_*",
+                                 // A new key for a row of the engagement's copy, for one whose team row lets him edit
+                                 // it: it only draws the key and tells whether the copy has it (DrawnKeysOnServer).
+                                 "NEXT_FREE_AUDIT_KEY",
                                  // The trial balance's versions, checks and mapping, which the server derives.
                                  "GET_AD_TB_*", "GET_RD_TB_*", "GET_TB_*",
                                  // The statements, which the server computes from the trial balance.
@@ -340,7 +343,8 @@ const QStringList kLineReferencesClosed{"!TM_IT_CHKLIST_REF_ITEMS select", "!TM_
 /// The parts of the engagement's approach that belong to the whole engagement rather than to a section: its types of
 /// engagement and sectors, its parameters, the statement lines with their activation rules, the trial balance's groups
 /// and the tasks of its plan. A new section stands alone until it is linked to its parent, where its place is checked.
-const QStringList kWholeApproach{"ADD_AS_AUDIT_METHOD_*",
+const QStringList kWholeApproach{"NEXT_FREE_AUDIT_KEY",
+                                 "ADD_AS_AUDIT_METHOD_*",
                                  "UPDATE_AS_AUDIT_METHOD_*",
                                  "ADD_AS_AUDIT_SCHEDULE_TASK*",
                                  "UPDATE_AS_AUDIT_SCHEDULE_TASK*",

@@ -1,3 +1,4 @@
+#include "core/database/vel_dm.h"
 #include "method_fixture.h"
 #include "methodology/model/hide_params.h"
 #include "methodology/model/root/parameters.h"
@@ -197,6 +198,26 @@ TEST_P(SectionTree, PapersAlikeInNumberAndNameKeepTheOrderTheyWereAddedIn)
     method->Save();
     db.execute("update " + table("AUDIT_STEP_ITEMS") + " set ITEM_NO = 0 where STEP_ID = :ID", {{"ID", alike.ID()}});
     expectOutline(QString(kSample).append(" E(:%1)").arg(codes.join(' ')));
+}
+
+// A server that dies and comes back may give out again keys that it gave out before. A section or paper added then is
+// added under a key that no row of its methodology, or of its engagement's copy, has: saved under section B's or paper
+// A1's key, it would have changed that section or paper in place of adding itself.
+TEST_P(SectionTree, ASectionOrPaperAddedUnderAKeyGivenOutAgainAddsItselfAndLeavesTheStoredOneAsItWas)
+{
+    const auto giveOutAgain = [&](const char* generator, qint64 key) {
+        VelDM->cnVel.defaultTransaction().executeVerbatim(
+            QString("execute block as declare ID bigint; begin ID = gen_id(%1, %2 - 1 - gen_id(%1, 0)); end")
+                .arg(generator)
+                .arg(key));
+        VelDM->cnVel.defaultTransaction().commit();
+    };
+    giveOutAgain("GEN_AUDIT_STEPS_ID", section("B").ID());
+    method->Add({"N", "New"}, 3);
+    giveOutAgain("GEN_AUDIT_STEP_ITEMS_ID", item("A1").ID());
+    addSampleItem(section("C"), sitLink, "C9", "New paper");
+    method->Save();
+    expectOutline("A(A.1(:A11):A1 A2) B(B.1(:B11 B12) B.2(:B21 B22)) C(:C1 C9) N()");
 }
 
 TEST_P(SectionTree, StoresEveryValueOfSectionsAndItems)

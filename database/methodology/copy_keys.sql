@@ -1,0 +1,71 @@
+-- The keys of an engagement's copy of its methodology. The copy keeps the methodology's keys, and the sections,
+-- papers and entries that its structure and lists add draw theirs from the methodology's generators, ahead of their
+-- first save, which writes the row under its key or changes the row that has it.
+
+-- The tables of an engagement's copy whose keys GENERATOR_NAME draws, those of its methodology's tables that catch it
+-- up (`@catch_up`), each read through the team's view of it (@team_copy), which a member reads: the copy's sections,
+-- papers, questions, procedures and most of the lists whose rows its editors add. A list without such a view (the trial
+-- balance's groups, the plan's tasks, types and sectors) is not asked.
+@macro audit_copy_tables_of(GENERATOR_NAME)
+select QUOTED_NAME(V.RDB$RELATION_NAME) as TABLE_NAME, QUOTED_NAME(G.FIELD_NAME) as FIELD_NAME
+from CORE_TABLE_GENERATORS G
+join RDB$RELATIONS V on V.RDB$RELATION_NAME = 'TM_' || substring(G.TABLE_NAME from 4)
+where G.GENERATOR_NAME = ${GENERATOR_NAME} and G.CATCH_UP_PERMISSION is null and G.TABLE_NAME starting 'AS_'
+    and exists (select 1 from CORE_TABLE_GENERATORS C
+        where C.GENERATOR_NAME = G.GENERATOR_NAME and C.CATCH_UP_PERMISSION is not null)
+@end
+
+-- Whether a row of the engagement's copy whose keys GENERATOR_NAME draws has the key, as the caller's transaction sees
+-- them, read under his own rights.
+@rights none
+create function AUDIT_COPY_KEY_STORED (GENERATOR_NAME DOM_OBJECT_NAME, AUDIT_ID DOM_ID, KEY_VALUE DOM_ID)
+returns DOM_BOOLEAN
+as
+declare STORED DOM_BOOLEAN = 0;
+begin
+    for @audit_copy_tables_of(:GENERATOR_NAME) as cursor T do
+        if (STORED = 0) then
+            execute statement ('select iif(exists (select 1 from ' || T.TABLE_NAME || ' where AUDIT_ID = ? and '
+                || T.FIELD_NAME || ' = ?), 1, 0) from RDB$DATABASE') (AUDIT_ID, KEY_VALUE) into :STORED;
+    return STORED;
+end
+
+-- A new key from GENERATOR_NAME, a generator of the methodology's tables, for a row of the engagement's copy, for a
+-- member who may change the copy of the open engagement; STORED tells whether a row of the copy has it already. A
+-- server restarted without its last generator steps on disk gives out again keys that stored rows have, and a paper
+-- saved under one would change the stored paper rather than add itself: the generator then moves on just past the
+-- highest key committed in the engagement's copy, forward only, and by at most a 32-bit integer's step, as
+-- NEXT_FREE_KEY moves it past a methodology's.
+@rights Audits @generators any
+create procedure NEXT_FREE_AUDIT_KEY (GENERATOR_NAME DOM_OBJECT_NAME, AUDIT_ID DOM_ID)
+returns (KEY_VALUE DOM_ID, STORED DOM_BOOLEAN)
+as
+declare HIGHEST bigint = 0;
+declare TABLE_HIGHEST bigint;
+begin
+    execute procedure CHECK_IS_AUDIT_EDITABLE(AUDIT_ID);
+    @check_reaches_audit_rows(AUDIT_ID)
+    @check_can_update_method(AUDIT_ID)
+    if (not exists (select 1 from CORE_TABLE_GENERATORS
+        where GENERATOR_NAME = :GENERATOR_NAME and CATCH_UP_PERMISSION is not null)) then
+        exception ERRINCORRECTOPERATION;
+    execute statement 'select gen_id(' || QUOTED_NAME(GENERATOR_NAME) || ', 1) from RDB$DATABASE'
+        with caller privileges into :KEY_VALUE;
+    STORED = AUDIT_COPY_KEY_STORED(GENERATOR_NAME, AUDIT_ID, KEY_VALUE);
+    if (STORED = 1) then
+    begin
+        in autonomous transaction do
+            for @audit_copy_tables_of(:GENERATOR_NAME) as cursor T do
+            begin
+                execute statement ('select max(' || T.FIELD_NAME || ') from ' || T.TABLE_NAME || ' where AUDIT_ID = ?')
+                    (AUDIT_ID) into :TABLE_HIGHEST;
+                HIGHEST = maxvalue(HIGHEST, coalesce(TABLE_HIGHEST, 0));
+            end
+        if (HIGHEST >= KEY_VALUE) then
+            execute statement 'select gen_id(' || QUOTED_NAME(GENERATOR_NAME) || ', '
+                || minvalue(HIGHEST - KEY_VALUE + 1, 2147483647) || ') from RDB$DATABASE' with caller privileges
+                into :KEY_VALUE;
+        STORED = AUDIT_COPY_KEY_STORED(GENERATOR_NAME, AUDIT_ID, KEY_VALUE);
+    end
+    suspend;
+end
