@@ -78,7 +78,7 @@ create table PM_TASK_ACTIVITY_PHONECALL_EXT (
 );
 
 -- The numbers called in an extended phone call.
-@rights none @key GEN_PM_TASK_ACT_PCALL_EXT_ID
+@rights none @key GEN_PM_TASK_ACT_PCALL_EXT_ID @drawn_key
 create table PM_TASK_ACTIVITY_PCALL_EXT_CONT (
     CONTACT_ID    DOM_ID,
     ACTIVITY_ID   DOM_ID not null references PM_TASK_ACTIVITY_PHONECALL_EXT on delete cascade,
@@ -446,8 +446,7 @@ begin
         where A.TASK_ID = new.TASK_ID);
 end
 
--- The numbers of the extended phone calls the caller can see; only who may write the activity changes them. A new
--- number's key is one that the generator handed out.
+-- The numbers of the extended phone calls the caller can see; only who may write the activity changes them.
 @rights PMTasks @writes PM_TASK_ACTIVITY_PCALL_EXT_CONT
 create view VIEW_PM_TASK_ACT_PCALL_EXT_CONT as
 select C.CONTACT_ID, C.ACTIVITY_ID, C.CONTACT_PHONE, C.CONTACT_NAME, C.CONTACT_NOTE, C.CALL_STATUS
@@ -462,12 +461,8 @@ declare TASK DOM_ID;
 declare PERMITTED smallint = 0;
 begin
     ACTIVITY = iif(deleting, old.ACTIVITY_ID, new.ACTIVITY_ID);
-    if (updating and (new.ACTIVITY_ID is distinct from old.ACTIVITY_ID or new.CONTACT_ID is distinct from old.CONTACT_ID)) then
+    if (updating and new.ACTIVITY_ID is distinct from old.ACTIVITY_ID) then
         exception ERRINCORRECTOPERATION;
-    if (inserting) then
-    begin
-        @key_handed_out(new.CONTACT_ID, GEN_PM_TASK_ACT_PCALL_EXT_ID)
-    end
     select TASK_ID from VIEW_PM_TASK_ACTIVITY where ACTIVITY_ID = :ACTIVITY into TASK;
     if (TASK is not null) then
         select PERMITTED from PM_TASK_CAN_EDIT_ACTIVITY(:TASK, :ACTIVITY) into PERMITTED;

@@ -5,15 +5,7 @@
 
 create exception ERRPMTASKDUEBEFORESTART 'PMTaskDueBeforeStart';
 
--- A new row's key that the caller gives is one that his window drew from the generator before it wrote the row. One
--- that the generator has not handed out yet would be a colleague's next row's, whose save would then fail, and is
--- refused; the database's administrator repairs.
-@macro key_handed_out(KEY, GENERATOR)
-    if (${KEY} > gen_id(${GENERATOR}, 0) and USER_IS_DATABASE_ADMIN() = 0) then
-        exception ERRINCORRECTOPERATION;
-@end
-
-@rights none @key GEN_PM_TASKS_TASK_ID
+@rights none @key GEN_PM_TASKS_TASK_ID @drawn_key
 create table PM_TASKS (
     TASK_ID                DOM_ID,
     ASSIGNEE_ID            DOM_ID references EMPLOYEE on delete set null,

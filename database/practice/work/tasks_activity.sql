@@ -2,7 +2,7 @@
 -- the history of its status and assignee. Only the task's assignee and its creator write activities; whoever sees the
 -- task reads them.
 
-@rights none @key GEN_PM_TASK_ACTIVITY_ID
+@rights none @key GEN_PM_TASK_ACTIVITY_ID @drawn_key
 create table PM_TASK_ACTIVITY (
     ACTIVITY_ID        DOM_ID,
     TASK_ID            DOM_ID not null references PM_TASKS on delete cascade,
@@ -68,7 +68,6 @@ begin
         exception ERRNOPERMISSIONS;
     if (inserting) then
     begin
-        @key_handed_out(new.ACTIVITY_ID, GEN_PM_TASK_ACTIVITY_ID)
         if (new.ACTIVITY_ID is null or new.ACTIVITY_ID < 1) then
             new.ACTIVITY_ID = gen_id(GEN_PM_TASK_ACTIVITY_ID, 1);
         insert into PM_TASK_ACTIVITY (ACTIVITY_ID, TASK_ID, ACTIVITY_TYPE, EMPLOYEE_ID, ACTIVITY_NOTE, ACTIVITY_STAGE,

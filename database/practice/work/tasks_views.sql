@@ -162,7 +162,7 @@ ${COLUMN} = iif(new.${COLUMN} is distinct from old.${COLUMN}, new.${COLUMN}, ${C
 -- read it, and the status read would take the completion back. A row the view does not show is not changed; a
 -- task is deleted, whatever the view, only by who created it or is assigned it. A task of an engagement's plan is
 -- deleted, or changed beyond its status, only as the plan's own view allows (CHECK_PLAN_TASK_CHANGE), public or not.
--- The creator, folder and thread stay as the task got them, and a new task's key is one that the generator handed out.
+-- The creator, folder and thread stay as the task got them.
 @macro user_tasks_writer(VIEW)
 create trigger ${VIEW}_WRITE for ${VIEW} before insert or update or delete position 100
 as
@@ -240,7 +240,6 @@ begin
         STARTED = coalesce(GIVEN_START, STARTED);
     if (inserting) then
     begin
-        @key_handed_out(new.TASK_ID, GEN_PM_TASKS_TASK_ID)
         if (new.TASK_ID is null or new.TASK_ID < 1) then
             new.TASK_ID = gen_id(GEN_PM_TASKS_TASK_ID, 1);
         insert into PM_TASKS (TASK_ID, TASK_TYPE, TASK_TITLE, TASK_DESCRIPTION, TASK_STATUS, TASK_PRIORITY, CREATOR_ID,
