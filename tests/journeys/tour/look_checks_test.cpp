@@ -389,8 +389,18 @@ TEST(LookChecks, AStatusBarsCommandThatNothingSetsApartFromTheWindowIsFound)
         } else {
             EXPECT_THAT(faults, IsEmpty()) << "the program's status bar draws a line along its top";
         }
-        // A status bar with nothing to offer is no strip of commands.
+        // A status bar with nothing to offer is no strip of commands, but a band with nothing on it under the
+        // window's buttons, as a window that hides its one command there kept.
         refresh->hide();
+        const QStringList empty = lookFaults(window);
+        ASSERT_EQ(empty.size(), 1) << empty.join('\n').toStdString();
+        EXPECT_THAT(empty[0].toStdString(),
+                    HasSubstr("\"rsbStatusBar\": \"Organisation data\" stands as an empty band: it shows nothing"));
+        bar->hide();
+        EXPECT_THAT(lookFaults(window), IsEmpty());
+        // One that tells a message shows something.
+        bar->show();
+        bar->showMessage("3 rows");
         EXPECT_THAT(lookFaults(window), IsEmpty());
     }
 }

@@ -324,6 +324,25 @@ QStringList shownCommands(const QWidget& bar, const QWidget& window)
     return shown;
 }
 
+/// Whether a status bar shows the user anything: a command, a text, a picture, progress or an editor.
+bool showsAnything(const QStatusBar& bar, const QWidget& window)
+{
+    if (!bar.currentMessage().isEmpty())
+        return true;
+    for (const QWidget* part : bar.findChildren<QWidget*>()) {
+        if (!part->isVisibleTo(&window))
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(part)) {
+            if (!label->text().isEmpty() || !label->pixmap().isNull())
+                return true;
+        } else if (qobject_cast<const QAbstractButton*>(part) || qobject_cast<const QProgressBar*>(part) ||
+                   qobject_cast<const QLineEdit*>(part) || qobject_cast<const QComboBox*>(part)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// Whether a line or a tone of its own sets the top of a bar apart from the window's colour.
 bool setApartAtItsTop(QWidget& bar)
 {
@@ -734,6 +753,9 @@ QStringList lookFaults(QWidget& window)
             if (const QStringList shown = shownCommands(*bar, window); !shown.isEmpty() && !setApartAtItsTop(*bar))
                 faults << describe(*widget, shown.join(", ")) +
                               " stands on a strip of its own that nothing sets apart from the window";
+            // One whose commands are all hidden is a band under the window's buttons with nothing on it.
+            if (!showsAnything(*bar, window))
+                faults << describe(*widget, window.windowTitle()) + " stands as an empty band: it shows nothing";
         }
         if (keepsRoomForNothing(*widget))
             faults << describe(*widget, window.windowTitle()) +

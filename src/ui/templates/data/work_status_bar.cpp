@@ -5,6 +5,8 @@
 
 #include <QProgressBar>
 
+#include <algorithm>
+
 namespace quenley {
 namespace {
 
@@ -29,14 +31,18 @@ void TWorkStatusBar::AddItems(const RibbonItems& items)
 {
     FItems.insert(FItems.end(), items.begin(), items.end());
     FToolBar->setItems(FItems);
-    show();
+    for (const RibbonItem& item : items) {
+        for (QAction* action : item.actions())
+            connect(action, &QAction::visibleChanged, this, &TWorkStatusBar::ShowWhatApplies, Qt::UniqueConnection);
+    }
+    ShowWhatApplies();
 }
 
 void TWorkStatusBar::RemoveItems(const QAction* action)
 {
     std::erase_if(FItems, [action](const RibbonItem& item) { return item.action == action; });
     FToolBar->setItems(FItems);
-    setVisible(!FItems.empty());
+    ShowWhatApplies();
 }
 
 void TWorkStatusBar::BeginWork(int steps)
@@ -59,7 +65,14 @@ void TWorkStatusBar::Step()
 void TWorkStatusBar::EndWork()
 {
     FProgress->hide();
-    setVisible(!FItems.empty());
+    ShowWhatApplies();
+}
+
+// A window whose every command here is hidden, as one that has nothing to read again hides Refresh, keeps no empty
+// band under its buttons.
+void TWorkStatusBar::ShowWhatApplies()
+{
+    setVisible(!FProgress->isHidden() || std::ranges::any_of(FItems, &RibbonItem::isShown));
 }
 
 } // namespace quenley

@@ -12,7 +12,7 @@ namespace quenley {
 class RibbonToolBar;
 
 /// The status bar of a data-bound window: its own commands, and the progress of work that takes a while.
-/// It stays out of sight while it has neither.
+/// It stays out of sight while it has neither: no command, or none of them shown, and no work going on.
 class TWorkStatusBar : public QStatusBar
 {
     Q_DECLARE_TR_FUNCTIONS(TWorkStatusBar)
@@ -29,6 +29,8 @@ public:
     void EndWork();
 
 private:
+    void ShowWhatApplies();
+
     RibbonItems FItems;
     RibbonToolBar* FToolBar;
     QProgressBar* FProgress;
