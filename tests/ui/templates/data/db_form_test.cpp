@@ -299,5 +299,23 @@ TEST_F(DataBoundWindow, RefreshIsNamedOnADialogsStatusBarShownByItsIconOnTheOthe
     without.close();
 }
 
+// A dialog whose rule hides its one command on the status bar, as an editor that holds its rows until Save hides
+// Refresh, shows no bar: it kept an empty band under its buttons. The bar comes back with a command to show.
+TEST_F(DataBoundWindow, AStatusBarWhoseCommandsAreAllHiddenStandsOutOfSight)
+{
+    bool shown = false;
+    TInstance<TRefreshedForm<TTemplateDBSDILayoutControlForm>> dialog(true);
+    dialog.acRefresh.visibleWhen([&shown] { return shown; });
+    ui.show(dialog);
+    const auto* bar = dialog.findChild<QStatusBar*>("rsbStatusBar");
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->isVisible());
+    shown = true;
+    dialog.acRefresh.update();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(RefreshShown(dialog), "caption");
+    dialog.close();
+}
+
 } // namespace
 } // namespace quenley::test
