@@ -1,3 +1,14 @@
+-- Where KEY, the key just drawn from the generator named in GENERATOR, is not above HIGHEST, the highest key stored,
+-- moves the generator past it and sets KEY to its new value: by at most a 32-bit integer's step, since a writer stores
+-- a row under the key he gives it, and one near the end of the keys would otherwise carry the generator there in one
+-- call.
+@macro pass_generator_over(GENERATOR, HIGHEST, KEY)
+if (${HIGHEST} >= ${KEY}) then
+    execute statement 'select gen_id(' || QUOTED_NAME(${GENERATOR}) || ', '
+        || minvalue(${HIGHEST} - ${KEY} + 1, 2147483647) || ') from RDB$DATABASE' with caller privileges
+        into :${KEY};
+@end
+
 -- Sets INTO, a variable, to a new key of TABLE by its column KEY, drawn from GENERATOR, for a row that a procedure
 -- adds. A server restarted without its last generator steps on disk gives out again keys that stored rows have, and a
 -- row added under one would fail: such a key is passed over, and the generator moved on past the highest stored key,
@@ -105,12 +116,7 @@ begin
                 execute statement 'select max(' || T.FIELD_NAME || ') from ' || T.TABLE_NAME into :TABLE_HIGHEST;
                 HIGHEST = maxvalue(HIGHEST, coalesce(TABLE_HIGHEST, 0));
             end
-        -- At most a 32-bit integer's step: a writer stores a row under the key he gives it, and one near the end of
-        -- the keys would otherwise carry the generator there in one call.
-        if (HIGHEST >= KEY_VALUE) then
-            execute statement 'select gen_id(' || QUOTED_NAME(GENERATOR_NAME) || ', '
-                || minvalue(HIGHEST - KEY_VALUE + 1, 2147483647) || ') from RDB$DATABASE' with caller privileges
-                into :KEY_VALUE;
+        @pass_generator_over(GENERATOR_NAME, HIGHEST, KEY_VALUE)
         STORED = CATCH_UP_KEY_STORED(GENERATOR_NAME, KEY_VALUE);
     end
     suspend;

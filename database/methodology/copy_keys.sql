@@ -61,10 +61,7 @@ begin
                     (AUDIT_ID) into :TABLE_HIGHEST;
                 HIGHEST = maxvalue(HIGHEST, coalesce(TABLE_HIGHEST, 0));
             end
-        if (HIGHEST >= KEY_VALUE) then
-            execute statement 'select gen_id(' || QUOTED_NAME(GENERATOR_NAME) || ', '
-                || minvalue(HIGHEST - KEY_VALUE + 1, 2147483647) || ') from RDB$DATABASE' with caller privileges
-                into :KEY_VALUE;
+        @pass_generator_over(GENERATOR_NAME, HIGHEST, KEY_VALUE)
         STORED = AUDIT_COPY_KEY_STORED(GENERATOR_NAME, AUDIT_ID, KEY_VALUE);
     end
     suspend;
