@@ -5,6 +5,7 @@
 #include "methodology/item_editors/checklist/checklist_form.h"
 #include "methodology/item_editors/program/program_form.h"
 #include "methodology/model/item_kinds.h"
+#include "methodology/structure/dialogs/step_edit_form.h"
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
 #include "platform/system/desktop.h"
@@ -862,6 +863,81 @@ TEST(ApproachAccessJourney, TheLibrarysEditorAndWhatItOpensOnlyShowAMethodologyT
                                  "A1: acSave acEAdd acChecklistImport acChecklistExport acCancel name typed",
                                  "list: acSave acCancel acClose", "description typed"}));
     EXPECT_EQ(db.scalar(library).toString(), before);
+}
+
+/// The manager, with full access to section A of the sample engagement, adds a section and a checklist there through
+/// the approach's editor, and the partner the same to the library's methodology, each under his own login on the
+/// server. A paper not stored yet takes its section's access: it opened read-only for the manager, with Save greyed,
+/// and nothing could be added. Each new row stands under a key that its generator handed out after those that were
+/// there, the only key that the server takes from them.
+TEST(ApproachAccessJourney, TheSectionsAndPapersThatTheEditorsAddTakeKeysTheirGeneratorsHandedOut)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    const QString handedOut = "select gen_id(GEN_AUDIT_STEPS_ID, 0) || ' ' || gen_id(GEN_AUDIT_STEP_ITEMS_ID, 0) "
+                              "from RDB$DATABASE";
+    const auto keysOf = [&](const QString& steps, const QString& items, const Params& params) {
+        const QString audit = params.isEmpty() ? "" : "and AUDIT_ID = :A";
+        return db.rows(QString("select coalesce((select STEP_ID from %1 where STEP_SHIF = 'A.9' %3), 0) || ' ' || "
+                               "coalesce((select ITEM_ID from %2 where ITEM_NAME = 'Going concern checklist' %3), 0) "
+                               "from RDB$DATABASE")
+                           .arg(steps, items, audit),
+                       params);
+    };
+    const auto addSectionAndChecklist = [&](TAuditStructStepsForm& form) {
+        GridDriver tree(form.vst);
+        tree.click(tree.rowOf("Name", "A Acceptance and planning"));
+        UiDriver::settle();
+        app.ui.expectDialog<TAuditStructStepEdit>([&](TAuditStructStepEdit& dialog) {
+            app.ui.type(dialog, "edCode", "A.9");
+            app.ui.type(dialog, "edName", "Going concern");
+            app.ui.trigger(dialog, "acSave");
+        });
+        app.ui.trigger(form, "acStepAdd");
+        app.ui.verify();
+        tree.click(tree.rowOf("Name", "A Acceptance and planning"));
+        UiDriver::settle();
+        app.ui.expectDialog<QWidget>([&](QWidget& editor) {
+            app.ui.type(editor, "edName", "Going concern checklist");
+            app.ui.trigger(editor, "acSave");
+        });
+        app.ui.trigger(form, "acItemNew" + QString(sitChecklist));
+        app.ui.verify();
+    };
+    const auto drawnAfter = [](const QString& before, const QStringList& keys, const QString& after) {
+        ASSERT_EQ(keys.size(), 1);
+        const QStringList last = before.split(' '), key = keys[0].split(' '), now = after.split(' ');
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_GT(key[i].toLongLong(), last[i].toLongLong()) << i;
+            EXPECT_LE(key[i].toLongLong(), now[i].toLongLong()) << i;
+        }
+    };
+
+    app.restart("OKAFOR");
+    const QString beforeEngagement = db.scalar(handedOut).toString();
+    OpenEngagement(app, "Calder Mills Ltd");
+    app.ui.expectMessage("Edit engagement's method?", "Yes");
+    app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
+        addSectionAndChecklist(form);
+        app.ui.trigger(form, "acClose");
+    });
+    app.trigger("acAEditMethod");
+    app.ui.verify();
+    drawnAfter(beforeEngagement, keysOf("AS_AUDIT_STEPS", "AS_AUDIT_STEP_ITEMS", {{"A", firm.engagement}}),
+               db.scalar(handedOut).toString());
+
+    app.restart("HARLOW");
+    const QString beforeLibrary = db.scalar(handedOut).toString();
+    auto& methods = app.open<TAuditStructMethodsForm>("acAuditStructures");
+    GridDriver(methods, "dgMethods").select("STRUCTURE_NAME", "Financial statement audit");
+    app.ui.trigger(methods, "acEditMethod");
+    auto* form = TFormUtils::FindForm<TAuditStructStepsForm>();
+    ASSERT_TRUE(form);
+    addSectionAndChecklist(*form);
+    ASSERT_TRUE(methods.Close());
+    UiDriver::settle();
+    drawnAfter(beforeLibrary, keysOf("AUDIT_STEPS", "AUDIT_STEP_ITEMS", {}), db.scalar(handedOut).toString());
 }
 
 } // namespace

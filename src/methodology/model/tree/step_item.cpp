@@ -88,7 +88,12 @@ TAuditMethod* TBasicStepItem::Method() const
 
 TAuditAccessLevel TBasicStepItem::AccessLevel() const
 {
-    return Method() ? Method()->StepAccess().ItemLevel(FID) : aalController;
+    if (!Method())
+        return aalController;
+    // A paper not stored yet has no access of its own: it is added under its section, and the server judges the save.
+    if (!FPersist && FOwner)
+        return FOwner->AccessLevel();
+    return Method()->StepAccess().ItemLevel(FID);
 }
 
 // A paper of an engagement that is signed off for the member keeps the approach that was signed, as the server does.
