@@ -63,6 +63,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtCharts/QChartView>
+#include <QtCharts/QPieSeries>
 
 #include <gmock/gmock.h>
 
@@ -149,6 +151,37 @@ TEST_F(SampleAreas, TheTrialBalancesGroupsHoldTheSubBalancesOfItsLedgers)
                     << window.fbdsTB["ACCOUNT_SHIF"].toString().toStdString() << " " << flag;
         window.acTBConsolidate.update();
         EXPECT_TRUE(window.acTBConsolidate.isEnabled());
+        ui.trigger(window, "acCloseGroups");
+    });
+    app.trigger("acRDSubTrialBalance");
+}
+
+// The whole's chart of an account shows the account's share in each group. The trade debtors lie in the balance sheet
+// accounts alone, so their pie is one whole disc, without the border that parts slices: drawn, its two edges met at
+// the top as a hairline from the centre to the rim.
+TEST_F(SampleAreas, AnAccountOfOneGroupIsAWholeDiscWithoutAHairline)
+{
+    ui.expectDialog<TTrialBalanceSubsetsForm>([&](TTrialBalanceSubsetsForm& window) {
+        ASSERT_TRUE(window.mtReports.locate("REPORT_NAME", "Trial balance"));
+        UiDriver::settle();
+        ui.click(window, "Chart");
+        const auto slices = [&](const char* account) {
+            EXPECT_TRUE(window.fbdsTB.locate("ACCOUNT_SHIF", account)) << account;
+            UiDriver::settle();
+            auto* view = window.findChild<QChartView*>();
+            auto* pie = view && view->chart() ? qobject_cast<QPieSeries*>(view->chart()->series().value(0)) : nullptr;
+            QStringList shown;
+            for (const QPieSlice* slice : pie ? pie->slices() : QList<QPieSlice*>{})
+                if (slice->value() != 0)
+                    shown << QString("%1|%2|%3")
+                                 .arg(slice->label())
+                                 .arg(slice->value())
+                                 .arg(slice->pen().style() == Qt::NoPen ? "no border" : "border");
+            return shown;
+        };
+        EXPECT_THAT(slices("1100"), ElementsAre("Balance sheet accounts|48200|no border"));
+        UiDriver::screenshotInBothPalettes(window, "trial_balance_groups_whole_disc");
+        EXPECT_THAT(slices("4000"), ElementsAre("Profit and loss accounts|412900|no border"));
         ui.trigger(window, "acCloseGroups");
     });
     app.trigger("acRDSubTrialBalance");

@@ -111,6 +111,19 @@ TEST(Charts, EachKindOfSeriesIsDrawnAlongTheAxesAsDescribed)
     EXPECT_TRUE(pie.axes().isEmpty());
 }
 
+// A border parts slices; a slice that is the whole disc has none to part, else its edges meet at the top as a hairline.
+TEST(Charts, OnlySlicesBesideOthersHaveABorder)
+{
+    ChartView view;
+    for (const auto& [values, bordered] : {std::pair{QList<double>{5}, false}, {{0, 5, 0}, false}, {{1, 3}, true}}) {
+        view.setChart({.categories = {"A", "B", "C"}, .series = {{.kind = Kind::Pie, .values = values}}});
+        auto* pie = qobject_cast<QPieSeries*>(shownChart(view).series().value(0));
+        ASSERT_TRUE(pie);
+        for (const QPieSlice* slice : pie->slices())
+            EXPECT_EQ(slice->pen().style() != Qt::NoPen, bordered) << values.size() << " " << slice->value();
+    }
+}
+
 // Bars across, each stacked to the whole: the categories stand down the left, the shares along the bottom, and the
 // legend's keys are outlined.
 TEST(Charts, PercentBarsLieAcrossWithTheCategoriesDownTheLeft)

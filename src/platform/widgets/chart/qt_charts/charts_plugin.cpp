@@ -19,6 +19,7 @@
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -185,6 +186,11 @@ void addPie(QChart& chart, const Chart& from, const Chart::Series& series)
         pie->append(from.categories.value(i), series.values[i]);
     for (qsizetype i = 0; i < pie->slices().size() && !series.sliceColors.isEmpty(); ++i)
         pie->slices()[i]->setColor(series.sliceColors[i % series.sliceColors.size()]);
+    // A border parts a slice from its neighbours. A slice that is the whole disc has none: its two edges meet at the
+    // top and would be drawn there as a hairline from the centre to the rim.
+    if (std::ranges::count_if(series.values, [](double value) { return value != 0; }) == 1)
+        for (QPieSlice* slice : pie->slices())
+            slice->setPen(Qt::NoPen);
     chart.addSeries(pie);
 }
 
