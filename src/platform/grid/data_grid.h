@@ -137,6 +137,8 @@ public:
     bool canEdit(RowId id, const GridColumn& column) const;
     /// Whether the record's cell offers the column's button.
     bool offersButton(RowId id, const GridColumn& column) const;
+    /// Whether the current record's cell is edited by choosing from a list, so that it shows the list's arrow.
+    bool dropsDown(const GridColumn& column) const;
     /// Whether a cell of the current record that is on display could be edited.
     bool canEditCurrentRecord() const;
     /// Whether a press on the record's check box in the column could change it.

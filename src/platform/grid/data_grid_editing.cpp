@@ -7,6 +7,7 @@
 #include "platform/grid/model/grid_selection.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/system/error.h"
+#include "platform/widgets/editors/editor.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/messages.h"
 
@@ -81,6 +82,15 @@ bool DataGrid::offersButton(RowId id, const GridColumn& column) const
 {
     // In a list that edits nothing the button is a command of the record, as the clients' call.
     return column.spec().button && (column.isReadOnly() || !allows(GridOperation::Update) || canEdit(id, column));
+}
+
+bool DataGrid::dropsDown(const GridColumn& column) const
+{
+    if (column.spec().button || options().rowSelect || !(options().autoEdit || dataSet()->isEditing()))
+        return false;
+    const std::optional<CellInput> input = inputFor(column);
+    const EditorKind kind = input ? Editor::kindFor(input->field, input->editor) : EditorKind::Check;
+    return kind == EditorKind::Combo || kind == EditorKind::Lookup;
 }
 
 bool DataGrid::canEditCurrentRecord() const

@@ -34,10 +34,12 @@
 #include "support/grid/grid_driver.h"
 #include "support/sandbox.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringEncoder>
 #include <QToolButton>
 
@@ -1390,6 +1392,37 @@ TEST_F(LedgersJourney, ASamplesMarksStayWithItUntilItIsDeleted)
     ui.expectMessage("Delete", "Yes");
     ui.trigger(frame, "acGridDelete");
     EXPECT_THAT(marks(), testing::ElementsAre("Manual|3|1|0"));
+}
+
+// A new sample's type is chosen from a list, and its cell says so as soon as the row is begun: the list's arrow
+// stands at its end, where a click drops the list down. It showed only once the cell had the focus.
+TEST_F(LedgersJourney, ASamplesTypeCellShowsItsListsArrowBeforeItHasTheFocus)
+{
+    auto& journal = journalWith(3);
+    ui.expectMessage("Apply updates?", "Yes");
+    ui.trigger(journal, "acSamples");
+    ASSERT_TRUE(journal.Samples());
+    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    GridDriver samples(frame.dgSamples);
+    ui.trigger(*samples, "acGridAppend");
+    ui.typeKeys(journal, "Sales random");
+    ui.settle();
+    ASSERT_EQ(frame.dgSamples.currentColumn()->name(), "SAMPLE_NAME");
+    // The end of the empty cell holds more than its ground and the line that closes it.
+    const auto endOf = [&](int row) {
+        const QImage cell = samples.shown(row, "SAMPLE_TYPE");
+        QSet<QRgb> colours;
+        for (int x = cell.width() - 20; x < cell.width() - 2; ++x)
+            for (int y = 2; y < cell.height() - 2; ++y)
+                colours << cell.pixel(x, y);
+        return colours.size();
+    };
+    EXPECT_GT(endOf(0), 1) << "no arrow in the new row's Type cell";
+    UiDriver::screenshotInBothPalettes(journal, "journal_new_sample_type_arrow");
+    samples.clickEnd(0, "SAMPLE_TYPE");
+    EXPECT_TRUE(QApplication::activePopupWidget()) << "the list of types drops down";
+    ui.press(journal, "Escape");
+    ui.press(journal, "Escape");
 }
 
 // A sample's window closed by its frame with marks not yet saved asks what becomes of them, as every editor does: No

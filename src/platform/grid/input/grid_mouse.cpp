@@ -152,7 +152,12 @@ void GridMouse::pressRow(Qt::KeyboardModifiers modifiers)
     GridSelection& selection = m_grid.selection();
     const bool onIndicator = m_pressed.area == Area::Indicator;
     const bool picksRecords = entry.isRecord() && selection.allows(GridSelectionKind::Records);
-    m_wasCurrent = m_pressed.row == m_grid.currentRow() && pressedColumn() == m_grid.currentColumn();
+    // The arrow that the current record's choice shows drops its list down, as it would in the cell's editor.
+    const bool onArrow = m_pressed.row == m_grid.currentRow() && pressedColumn() && entry.isRecord() &&
+                         GridGeometry::endButton(m_view.places().cellRect(m_pressed.row, m_pressed.column))
+                             .contains(m_view.mirrored(m_pressPoint)) &&
+                         m_grid.dropsDown(*pressedColumn());
+    m_wasCurrent = (m_pressed.row == m_grid.currentRow() && pressedColumn() == m_grid.currentColumn()) || onArrow;
     // Pressing a selected record may begin to carry the whole selection.
     m_selectionKept =
         m_grid.handlers().canDrag && selection.containsRecord(entry.id) && !(modifiers & Qt::ControlModifier);

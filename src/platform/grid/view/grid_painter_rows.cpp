@@ -185,6 +185,11 @@ void GridPainter::paintCell(int row, const GridRow& entry, int index, const Cell
         m_draw.roundedFill(parts.button, mixColors(themeColor(Tone::Surface), themeColor(Tone::Text), 0.07));
         m_draw.icon(parts.button, icon(column.spec().buttonIcon.isEmpty() ? "ellipsis" : column.spec().buttonIcon));
         parts.text.setRight(parts.button.left() - 2);
+    } else if (row == m_currentRow && entry.isRecord() && m_grid.dropsDown(column)) {
+        // Where its editor opens, a list's arrow stands: the cell says it is chosen from one before it is entered.
+        const QRect arrow = GridGeometry::endButton(rect);
+        m_draw.chevron(arrow, Qt::DownArrow, themeColor(Tone::Muted));
+        parts.text.setRight(std::min(parts.text.right(), arrow.left() - 2));
     }
     if (!style.blank && !isDuplicate(row, column)) {
         const bool typedHere =
