@@ -54,8 +54,8 @@ class Table:
         self.stamps = "NONE" if self.temporary else statement.option("STAMPS", "NONE", "ALWAYS")
         self.logged = not self.temporary and not statement.option("LOG", "NONE")
         self.generator = self._generator()
-        self.catch_up = self._catch_up()
-        self.drawn_key = self._drawn_key()
+        self.catch_up = self._key_flag("catch_up")
+        self.drawn_key = self._key_flag("drawn_key")
         # The engagement's copy of such a table, which draws its new rows' keys from the same generator.
         self.twin_of_catch_up = False
         self.key_column = next(iter(self.columns))
@@ -142,20 +142,13 @@ class Table:
             return None
         return arguments[0].word if arguments else derived_name("GEN_", self.name, "_ID")
 
-    def _catch_up(self):
-        arguments = self.statement.declared("CATCH_UP")
+    def _key_flag(self, declaration):
+        """Whether the table is declared `@<declaration>`: a flag that takes nothing and stands beside `@key`."""
+        arguments = self.statement.declared(declaration.upper())
         if arguments is None:
             return False
         if arguments or not self.generator:
-            raise SchemaError(self.place, "@catch_up takes nothing, and stands beside @key")
-        return True
-
-    def _drawn_key(self):
-        arguments = self.statement.declared("DRAWN_KEY")
-        if arguments is None:
-            return False
-        if arguments or not self.generator:
-            raise SchemaError(self.place, "@drawn_key takes nothing, and stands beside @key")
+            raise SchemaError(self.place, f"@{declaration} takes nothing, and stands beside @key")
         return True
 
     def _column_tokens(self, column):
