@@ -343,7 +343,10 @@ void TTileSource::StartNext()
         QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, key, data, tooLarge] {
             reply->deleteLater();
             *data += reply->read(kTileLimit + 1 - data->size());
-            if (reply->error() == QNetworkReply::NoError && data->size() <= kTileLimit) {
+            // A length over the limit is told as such even where the reply ended before its progress was reported.
+            if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kTileLimit)
+                *tooLarge = true;
+            if (reply->error() == QNetworkReply::NoError && !*tooLarge && data->size() <= kTileLimit) {
                 // Decoded to check that it is a picture, converted and stored on another thread, and handed back
                 // through the event loop as a tile read from the disk is: a slow disk or a large picture never holds
                 // up the window. The tile counts as being fetched until it is back, so that no more tiles are
