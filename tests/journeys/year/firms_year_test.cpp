@@ -79,17 +79,18 @@ const char* const kTrialBalance = "Code,Name,OB Dr,OB Cr,TO Dr,TO Cr,CB Dr,CB Cr
                                   "4000,Sales of fabric,0,0,0,412900.00,0,412900.00\n"
                                   "5000,Purchases of yarn,0,0,236150.00,0,236150.00,0\n";
 
-/// One firm's year on its server, from an empty database: the administrator sets the firm up and imports its
-/// methodology; the partner plans the year; the manager opens the engagement from the plan and the team works it
-/// through, each under their own login. Every step goes through the windows, and what each stores is read back from
-/// a second connection before the next step relies on it.
+/// One firm's year on its server, from an empty database: the administrator sets the firm and its staff up; the
+/// manager enters the client and the partner imports the firm's methodology into the Library and plans the year; the
+/// manager opens the engagement from the plan and the team works it through, each under their own login. Every step
+/// goes through the windows, and what each stores is read back from a second connection before the next step relies
+/// on it.
 class FirmsYear : public FirmOnServer
 {
 protected:
     FirmsYear() { app.databaseID = "firm"; }
 
-    /// The firm, its three auditors with their logins and their areas, the client, the methodology, and the universe
-    /// that the firm's audits are planned on.
+    /// The firm, its three auditors with their logins and their areas, and the universe that the firm's audits are
+    /// planned on.
     void setTheFirmUp()
     {
         steps.enterOrganisation("Harlow & Finch");
@@ -97,13 +98,12 @@ protected:
         for (const Auditor& auditor : {kPartner, kManager, kAssistant})
             steps.employ(staff, auditor);
         const QStringList engagements{"Audits", "AuditEdit", "Contractors", "Timesheet"};
-        steps.giveAccount(staff, kPartner, engagements + QStringList{"Planning", "Messaging", "TimesheetInvoicing"},
+        steps.giveAccount(staff, kPartner,
+                          engagements + QStringList{"Methods", "Planning", "Messaging", "TimesheetInvoicing"},
                           {"TimesheetReports"});
         steps.giveAccount(staff, kManager, engagements + QStringList{"AuditMethods", "OfflineData"});
         steps.giveAccount(staff, kAssistant, engagements + QStringList{"OfflineData"});
         staff.close();
-        steps.addClient(kClient, "GB193847562", kClientEmail);
-        steps.importMethodology(package);
         auto& tickmarks = app.open<TNomTickmarksFormEdit>("acNomTickmarks");
         GridDriver(tickmarks, "dgMainGrid")
             .append({{"TICKMARK_SYMBOLS", "✓"}, {"TICKMARK_CODE", "Agreed"}, {"TICKMARK_DESCRIPTION", "Agreed"}});
@@ -568,9 +568,24 @@ TEST_F(FirmsYear, AFirmPlansWorksAndClosesItsYearThroughTheWindowsUnderOrdinaryL
     EXPECT_EQ(db.rows("select trim(A.EMPLOYEE_ACCOUNT) || ' ' || count(*) from EMPLOYEE_ACCOUNTS A "
                       "join ACL_USERS U on U.EMPLOYEE_ID = A.EMPLOYEE_ID where U.USERACL_TYPE in ('W', 'R') "
                       "group by A.EMPLOYEE_ACCOUNT order by 1"),
-              QStringList({"HARLOW 8", "NAIR 5", "OKAFOR 6"}));
+              QStringList({"HARLOW 9", "NAIR 5", "OKAFOR 6"}));
 
+    // The manager enters the client, with "Contractors" at write; the partner, who keeps the firm's methodologies
+    // with "Methods" at write, imports its method package in the Library.
+    app.restart(kManager.login);
+    steps.addClient(kClient, "GB193847562", kClientEmail);
+    EXPECT_EQ(
+        db.rows("select CONTRACTOR_VATID, CREATEDBY from CRM_CONTRACTORS where CONTRACTOR_NAME = :N", {{"N", kClient}}),
+        QStringList{"GB193847562|OKAFOR"});
     app.restart(kPartner.login);
+    steps.importMethodology(package);
+    // Its sections and papers are hers.
+    EXPECT_EQ(db.rows("select R.STRUCTURE_SHIF, R.STRUCTURE_NAME, count(distinct S.STEP_ID), count(I.ITEM_ID), "
+                      "min(S.CREATEDBY), max(S.CREATEDBY), min(I.CREATEDBY), max(I.CREATEDBY) "
+                      "from AUDIT_STRUCTURES R join AUDIT_STEP_LINKS L on L.ID_TO = R.STRUCTURE_ID "
+                      "join AUDIT_STEPS S on S.STEP_ID = L.ID_FROM "
+                      "left join AUDIT_STEP_ITEMS I on I.STEP_ID = S.STEP_ID group by 1, 2"),
+              QStringList{"FA|Financial statement audit|7|10|HARLOW|HARLOW|HARLOW|HARLOW"});
     planTheYear();
     const QStringList planned = db.rows("select P.PLAN_ID, E.ENTITY_ID, E.HOURS_FOR_AUDIT from AUDITED_ENTITY_PLAN E "
                                         "join RA_PLANS P on P.PLAN_ID = E.PLAN_ID "
