@@ -160,7 +160,9 @@ begin
         matching (AUDIT_ID, REPORT_ID, ACCOUNT_ID);
     end
 
-    -- The children's posted entries, summed per account in one pass from the children down.
+    -- The children's posted entries, summed per account in one pass from the children down. As in the adjusted and
+    -- final versions, a closing balance that entries move is netted to one side, so that the group's statements, whose
+    -- lines take an account's closing balance on its own side, show them.
     if (USE_DATA >= 2) then
         for select E.ACCOUNT_ID, coalesce(sum(E.ENTRY_OB_DR), 0), coalesce(sum(E.ENTRY_OB_CR), 0),
                 coalesce(sum(E.ENTRY_TO_DR), 0), coalesce(sum(E.ENTRY_TO_CR), 0), coalesce(sum(E.ENTRY_CB_DR), 0),
@@ -174,7 +176,8 @@ begin
             into :ACCOUNT_ID, @six(:J_)
         do
             update AD_TB_START set NS_DT = NS_DT + :J_NS_DT, NS_KT = NS_KT + :J_NS_KT, OB_DT = OB_DT + :J_OB_DT,
-                OB_KT = OB_KT + :J_OB_KT, KS_DT = KS_DT + :J_KS_DT, KS_KT = KS_KT + :J_KS_KT
+                OB_KT = OB_KT + :J_OB_KT, KS_DT = maxvalue(KS_DT + :J_KS_DT - KS_KT - :J_KS_KT, 0),
+                KS_KT = maxvalue(KS_KT + :J_KS_KT - KS_DT - :J_KS_DT, 0)
             where AUDIT_ID = :AUDIT_ID and REPORT_ID = :REPORT_ID and ACCOUNT_ID = :ACCOUNT_ID;
 
     if (USE_DATA in (1, 3)) then

@@ -111,14 +111,14 @@ TEST_F(SubBalances, RepeatedConsolidationWithTheChildrensEntriesGivesTheSameTota
 
     for (int run = 0; run < 2; ++run) {
         consolidate(group, 3);
-        EXPECT_EQ(row(group, cash), "0.00|0.00|0.00|0.00|150.00|30.00");
+        EXPECT_EQ(row(group, cash), "0.00|0.00|0.00|0.00|120.00|0.00");
         EXPECT_THAT(db.rows("select ADJUSTMENT_TYPE, ADJUSTMENT_NOTE from AD_ADJUSTMENTS "
                             "where AUDIT_ID = :A and REPORT_ID = :R",
                             {{"A", audit}, {"R", group}}),
                     ElementsAre("1|South >> Found"));
     }
     consolidate(group, 5);
-    EXPECT_EQ(row(group, cash), "0.00|0.00|0.00|0.00|155.00|37.00");
+    EXPECT_EQ(row(group, cash), "0.00|0.00|0.00|0.00|118.00|0.00");
     EXPECT_THAT(db.rows("select count(*) from AD_ADJUSTMENTS where AUDIT_ID = :A and REPORT_ID = :R",
                         {{"A", audit}, {"R", group}}),
                 ElementsAre("0"));
@@ -167,7 +167,8 @@ TEST_F(SubBalances, TheNotesOnAGroupsAccountsStayThroughItsConsolidation)
 }
 
 // The children's entries move each amount they name: their openings and turnovers as well as their closings, kind by
-// kind as the choice says.
+// kind as the choice says. A closing balance that they move stands on one side, net, as in the adjusted and final
+// versions: here 20 debit less 3, then less 103 more, which turns it to the credit side.
 TEST_F(SubBalances, TheChildrensEntriesAddToTheOpeningAndTurnoverToo)
 {
     const qint64 year = addGroup(root, 1, "Year", 1);
@@ -178,9 +179,9 @@ TEST_F(SubBalances, TheChildrensEntriesAddToTheOpeningAndTurnoverToo)
     addEntry(0, true, {{cash, {1, 0, 2, 0, 0, 3}}}, february);
     addEntry(1, true, {{cash, {0, 4, 0, 5, 0, 100}}}, january);
     consolidate(year, 2);
-    EXPECT_EQ(row(year, cash), "11.00|0.00|12.00|0.00|20.00|3.00");
+    EXPECT_EQ(row(year, cash), "11.00|0.00|12.00|0.00|17.00|0.00");
     consolidate(year, 4);
-    EXPECT_EQ(row(year, cash), "11.00|4.00|12.00|5.00|20.00|103.00");
+    EXPECT_EQ(row(year, cash), "11.00|4.00|12.00|5.00|0.00|83.00");
 }
 
 } // namespace

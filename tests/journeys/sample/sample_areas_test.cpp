@@ -788,6 +788,67 @@ TEST(SampleStaffWork, TheAssistantRunsFromTheListOfAllEngagementsWhatTheServerLe
     EXPECT_EQ(offered(audit), QStringList({"acCopyAudit"}));
 }
 
+// The assistant posts a misstatement on the balance sheet's sub-balance and an elimination on the profit and loss
+// one, then consolidates the whole trial balance from them with every kind of entry: the whole's statements, which
+// take each account's closing balance on its own side, show both.
+TEST(SampleStaffWork, TheWholesStatementsShowTheSubBalancesEntriesOnceConsolidated)
+{
+    TestApp app(TestApp::Server);
+    writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf, SampleScope::WholeYear);
+    TestDatabase& db = app.database();
+    const Value audit = db.scalar("select AUDIT_ID from AUDIT_AUDITS where AUDIT_SHIF = 'CM-2025'");
+    const auto keyOf = [&](const char* sql, const char* name) { return db.scalar(sql, {{"A", audit}, {"N", name}}); };
+    const char* const group = "select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and ITEM_NAME = :N";
+    const char* const account =
+        "select ACCOUNT_ID from AS_AUDIT_ACCOUNTCHART where AUDIT_ID = :A and ACCOUNT_SHIF = :N";
+    Connection nair(db.options("NAIR"));
+    const auto post = [&](int kind, const char* subBalance, const char* debit, const char* credit, int amount) {
+        Transaction posting(nair);
+        const Value entry = posting.scalar(
+            SqlText::dynamic("execute procedure ADD_AD_ADJUSTMENTS(null, :A, :P, :K, 1, 'Found', null, null, 0, :R)"),
+            {{"A", audit},
+             {"P", keyOf("select ITEM_ID from AS_AUDIT_STEP_ITEMS where AUDIT_ID = :A and ITEM_SHIF = :N", "B21")},
+             {"K", kind},
+             {"R", keyOf(group, subBalance)}});
+        for (const auto& [code, number, dr, cr] : {std::tuple{debit, 0, amount, 0}, std::tuple{credit, 1, 0, amount}})
+            posting.execute(
+                SqlText::dynamic("execute procedure ADD_AD_ADJUSTMENT_ENTRIES(null, :A, :E, :ACC, :NO, 0, 0, "
+                                 ":DR, :CR, :DR, :CR)"),
+                {{"A", audit}, {"E", entry}, {"ACC", keyOf(account, code)}, {"NO", number}, {"DR", dr}, {"CR", cr}});
+        posting.commit();
+    };
+    post(0, "Balance sheet accounts", "1200", "1100", 5000);
+    post(2, "Profit and loss accounts", "4000", "5000", 3000);
+
+    app.restart("NAIR");
+    UiDriver& ui = app.ui;
+    OpenEngagement(app, "Calder Mills Ltd");
+    ui.expectDialog<TTrialBalanceSubsetsForm>([&](TTrialBalanceSubsetsForm& window) {
+        ASSERT_TRUE(window.mtReports.locate("REPORT_NAME", "Trial balance"));
+        ui.settle();
+        ui.expectDialog<QWidget>([&](QWidget& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Consolidate");
+            ui.click(dialog, "Final TB with Eliminations");
+            ui.trigger(dialog, "acOk");
+        });
+        ui.trigger(window, "acTBConsolidate");
+        EXPECT_THAT(
+            GridDriver(window.dgTB).rows({"ACCOUNT_SHIF", "KS_DT", "KS_KT"}),
+            testing::IsSupersetOf({"1100|43,200.00|", "1200|28,610.00|", "4000||409,900.00", "5000|233,150.00|"}));
+        ui.trigger(window, "acCloseGroups");
+    });
+    app.trigger("acRDSubTrialBalance");
+    const auto initial = [&](const char* command) {
+        auto& statement = app.open<TAuditReportDataStatementForm>(command);
+        const QStringList shown = GridDriver(statement.dgInitial).rows({"ITEM_SHIF", "CURRENT_VALUE"});
+        statement.close();
+        return shown;
+    };
+    EXPECT_THAT(initial("acRDIncomeStatement"), ElementsAre("R|410", "K|-233", "O|-170"));
+    // The receipt moved from the receivables to the bank, and the two sides still balance.
+    EXPECT_THAT(initial("acRDStatementFP"), testing::IsSupersetOf({"A|72", "A1|43", "A2|29", "L|72"}));
+}
+
 // The partner bills the year: she reads the time of the whole team and invoices it. The manager does neither.
 TEST(SampleStaffWork, ThePartnerReadsTheTeamsTimeAndInvoicesIt)
 {
