@@ -27,32 +27,32 @@ TTrialBalanceMappedForm::TTrialBalanceMappedForm(IAuditDataMethod& engagement, T
       FDM(ReadTrialBalanceSettings(engagement), TTrialBalanceLinesDM::TKind(kind)),
       acImport(this, "acImport", tr("Import"), "import", Handler{}),
       acImportInitial(this, "acImportInitial", tr("Initial"), "import",
-                      {.run = [this] { Changed(tbrInitial, ImportTrialBalance(FSettings, -1, tbrInitial)); },
-                       .enabled = [this] { return FSettings.CanChange(); }}),
+                      {.run = [this] { Changed(tbrInitial, ImportTrialBalance(Settings(), -1, tbrInitial)); },
+                       .enabled = [this] { return Settings().CanChange(); }}),
       acImportControl(this, "acImportControl", tr("Control"), "import",
-                      {.run = [this] { Changed(tbrControl, ImportTrialBalance(FSettings, -1, tbrControl)); },
-                       .enabled = [this] { return FSettings.CanChange(); },
-                       .visible = [this] { return FSettings.UsesControl; }}),
+                      {.run = [this] { Changed(tbrControl, ImportTrialBalance(Settings(), -1, tbrControl)); },
+                       .enabled = [this] { return Settings().CanChange(); },
+                       .visible = [this] { return Settings().UsesControl; }}),
       acImportPrevious(this, "acImportPrevious", tr("Previous"), "import",
-                       {.run = [this] { Changed(tbrPrevious, ImportTrialBalance(FSettings, -1, tbrPrevious)); },
-                        .enabled = [this] { return FSettings.CanChange(); }}),
+                       {.run = [this] { Changed(tbrPrevious, ImportTrialBalance(Settings(), -1, tbrPrevious)); },
+                        .enabled = [this] { return Settings().CanChange(); }}),
       acEdit(this, "acEdit", tr("Edit"), "edit", Handler{}),
       acEditInitial(this, "acEditInitial", tr("Initial"), "edit",
-                    {.run = [this] { Changed(tbrInitial, EditTrialBalanceVersion(FSettings, -1, tbrInitial)); },
-                     .enabled = [this] { return FSettings.CanChange(); }}),
+                    {.run = [this] { Changed(tbrInitial, EditTrialBalanceVersion(Settings(), -1, tbrInitial)); },
+                     .enabled = [this] { return Settings().CanChange(); }}),
       acEditControl(this, "acEditControl", tr("Control"), "edit",
-                    {.run = [this] { Changed(tbrControl, EditTrialBalanceVersion(FSettings, -1, tbrControl)); },
-                     .enabled = [this] { return FSettings.CanChange(); },
-                     .visible = [this] { return FSettings.UsesControl; }}),
+                    {.run = [this] { Changed(tbrControl, EditTrialBalanceVersion(Settings(), -1, tbrControl)); },
+                     .enabled = [this] { return Settings().CanChange(); },
+                     .visible = [this] { return Settings().UsesControl; }}),
       acEditPrevious(this, "acEditPrevious", tr("Previous"), "edit",
-                     {.run = [this] { Changed(tbrPrevious, EditTrialBalanceVersion(FSettings, -1, tbrPrevious)); },
-                      .enabled = [this] { return FSettings.CanChange(); }}),
+                     {.run = [this] { Changed(tbrPrevious, EditTrialBalanceVersion(Settings(), -1, tbrPrevious)); },
+                      .enabled = [this] { return Settings().CanChange(); }}),
       acEditChartOfAccounts(
           this, "acEditChartOfAccounts", tr("Chart of accounts"), "account",
           {.hint = tr("Edit chart of accounts"),
            .run =
                [this] {
-                   if (EditEngagementList(FSettings, TEngagementReferenceList::AccountChart))
+                   if (EditEngagementList(Settings(), TEngagementReferenceList::AccountChart))
                        Refresh();
                },
            // A completed engagement's chart stays as it is, as in the trial balance's window.
@@ -78,12 +78,12 @@ TTrialBalanceMappedForm::TTrialBalanceMappedForm(IAuditDataMethod& engagement, T
 
 QStringList TTrialBalanceMappedForm::ValueColumns() const
 {
-    if (FSettings.OneColumn)
+    if (Settings().OneColumn)
         return {"PREVIOUS_VALUE", "INITIAL_VALUE",           "ADJUSTMENTS_DR", "ADJUSTMENTS_CR", "ADJUSTMENTS_COUNT",
                 "ADJUSTED_VALUE", "RECLASSIFICATIONS_VALUE", "FINAL_VALUE",    "CONTROL_VALUE"};
     QStringList columns;
     for (const char* kind : kKinds) {
-        if (QString(kind) == "CONTROL" && !FSettings.UsesControl)
+        if (QString(kind) == "CONTROL" && !Settings().UsesControl)
             continue;
         for (const char* part : kParts)
             columns << QString(kind) + '_' + part;
@@ -101,8 +101,8 @@ Layout TTrialBalanceMappedForm::BuildLayout()
         columns.push_back(GridColumn{column}
                               .width(100)
                               .align(Qt::AlignRight)
-                              .internal(column == "CONTROL_VALUE" && !FSettings.UsesControl));
-    if (FSettings.OneColumn)
+                              .internal(column == "CONTROL_VALUE" && !Settings().UsesControl));
+    if (Settings().OneColumn)
         for (const char* hidden : {"RECLASSIFICATIONS_DR", "RECLASSIFICATIONS_CR", "RECLASSIFICATIONS_COUNT"})
             columns.push_back(GridColumn{hidden}.hidden());
     return Column{
@@ -122,7 +122,8 @@ Layout TTrialBalanceMappedForm::BuildLayout()
                          }
                          if (cell.row["IS_SUBTOTAL"].toBool() && cell.column.name() == "ITEM_NAME")
                              style.alignment = Qt::AlignRight | Qt::AlignVCenter;
-                         if (FSettings.UsesControl && cell.row["Warning"].toBool() && cell.column.name() != "ITEM_NAME")
+                         if (Settings().UsesControl && cell.row["Warning"].toBool() &&
+                             cell.column.name() != "ITEM_NAME")
                              style.background = warning;
                      }),
                  Group{tr("Posted adjustments"),
@@ -190,6 +191,11 @@ void TTrialBalanceMappedForm::Changed(TTrialBalanceReport, bool stored)
 {
     if (stored)
         Refresh();
+}
+
+TTrialBalanceSettings TTrialBalanceMappedForm::Settings() const
+{
+    return SettingsNow(FSettings, FEngagement);
 }
 
 } // namespace quenley

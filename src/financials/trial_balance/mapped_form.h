@@ -36,6 +36,9 @@ protected:
     void AfterConstruction() override;
 
 private:
+    /// What the user may do with the trial balance now: a colleague may have completed the engagement since the
+    /// window opened.
+    TTrialBalanceSettings Settings() const;
     QStringList ValueColumns() const;
     void ShowEntries();
     void Changed(TTrialBalanceReport version, bool stored);

@@ -15,30 +15,30 @@ TTrialBalanceOneColForm::TTrialBalanceOneColForm(IAuditDataMethod& engagement)
       FDM(ReadTrialBalanceSettings(engagement)),
       acImport(this, "acImport", tr("Import"), "import", Handler{}),
       acImportInitial(this, "acImportInitial", tr("Initial"), "import",
-                      {.run = [this] { Changed(ImportTrialBalance(FSettings, -1, tbrInitial)); },
-                       .enabled = [this] { return FSettings.CanChange(); }}),
+                      {.run = [this] { Changed(ImportTrialBalance(Settings(), -1, tbrInitial)); },
+                       .enabled = [this] { return Settings().CanChange(); }}),
       acImportControl(this, "acImportControl", tr("Control"), "import",
-                      {.run = [this] { Changed(ImportTrialBalance(FSettings, -1, tbrControl)); },
-                       .enabled = [this] { return FSettings.CanChange(); },
-                       .visible = [this] { return FSettings.UsesControl; }}),
+                      {.run = [this] { Changed(ImportTrialBalance(Settings(), -1, tbrControl)); },
+                       .enabled = [this] { return Settings().CanChange(); },
+                       .visible = [this] { return Settings().UsesControl; }}),
       acImportPrevious(this, "acImportPrevious", tr("Previous"), "import",
-                       {.run = [this] { Changed(ImportTrialBalance(FSettings, -1, tbrPrevious)); },
-                        .enabled = [this] { return FSettings.CanChange(); }}),
+                       {.run = [this] { Changed(ImportTrialBalance(Settings(), -1, tbrPrevious)); },
+                        .enabled = [this] { return Settings().CanChange(); }}),
       acEdit(this, "acEdit", tr("Edit"), "edit", Handler{}),
       acEditInitial(this, "acEditInitial", tr("Initial"), "edit",
-                    {.run = [this] { Changed(EditTrialBalanceVersion(FSettings, -1, tbrInitial)); },
-                     .enabled = [this] { return FSettings.CanChange(); }}),
+                    {.run = [this] { Changed(EditTrialBalanceVersion(Settings(), -1, tbrInitial)); },
+                     .enabled = [this] { return Settings().CanChange(); }}),
       acEditControl(this, "acEditControl", tr("Control"), "edit",
-                    {.run = [this] { Changed(EditTrialBalanceVersion(FSettings, -1, tbrControl)); },
-                     .enabled = [this] { return FSettings.CanChange(); },
-                     .visible = [this] { return FSettings.UsesControl; }}),
+                    {.run = [this] { Changed(EditTrialBalanceVersion(Settings(), -1, tbrControl)); },
+                     .enabled = [this] { return Settings().CanChange(); },
+                     .visible = [this] { return Settings().UsesControl; }}),
       acEditPrevious(this, "acEditPrevious", tr("Previous"), "edit",
-                     {.run = [this] { Changed(EditTrialBalanceVersion(FSettings, -1, tbrPrevious)); },
-                      .enabled = [this] { return FSettings.CanChange(); }}),
+                     {.run = [this] { Changed(EditTrialBalanceVersion(Settings(), -1, tbrPrevious)); },
+                      .enabled = [this] { return Settings().CanChange(); }}),
       acEditChartOfAccounts(
           this, "acEditChartOfAccounts", tr("Chart of accounts"), "account",
           {.hint = tr("Edit chart of accounts"),
-           .run = [this] { Changed(EditEngagementList(FSettings, TEngagementReferenceList::AccountChart)); },
+           .run = [this] { Changed(EditEngagementList(Settings(), TEngagementReferenceList::AccountChart)); },
            .enabled = [this] { return !FEngagement.Completed() && CanEditEngagementLists(FEngagement); },
            .visible = [this] { return CanEditEngagementLists(FEngagement); }}),
       acPrint(this, "acPrint", tr("Print"), "print", [this] { TrialBalanceReport(FEngagement, FDM)->ShowReports(); }),
@@ -46,7 +46,7 @@ TTrialBalanceOneColForm::TTrialBalanceOneColForm(IAuditDataMethod& engagement)
                    {.hint = tr("Trial balance groups"),
                     .run =
                         [this] {
-                            EditSubBalances(FEngagement, FSettings);
+                            EditSubBalances(FEngagement, Settings());
                             Refresh();
                         }}),
       acRefresh(this, "acRefresh", tr("Refresh"), "refresh",
@@ -56,15 +56,15 @@ TTrialBalanceOneColForm::TTrialBalanceOneColForm(IAuditDataMethod& engagement)
           {.run =
                [this] {
                    const Value account = mtTB["ACCOUNT_ID"];
-                   if (!EditAccountNotes(FSettings, account, -1, mtTB["INITIAL_NOTES"].toString()))
+                   if (!EditAccountNotes(Settings(), account, -1, mtTB["INITIAL_NOTES"].toString()))
                        return;
                    Refresh();
                    mtTB.locate("ACCOUNT_ID", account);
                },
-           .enabled = [this] { return FSettings.CanChange() && mtTB.isOpen() && !mtTB["ACCOUNT_ID"].isNull(); }}),
+           .enabled = [this] { return Settings().CanChange() && mtTB.isOpen() && !mtTB["ACCOUNT_ID"].isNull(); }}),
       acAdjustingEntries(this, "acAdjustingEntries", tr("Adjusting entries"), "adjustment",
                          [this] {
-                             ShowAdjustingEntries(FEngagement, FSettings);
+                             ShowAdjustingEntries(FEngagement, Settings());
                              Refresh();
                          }),
       FEngagement(engagement),
@@ -92,7 +92,7 @@ Layout TTrialBalanceOneColForm::BuildLayout()
     columns.push_back(GridColumn{"CONTROL_VALUE"}
                           .width(100)
                           .sum()
-                          .internal(!FSettings.UsesControl)
+                          .internal(!Settings().UsesControl)
                           .style([controlDiffers](const Row& row, CellStyle& style) {
                               if (TTrialBalanceOneColDM::Amount(row, "DIFF_CONTROL") != Decimal())
                                   style.background = controlDiffers;
@@ -169,6 +169,11 @@ void TTrialBalanceOneColForm::Changed(bool stored)
 {
     if (stored)
         Refresh();
+}
+
+TTrialBalanceSettings TTrialBalanceOneColForm::Settings() const
+{
+    return SettingsNow(FSettings, FEngagement);
 }
 
 } // namespace quenley

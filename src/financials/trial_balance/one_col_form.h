@@ -34,6 +34,9 @@ protected:
     void AfterConstruction() override;
 
 private:
+    /// What the user may do with the trial balance now: a colleague may have completed the engagement since the
+    /// window opened.
+    TTrialBalanceSettings Settings() const;
     void Changed(bool stored);
     void ShowEntries();
 

@@ -41,33 +41,30 @@ GridColumn RecordCount(const QString& field)
 TTrialBalanceSixColsForm::TTrialBalanceSixColsForm(IAuditDataMethod& engagement)
     : TVelTemplateFormRibbon({.Caption = tr("Trial Balance"), .Icon = "account", .HelpContext = 204100}),
       acImport(this, "acImport", tr("Import"), "import", Handler{}),
-      acImportInitial(
-          this, "acImportInitial", tr("Initial"), "import",
-          {.run = [this] { Import(tbrInitial); }, .enabled = [this] { return FDM.Settings().CanChange(); }}),
+      acImportInitial(this, "acImportInitial", tr("Initial"), "import",
+                      {.run = [this] { Import(tbrInitial); }, .enabled = [this] { return Settings().CanChange(); }}),
       acImportControl(this, "acImportControl", tr("Control"), "import",
                       {.run = [this] { Import(tbrControl); },
-                       .enabled = [this] { return FDM.Settings().CanChange(); },
-                       .visible = [this] { return FDM.Settings().UsesControl; }}),
-      acImportPrevious(
-          this, "acImportPrevious", tr("Previous"), "import",
-          {.run = [this] { Import(tbrPrevious); }, .enabled = [this] { return FDM.Settings().CanChange(); }}),
+                       .enabled = [this] { return Settings().CanChange(); },
+                       .visible = [this] { return Settings().UsesControl; }}),
+      acImportPrevious(this, "acImportPrevious", tr("Previous"), "import",
+                       {.run = [this] { Import(tbrPrevious); }, .enabled = [this] { return Settings().CanChange(); }}),
       acEdit(this, "acEdit", tr("Edit"), "edit", Handler{}),
-      acEditInitial(
-          this, "acEditInitial", tr("Initial"), "edit",
-          {.run = [this] { EditVersion(tbrInitial); }, .enabled = [this] { return FDM.Settings().CanChange(); }}),
+      acEditInitial(this, "acEditInitial", tr("Initial"), "edit",
+                    {.run = [this] { EditVersion(tbrInitial); }, .enabled = [this] { return Settings().CanChange(); }}),
       acEditControl(this, "acEditControl", tr("Control"), "edit",
                     {.run = [this] { EditVersion(tbrControl); },
-                     .enabled = [this] { return FDM.Settings().CanChange(); },
-                     .visible = [this] { return FDM.Settings().UsesControl; }}),
+                     .enabled = [this] { return Settings().CanChange(); },
+                     .visible = [this] { return Settings().UsesControl; }}),
       acEditPrevious(
           this, "acEditPrevious", tr("Previous"), "edit",
-          {.run = [this] { EditVersion(tbrPrevious); }, .enabled = [this] { return FDM.Settings().CanChange(); }}),
+          {.run = [this] { EditVersion(tbrPrevious); }, .enabled = [this] { return Settings().CanChange(); }}),
       acEditChartOfAccounts(
           this, "acEditChartOfAccounts", tr("Chart of accounts"), "account",
           {.hint = tr("Edit chart of accounts"),
            .run =
                [this] {
-                   if (EditEngagementList(FDM.Settings(), TEngagementReferenceList::AccountChart))
+                   if (EditEngagementList(Settings(), TEngagementReferenceList::AccountChart))
                        FDM.Refresh();
                },
            .enabled = [this] { return !FEngagement.Completed() && CanEditEngagementLists(FEngagement); },
@@ -78,7 +75,7 @@ TTrialBalanceSixColsForm::TTrialBalanceSixColsForm(IAuditDataMethod& engagement)
                     .run =
                         [this] {
                             // Its import, too, may have cleared the chart of accounts with every version's rows.
-                            EditSubBalances(FEngagement, FDM.Settings());
+                            EditSubBalances(FEngagement, Settings());
                             FDM.Refresh();
                         },
                     .visible = [this] { return CurrentTab() == Initial; }}),
@@ -94,12 +91,12 @@ TTrialBalanceSixColsForm::TTrialBalanceSixColsForm(IAuditDataMethod& engagement)
                   {.run = [this] { EditNotes(); },
                    .enabled =
                        [this] {
-                           return CurrentTab() == Initial && FDM.Settings().CanChange() && FDM.mtTBStart.isOpen() &&
+                           return CurrentTab() == Initial && Settings().CanChange() && FDM.mtTBStart.isOpen() &&
                                   !FDM.mtTBStart["ACCOUNT_ID"].isNull();
                        }}),
       acAdjustingEntries(this, "acAdjustingEntries", tr("Adjusting entries"), "adjustment",
                          [this] {
-                             ShowAdjustingEntries(FEngagement, FDM.Settings());
+                             ShowAdjustingEntries(FEngagement, Settings());
                              FDM.VersionChanged(tbrInitial);
                              ShowPostedEntries();
                          }),
@@ -174,7 +171,7 @@ Layout TTrialBalanceSixColsForm::BuildLayout()
     QStringList checkPrevious, checkPreviousDifferences{"FX_DIFF_DT", "FX_DIFF_KT", "FI_DIFF_DT", "FI_DIFF_KT"};
     for (const char* side : {"DT", "KT"})
         for (const char* column : {"PY_KS_", "FX_NS_", "FX_DIFF_", "FI_NS_", "FI_DIFF_"})
-            if (FDM.Settings().UsesControl || QString(column).startsWith("PY") || QString(column).startsWith("FX"))
+            if (Settings().UsesControl || QString(column).startsWith("PY") || QString(column).startsWith("FX"))
                 checkPrevious << column + QString(side);
     QStringList checkFinal, checkFinalDifferences;
     for (const QString& amount : kAmountColumns) {
@@ -215,7 +212,7 @@ Layout TTrialBalanceSixColsForm::BuildLayout()
         Page{tr("Control"), VersionGrid(dgTBControl, FDM.mtTBControl, false)}
             .flush()
             .named(kPages[Control])
-            .visibleWhen([this] { return FDM.Settings().UsesControl; }),
+            .visibleWhen([this] { return Settings().UsesControl; }),
         Page{tr("Previous"), VersionGrid(dgTBPrevious, FDM.mtTBPrevious, false)}.flush().named(kPages[Previous]),
         Page{tr("Check previous"), CheckGrid(dgTBCheckPY, FDM.mtTBCheckPY, checkPrevious, checkPreviousDifferences)}
             .flush()
@@ -223,7 +220,7 @@ Layout TTrialBalanceSixColsForm::BuildLayout()
         Page{tr("Check final"), CheckGrid(dgTBCheckFinal, FDM.mtTBCheckFinal, checkFinal, checkFinalDifferences)}
             .flush()
             .named(kPages[CheckFinal])
-            .visibleWhen([this] { return FDM.Settings().UsesControl; })};
+            .visibleWhen([this] { return Settings().UsesControl; })};
     return Column{tabs.named("lgVersions")}.flush();
 }
 
@@ -294,7 +291,7 @@ void TTrialBalanceSixColsForm::ShowPostedEntries()
 void TTrialBalanceSixColsForm::Import(TTrialBalanceReport version)
 {
     // An import may clear the chart of accounts, and every version's rows with it: all that is shown is read again.
-    if (ImportTrialBalance(FDM.Settings(), -1, version)) {
+    if (ImportTrialBalance(Settings(), -1, version)) {
         FDM.Refresh();
         ShowPostedEntries();
     }
@@ -302,7 +299,7 @@ void TTrialBalanceSixColsForm::Import(TTrialBalanceReport version)
 
 void TTrialBalanceSixColsForm::EditVersion(TTrialBalanceReport version)
 {
-    if (EditTrialBalanceVersion(FDM.Settings(), -1, version))
+    if (EditTrialBalanceVersion(Settings(), -1, version))
         FDM.VersionChanged(version);
 }
 
@@ -325,6 +322,11 @@ void TTrialBalanceSixColsForm::Print()
 {
     const WaitCursor busy;
     TrialBalanceReport(FEngagement, FDM)->ShowReports();
+}
+
+TTrialBalanceSettings TTrialBalanceSixColsForm::Settings() const
+{
+    return SettingsNow(FDM.Settings(), FEngagement);
 }
 
 } // namespace quenley

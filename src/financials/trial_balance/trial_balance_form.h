@@ -46,6 +46,9 @@ private:
     Grid VersionGrid(DataGrid& grid, DataSet& table, bool initial);
     Grid CheckGrid(DataGrid& grid, DataSet& table, const QStringList& columns, const QStringList& differences);
     Grid EntriesGrid(DataGrid& grid, const QString& groupCaption);
+    /// What the user may do with the trial balance now: a colleague may have completed the engagement since the
+    /// window opened.
+    TTrialBalanceSettings Settings() const;
     void Import(TTrialBalanceReport version);
     void EditVersion(TTrialBalanceReport version);
     void EditNotes();

@@ -39,6 +39,12 @@ TTrialBalanceSettings ReadTrialBalanceSettings(IAuditDataMethod& engagement)
     return settings;
 }
 
+TTrialBalanceSettings SettingsNow(TTrialBalanceSettings settings, IAuditDataMethod& engagement)
+{
+    settings.Completed = engagement.Completed();
+    return settings;
+}
+
 void RegisterTrialBalanceSettingsReading()
 {
     // Every paper's adjustments ask for them; they are read once as the engagement file is written.

@@ -27,6 +27,9 @@ struct TTrialBalanceSettings
 };
 
 TTrialBalanceSettings ReadTrialBalanceSettings(IAuditDataMethod& engagement);
+/// The settings that a window read as it opened, with its engagement's completion as it stands now: a colleague who
+/// completes the engagement, or unlocks it, meanwhile changes what the open window may offer.
+TTrialBalanceSettings SettingsNow(TTrialBalanceSettings settings, IAuditDataMethod& engagement);
 /// Has the engagement file read the settings once for all its papers.
 void RegisterTrialBalanceSettingsReading();
 

@@ -2048,6 +2048,36 @@ TEST(TrialBalanceEditOnServer, ASaveKeepsTheAmountsThatAColleagueStoredMeanwhile
     EXPECT_EQ(db.rows(stored, {{"A", firm.engagement}}), QStringList({"1100|999.00|12.00|0.00", "1200|-|-|40.00"}));
 }
 
+// The assistant keeps the trial balance and the mapped trial balance open while the manager completes the engagement
+// at his computer: both windows stop offering their imports, edits and notes, as neither offers them on a completed
+// engagement that it opens.
+TEST(TrialBalanceEditOnServer, AnOpenTrialBalanceOffersNoChangeOnceAColleagueCompletesTheEngagement)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto& balance = app.open<TTrialBalanceSixColsForm>("acRDTrialBalance");
+    auto& mapped = app.open<TTrialBalanceMappedForm>("acRDTrialBalanceNoteLines");
+    const auto offered = [&] {
+        QStringList shown;
+        for (const auto& [window, commands] :
+             {std::pair<QWidget*, QStringList>{
+                  &balance, {"acImportInitial", "acImportPrevious", "acEditInitial", "acEditPrevious", "acEditNotes"}},
+              {&mapped, {"acImportInitial", "acImportPrevious", "acEditInitial", "acEditPrevious"}}})
+            for (const QString& name : commands)
+                if (UiDriver::isEnabled(*window, name))
+                    shown << window->windowTitle() + " " + name;
+        return shown;
+    };
+    ASSERT_EQ(offered().size(), 9) << offered().join(", ").toStdString();
+    Connection manager(db.options("OKAFOR"));
+    Transaction(manager, Transaction::AutoCommit)
+        .execute(SqlText::dynamic("execute procedure COMPLETE_AUDIT(:A, 1, 0, 0)"), {{"A", firm.engagement}});
+    EXPECT_TRUE(UiDriver::waitUntil([&] { return offered().isEmpty(); })) << offered().join(", ").toStdString();
+}
+
 TEST(AdjustingEntriesOnServer, ALinesSaveKeepsWhatAColleagueChangedInItsOtherColumnsAndOneDeletedIsRefused)
 {
     TestApp app{TestApp::Server};
