@@ -65,10 +65,25 @@ void TAuditDataBasePopupMenu::ContextMenuPopup(const QPoint& at, QWidget* contro
 {
     FPopupControl = control;
     FAfterItemClick = std::move(afterItemClick);
-    for (QAction* entry : actions())
-        if (auto* action = qobject_cast<Action*>(entry))
-            action->update();
+    UpdateEntries();
     popup(at);
+}
+
+void TAuditDataBasePopupMenu::UpdateEntries()
+{
+    for (QAction* entry : actions()) {
+        if (auto* action = qobject_cast<Action*>(entry)) {
+            action->update();
+        } else if (QMenu* submenu = entry->menu()) {
+            bool offered = false;
+            for (QAction* inner : submenu->actions())
+                if (auto* action = qobject_cast<Action*>(inner)) {
+                    action->update();
+                    offered = offered || (action->isVisible() && action->isEnabled());
+                }
+            entry->setEnabled(offered);
+        }
+    }
 }
 
 Action& TAuditDataBasePopupMenu::AddEntry(const QString& name, const QString& caption, const QString& iconName, int tag,

@@ -64,6 +64,9 @@ public:
 
     /// Shows the menu at a screen position and returns at once.
     void ContextMenuPopup(const QPoint& at, QWidget* control, TAfterItemClick afterItemClick);
+    /// Asks each entry whether it is offered now. A submenu is offered while one of its entries is: one whose entries
+    /// are all greyed, as "New working paper" on a locked engagement, is greyed itself.
+    void UpdateEntries();
 
 protected:
     /// An entry whose handler runs inside the guard, then tells the window.

@@ -105,10 +105,22 @@ protected:
     {
         if (!menu)
             throw Error("No menu");
-        for (QAction* entry : menu->actions())
-            if (auto* action = qobject_cast<Action*>(entry))
-                action->update();
+        if (auto* engagementMenu = dynamic_cast<TAuditDataBasePopupMenu*>(menu))
+            engagementMenu->UpdateEntries();
+        else
+            for (QAction* entry : menu->actions())
+                if (auto* action = qobject_cast<Action*>(entry))
+                    action->update();
         return *menu;
+    }
+
+    /// Whether the menu's submenu of new papers may be chosen.
+    static bool offersNewPapers(QMenu& menu)
+    {
+        auto* submenu = menu.findChild<QMenu*>("miNewDocument");
+        if (!submenu)
+            throw Error("No submenu of new papers");
+        return submenu->menuAction()->isEnabled();
     }
 
     /// The entries shown, each followed by "*" when it can be chosen.
@@ -268,6 +280,7 @@ TEST_F(Menus, ASectionsMenuMakesATaskForItAndMovesTheTemplateDataOfItsLinks)
     EXPECT_EQ(entries(menu, all),
               QStringList({"miAddFromFile*", "miAddLink*", "miAddStep*", "miSectionCreateTask*", "miItemSaveToFolder*",
                            "miItemLoadTemplateData*", "miItemSaveTemplateData*"}));
+    EXPECT_TRUE(offersNewPapers(menu));
     services.ui.trigger(menu, "miSectionCreateTask");
     EXPECT_EQ(opened, QStringList{"task 0 papers 0 sections 1"});
     services.ui.trigger(menu, "miItemLoadTemplateData");
@@ -344,6 +357,8 @@ TEST_F(Menus, ALockedEngagementsMenusOfferOnlyWhatReadsIt)
     QMenu& menu = prepared(section("B").PopupMenu());
     EXPECT_EQ(entries(menu, all), QStringList({"miAddFromFile", "miAddLink", "miAddStep", "miItemSaveToFolder*",
                                                "miItemSaveTemplateData*"}));
+    // None of its kinds of paper may be made, so the submenu that lists them is greyed too.
+    EXPECT_FALSE(offersNewPapers(menu));
 
     expectB11sReferencesNeitherAddedNorRemoved();
 }
