@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace quenley::report {
 namespace {
@@ -65,11 +66,29 @@ void exportToFile(const Document& document, const ExportFormat& format, const QS
 {
     if (!format.isPicture || document.pages.size() == 1)
         return replaceFileWith(path, [&] { return format.write(document); });
+    // Every page is written beside its file first, and they take their files' places only once all are written: a
+    // disk that fills up on the way leaves the pages of the last export as they were, never some of them replaced.
     const QFileInfo file(path);
+    std::vector<std::pair<QString, QString>> pages; // the page written beside, and its file
+    const auto removeWritten = qScopeGuard([&] {
+        for (const auto& [partial, target] : pages)
+            QFile::remove(partial);
+    });
     for (int number = 1; const Page& page : document.pages) {
         const QString name = file.completeBaseName() + QString(".%1.").arg(number++) + format.extension;
-        replaceFile(file.dir().filePath(name), format.write({.pages = {page}}));
+        const QString target = file.dir().filePath(name);
+        pages.emplace_back(partialNameBeside(target), target);
+        try {
+            replaceFile(pages.back().first, format.write({.pages = {page}}));
+        } catch (const WriteError& error) {
+            if (error.isDiskFull())
+                throw WriteError::diskFull(target);
+            throw;
+        }
     }
+    for (const auto& [partial, target] : pages)
+        if (const QString failure = moveIntoPlace(partial, target); !failure.isEmpty())
+            throw writeFailure(target, failure);
 }
 
 } // namespace quenley::report
