@@ -129,8 +129,7 @@ void WriteRawSection(Query& rows, const QString& fileName)
         if (!changedRows || rows[kChangedColumns].toString() != QLatin1String(","))
             writer.write(rows);
     writer.finish();
-    if (!commitToDisk(file))
-        throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+    commitFile(file);
 }
 
 void WriteRawSection(Transaction& read, const SqlText& sql, const Params& params, const QString& fileName)
@@ -332,8 +331,7 @@ void WriteDeletedKeysSection(Transaction& read, const QString& table, const QStr
         writer.write(row);
     }
     writer.finish();
-    if (!commitToDisk(file))
-        throw Error(Tr("%1 cannot be written: %2").arg(fileName, file.errorString()));
+    commitFile(file);
 }
 
 std::vector<TRawFileFamily>& registries::RawFileFamilies()

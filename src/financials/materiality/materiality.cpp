@@ -181,9 +181,7 @@ void WriteSection(Transaction& read, const Sql& sql, qint64 audit, const QString
                         .arg(fileName, file.errorString()));
     Query rows = read.query(sql, {{"AUDIT_ID", audit}});
     writeTableFile(rows, file);
-    if (!commitToDisk(file))
-        throw Error(QCoreApplication::translate("TAuditDataGlobalParamMateriality", "%1 cannot be written: %2")
-                        .arg(fileName, file.errorString()));
+    commitFile(file);
 }
 
 } // namespace

@@ -86,8 +86,7 @@ void TLedgerRawFiles::ExportToRawFile(Transaction& read, const QString& base)
         throw Error(Tr("%1 cannot be written: %2").arg(base, file.errorString()));
     Query rows = read.query(kLogRows.variant(FLog), {{"AUDIT_ID", FAuditID}});
     writeTableFile(rows, file);
-    if (!commitToDisk(file))
-        throw Error(Tr("%1 cannot be written: %2").arg(base, file.errorString()));
+    commitFile(file);
 }
 
 void TLedgerRawFiles::ImportFromRawFile(Transaction& write, const QString& base)

@@ -5,8 +5,10 @@
 #include "platform/data/errors.h"
 #include "platform/data/query.h"
 #include "platform/data/text_pieces.h"
+#include "platform/system/files.h"
 
 #include <QCoreApplication>
+#include <QFileDevice>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -41,6 +43,9 @@ const QStringList kTypeNames{"unknown", "boolean", "integer", "bigint", "decimal
 void checkWritten(const QDataStream& stream)
 {
     if (stream.status() != QDataStream::Ok) {
+        // A file says why in the words of every write of a file, a full disk plainly.
+        if (qobject_cast<const QFileDevice*>(stream.device()))
+            throwWriteError(*stream.device());
         throw DataError(QCoreApplication::translate("TableFile", "The table could not be written: %1")
                             .arg(stream.device()->errorString()));
     }
@@ -412,13 +417,24 @@ void TableFileWriter::write(const Query& row)
             continue;
         if (m_columns[i].type == FieldType::Blob) {
             BlobPieces pieces(m_stream);
-            row.readBlob(column, pieces);
+            // The copy of the blob tells only that it was not written; the file tells why.
+            try {
+                row.readBlob(column, pieces);
+            } catch (const DataError&) {
+                checkWritten(m_stream);
+                throw;
+            }
             pieces.finish();
             continue;
         }
         if (m_columns[i].type == FieldType::Memo && !m_stream.device()->isSequential()) {
             TextCell cell(m_stream);
-            row.readText(column, cell);
+            try {
+                row.readText(column, cell);
+            } catch (const DataError&) {
+                checkWritten(m_stream);
+                throw;
+            }
             cell.finish();
             continue;
         }

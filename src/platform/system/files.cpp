@@ -43,6 +43,8 @@ QString nameOf(const QIODevice& device)
     throw Error(Files::tr("Cannot read \"%1\": %2").arg(nameOf(device), device.errorString()));
 }
 
+} // namespace
+
 [[noreturn]] void throwWriteError(const QIODevice& device)
 {
     // A write that the file system cuts short, at the end of the disk or of the largest file allowed, fails in Qt
@@ -52,6 +54,8 @@ QString nameOf(const QIODevice& device)
         throw WriteError::diskFull(nameOf(device));
     throw writeFailure(nameOf(device), device.errorString());
 }
+
+namespace {
 
 /// Whether the system's words for a failed write mean that the file system has no room: the disk is full, the
 /// user's quota is spent, or the file would grow past the largest that it, or the process, allows. Qt words some of

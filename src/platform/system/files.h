@@ -37,6 +37,10 @@ WriteError writeFailure(const QString& path, const QString& reason);
 /// Whether the `errno` of a failed write means that the file system had no room for it.
 bool isNoRoomError(int code);
 
+/// Throws for a write to `device` that has just failed: a full disk in those plain words, which Qt does not give for
+/// a write that the file system cut short, else the device's own, with the file's name.
+[[noreturn]] void throwWriteError(const QIODevice& device);
+
 /// Throws for a write through a library's own stdio that has just failed: a full disk in those plain words, which the
 /// library's own ("fwrite function failed") do not give, and without the name of its scratch file, which whoever
 /// writes the user's file replaces with its own; else `otherwise`.

@@ -9,15 +9,20 @@
 #include "engagement/files/file_item.h"
 #include "engagement/files/files_fixture.h"
 #include "engagement/model/audit_data_method.h"
+#include "engagement/offline/merge/merge_fixture.h"
 #include "engagement/offline/package/offline_package.h"
+#include "engagement/offline/windows/return_form.h"
 #include "methodology/model/root/audit_method.h"
 #include "platform/archive/archive.h"
+#include "platform/report/exports/exports.h"
+#include "platform/report/preview/preview_window.h"
 #include "platform/system/files.h"
 #include "practice/people/countries/countries_form.h"
 #include "stress/earlier_copy.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/file_size_limit.h"
+#include "support/report/sample_ledger.h"
 #include "util/databases/backup/backup_dialogs.h"
 #include "util/databases/backup/log_window.h"
 #include "util/databases/database_list.h"
@@ -183,6 +188,81 @@ TEST(DiskFull, AnExportThatDoesNotFitSaysSoAndLeavesTheOldFile)
         exportTo(target.path, type);
         EXPECT_GT(QFileInfo(target.path).size(), qint64(room));
         app.ui.verify();
+    }
+}
+
+/// Every file of a folder, by its name, with its content.
+std::map<QString, QByteArray> filesIn(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files[name] = readFile(QDir(folder).filePath(name));
+    return files;
+}
+
+/// A report exported from its preview in each format that the preview offers, on a disk that fills up: the user is
+/// told, and what the last export of the report, before it changed, wrote is there as it was, alone. A format of
+/// pictures writes a file for each page: the pages of the last export are there, every one as it was, never some of
+/// them replaced by the new export's.
+TEST(DiskFull, AReportExportThatDoesNotFitSaysSoAndLeavesTheLastOne)
+{
+    SCOPED_TRACE(kSeedNote);
+    UiDriver ui;
+    SampleLedger ledger{120};
+    const auto report = [&](const QString& caption) {
+        return report::prepare(houseTemplate(QString(R"(<page>
+            <table source='Invoices' caption='%1'>
+              <group by='CITY' total='Subtotal'/>
+              <column caption='Number' field='NUMBER'/><column caption='Issued' field='ISSUED'/>
+              <column caption='Amount' field='AMOUNT' style='money' total='sum'/>
+            </table></page>)")
+                                                 .arg(caption)),
+                               ledger.environment());
+    };
+    const report::Document before = report("Invoices (draft)"), now = report("Invoices");
+    ASSERT_GT(now.pages.size(), 2u);
+    report::PreviewWindow earlier{before}, window{now};
+    QTemporaryDir folder, elsewhere;
+    const auto exportAs = [&](report::PreviewWindow& from, const QString& into, const report::ExportFormat& format) {
+        const QString path = QDir(into).filePath("report." + format.extension);
+        ui.expectFile(path);
+        if (QFileInfo::exists(path))
+            ui.expectMessage("already exists", "Yes");
+        ui.trigger(from, "acExport:" + format.key);
+        ui.verify();
+    };
+    QRandomGenerator random{quint32(kSeed)};
+    for (const report::ExportFormat& format : report::exportFormats()) {
+        SCOPED_TRACE(format.key.toStdString());
+        for (const QTemporaryDir* emptied : {&folder, &elsewhere})
+            for (const QString& name : QDir(emptied->path()).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(emptied->filePath(name));
+        // How big the new export's files are, written elsewhere.
+        exportAs(window, elsewhere.path(), format);
+        const std::map<QString, QByteArray> written = filesIn(elsewhere.path());
+        ASSERT_FALSE(written.empty());
+        qint64 biggest = 0;
+        for (const auto& [name, content] : written)
+            biggest = std::max(biggest, qint64(content.size()));
+        exportAs(earlier, folder.path(), format);
+        const std::map<QString, QByteArray> last = filesIn(folder.path());
+        ASSERT_EQ(last.size(), written.size());
+        // Beside a room below the biggest file, one in which the first page fits and a later one does not, where a
+        // later one is bigger.
+        std::vector<rlim_t> rooms{roomBelow(biggest)};
+        const qint64 first = written.begin()->second.size();
+        if (format.isPicture && biggest > first + 1)
+            rooms.push_back(rlim_t(first + 1 + random.bounded(quint64(biggest - first - 1))));
+        for (const rlim_t room : rooms) {
+            SCOPED_TRACE(room);
+            {
+                const FileSizeLimit full(room);
+                ui.expectError("\": the disk is full.");
+                exportAs(window, folder.path(), format);
+            }
+            EXPECT_TRUE(filesIn(folder.path()) == last)
+                << "the folder holds " << testing::PrintToString(QDir(folder.path()).entryList(QDir::Files));
+        }
     }
 }
 
@@ -378,6 +458,79 @@ TEST_F(SampleFirmOnServer, AMethodologyPackageThatDoesNotFitSaysSoAndLeavesTheOl
     };
     EXPECT_EQ(names(written), names(expected));
     EXPECT_TRUE(written.mid(1) == expected.mid(1)) << "the package written after the full disk holds other files";
+}
+
+/// Anna's return, prepared on her offline copy while its disk fills up: she is told, no half return waits to be
+/// merged, and once there is room the next preparation brings the server all her work, of before and since.
+class ReturnOnAFullDisk : public OfflineMergeFixture
+{
+protected:
+    /// The engagements that the return window offers from the package.
+    std::vector<qint64> offered()
+    {
+        for (const TPreparedPackage& prepared : PreparedPackages(offline.path() + '/'))
+            if (prepared.ID == package)
+                return prepared.Engagements;
+        return {};
+    }
+};
+
+TEST_F(ReturnOnAFullDisk, AReturnPreparedOnAFullDiskSaysSoAndTheNextOneBringsAllTheWork)
+{
+    SCOPED_TRACE(kSeedNote);
+    workOffline();
+    prepare();
+    ASSERT_EQ(offered(), std::vector<qint64>{auditID});
+    const QString packageFolder = offline.filePath(QString::number(package));
+    // Since the return that waits: a note on B21, and a file on it that no compression shrinks.
+    copy->execute("insert into VIEW_DOC_NOTES (ITEM_ID, AUDIT_ID, DOCUMENT_NOTE) values (:I, :A, 'Seen since')",
+                  {{"I", b21}, {"A", auditID}});
+    copy->execute("insert into VIEW_AD_ATTACHMENT_FILES (FOLDER_ID, FILE_NAME, FILE_DATA) select FOLDER_ID, "
+                  "'since.bin', :D from GET_FOLDER_ID_STEP_ITEM(:I, :A)",
+                  {{"I", b21}, {"A", auditID}, {"D", CompressStream(noise(64 * 1024, 21))}});
+    const QStringList waiting = folderContents(packageFolder);
+    const qint64 listed = QFileInfo(listFile()).size();
+    ASSERT_GT(biggestFile(packageFolder), listed);
+    // On the full disk the copy is opened through the server, whose own scratch files, which the engine writes first,
+    // do not fill up: the disk that fills up is the return's. Below the biggest file that a return writes, and below
+    // its list of engagements, which is saved last, also where the return failed before it.
+    copy->admin().close();
+    ConnectionOptions served = db.options();
+    served.database = copy->options().database;
+    for (const rlim_t room : {roomBelow(64 * 1024), roomBelow(listed)}) {
+        SCOPED_TRACE(room);
+        Connection onServer(served);
+        {
+            const FileSizeLimit full(room);
+            try {
+                TAuditDataOfflineReturn::Prepare(onServer, offlineCopy(), {auditID});
+                ADD_FAILURE() << "The return was prepared whole on a full disk";
+            } catch (const Error& error) {
+                EXPECT_THAT(error.message().toStdString(), HasSubstr("the disk is full"));
+            }
+        }
+        // Nothing of a return that was cut waits, whole or in part, to be merged as if it were whole: the return that
+        // waited is there as it was, or no longer offered.
+        if (offered().empty()) {
+            EXPECT_EQ(QDir(packageFolder + "/Outbox").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                      QStringList{});
+        } else {
+            EXPECT_EQ(folderContents(packageFolder), waiting);
+        }
+    }
+    copy->admin().open(copy->options());
+
+    prepare();
+    ASSERT_EQ(offered(), std::vector<qint64>{auditID});
+    const TOfflineMergeSummary summary = merge();
+    ASSERT_EQ(summary.Engagements.size(), 1u);
+    EXPECT_EQ(summary.Engagements[0].NotApplied, (std::map<QString, qint64>{})) << summary.Text().toStdString();
+    std::vector<std::string> work;
+    for (const QString& line : serverWork())
+        work.push_back(line.toStdString());
+    for (const char* line :
+         {"B12|b12.txt|", "B21|b21.txt|", "B21|since.bin|", "note B11|Counted twice|", "note B21|Seen since|"})
+        EXPECT_THAT(work, testing::Contains(testing::StartsWith(line)));
 }
 
 TEST(DiskFull, ABackupThatDoesNotFitSaysSoAndLeavesTheLastOne)

@@ -373,16 +373,6 @@ xml::Document ListOfReturnBefore(const QString& fileName)
     }
 }
 
-/// Runs `action` when the scope ends, also when an error leaves it.
-template <class Action>
-struct TOnExit
-{
-    Action action;
-    ~TOnExit() { action(); }
-};
-template <class Action>
-TOnExit(Action) -> TOnExit<Action>;
-
 } // namespace
 
 std::map<QString, qint64> SkippedRows(Transaction& write, TSkipped which)
@@ -533,11 +523,10 @@ int TAuditDataOfflineReturn::Prepare(Connection& connection, const TOfflineCopy&
     }
 
     int prepared = 0;
-    {
-        const TOnExit save{[&] {
-            engagementList.save(folder + kEngagementListFile);
-            returns.Element().document().save(returnListFile);
-        }};
+    // The folders of the engagements that this preparation wrote whole, and the error that cut it, if one did.
+    std::vector<QString> written;
+    std::exception_ptr cut;
+    try {
         IAuditDataMethods& audits = AuditApp->Audits();
         for (const qint64 id : ids) {
             const QString engagementFolder = folder + "Outbox/" + QString::number(id) + '/';
@@ -582,9 +571,28 @@ int TAuditDataOfflineReturn::Prepare(Connection& connection, const TOfflineCopy&
             // "Exporting data", then the engagement's own step.
             progress.CompleteStepLeaf();
             progress.CompleteStepLeaf();
+            written.push_back(engagementFolder);
             ++prepared;
         }
+    } catch (...) {
+        cut = std::current_exception();
     }
+    // The lists are saved however the preparation ended, so that they no longer name an engagement that it cut. Lists
+    // that cannot be saved, as on a full disk, keep what they held, which may name the engagements of an earlier
+    // return: what this preparation wrote into their folders goes as well, so that nothing waits to be merged under
+    // another return's name, and the copy keeps the work for the next preparation. The error that cut the preparation
+    // is the one told.
+    try {
+        engagementList.save(folder + kEngagementListFile);
+        returns.Element().document().save(returnListFile);
+    } catch (const Error&) {
+        for (const QString& engagementFolder : written)
+            QDir(engagementFolder).removeRecursively();
+        if (!cut)
+            throw;
+    }
+    if (cut)
+        std::rethrow_exception(cut);
     Transaction clear(connection);
     clear.execute(kClearLog);
     clear.commit();
