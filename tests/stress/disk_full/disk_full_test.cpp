@@ -398,27 +398,36 @@ TEST_F(SampleFirmOnServer, AnOfflinePackageThatDoesNotFitSaysSoAndLeavesNoTrace)
     SCOPED_TRACE(kSeedNote);
     const QString base = VelServices->GetDBConnection().BaseOfflineFolder();
     ASSERT_TRUE(TOfflinePackageWriter::GetOfflineData("First", {firm.engagement}, root.filePath("first.qof")));
-    const rlim_t room = roomBelow(QFileInfo(root.filePath("first.qof")).size());
+    const qint64 packed = QFileInfo(root.filePath("first.qof")).size();
+    // The firm's tickmarks are the first file that a package writes.
+    QDirIterator tickmarks(base, {offline_package::kTickmarksFile}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(tickmarks.hasNext());
+    const qint64 tickmarksSize = QFileInfo(tickmarks.next()).size();
+    ASSERT_GT(tickmarksSize, 16);
     const Target portable("calder.qof");
     const auto traces = [&] {
         return QStringList{app.database().rows("select DATA_ID, DATA_NAME from CORE_OFFLINE_DATA order by 1").join(','),
                            readFile(base + kOfflineListFile), folderContents(base).join(',')};
     };
     const QStringList before = traces();
-    {
-        const FileSizeLimit full(room);
-        try {
-            TOfflinePackageWriter::GetOfflineData("Laptop", {firm.engagement}, portable.path);
-            ADD_FAILURE() << "The package was made on a full disk";
-        } catch (const Error& error) {
-            EXPECT_THAT(error.message().toStdString(), HasSubstr("\": the disk is full."));
+    // Beside the room drawn below the portable file, one below the tickmarks' file.
+    for (const rlim_t room : {roomBelow(packed), roomBelow(tickmarksSize)}) {
+        SCOPED_TRACE(room);
+        {
+            const FileSizeLimit full(room);
+            try {
+                TOfflinePackageWriter::GetOfflineData("Laptop", {firm.engagement}, portable.path);
+                ADD_FAILURE() << "The package was made on a full disk";
+            } catch (const Error& error) {
+                EXPECT_THAT(error.message().toStdString(), HasSubstr("\": the disk is full."));
+            }
         }
+        portable.expectUntouched();
+        EXPECT_EQ(traces(), before);
     }
-    portable.expectUntouched();
-    EXPECT_EQ(traces(), before);
 
     EXPECT_TRUE(TOfflinePackageWriter::GetOfflineData("Laptop", {firm.engagement}, portable.path));
-    EXPECT_GT(QFileInfo(portable.path).size(), qint64(room));
+    EXPECT_GT(QFileInfo(portable.path).size(), packed / 2);
 }
 
 /// The firm's methodology exported as a package for another firm or database: on a full disk the user is told, and the

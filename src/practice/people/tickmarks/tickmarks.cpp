@@ -123,9 +123,7 @@ void TNomTickmarks::ExportToRawFile(const QString& fileName)
     Query tickmarks = read.query(kTickmarks);
     writeTableFile(tickmarks, file);
     read.commit();
-    if (!commitToDisk(file))
-        throw Error(
-            QCoreApplication::translate("TNomTickmarks", "Cannot write %1: %2").arg(fileName, file.errorString()));
+    commitFile(file);
 }
 
 void TNomTickmarks::ImportFromRawFile(const QString& fileName)
