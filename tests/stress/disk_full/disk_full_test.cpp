@@ -370,20 +370,28 @@ TEST_F(SampleFirmOnServer, AnEngagementFileThatDoesNotFitSaysSoAndLeavesTheOldOn
     ASSERT_THAT(WriteAuditArchive(engagement(), {.Folder = target}, nullptr), testing::IsEmpty());
     const QStringList old = folderContents(target);
     ASSERT_GT(old.size(), 10);
-    {
-        // Less than the biggest of its files takes, which may be the first written or the last.
-        const FileSizeLimit full(roomBelow(biggestFile(target)));
-        try {
-            WriteAuditArchive(engagement(), {.Folder = target}, nullptr);
-            ADD_FAILURE() << "The engagement file was written whole on a full disk";
-        } catch (const Error& error) {
-            EXPECT_THAT(error.message().toStdString(), HasSubstr("stays as it was"));
-            EXPECT_THAT(error.message().toStdString(), HasSubstr("\": the disk is full."));
+    qint64 smallest = biggestFile(target);
+    for (QDirIterator it(target, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        if (const qint64 size = QFileInfo(it.next()).size(); size > 16)
+            smallest = std::min(smallest, size);
+    // Less than the biggest of its files takes, which may be the first written or the last, and less than the smallest:
+    // next to no room, which the first file written meets.
+    for (const rlim_t room : {roomBelow(biggestFile(target)), roomBelow(smallest)}) {
+        SCOPED_TRACE(room);
+        {
+            const FileSizeLimit full(room);
+            try {
+                WriteAuditArchive(engagement(), {.Folder = target}, nullptr);
+                ADD_FAILURE() << "The engagement file was written whole on a full disk";
+            } catch (const Error& error) {
+                EXPECT_THAT(error.message().toStdString(), HasSubstr("stays as it was"));
+                EXPECT_THAT(error.message().toStdString(), HasSubstr("\": the disk is full."));
+            }
         }
+        EXPECT_EQ(folderContents(target), old);
+        EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"Calder Mills 2025"});
     }
-    EXPECT_EQ(folderContents(target), old);
-    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{"Calder Mills 2025"});
 
     EXPECT_THAT(WriteAuditArchive(engagement(), {.Folder = target}, nullptr), testing::IsEmpty());
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
