@@ -101,6 +101,9 @@ struct GridOptions
     bool autoEdit = true; ///< typing starts editing a record; else the navigator or F2 must
     bool editModeOnF2 = false;
     bool enterAsTab = true;
+    /// Tab (and Enter as Tab) from the last cell of a record being entered begins the next record. A list whose
+    /// records are each one choice, added by its navigator, turns it off: there the record is only taken.
+    bool tabBeginsRecords = true;
     bool postOnNextColumn = false;
     bool setSelectionValue = false; ///< F2 asks for one value for all selected cells
     bool confirmDelete = true;

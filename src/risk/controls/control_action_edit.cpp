@@ -333,11 +333,11 @@ Layout TAuditDataRiskControlActionsEditForm::BuildLayout()
                                      .style(TDMResources::TickedRowStyle("ASSERTION_SELECTED"))},
                            Tabs{Page{tr("Statement of financial position items"), lines("grSFPItems", qrySFPItems)},
                                 Page{tr("Income statement items"), lines("grISItems", qryISItems)}}}},
-             // A risk is added by the navigator and chosen in its row, where Enter takes it: it does not go on to
-             // begin another row, which would stand empty.
+             // A risk is added by the navigator and chosen in its row, where Tab, and Enter as the user's settings
+             // make it, takes it: it does not go on to begin another row, which would stand empty.
              Page{tr("Risks"), Grid{"grRisks", qryRisks}
                                    .navigator()
-                                   .option(&GridOptions::enterAsTab, false)
+                                   .option(&GridOptions::tabBeginsRecords, false)
                                    .columns(RiskColumns())
                                    .wrapText()
                                    .canEdit([](const GridCell& cell) { return cell.is("RISK_ID"); })}}

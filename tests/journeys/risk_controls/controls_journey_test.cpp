@@ -35,6 +35,7 @@
 #include "support/ui/look_checks.h"
 #include "ui/resources/audit_resources.h"
 #include "ui/templates/base/form_utils.h"
+#include "util/grid/dialogs/grid_settings_dialog.h"
 #include "util/settings/app_storage.h"
 
 #include <QApplication>
@@ -164,31 +165,70 @@ TEST_F(ControlActivitiesJourney, AnActivityAndItsLinksAreSavedOnceAndAChangedRis
     EXPECT_THAT(stored("Bank reconciliation"), ElementsAre("Bank reconciliation|CA-7|1|1|Inventory count"));
 }
 
-// The risks of a new activity are added by the list's navigator, each chosen by its name in its row. Enter after
-// choosing one takes it, as a grid with a navigator does: it began a second, empty row, which Save then passed over.
-TEST_F(ControlActivitiesJourney, EnterAfterChoosingARiskTakesItAndBeginsNoOtherRow)
+// The risks of a new activity are added by the list's navigator, each chosen by its name in its row. Tab, or Enter,
+// whatever the user's grid settings make of it, takes the risk and begins no other, empty, row, which Save then passed
+// over; with Enter as Tab ticked, the list's Enter began one again. Enter as Tab still moves as Tab does.
+TEST_F(ControlActivitiesJourney, EnterOrTabAfterChoosingARiskTakesItAndBeginsNoOtherRow)
 {
-    ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
-        ui.type(editor, "ACTION_CODE", "CA3");
-        ui.type(editor, "ACTION_NAME", "Sales invoices matched to dispatch notes");
-        ui.click(editor, "Risks");
-        GridDriver risks(editor, "grRisks");
-        ui.trigger(*risks, "acGridAppend");
-        ASSERT_EQ(editor.qryRisks.state(), DataSet::State::Insert);
-        ui.typeKeys(editor, "Revenue");
-        ui.press(editor, "Return");
-        EXPECT_FALSE(QApplication::activePopupWidget()) << "the list of risks stays open";
-        ui.press(editor, "Return");
-        UiDriver::settle();
-        EXPECT_THAT(risks.rows({"RISK_ID", "RISK_SCORE_LEVEL"}), ElementsAre("Revenue cut-off|Very high"));
-        EXPECT_NE(editor.qryRisks.state(), DataSet::State::Insert) << "a second row is begun";
-        UiDriver::screenshotInBothPalettes(editor, "control_activity_risk_chosen");
-        ui.trigger(editor, "acSave");
-    });
-    ui.trigger(*list, "acAddCA");
-    ui.verify();
-    EXPECT_THAT(stored("Sales invoices matched to dispatch notes"),
-                ElementsAre("Sales invoices matched to dispatch notes|CA3|0|0|Revenue cut-off"));
+    struct Case
+    {
+        const char* way;
+        std::optional<bool> enterAsTab; ///< the list's own setting, ticked by the user; none: his defaults
+        const char* key;
+    };
+    const Case cases[] = {{"Enter, defaults", {}, "Return"},
+                          {"Enter as Tab ticked", true, "Return"},
+                          {"Enter as Tab unticked", false, "Return"},
+                          {"Tab", {}, "Tab"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        const QString name = QString("Sales invoices matched (%1)").arg(c.way);
+        ui.expectDialog<TAuditDataRiskControlActionsEditForm>([&](TAuditDataRiskControlActionsEditForm& editor) {
+            ui.type(editor, "ACTION_CODE", "CA3");
+            ui.type(editor, "ACTION_NAME", name);
+            ui.click(editor, "Risks");
+            GridDriver risks(editor, "grRisks");
+            if (c.enterAsTab) {
+                risks.openCornerMenu();
+                ui.expectDialog<TryDBGridEhCenterPropertiesDialog>([&](QWidget& settings) {
+                    ui.check(settings, "UseDefault", false);
+                    ui.check(settings, "EnterAsTab", *c.enterAsTab);
+                    ui.click(settings, "Save");
+                });
+                ui.chooseFromMenu("Settings...");
+                ASSERT_EQ(risks->options().enterAsTab, *c.enterAsTab);
+            }
+            for (const char* risk : {"Revenue", "Inventory"}) {
+                ui.trigger(*risks, "acGridAppend");
+                ASSERT_EQ(editor.qryRisks.state(), DataSet::State::Insert);
+                ui.typeKeys(editor, risk);
+                ui.press(editor, "Return");
+                EXPECT_FALSE(QApplication::activePopupWidget()) << "the list of risks stays open";
+                ui.press(editor, c.key);
+                UiDriver::settle();
+                EXPECT_NE(editor.qryRisks.state(), DataSet::State::Insert) << "a row is begun after " << risk;
+            }
+            EXPECT_THAT(risks.rows({"RISK_ID", "RISK_SCORE_LEVEL"}),
+                        ElementsAre("Revenue cut-off|Very high", "Inventory count|High"));
+            if (c.enterAsTab) {
+                // On a stored row, Enter as Tab goes on to the next row's risk; without it, Enter edits the risk.
+                risks.select("RISK_ID", "Revenue cut-off");
+                ui.press(editor, "Return");
+                UiDriver::settle();
+                EXPECT_EQ(risks.current("RISK_ID"), *c.enterAsTab ? "Inventory count" : "Revenue cut-off");
+            }
+            if (!c.enterAsTab && c.key == std::string("Return"))
+                UiDriver::screenshotInBothPalettes(editor, "control_activity_risk_chosen");
+            ui.trigger(editor, "acSave");
+        });
+        ui.trigger(*list, "acAddCA");
+        ui.verify();
+        EXPECT_THAT(db.rows("select R.RISK_NAME from AUDIT_CONTROL_ACTIONS A join AD_RISK_CONTROL_ACTIONS L on "
+                            "L.ACTION_ID = A.ACTION_ID join AUDIT_RISK_REGISTER R on R.RISK_ID = L.RISK_ID "
+                            "where A.ACTION_NAME = :N order by 1",
+                            {{"N", name}}),
+                    ElementsAre("Inventory count", "Revenue cut-off"));
+    }
 }
 
 // What the list of risks holds when the activity is saved is what it addresses, whatever the order in which its rows

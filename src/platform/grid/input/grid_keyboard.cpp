@@ -252,9 +252,9 @@ bool GridKeyboard::enter()
     }
     if (!m_grid.dataSet()->isEditing() && activate())
         return true;
+    const bool wasEditing = m_grid.dataSet()->isEditing();
     if (m_grid.options().enterAsTab ? tab(true) : typingEdits() && m_view.cellEditor().open())
         return true;
-    const bool wasEditing = m_grid.dataSet()->isEditing();
     m_grid.post();
     return wasEditing;
 }
@@ -329,10 +329,14 @@ bool GridKeyboard::tab(bool forwards)
     const bool isEntering = m_grid.dataSet()->state() == DataSet::State::Insert && m_grid.dataSet()->isModified();
     if (next)
         moveTo(row, next, false);
-    else if (forwards && isEntering && !m_grid.model().isTree())
+    else if (forwards && isEntering && !m_grid.model().isTree() && m_grid.options().tabBeginsRecords)
         m_grid.appendRecord();
-    else
+    else {
+        // Where no other record is begun, the one entered is taken, and Tab goes on past the grid.
+        if (forwards && isEntering && !m_grid.options().tabBeginsRecords)
+            m_grid.post();
         return false;
+    }
     return true;
 }
 
