@@ -239,15 +239,18 @@ Layout TAuditDataAscertainmentsEditForm::BuildLayout()
                   "PROCESS_ID", Across{Input{"SUBSIDARY_ID"}.stretch(1), Input{"AUDITEE_STRUCTURE_ID"}.stretch(1)},
                   "SHOW_IN_TRACKING_SYSTEM", Stretch{}}
                  .named("lgGeneral"),
+             // The finding's text keeps its least room, and its details list takes what the window has beside it.
              Page{tr("Finding"),
-                  Splitter{text("ASCERTAINMENT", "ASCERTAINMENT_IN_REPORT"),
+                  Splitter{text("ASCERTAINMENT", "ASCERTAINMENT_IN_REPORT").stretch(0),
                            Grid{"grDetails", qryDetails}
                                .columns({GridColumn{"ASCERT_STATE"}.stretch(), GridColumn{"ASCERT_CRITERION"}.stretch(),
                                          GridColumn{"ASCERT_REASON"}.stretch(), GridColumn{"ASCERT_EFFECT"}.stretch()})
                                // As in the paper's list of findings, each text reads whole.
                                .wrapText()
+                               .option(&GridOptions::leastLines, 4)
                                .navigator()
-                               .caption(tr("Details"))}
+                               .caption(tr("Details"))
+                               .stretch(1)}
                       .vertical()
                       .stretch(1)}
                  .named("lgFinding"),

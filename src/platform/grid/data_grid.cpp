@@ -283,6 +283,16 @@ QSize DataGrid::sizeHint() const
     return {fontMetrics().averageCharWidth() * 60, fontMetrics().height() * 12};
 }
 
+/// The least room holds the titles, one record and what stands below the rows; a record of more lines than one, as
+/// the options ask, adds their spacing.
+QSize DataGrid::minimumSizeHint() const
+{
+    QSize least = QFrame::minimumSizeHint();
+    if (options().leastLines > 1)
+        least.rheight() += (options().leastLines - 1) * fontMetrics().lineSpacing();
+    return least;
+}
+
 bool DataGrid::event(QEvent* event)
 {
     if (event->type() == QEvent::Show) {

@@ -200,6 +200,7 @@ public:
     QMenu* makeCornerMenu();
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     /// The focus or the selection is elsewhere, or the rows changed. Sent once for many changes.

@@ -72,6 +72,7 @@ struct GridOptions
     bool spreadColumns = false; ///< the room the columns leave is shared by them all, not taken by the main text
     bool wrapText = false;      ///< rows grow to show their whole text
     int rowHeight = 0;      ///< of every record in pixels, its text wrapped within when wrapText; 0: as the text needs
+    int leastLines = 0;     ///< the least height has room for one record of so many lines of text; 0: of one line
     bool rowSizing = false; ///< the user drags a record's lower edge in the indicator to give every record that height
     int frozenColumns = 0;
     QColor oddRowColor;  ///< invalid: from the palette

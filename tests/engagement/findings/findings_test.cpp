@@ -740,8 +740,11 @@ TEST_F(Findings, TheGeneralPageStandsInItsRowsInTheirOrder)
         };
         expectRows("as it opens");
         // It opens as high as its pages ask, not as high as the screen, which left the General page's rows in the top
-        // third of the window above an empty pane.
+        // third of the window above an empty pane; nor as high as the Finding page's details list would like, which
+        // left a band as high under the General page's rows. That list takes the room the window has beside the
+        // finding's text, and there shows a detail of four lines whole.
         EXPECT_LE(dialog.height(), dialog.sizeHint().height());
+        EXPECT_LE(dialog.height(), dialog.minimumSizeHint().height()) << "higher than its pages need";
         ui.screenshotInBothPalettes(dialog, "finding_edit_dialog_general");
         const QSize opened = dialog.size();
         dialog.resize(dialog.minimumSize());

@@ -236,6 +236,36 @@ TEST_F(Layouts, ADialogsTabsShowWholeAtItsLeastWidth)
     EXPECT_LE(bar.tabRect(bar.count() - 1).right(), bar.width()) << "the last tab hides behind the arrows";
 }
 
+// Tabs are as high as their pages need: a page of text that would like more takes the room that the page of fixed
+// rows needs, rather than holding the window higher and leaving an empty band under those rows. Where every page would
+// like more, the tallest asks for its room.
+TEST_F(Layouts, TabsAreAsHighAsAPageOfRowsNeedsAndAPageOfTextFillsThatRoom)
+{
+    form.setWindowFlags(Qt::Dialog);
+    const Page text{"Notes", Input{"C"}.memo().noCaption().stretch(1)};
+    show(Column{Tabs{Page{"General", "A", "B", Stretch{}}, text}.named("tabs")});
+    const QTabWidget& tabs = form.widget<QTabWidget>("tabs");
+    const QWidget& general = *tabs.widget(0);
+    const QWidget& notes = *tabs.widget(1);
+    ASSERT_GT(notes.sizeHint().height(), general.sizeHint().height()) << "the text would like more than the rows";
+    const int need = std::max(general.sizeHint().height(), notes.minimumSizeHint().height());
+    form.resize(form.width(), form.sizeHint().height());
+    ui.settle();
+    EXPECT_LT(general.height(), notes.sizeHint().height()) << "as high as the text would like";
+    EXPECT_LE(general.height(), need + 8) << "higher than the pages need";
+    ui.click(form, "Notes");
+    ui.settle();
+    const QRect memo = place("C");
+    EXPECT_GE(memo.height(), form.widget("C").minimumSizeHint().height());
+    EXPECT_GE(memo.bottom() + 16, notes.mapTo(&form, QPoint(0, notes.height())).y()) << "the text leaves room below";
+
+    LayoutView texts;
+    texts.setWindowFlags(Qt::Dialog);
+    texts.build(Column{Tabs{text, Page{"More", Input{"D"}.memo().noCaption().stretch(1)}}.named("tabs")}.of(data));
+    const QTabWidget& both = texts.widget<QTabWidget>("tabs");
+    EXPECT_GE(both.sizeHint().height(), both.widget(0)->sizeHint().height());
+}
+
 TEST_F(Layouts, TabsComeAndGoAtRunTime)
 {
     show(Column{Tabs{Page{"One", "A"}.named("tsOne"), Page{"Two", "B"}.named("tsTwo").hidden()}.named("tabs")});

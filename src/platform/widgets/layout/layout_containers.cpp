@@ -55,6 +55,28 @@ void giveOneWidth(const QList<QWidget*>& captions)
 class PageTabs : public QTabWidget
 {
 public:
+    /// As high as its pages need. Where a page of fixed rows stands whole in the room that every page needs at least,
+    /// that room is the height: a page of lists or texts that would like more fills it, and scrolls what it holds,
+    /// rather than holding the window higher than the other pages, under which it would leave an empty band. Where
+    /// every page would like more than the others need, the tallest page's wish is the height.
+    QSize sizeHint() const override
+    {
+        QSize hint = QTabWidget::sizeHint();
+        int need = 0;
+        int wish = 0;
+        for (int i = 0; i < count(); ++i) {
+            need = std::max(need, widget(i)->minimumSizeHint().height());
+            wish = std::max(wish, widget(i)->sizeHint().height());
+        }
+        for (int i = 0; i < count(); ++i) {
+            if (widget(i)->sizeHint().height() <= need) {
+                hint.setHeight(hint.height() - (wish - need));
+                break;
+            }
+        }
+        return hint;
+    }
+
     QSize minimumSizeHint() const override
     {
         QSize least = QTabWidget::minimumSizeHint();
