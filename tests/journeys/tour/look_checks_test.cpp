@@ -822,6 +822,33 @@ TEST(LookChecks, AColumnTitledByItsFieldsNameIsFoundShownOrOffered)
 // A form labels an editor by its field's label: a field given none shows its name, in capitals, also a one-word one
 // and on a check box of its own, and a label left empty beside an editor says nothing of it. A label given in
 // capitals ("VAT"), or marked required, is words of the program's own.
+/// The rows of a form stand as far apart as those of any other form. Rows that each kept the window's margin above and
+/// below them, as an order's header did, stood 24 pixels apart, three times the room between the rows elsewhere; rows
+/// with a group's heading between them are apart by right.
+TEST(LookChecks, RowsOfAFormThatStandFarApartAreFound)
+{
+    useTheProgramsLook();
+    DataSet order;
+    order.createTable({Field{"CLIENT", "Client", FieldType::String, 40}, Field{"DATE", "Date", FieldType::Date}});
+    const auto faultsOf = [&](int apart, bool headed) {
+        QWidget window;
+        window.setWindowTitle("Edit order");
+        auto* layout = new QVBoxLayout(&window);
+        layout->setSpacing(0);
+        layout->addWidget(new LineEditor(order.field("CLIENT")));
+        layout->addSpacing(apart);
+        if (headed)
+            layout->addWidget(new QLabel("Dates"));
+        layout->addWidget(new LineEditor(order.field("DATE")));
+        layout->addStretch();
+        showAt(window, {400, 200});
+        return texts(lookFaults(window));
+    };
+    EXPECT_THAT(faultsOf(24, false), ElementsAre(HasSubstr("\"Client\" and \"Date\" under it stand 24 pixels apart")));
+    EXPECT_THAT(faultsOf(spacing::kItems, false), IsEmpty());
+    EXPECT_THAT(faultsOf(24, true), IsEmpty()) << "a heading stands between them";
+}
+
 TEST(LookChecks, AFormsLabelThatIsItsFieldsNameOrNothingIsFound)
 {
     useTheProgramsLook();
@@ -1555,6 +1582,30 @@ TEST(LookChecks, AnEmptyChartThatDoesNotSaySoIsFound)
     EXPECT_THAT(faultsOf(none, false), IsEmpty()) << "it says that it has no data";
     EXPECT_THAT(texts(faultsOf(none, true)),
                 ElementsAre(HasSubstr("\"Hours\" draws an empty chart and does not say that it has no data")));
+}
+
+/// A slice that hardly stands out from the ground is found: the colour a chart gives it, or, where the chart leaves it
+/// to the view, the view's, which it shades for the palette. A lone slice was drawn all but black on the dark ground.
+TEST(LookChecks, APieSliceThatHardlyStandsFromItsGroundIsFound)
+{
+    const auto faultsOf = [](const char* palette, QList<QColor> colors) {
+        Theme::instance().setPaletteName(palette);
+        const auto light = qScopeGuard([] { Theme::instance().setPaletteName("Default"); });
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* chart = new ChartView;
+        chart->setChart({.title = "Balance",
+                         .categories = {"Assets", "Income"},
+                         .series = {{.kind = Chart::Series::Kind::Pie, .values = {48200, 0}, .sliceColors = colors}}});
+        layout->addWidget(chart);
+        showAt(window, {400, 300});
+        return lookFaults(window);
+    };
+    EXPECT_THAT(faultsOf("Dark", {}), IsEmpty());
+    EXPECT_THAT(faultsOf("Default", {}), IsEmpty());
+    EXPECT_THAT(texts(faultsOf("Dark", {"#0b2a3a", "#2f6db5"})),
+                ElementsAre(HasSubstr("\"Balance\" draws a slice in #0b2a3a on")));
+    EXPECT_THAT(faultsOf("Default", {"#0b2a3a", "#2f6db5"}), IsEmpty());
 }
 
 /// Save greyed beside Cancel in a window where nothing can be typed or chosen stays greyed for good: such a window

@@ -266,6 +266,26 @@ TEST_F(Layouts, TabsAreAsHighAsAPageOfRowsNeedsAndAPageOfTextFillsThatRoom)
     EXPECT_GE(both.sizeHint().height(), both.widget(0)->sizeHint().height());
 }
 
+// The rows of a column laid out flush, as an order's header above its lines, stand as far apart as those of a padded
+// column: each kept the window's margin above and below it, and two rows stood three times as far apart.
+TEST_F(Layouts, RowsOfAColumnLaidOutFlushStandAsThoseOfAPaddedOne)
+{
+    const auto rows = [&](bool flush) {
+        Column column{Across{"A", "B"}, Across{"C", "D"}, Group{"More", "E"}};
+        column.of(data);
+        if (flush)
+            column.flush();
+        LayoutView view;
+        view.build(column);
+        view.resize(600, 400);
+        ui.show(view);
+        const auto top = [&](const char* name) { return view.widget(name).mapTo(&view, QPoint()).y(); };
+        return std::vector<int>{top("C") - top("A"), top("E") - top("C")};
+    };
+    const std::vector<int> padded = rows(false);
+    EXPECT_EQ(rows(true), padded);
+}
+
 TEST_F(Layouts, TabsComeAndGoAtRunTime)
 {
     show(Column{Tabs{Page{"One", "A"}.named("tsOne"), Page{"Two", "B"}.named("tsTwo").hidden()}.named("tabs")});

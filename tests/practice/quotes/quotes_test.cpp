@@ -14,6 +14,7 @@
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
 #include "support/office/office_samples.h"
+#include "support/ui/look_checks.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -272,6 +273,8 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
         // The lines show every column, their Note last, without scrolling sideways.
         EXPECT_EQ(quote.dgLines.view().places().maximumScrollX(), 0);
         app.ui.screenshot(quote, "quote");
+        // Its header's rows stand as those of other forms, not each with the window's margin above and below it.
+        EXPECT_THAT(lookFaults(quote), testing::IsEmpty());
 
         const QString pdf = folder.filePath("quote.pdf");
         ASSERT_TRUE(quote.GetReportTemplate()->SaveDefaultReport(pdf));
@@ -354,7 +357,8 @@ TEST(Quotes, AreWrittenApprovedPrintedAndOrderedUnderAnOrdinaryLogin)
         app.ui.type(order, "ENGAGEMENT_ID", "Audit 2026");
         app.ui.type(order, "ORDER_TITLE", "Statutory audit");
         EXPECT_EQ(order.dgLines.view().places().maximumScrollX(), 0);
-        app.ui.screenshot(order, "order");
+        UiDriver::screenshotInBothPalettes(order, "order");
+        EXPECT_THAT(lookFaults(order), testing::IsEmpty());
         app.ui.type(order, "CONTRACTOR_ID", "Beta plc");
         EXPECT_TRUE(order.mtHeader["ENGAGEMENT_ID"].isNull());
         app.ui.type(order, "CONTRACTOR_ID", "Alpha Ltd");

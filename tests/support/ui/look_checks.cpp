@@ -684,6 +684,49 @@ bool takesInput(QWidget& window, bool onEveryPage = false)
     return false;
 }
 
+/// Rows of one-line boxes of a form, one under another with nothing between them, that stand further apart than the
+/// rows of a form do: as a column's rows stood when each kept the window's margin above and below it.
+QStringList rowsFarApart(QWidget& window)
+{
+    QList<std::pair<QRect, QString>> boxes;
+    QList<QRect> others;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window))
+            continue;
+        const QRect place(widget->mapTo(&window, QPoint()), widget->size());
+        if (const Editor* editor = Editor::of(widget);
+            editor && widget->height() <= 2 * widget->fontMetrics().height() && !qobject_cast<QAbstractButton*>(widget))
+            boxes.append({place, editor->field().label()});
+        else if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget) ||
+                 qobject_cast<QAbstractScrollArea*>(widget))
+            others << place;
+    }
+    constexpr int kFarthest = 2 * spacing::kWindowMargin;
+    QStringList faults;
+    for (const auto& [upper, caption] : boxes) {
+        const std::pair<QRect, QString>* below = nullptr;
+        for (const auto& box : boxes) {
+            const QRect& lower = box.first;
+            if (lower.top() > upper.bottom() && lower.left() < upper.right() && upper.left() < lower.right() &&
+                (!below || lower.top() < below->first.top()))
+                below = &box;
+        }
+        if (!below)
+            continue;
+        const QRect between(QPoint(std::max(upper.left(), below->first.left()), upper.bottom() + 1),
+                            QPoint(std::min(upper.right(), below->first.right()), below->first.top() - 1));
+        const int gap = between.height();
+        if (gap <= 2 * spacing::kItems || gap > kFarthest ||
+            std::ranges::any_of(others, [&](const QRect& other) { return other.intersects(between); }))
+            continue;
+        faults << QString("\"%1\" and \"%2\" under it stand %3 pixels apart, where the rows of a form stand %4")
+                      .arg(caption, below->second)
+                      .arg(gap)
+                      .arg(spacing::kItems);
+    }
+    return faults;
+}
+
 } // namespace
 
 QStringList lookFaults(QWidget& window)
@@ -1001,6 +1044,23 @@ QStringList lookFaults(QWidget& window)
             if (!hasSomethingToDraw(chart->chart()) && !(said && said->isVisibleTo(&window) && !said->text().isEmpty()))
                 faults << describe(*widget, chart->chart().title) + " draws an empty chart and does not say that it "
                                                                     "has no data";
+            // A slice that hardly stands out from the ground, such as the library's all but black first one on a
+            // dark ground, is not seen.
+            const QColor ground = chart->palette().color(QPalette::Base);
+            for (const Chart::Series& series : chart->drawn().series) {
+                if (series.kind != Chart::Series::Kind::Pie || series.values.isEmpty())
+                    continue;
+                if (series.sliceColors.isEmpty())
+                    faults << describe(*widget, chart->chart().title) +
+                                  " leaves its slices in the charting library's colours, which are for white paper";
+                for (const QColor& slice : series.sliceColors) {
+                    if (const double contrast = contrastRatio(slice, ground); contrast < kVisibleContrast)
+                        faults << describe(*widget, chart->chart().title) +
+                                      QString(" draws a slice in %1 on %2: contrast %3")
+                                          .arg(slice.name(), ground.name())
+                                          .arg(contrast, 0, 'f', 2);
+                }
+            }
             continue;
         } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
             int width = 0;
@@ -1226,6 +1286,7 @@ QStringList lookFaults(QWidget& window)
         if (!changing.isEmpty() && autoEdit->isChecked() && std::ranges::none_of(changing, typingEdits))
             faults << QString("\"%1\" is drawn pressed while typing edits no list").arg(autoEdit->text().remove('&'));
     }
+    faults << rowsFarApart(window);
     return faults;
 }
 

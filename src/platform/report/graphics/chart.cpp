@@ -7,13 +7,6 @@ namespace {
 
 constexpr int labelPixels = 10;
 
-QColor nthColor(qsizetype index)
-{
-    static const QList<QColor> colors{"#2f6db5", "#e08a1e", "#3d9970", "#c0392b",
-                                      "#7d5ba6", "#17a2b8", "#8d6e63", "#7f8c8d"};
-    return colors[index % colors.size()];
-}
-
 /// The chart reads its texts as HTML.
 QString literal(const QString& text)
 {
@@ -36,7 +29,7 @@ void addPie(Chart& chart, const ChartData& data, const ChartSeries& values)
     for (qsizetype i = 0; i < data.labels.size(); ++i) {
         chart.categories << literal(data.labels[i]);
         pie.values << std::abs(values.values[i]);
-        pie.sliceColors << nthColor(i);
+        pie.sliceColors << chartColor(i);
     }
     chart.legendAlignment = Qt::AlignRight;
 }
@@ -46,7 +39,7 @@ void addBarsAndLines(Chart& chart, const ChartData& data)
     double lowest = 0;
     double highest = 0;
     for (qsizetype index = 0; const ChartSeries& series : data.series) {
-        const QColor color = series.color.isValid() ? series.color : nthColor(index);
+        const QColor color = series.color.isValid() ? series.color : chartColor(index);
         ++index;
         for (const double value : series.values) {
             lowest = std::min(lowest, value);

@@ -223,6 +223,20 @@ void LayoutBox::pad()
         (margins.*(m_parent->m_spec.tabsBelow ? &QMargins::setBottom : &QMargins::setTop))(spacing::kWindowMargin);
     else if (follows && !padded && (m_heading || kind() == LayoutKind::Buttons))
         margins.setTop(spacing::kItems - 2);
+    // Rows and groups that pad themselves one under another, in a column laid out flush, stand as far apart as those
+    // of a padded column: the window's margin is kept at the column's ends, not twice between every two of them.
+    if (padded && m_parent && m_parent->direction() == Qt::Vertical && m_parent->m_spec.flush) {
+        const auto padsItself = [](const LayoutItem* item) {
+            const auto* box = dynamic_cast<const LayoutBox*>(item);
+            return box && !box->m_spec.flush;
+        };
+        const QList<LayoutItem*> shown = m_parent->shownChildren();
+        const qsizetype at = shown.indexOf(this);
+        if (at > 0 && padsItself(shown[at - 1]))
+            margins.setTop(spacing::kItems + (m_heading || kind() == LayoutKind::Buttons ? spacing::kItems - 2 : 0));
+        if (at >= 0 && at + 1 < shown.size() && padsItself(shown[at + 1]))
+            margins.setBottom(0);
+    }
     m_frame->setProperty(kPaddedProperty, padded);
     m_frame->layout()->setContentsMargins(margins);
 }
