@@ -55,7 +55,8 @@ class Table:
         self.logged = not self.temporary and not statement.option("LOG", "NONE")
         self.generator = self._generator()
         self.catch_up = self._key_flag("catch_up")
-        self.drawn_key = self._key_flag("drawn_key")
+        # True beside `@key`; on a table whose own trigger draws its keys, 0 among them, the generator it names.
+        self.drawn_key = self._key_flag("drawn_key", names_generator=True)
         # The engagement's copy of such a table, which draws its new rows' keys from the same generator.
         self.twin_of_catch_up = False
         self.key_column = next(iter(self.columns))
@@ -142,13 +143,18 @@ class Table:
             return None
         return arguments[0].word if arguments else derived_name("GEN_", self.name, "_ID")
 
-    def _key_flag(self, declaration):
-        """Whether the table is declared `@<declaration>`: a flag that takes nothing and stands beside `@key`."""
+    def _key_flag(self, declaration, names_generator=False):
+        """Whether the table is declared `@<declaration>`: a flag that takes nothing and stands beside `@key`; one that
+        `names_generator` may instead name the generator of a table without `@key`, and gives that name."""
         arguments = self.statement.declared(declaration.upper())
         if arguments is None:
             return False
+        if names_generator and not self.generator and len(arguments) == 1:
+            return arguments[0].word
         if arguments or not self.generator:
-            raise SchemaError(self.place, f"@{declaration} takes nothing, and stands beside @key")
+            raise SchemaError(self.place, f"@{declaration} takes nothing, and stands beside @key"
+                                          + (", or names the generator of a table without it" if names_generator
+                                             else ""))
         return True
 
     def _column_tokens(self, column):

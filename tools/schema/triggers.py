@@ -49,7 +49,8 @@ def _drawn_key(table):
     if not (table.catch_up or table.twin_of_catch_up or table.drawn_key):
         return
     key = "new." + table.key_column
-    check = _GIVEN_KEY_DRAWN.format(key=key, old="old." + table.key_column, generator=table.generator,
+    generator = table.generator or table.drawn_key
+    check = _GIVEN_KEY_DRAWN.format(key=key, old="old." + table.key_column, generator=generator,
                                     copied=_WHOLE_ENGAGEMENT_PASSES if table.twin_of_catch_up else "")
     yield generate(f"create trigger {derived_name('', table.name, '_DRAWN_KEY')} for {table.name}"
                    f" before insert or update position {LAST - 1} as begin {check} end", table.place)

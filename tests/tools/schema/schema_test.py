@@ -176,9 +176,28 @@ class SchemaTool(unittest.TestCase):
                                      order by 1"""), "CLIENTS - OTHERS -")
         self.assertEqual(self.sql("""insert into CLIENTS (CLIENT_ID, NAME) values (5, 'own file');
                                      select CLIENT_ID, NAME from CLIENTS"""), "5 own file")
-        for source in ("@rights Lists @drawn_key", "@rights Lists @key @drawn_key Lists"):
-            self.assertIn("@drawn_key takes nothing, and stands beside @key",
-                          self.attempt(source + "\ncreate table T (T_ID DOM_ID);").stderr, source)
+        for source in ("@rights Lists @drawn_key", "@rights Lists @key @drawn_key Lists",
+                       "@rights Lists @key @drawn_key GEN_T_ID"):
+            self.assertIn("@drawn_key takes nothing, and stands beside @key, or names the generator of a table without"
+                          " it", self.attempt(source + "\ncreate table T (T_ID DOM_ID);").stderr, source)
+
+    def test_a_table_that_draws_its_own_keys_names_the_generator_whose_keys_it_takes(self):
+        # Its own trigger draws the keys, and 0 is a key of its own, which @key would draw anew.
+        self.build("""
+            create generator GEN_LISTS_ID;
+            @rights Lists @drawn_key GEN_LISTS_ID
+            create table PRICE_LISTS (LIST_ID DOM_ID primary key, NAME varchar(9));
+            create trigger PRICE_LISTS_KEY for PRICE_LISTS before insert position 1 as begin
+                if (new.LIST_ID is null) then new.LIST_ID = next value for GEN_LISTS_ID; end""")
+        self.assertEqual(self.sql("""select trim(RDB$TRIGGER_NAME) from RDB$TRIGGERS
+                                     where trim(RDB$TRIGGER_NAME) like '%DRAWN_KEY' order by 1"""),
+                         "PRICE_LISTS_DRAWN_KEY")
+        self.assertEqual(self.sql("""select count(*) from CORE_TABLE_GENERATORS"""), "0")
+        self.assertEqual(self.sql("""insert into PRICE_LISTS (LIST_ID, NAME) values (0, 'default');
+                                     insert into PRICE_LISTS (NAME) values ('drawn');
+                                     insert into PRICE_LISTS (LIST_ID, NAME) values (5, 'own file');
+                                     select LIST_ID, NAME from PRICE_LISTS order by 1"""),
+                         "0 default 1 drawn 5 own file")
 
     def test_twins_keep_each_engagement_apart(self):
         self.build("""
