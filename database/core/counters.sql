@@ -3,7 +3,7 @@
 -- Day, week, month, year.
 create domain DOM_COUNTER_RECURRENCE as smallint check (value between 0 and 3);
 
-@rights Administration, all read @key
+@rights Administration, all read @key @drawn_key
 create table CORE_COUNTERS (
     COUNTER_ID               DOM_ID,
     COUNTER_NAME             DOM_SHORTSTRING,

@@ -7,7 +7,7 @@ create table PIVOTGRID_TYPES (
     TYPE_NAME varchar(255) not null unique
 );
 
-@rights all write @key GEN_PIVOTGRID_ITEM_ID @log none
+@rights all write @key GEN_PIVOTGRID_ITEM_ID @drawn_key @log none
 create table PIVOTGRID_ITEMS (
     ITEM_ID     DOM_ID,
     TYPE_ID     DOM_ID not null references PIVOTGRID_TYPES on delete cascade,

@@ -1,4 +1,4 @@
-@rights AuditEdit @key
+@rights AuditEdit @key @drawn_key
 create table AUDIT_AUDITS (
     AUDIT_ID                      DOM_ID,
     ORGANISATION_ID               DOM_ID references ORGANISATIONS, -- the firm as it was when the engagement began

@@ -1,6 +1,6 @@
 -- A namespace names the author of a methodology. With a UID it identifies a section or an item in every installation.
 
-@rights Methods, all read @key
+@rights Methods, all read @key @drawn_key
 create table AUDIT_NAMESPACES (
     NAMESPACE_ID DOM_ID,
     NAMESPACE    varchar(255) not null

@@ -2,7 +2,7 @@
 -- 0 to 5 for every factor of a version of the risk catalogue; the weighted total finds, in a risk-hours version, the
 -- calculated level, effort and periodicity, and the department stores the values it accepts.
 
-@rights Planning, all read @key
+@rights Planning, all read @key @drawn_key
 create table RA_ASSESSMENTS (
     ASSESSMENT_ID        DOM_ID,
     ASSESSMENT_CODE      DOM_CODE,

@@ -2,7 +2,7 @@
 -- auditee structures with their auditees, and the process lists with their processes. A structure or process list
 -- without a client is the organisation's own; one with a client belongs to that client.
 
-@rights Nomenclatures, all read @key
+@rights Nomenclatures, all read @key @drawn_key
 create table NOM_AUDIT_UNIVERSE (
     UNIVERSE_ID   DOM_ID,
     UNIVERSE_CODE DOM_CODE not null,
@@ -10,7 +10,7 @@ create table NOM_AUDIT_UNIVERSE (
     UNIVERSE_DATE date
 );
 
-@rights Nomenclatures, all read @key
+@rights Nomenclatures, all read @key @drawn_key
 create table NOM_AUDITED_ENTITIES (
     ENTITY_ID   DOM_ID,
     ENTITY_CODE DOM_CODE,
@@ -68,7 +68,7 @@ select ENTITY_ID, ENTITY_CODE, ENTITY_NAME, UNIVERSE_ID
 from NOM_AUDITED_ENTITIES
 where IS_GROUP = 0;
 
-@rights Nomenclatures, all read @key
+@rights Nomenclatures, all read @key @drawn_key
 create table NOM_AUDITEE_STRUCTURES (
     STRUCTURE_ID   DOM_ID,
     STRUCTURE_CODE DOM_CODE not null,
@@ -77,7 +77,7 @@ create table NOM_AUDITEE_STRUCTURES (
     CONTRACTOR_ID  DOM_ID references CRM_CONTRACTORS on delete cascade
 );
 
-@rights Nomenclatures, all read @key
+@rights Nomenclatures, all read @key @drawn_key
 create table NOM_AUDITEES (
     AUDITEE_ID   DOM_ID,
     AUDITEE_CODE DOM_CODE,
@@ -85,7 +85,7 @@ create table NOM_AUDITEES (
     STRUCTURE_ID DOM_ID not null references NOM_AUDITEE_STRUCTURES on delete cascade
 );
 
-@rights Nomenclatures, all read @key
+@rights Nomenclatures, all read @key @drawn_key
 create table NOM_AUDITEE_PROCESSES (
     PROCESSES_ID   DOM_ID,
     PROCESSES_CODE DOM_CODE not null,
@@ -94,7 +94,7 @@ create table NOM_AUDITEE_PROCESSES (
     CONTRACTOR_ID  DOM_ID references CRM_CONTRACTORS on delete cascade
 );
 
-@rights Nomenclatures, all read @key GEN_NOM_AUDITEE_PROCESSITEMS_ID
+@rights Nomenclatures, all read @key GEN_NOM_AUDITEE_PROCESSITEMS_ID @drawn_key
 create table NOM_AUDITEE_PROCESS_ITEMS (
     PROCESS_ID   DOM_ID,
     PROCESS_CODE DOM_CODE,

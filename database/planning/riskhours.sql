@@ -4,7 +4,7 @@
 create exception ERRRISKHOURSRANGEOVERLAP 'RiskHoursRangeOverlaps';
 create exception ERRRISKHOURSPERDAY 'RiskHoursPerDayMissing';
 
-@rights Planning @key @view
+@rights Planning @key @drawn_key @view
 create table AUDIT_RISK_WORK_VERSIONS (
     VERSION_ID               DOM_ID,
     VERSION_CODE             DOM_CODE not null,
@@ -24,7 +24,7 @@ begin
         exception ERRRISKHOURSPERDAY;
 end
 
-@rights Planning @key @view
+@rights Planning @key @drawn_key @view
 create table AUDIT_RISK_WORK_TABLE (
     ESTIMATION_ID     DOM_ID,
     VERSION_ID        DOM_ID not null references AUDIT_RISK_WORK_VERSIONS on delete cascade,

@@ -25,7 +25,7 @@ begin
 end
 @end
 
-@rights Planning, all read @key
+@rights Planning, all read @key @drawn_key
 create table RA_STRATEGIC_PLAN (
     SPLAN_ID                DOM_ID,
     SPLAN_CODE              DOM_CODE,

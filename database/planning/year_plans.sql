@@ -1,7 +1,7 @@
 -- Year plans: one working year in weeks, with the hours of each audited entity and planned activity week by week,
 -- and each entity's totals, which the engagements created from the plan take as their planned hours.
 
-@rights Planning, all read @key @index (PLAN_YEAR)
+@rights Planning, all read @key @drawn_key @index (PLAN_YEAR)
 create table RA_PLANS (
     PLAN_ID                DOM_ID,
     STRATEGIC_PLAN_ID      DOM_ID references RA_STRATEGIC_PLAN,

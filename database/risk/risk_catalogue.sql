@@ -1,7 +1,7 @@
 -- The firm's catalogue of risk factors, against which the planning assesses its audit universe: versions, each with
 -- its risk areas and their weighted factors. A planning risk assessment names the version it was made on.
 
-@rights Planning @key @view
+@rights Planning @key @drawn_key @view
 create table RA_RISK_VERSIONS (
     VERSION_ID   DOM_ID,
     VERSION_CODE DOM_CODE,
@@ -9,7 +9,7 @@ create table RA_RISK_VERSIONS (
     VERSION_DATE date
 );
 
-@rights Planning @key @view
+@rights Planning @key @drawn_key @view
 create table RA_RISKS (
     RISK_ID             DOM_ID,
     RISK_CODE           DOM_CODE,
@@ -18,7 +18,7 @@ create table RA_RISKS (
     VERSION_ID          DOM_ID not null references RA_RISK_VERSIONS on delete cascade
 );
 
-@rights Planning @key @view
+@rights Planning @key @drawn_key @view
 create table RA_RISK_FACTORS (
     FACTOR_ID          DOM_ID,
     RISK_ID            DOM_ID not null references RA_RISKS on delete cascade,

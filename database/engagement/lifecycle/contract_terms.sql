@@ -54,7 +54,7 @@ from AUDIT_CONTRACT_CONTR_OFCS;
 
 -- PRODUCT_PAYMENT_TYPE: 0 pricing, 1 monthly subscription, 2 yearly subscription, 3 monthly limit, 4 yearly limit,
 -- 5 contract limit. An empty contracted price means the price list's.
-@rights AuditEdit @key
+@rights AuditEdit @key @drawn_key
 create table AUDIT_CONTRACT_PRODUCTS (
     ITEM_ID              DOM_ID,
     AUDIT_ID             DOM_ID not null references AUDIT_AUDITS on delete cascade,
@@ -74,7 +74,7 @@ select ITEM_ID, AUDIT_ID, PRODUCT_ID, CONTRACTED_PRICE, INCLUDED_QTY, CONTRACTOR
     HIDE_IN_REPORT, PRODUCT_PAYMENT_TYPE
 from AUDIT_CONTRACT_PRODUCTS;
 
-@rights AuditEdit @key
+@rights AuditEdit @key @drawn_key
 create table AUDIT_CONTRACT_STAGES (
     STAGE_ID              DOM_ID,
     AUDIT_ID              DOM_ID not null references AUDIT_AUDITS on delete cascade,

@@ -1,13 +1,13 @@
 -- What risks and control activities are classified by. These lists belong to the whole database.
 
-@rights Nomenclatures, all read @key @view
+@rights Nomenclatures, all read @key @drawn_key @view
 create table RISK_CATEGORIES (
     CATEGORY_ID   DOM_ID,
     CATEGORY_CODE DOM_CODE,
     CATEGORY_NAME varchar(150) not null
 );
 
-@rights Nomenclatures, all read @key @view
+@rights Nomenclatures, all read @key @drawn_key @view
 create table RISK_CATEGORY_TYPES (
     TYPE_ID     DOM_ID,
     CATEGORY_ID DOM_ID not null references RISK_CATEGORIES on delete cascade,
@@ -15,14 +15,14 @@ create table RISK_CATEGORY_TYPES (
     TYPE_NAME   varchar(150) not null
 );
 
-@rights Nomenclatures, all read @key @view
+@rights Nomenclatures, all read @key @drawn_key @view
 create table CONTROL_COMPONENTS (
     COMPONENT_ID   DOM_ID,
     COMPONENT_CODE DOM_CODE,
     COMPONENT_NAME varchar(150) not null
 );
 
-@rights Nomenclatures, all read @key @view
+@rights Nomenclatures, all read @key @drawn_key @view
 create table CONTROL_PRINCIPLES (
     PRINCIPLE_ID   DOM_ID,
     CONTROL_ID     DOM_ID not null references CONTROL_COMPONENTS on delete cascade,
@@ -30,7 +30,7 @@ create table CONTROL_PRINCIPLES (
     PRINCIPLE_NAME varchar(150) not null
 );
 
-@rights Nomenclatures, all read @key @view
+@rights Nomenclatures, all read @key @drawn_key @view
 create table CONTROL_FOCUS (
     FOCUS_ID     DOM_ID,
     PRINCIPLE_ID DOM_ID not null references CONTROL_PRINCIPLES on delete cascade,

@@ -1,4 +1,4 @@
-@rights Contractors, all read @key GEN_CRM_CONTRACTOR_GROUP_ID
+@rights Contractors, all read @key GEN_CRM_CONTRACTOR_GROUP_ID @drawn_key
 create table CRM_CONTRACTOR_GROUPS (
     GROUP_ID   DOM_ID,
     GROUP_CODE DOM_CODE,

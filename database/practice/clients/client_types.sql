@@ -1,7 +1,7 @@
 -- The lists by which clients are classified.
 
 @macro client_type_list(TABLE, PREFIX)
-@rights Nomenclatures, all read @key @view
+@rights Nomenclatures, all read @key @drawn_key @view
 create table ${TABLE} (
     ${PREFIX}_ID   DOM_ID,
     ${PREFIX}_CODE DOM_CODE,
@@ -14,7 +14,7 @@ create table ${TABLE} (
 @client_type_list(CRM_OWNERSHIP_TYPE, OWNERSHIP)
 @client_type_list(CRM_MARKET_TYPE, MARKET)
 
-@rights Nomenclatures, all read @key GEN_CRM_CONTRACTOR_OFFICE_T_ID @view VIEW_CRM_CONTRACTOR_OFFICE_TYPE
+@rights Nomenclatures, all read @key GEN_CRM_CONTRACTOR_OFFICE_T_ID @drawn_key @view VIEW_CRM_CONTRACTOR_OFFICE_TYPE
 create table CRM_CONTRACTOR_OFFICE_TYPES (
     TYPE_ID   DOM_ID,
     TYPE_NAME varchar(40) not null

@@ -21,7 +21,7 @@ create table NOM_COUNTRIES_ML (
     primary key (COUNTRY_CODE, LANGUAGE_CODE)
 );
 
-@rights Nomenclatures, all read @key @view
+@rights Nomenclatures, all read @key @drawn_key @view
 create table NOM_COUNTRY_REGIONS (
     REGION_ID    DOM_ID,
     REGION_CODE  DOM_CODE,
@@ -29,7 +29,7 @@ create table NOM_COUNTRY_REGIONS (
     COUNTRY_CODE char(2) not null references NOM_COUNTRIES on delete cascade
 );
 
-@rights Nomenclatures, all read @key GEN_NOM_COUNTRY_MUNICIPALIT_ID @view
+@rights Nomenclatures, all read @key GEN_NOM_COUNTRY_MUNICIPALIT_ID @drawn_key @view
 create table NOM_COUNTRY_MUNICIPALITIES (
     MUNICIPALITY_ID   DOM_ID,
     MUNICIPALITY_CODE DOM_CODE,
@@ -37,7 +37,7 @@ create table NOM_COUNTRY_MUNICIPALITIES (
     REGION_ID         DOM_ID references NOM_COUNTRY_REGIONS on delete cascade
 );
 
-@rights Nomenclatures, all read @key @view
+@rights Nomenclatures, all read @key @drawn_key @view
 create table NOM_COUNTRY_SETTLEMENTS (
     SETTLEMENT_ID       DOM_ID,
     SETTLEMENT_NAME     DOM_SHORTSTRING not null,

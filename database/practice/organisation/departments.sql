@@ -1,4 +1,4 @@
-@rights Organisation @key @view VIEW_ORGANISATION_STRUCTURE_FLT
+@rights Organisation @key @drawn_key @view VIEW_ORGANISATION_STRUCTURE_FLT
 create table ORGANISATION_STRUCTURE (
     DEPARTMENT_ID       DOM_ID,
     DEPARTMENT_CODE     DOM_CODE,

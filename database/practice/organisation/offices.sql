@@ -1,4 +1,4 @@
-@rights Organisation @key
+@rights Organisation @key @drawn_key
 create table ORGANISATION_OFFICES (
     OFFICE_ID             DOM_ID,
     OFFICE_NAME           varchar(40),

@@ -1,5 +1,5 @@
 -- The default record is the firm as it is; each engagement keeps a copy of it as it was.
-@rights Organisation @key @view
+@rights Organisation @key @drawn_key @view
 create table ORGANISATIONS (
     ORGANISATION_ID             DOM_ID,
     ORGANISATION_NAME           varchar(150) not null,

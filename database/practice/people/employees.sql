@@ -1,4 +1,4 @@
-@rights HR, all read @key
+@rights HR, all read @key @drawn_key
 create table EMPLOYEE (
     EMPLOYEE_ID           DOM_ID,
     EMPLOYEE_FIRSTNAME    varchar(30),

@@ -1,4 +1,4 @@
-@rights HR, all read @key @view
+@rights HR, all read @key @drawn_key @view
 create table HR_PLANNED_LEAVE (
     LEAVE_ID              DOM_ID,
     LEAVE_CODE            DOM_CODE,
@@ -10,7 +10,7 @@ create table HR_PLANNED_LEAVE (
     REQUIRES_REVIEW       DOM_BOOLEAN
 );
 
-@rights HR @key
+@rights HR @key @drawn_key
 create table EMPLOYEE_LEAVE (
     EMPLLEAVE_ID       DOM_ID,
     EMPLOYEE_ID        DOM_ID not null references EMPLOYEE on delete cascade,

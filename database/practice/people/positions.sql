@@ -1,5 +1,5 @@
 -- The SWD columns are the percentages of the working day that are not spent on engagements.
-@rights HR, all read @key @view
+@rights HR, all read @key @drawn_key @view
 create table HR_POSITIONS (
     POSITION_ID      DOM_ID,
     POSITION_CODE    DOM_CODE,
@@ -11,7 +11,7 @@ create table HR_POSITIONS (
     SWD_MISC         smallint default 0
 );
 
-@rights HR @key
+@rights HR @key @drawn_key
 create table EMPLOYEE_POSITIONS (
     EMPPOSITION_ID     DOM_ID,
     EMPLOYEE_ID        DOM_ID not null references EMPLOYEE on delete cascade,

@@ -57,7 +57,7 @@ end
 -- What can be booked for a task beside people: rooms, cars, projectors. Kept in a tree of groups.
 @work_group_tree(PM_RESOURCE_GROUPS)
 
-@rights PMTasks, all read @key @view
+@rights PMTasks, all read @key @drawn_key @view
 create table PM_RESOURCES (
     RESOURCE_ID         DOM_ID,
     RESOURCE_CODE       DOM_CODE,

@@ -1,5 +1,5 @@
 -- Days of the week count from 0, Sunday.
-@rights HR, all read
+@rights HR, all read @drawn_key GEN_HR_WORKCALENDAR_ID
 create table HR_WORKCALENDAR (
     CALENDAR_ID   DOM_ID primary key,
     CALENDAR_NAME DOM_SHORTSTRING not null,

@@ -1,13 +1,13 @@
 -- Characteristics come in groups, and are assigned to products and to their options.
 
-@rights Contractors, all read @key @view
+@rights Contractors, all read @key @drawn_key @view
 create table CRM_NOM_PRODUCT_CHARACT (
     CHARACTERISTICS_ID   DOM_ID,
     CHARACTERISTICS_CODE DOM_CODE,
     CHARACTERISTICS_NAME DOM_SHORTSTRING
 );
 
-@rights Contractors, all read @key GEN_CRM_NOM_PRODUCT_CH_IT_ID @view VIEW_CRM_NOM_PRODUCT_CHARAC_IT
+@rights Contractors, all read @key GEN_CRM_NOM_PRODUCT_CH_IT_ID @drawn_key @view VIEW_CRM_NOM_PRODUCT_CHARAC_IT
 create table CRM_NOM_PRODUCT_CHARACT_IT (
     CHARACTERISTIC_ID   DOM_ID,
     CHARACTERISTICS_ID  DOM_ID not null references CRM_NOM_PRODUCT_CHARACT on delete cascade,

@@ -5,7 +5,7 @@ create domain DOM_QUANTITY as numeric(18, 2);
 
 create generator GEN_CRM_PRICELISTS_ID;
 
-@rights Contractors, all read @view
+@rights Contractors, all read @drawn_key GEN_CRM_PRICELISTS_ID @view
 create table CRM_PRICELISTS (
     PRICELIST_ID       DOM_ID primary key,
     PRICELIST_CODE     DOM_CODE,
@@ -25,7 +25,7 @@ begin
         new.PRICELIST_ID = next value for GEN_CRM_PRICELISTS_ID;
 end
 
-@rights Contractors, all read @key @view
+@rights Contractors, all read @key @drawn_key @view
 create table CRM_PRICELIST_VERSIONS (
     VERSION_ID         DOM_ID,
     PRICELIST_ID       DOM_ID not null references CRM_PRICELISTS on delete cascade,

@@ -1,12 +1,12 @@
 -- The catalogue: groups and products in one tree.
 
-@rights Contractors, all read @key @view
+@rights Contractors, all read @key @drawn_key @view
 create table CRM_PRODUCT_UNITS (
     UNIT_ID   DOM_ID,
     UNIT_NAME varchar(20) not null
 );
 
-@rights Contractors, all read @key
+@rights Contractors, all read @key @drawn_key
 create table CRM_PRODUCTS (
     PRODUCT_ID          DOM_ID,
     PRODUCT_CODE        DOM_CODE,
@@ -43,7 +43,7 @@ begin
     new.PRODUCT_TYPE = 0;
 end
 
-@rights Contractors, all read @key @view
+@rights Contractors, all read @key @drawn_key @view
 create table CRM_PRODUCT_OPTIONS (
     OPTION_ID          DOM_ID,
     PRODUCT_ID         DOM_ID not null references CRM_PRODUCTS on delete cascade,

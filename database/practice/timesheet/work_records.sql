@@ -1,6 +1,6 @@
 -- The activities that work is recorded on. Everybody who keeps a timesheet reads them; only who may change the
 -- nomenclatures changes their prices and rounding, since every bill follows them.
-@rights Timesheet @key @view
+@rights Timesheet @key @drawn_key @view
 create table TIMESHEET_ACTIVITIES (
     ACTIVITY_ID              DOM_ID,
     ACTIVITY_CODE            DOM_CODE,

@@ -121,7 +121,7 @@ begin
 end
 
 -- The names of the things to be achieved by an activity, which the extended phone call offers.
-@rights none @key GEN_PM_TASK_OBJECTIVES_ID
+@rights none @key GEN_PM_TASK_OBJECTIVES_ID @drawn_key
 create table PM_TASK_OBJECTIVES (
     OBJECTIVE_ID   DOM_ID,
     OBJECTIVE_NAME varchar(40) not null

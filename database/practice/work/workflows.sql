@@ -7,7 +7,7 @@ create exception ERRWORKFLOWTASKELSEWHERE 'WorkflowTaskElsewhere';
 -- The tree of groups that the templates, and the resources, are kept in. A group made or moved to the top has no
 -- parent; a deleted group's sub-groups move to the top.
 @macro work_group_tree(TABLE)
-@rights PMTasks, all read @key @view
+@rights PMTasks, all read @key @drawn_key @view
 create table ${TABLE} (
     GROUP_ID   DOM_ID,
     GROUP_NAME DOM_SHORTSTRING not null,
@@ -25,7 +25,7 @@ end
 
 @work_group_tree(PM_WORKFLOW_GROUPS)
 
-@rights PMTasks, all read @key @view
+@rights PMTasks, all read @key @drawn_key @view
 create table PM_WORKFLOWS (
     WORKFLOW_ID          DOM_ID,
     WORKFLOW_CODE        DOM_CODE,
@@ -119,7 +119,7 @@ create table PM_WORKFLOW_CUSTOM_ACTIONS (
     primary key (WORKFLOW_ID, ACTION_CODE)
 );
 
-@rights PMTasks, all read @key @index (WORKFLOW_ID, PARENT_TASK_ID)
+@rights PMTasks, all read @key @drawn_key @index (WORKFLOW_ID, PARENT_TASK_ID)
 create table PM_WORKFLOW_TASKS (
     TASK_ID                        DOM_ID,
     WORKFLOW_ID                    DOM_ID not null references PM_WORKFLOWS on delete cascade,
@@ -316,7 +316,7 @@ cross join NOM_TAGS G;
 
 -- The files that every task made from a template task starts with. The template task is their folder. Their contents
 -- are for those who work with tasks.
-@rights PMTasks @key
+@rights PMTasks @key @drawn_key
 create table PM_WORKFLOW_TASK_FILES (
     FILE_ID          DOM_ID,
     TASK_ID          DOM_ID not null references PM_WORKFLOW_TASKS on delete cascade,
@@ -376,7 +376,7 @@ create table CP_PROCEDURE_PARAMETERS (
     primary key (PROCEDURE_NAME, PARAMETER_NAME)
 );
 
-@rights PMTasks, all read @key @view
+@rights PMTasks, all read @key @drawn_key @view
 create table PM_WORKFLOW_EVENTS (
     EVENT_ID       DOM_ID,
     WORKFLOW_ID    DOM_ID not null references PM_WORKFLOWS on delete cascade,
@@ -385,7 +385,7 @@ create table PM_WORKFLOW_EVENTS (
     PROCEDURE_NAME varchar(31) not null references CP_PROCEDURES on delete cascade
 );
 
-@rights PMTasks, all read @key @view @index (TASK_ID, EVENT_TYPE, EVENT_NO)
+@rights PMTasks, all read @key @drawn_key @view @index (TASK_ID, EVENT_TYPE, EVENT_NO)
 create table PM_WORKFLOW_TASK_EVENTS (
     EVENT_ID       DOM_ID,
     WORKFLOW_ID    DOM_ID not null references PM_WORKFLOWS on delete cascade,

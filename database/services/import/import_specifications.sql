@@ -1,5 +1,5 @@
 -- An import type is what a window fills from outside files, such as 'Data.TrialBalance'.
-@rights SMISpecifications, all read @key GEN_SMI_TYPES_ID
+@rights SMISpecifications, all read @key GEN_SMI_TYPES_ID @drawn_key
 create table SMI_TYPES (
     TYPE_ID   DOM_ID,
     TYPE_NAME varchar(256) not null unique
@@ -7,7 +7,7 @@ create table SMI_TYPES (
 
 -- The import specifications that users have made. SPECIFICATION_TYPE names the engine that runs one, and
 -- SPECIFICATION_FILE holds its settings, compressed with gzip.
-@rights SMISpecifications, all read @key GEN_SMI_SPECIFICATIONS_ID
+@rights SMISpecifications, all read @key GEN_SMI_SPECIFICATIONS_ID @drawn_key
 create table SMI_SPECIFICATIONS (
     SPECIFICATION_ID   DOM_ID,
     TYPE_ID            DOM_ID not null references SMI_TYPES on delete cascade,

@@ -1,6 +1,6 @@
 -- A type is what a window prints, such as 'Audit.Checklist'. Its defaults hold the key of a built-in template or the
 -- REPORT_ID of a stored one.
-@rights ReportTemplates, all read @key GEN_REPORT_TYPE_ID
+@rights ReportTemplates, all read @key GEN_REPORT_TYPE_ID @drawn_key
 create table REPORT_TYPES (
     REPTYPE_ID        DOM_ID,
     REPTYPE_NAME      varchar(255) not null unique,
@@ -9,7 +9,7 @@ create table REPORT_TYPES (
 );
 
 -- The templates that users have made. REPORT_FILE is the template file, compressed with gzip.
-@rights ReportTemplates, all read @key GEN_REPORT_REPORT_ID
+@rights ReportTemplates, all read @key GEN_REPORT_REPORT_ID @drawn_key
 create table REPORT_REPORTS (
     REPORT_ID     DOM_ID,
     REPTYPE_ID    DOM_ID not null references REPORT_TYPES on delete cascade,

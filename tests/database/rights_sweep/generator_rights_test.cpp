@@ -281,17 +281,20 @@ TEST_F(GeneratorRights, TheCatchUpOfAMethodologyGeneratorGoesNoFurtherThanAStepO
 }
 
 // The same holds where the server adds a row of its own under a key it draws, passing over keys that stored rows have:
-// a namespace that an import brings, which a writer of methodologies may also store under a key of his choosing.
+// a namespace that an import brings, which only the database's administrator may store under a key ahead of the
+// generator now, as a restore may; a writer of methodologies is refused one.
 TEST_F(GeneratorRights, AProcedureThatPassesOverStoredKeysGoesNoFurtherThanAStepOfA32BitInteger)
 {
     const auto generator = [&] {
         return db.scalar("select gen_id(GEN_AUDIT_NAMESPACES_ID, 0) from RDB$DATABASE").toInt64();
     };
     const qint64 before = generator();
-    for (const qint64 key : {before + 1, qint64(9223372036854775000)})
-        EXPECT_EQ(runAs("AUTHOR", "insert into AUDIT_NAMESPACES (NAMESPACE_ID, NAMESPACE) values (:K, :N)",
-                        {{"K", key}, {"N", QString("Planted %1").arg(key)}}),
-                  "no error");
+    const QString plant = "insert into AUDIT_NAMESPACES (NAMESPACE_ID, NAMESPACE) values (:K, :N)";
+    for (const qint64 key : {before + 1, qint64(9223372036854775000)}) {
+        const Params planted = {{"K", key}, {"N", QString("Planted %1").arg(key)}};
+        EXPECT_THAT(runAs("AUTHOR", plant, planted), HasSubstr("ERRINCORRECTOPERATION"));
+        EXPECT_EQ(runAs("SYSDBA", plant, planted), "no error");
+    }
     EXPECT_EQ(runAs("AUTHOR", "execute procedure ADD_NAMESPACE('Imported')"), "no error");
     EXPECT_LE(generator(), before + 1 + 2147483647LL);
     EXPECT_EQ(db.scalar("select NAMESPACE_ID from AUDIT_NAMESPACES where NAMESPACE = 'Imported'").toInt64(),
@@ -398,6 +401,180 @@ TEST_F(GeneratorRights, AClientItsContactPersonsAndPremisesTakeOnlyAKeyThatTheGe
     EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTORS").toInt(), 3);
     EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTOR_EMPLOYEES").toInt(), 2);
     EXPECT_EQ(db.scalar("select count(*) from CRM_CONTRACTOR_OFFICES").toInt(), 2);
+}
+
+// The lists of the practice, the organisation, the staff, planning, the workflows, the products and the
+// administration, which their windows key ahead of the first save as the client window does: each takes only a key
+// that its generator has handed out, from the least login that writes it. One ahead of the generator would be the
+// key of a colleague's next row of that list, whose save would then be refused, or a key change would take it.
+TEST_F(GeneratorRights, EveryListThatItsWindowKeysAheadTakesOnlyAKeyThatItsGeneratorHandedOut)
+{
+    db.execute("update or insert into NOM_COUNTRIES (COUNTRY_CODE, COUNTRY_NAME) values ('GB', 'United Kingdom')");
+    db.execute("insert into PIVOTGRID_TYPES (TYPE_NAME) values ('Probe')");
+    const std::map<QString, std::map<QString, TACLType>> kWriters = {
+        {"LISTKEEPER", {{"Nomenclatures", aclWrite}}},
+        {"ORGANISER", {{"Organisation", aclWrite}}},
+        {"PERSONNEL", {{"HR", aclWrite}}},
+        {"SELLER", {{"Contractors", aclWrite}}},
+        {"TASKMASTER", {{"PMTasks", aclWrite}}},
+        {"PLANS", {{"Planning", aclWrite}}},
+        {"ADMINISTRATOR", {{"Administration", aclWrite}}},
+        {"TEMPLATER", {{"ReportTemplates", aclWrite}}},
+        {"SPECIFIER", {{"SMISpecifications", aclWrite}}},
+        {"TIMEKEEPER", {{"Timesheet", aclWrite}, {"Nomenclatures", aclWrite}}},
+        {"ENGAGER", {{"AuditEdit", aclWrite}}},
+    };
+    for (const auto& [login, levels] : kWriters)
+        services.addUser(login, levels);
+    // Each row as the least writer adds it, in the order of their references; :N is its name, told apart per row.
+    const struct
+    {
+        const char* login;
+        const char* table;
+        const char* key;
+        const char* generator;
+        const char* columns;
+        const char* values;
+    } kLists[] = {
+        {"LISTKEEPER", "RISK_CATEGORIES", "CATEGORY_ID", "GEN_RISK_CATEGORIES_ID", "CATEGORY_NAME", ":N"},
+        {"LISTKEEPER", "RISK_CATEGORY_TYPES", "TYPE_ID", "GEN_RISK_CATEGORY_TYPES_ID", "CATEGORY_ID, TYPE_NAME",
+         "(select max(CATEGORY_ID) from RISK_CATEGORIES), :N"},
+        {"LISTKEEPER", "CONTROL_COMPONENTS", "COMPONENT_ID", "GEN_CONTROL_COMPONENTS_ID", "COMPONENT_NAME", ":N"},
+        {"LISTKEEPER", "CONTROL_PRINCIPLES", "PRINCIPLE_ID", "GEN_CONTROL_PRINCIPLES_ID", "CONTROL_ID, PRINCIPLE_NAME",
+         "(select max(COMPONENT_ID) from CONTROL_COMPONENTS), :N"},
+        {"LISTKEEPER", "CONTROL_FOCUS", "FOCUS_ID", "GEN_CONTROL_FOCUS_ID", "PRINCIPLE_ID, FOCUS_NAME",
+         "(select max(PRINCIPLE_ID) from CONTROL_PRINCIPLES), :N"},
+        {"LISTKEEPER", "CRM_ACTIVITY_TYPES", "TYPE_ID", "GEN_CRM_ACTIVITY_TYPES_ID", "TYPE_NAME", ":N"},
+        {"LISTKEEPER", "CRM_MARKET_TYPE", "MARKET_ID", "GEN_CRM_MARKET_TYPE_ID", "MARKET_NAME", ":N"},
+        {"LISTKEEPER", "CRM_OWNERSHIP_TYPE", "OWNERSHIP_ID", "GEN_CRM_OWNERSHIP_TYPE_ID", "OWNERSHIP_NAME", ":N"},
+        {"LISTKEEPER", "CRM_SECTORS_OF_ECONOMY", "SECTOR_ID", "GEN_CRM_SECTORS_OF_ECONOMY_ID", "SECTOR_NAME", ":N"},
+        {"LISTKEEPER", "CRM_CONTRACTOR_OFFICE_TYPES", "TYPE_ID", "GEN_CRM_CONTRACTOR_OFFICE_T_ID", "TYPE_NAME", ":N"},
+        {"LISTKEEPER", "NOM_AUDIT_UNIVERSE", "UNIVERSE_ID", "GEN_NOM_AUDIT_UNIVERSE_ID", "UNIVERSE_CODE", ":N"},
+        {"LISTKEEPER", "NOM_AUDITED_ENTITIES", "ENTITY_ID", "GEN_NOM_AUDITED_ENTITIES_ID", "UNIVERSE_ID, ENTITY_NAME",
+         "(select max(UNIVERSE_ID) from NOM_AUDIT_UNIVERSE), :N"},
+        {"LISTKEEPER", "NOM_AUDITEE_STRUCTURES", "STRUCTURE_ID", "GEN_NOM_AUDITEE_STRUCTURES_ID",
+         "STRUCTURE_CODE, STRUCTURE_NAME", ":N, :N"},
+        {"LISTKEEPER", "NOM_AUDITEES", "AUDITEE_ID", "GEN_NOM_AUDITEES_ID", "STRUCTURE_ID, AUDITEE_NAME",
+         "(select max(STRUCTURE_ID) from NOM_AUDITEE_STRUCTURES), :N"},
+        {"LISTKEEPER", "NOM_AUDITEE_PROCESSES", "PROCESSES_ID", "GEN_NOM_AUDITEE_PROCESSES_ID",
+         "PROCESSES_CODE, PROCESSES_NAME", ":N, :N"},
+        {"LISTKEEPER", "NOM_AUDITEE_PROCESS_ITEMS", "PROCESS_ID", "GEN_NOM_AUDITEE_PROCESSITEMS_ID",
+         "PROCESSES_ID, PROCESS_NAME", "(select max(PROCESSES_ID) from NOM_AUDITEE_PROCESSES), :N"},
+        {"LISTKEEPER", "NOM_COUNTRY_REGIONS", "REGION_ID", "GEN_NOM_COUNTRY_REGIONS_ID", "COUNTRY_CODE, REGION_NAME",
+         "'GB', :N"},
+        {"LISTKEEPER", "NOM_COUNTRY_MUNICIPALITIES", "MUNICIPALITY_ID", "GEN_NOM_COUNTRY_MUNICIPALIT_ID",
+         "MUNICIPALITY_NAME", ":N"},
+        {"LISTKEEPER", "NOM_COUNTRY_SETTLEMENTS", "SETTLEMENT_ID", "GEN_NOM_COUNTRY_SETTLEMENTS_ID", "SETTLEMENT_NAME",
+         ":N"},
+        {"LISTKEEPER", "NOM_TAGS", "TAG_ID", "GEN_NOM_TAGS_ID", "TAG_NAME", ":N"},
+        {"LISTKEEPER", "VIEW_PM_TASK_OBJECTIVES", "OBJECTIVE_ID", "GEN_PM_TASK_OBJECTIVES_ID", "OBJECTIVE_NAME", ":N"},
+        {"ORGANISER", "ORGANISATIONS", "ORGANISATION_ID", "GEN_ORGANISATIONS_ID", "ORGANISATION_NAME", ":N"},
+        {"ORGANISER", "ORGANISATION_OFFICES", "OFFICE_ID", "GEN_ORGANISATION_OFFICES_ID", "OFFICE_NAME", ":N"},
+        {"ORGANISER", "ORGANISATION_STRUCTURE", "DEPARTMENT_ID", "GEN_ORGANISATION_STRUCTURE_ID", "DEPARTMENT_NAME",
+         ":N"},
+        {"PERSONNEL", "EMPLOYEE", "EMPLOYEE_ID", "GEN_EMPLOYEE_ID", "EMPLOYEE_FIRSTNAME", ":N"},
+        {"PERSONNEL", "HR_POSITIONS", "POSITION_ID", "GEN_HR_POSITIONS_ID", "POSITION_NAME", ":N"},
+        {"PERSONNEL", "HR_PLANNED_LEAVE", "LEAVE_ID", "GEN_HR_PLANNED_LEAVE_ID", "LEAVE_NAME", ":N"},
+        {"PERSONNEL", "VIEW_HR_WORKCALENDAR", "CALENDAR_ID", "GEN_HR_WORKCALENDAR_ID", "CALENDAR_NAME", ":N"},
+        {"PERSONNEL", "EMPLOYEE_POSITIONS", "EMPPOSITION_ID", "GEN_EMPLOYEE_POSITIONS_ID", "EMPLOYEE_ID",
+         "(select max(EMPLOYEE_ID) from EMPLOYEE)"},
+        {"PERSONNEL", "EMPLOYEE_LEAVE", "EMPLLEAVE_ID", "GEN_EMPLOYEE_LEAVE_ID", "EMPLOYEE_ID, LEAVE_ID",
+         "(select max(EMPLOYEE_ID) from EMPLOYEE), (select max(LEAVE_ID) from HR_PLANNED_LEAVE)"},
+        {"SELLER", "CRM_CONTRACTOR_GROUPS", "GROUP_ID", "GEN_CRM_CONTRACTOR_GROUP_ID", "GROUP_NAME", ":N"},
+        {"SELLER", "CRM_PRODUCT_UNITS", "UNIT_ID", "GEN_CRM_PRODUCT_UNITS_ID", "UNIT_NAME", ":N"},
+        {"SELLER", "CRM_PRODUCTS", "PRODUCT_ID", "GEN_CRM_PRODUCTS_ID", "PRODUCT_NAME", ":N"},
+        {"SELLER", "CRM_PRODUCT_OPTIONS", "OPTION_ID", "GEN_CRM_PRODUCT_OPTIONS_ID", "PRODUCT_ID, OPTION_NAME",
+         "(select min(PRODUCT_ID) from CRM_PRODUCTS), :N"},
+        {"SELLER", "CRM_NOM_PRODUCT_CHARACT", "CHARACTERISTICS_ID", "GEN_CRM_NOM_PRODUCT_CHARACT_ID",
+         "CHARACTERISTICS_NAME", ":N"},
+        {"SELLER", "CRM_NOM_PRODUCT_CHARACT_IT", "CHARACTERISTIC_ID", "GEN_CRM_NOM_PRODUCT_CH_IT_ID",
+         "CHARACTERISTICS_ID", "(select max(CHARACTERISTICS_ID) from CRM_NOM_PRODUCT_CHARACT)"},
+        {"SELLER", "VIEW_CRM_PRICELISTS", "PRICELIST_ID", "GEN_CRM_PRICELISTS_ID", "PRICELIST_NAME", ":N"},
+        {"SELLER", "CRM_PRICELIST_VERSIONS", "VERSION_ID", "GEN_CRM_PRICELIST_VERSIONS_ID",
+         "PRICELIST_ID, VERSION_NAME, VERSION_VALID_FROM",
+         "0, :N, date '2026-01-01' + char_length(cast(:N as varchar(20)))"},
+        {"TASKMASTER", "PM_RESOURCE_GROUPS", "GROUP_ID", "GEN_PM_RESOURCE_GROUPS_ID", "GROUP_NAME", ":N"},
+        {"TASKMASTER", "PM_RESOURCES", "RESOURCE_ID", "GEN_PM_RESOURCES_ID", "RESOURCE_NAME", ":N"},
+        {"TASKMASTER", "PM_WORKFLOW_GROUPS", "GROUP_ID", "GEN_PM_WORKFLOW_GROUPS_ID", "GROUP_NAME", ":N"},
+        {"TASKMASTER", "PM_WORKFLOWS", "WORKFLOW_ID", "GEN_PM_WORKFLOWS_ID", "WORKFLOW_NAME", ":N"},
+        {"TASKMASTER", "PM_WORKFLOW_EVENTS", "EVENT_ID", "GEN_PM_WORKFLOW_EVENTS_ID", "WORKFLOW_ID, PROCEDURE_NAME",
+         "(select max(WORKFLOW_ID) from PM_WORKFLOWS), (select min(PROCEDURE_NAME) from CP_PROCEDURES)"},
+        {"TASKMASTER", "PM_WORKFLOW_TASKS", "TASK_ID", "GEN_PM_WORKFLOW_TASKS_ID", "WORKFLOW_ID, TASK_TITLE",
+         "(select max(WORKFLOW_ID) from PM_WORKFLOWS), :N"},
+        {"TASKMASTER", "PM_WORKFLOW_TASK_EVENTS", "EVENT_ID", "GEN_PM_WORKFLOW_TASK_EVENTS_ID",
+         "WORKFLOW_ID, TASK_ID, PROCEDURE_NAME",
+         "(select max(WORKFLOW_ID) from PM_WORKFLOWS), (select min(TASK_ID) from PM_WORKFLOW_TASKS), "
+         "(select min(PROCEDURE_NAME) from CP_PROCEDURES)"},
+        {"TASKMASTER", "PM_WORKFLOW_TASK_FILES", "FILE_ID", "GEN_PM_WORKFLOW_TASK_FILES_ID", "TASK_ID, FILE_NAME",
+         "(select min(TASK_ID) from PM_WORKFLOW_TASKS), :N"},
+        {"PLANS", "AUDIT_RISK_WORK_VERSIONS", "VERSION_ID", "GEN_AUDIT_RISK_WORK_VERSIONS_ID", "VERSION_CODE", ":N"},
+        {"PLANS", "AUDIT_RISK_WORK_TABLE", "ESTIMATION_ID", "GEN_AUDIT_RISK_WORK_TABLE_ID",
+         "VERSION_ID, SCORE_LOW, SCORE_HIGH, RISK_LEVEL, RECOMMENDED_HOURS",
+         "(select max(VERSION_ID) from AUDIT_RISK_WORK_VERSIONS), char_length(cast(:N as varchar(20))), char_length(cast(:N as varchar(20))) + 0.5, 1, 8"},
+        {"PLANS", "RA_ASSESSMENTS", "ASSESSMENT_ID", "GEN_RA_ASSESSMENTS_ID",
+         "ASSESSMENT_NAME, AUDIT_PERIOD, UNIVERSE_ID", ":N, 2026, (select max(UNIVERSE_ID) from NOM_AUDIT_UNIVERSE)"},
+        {"PLANS", "RA_PLANS", "PLAN_ID", "GEN_RA_PLANS_ID", "PLAN_NAME, PLAN_YEAR", ":N, 2026"},
+        {"PLANS", "RA_STRATEGIC_PLAN", "SPLAN_ID", "GEN_RA_STRATEGIC_PLAN_ID",
+         "SPLAN_NAME, SPLAN_YEAR, SPLAN_PERIOD_YEARS", ":N, 2026, 3"},
+        {"PLANS", "RA_RISK_VERSIONS", "VERSION_ID", "GEN_RA_RISK_VERSIONS_ID", "VERSION_NAME", ":N"},
+        {"PLANS", "RA_RISKS", "RISK_ID", "GEN_RA_RISKS_ID", "VERSION_ID, RISK_NAME",
+         "(select max(VERSION_ID) from RA_RISK_VERSIONS), :N"},
+        {"PLANS", "RA_RISK_FACTORS", "FACTOR_ID", "GEN_RA_RISK_FACTORS_ID",
+         "RISK_ID, FACTOR_CODE, FACTOR_NAME, FACTOR_WEIGHT", "(select max(RISK_ID) from RA_RISKS), :N, :N, 1"},
+        {"ADMINISTRATOR", "CORE_COUNTERS", "COUNTER_ID", "GEN_CORE_COUNTERS_ID", "COUNTER_NAME", ":N"},
+        {"TEMPLATER", "REPORT_TYPES", "REPTYPE_ID", "GEN_REPORT_TYPE_ID", "REPTYPE_NAME", ":N"},
+        {"TEMPLATER", "REPORT_REPORTS", "REPORT_ID", "GEN_REPORT_REPORT_ID", "REPTYPE_ID, REPORT_NAME, TEMPLATE_TYPE",
+         "(select max(REPTYPE_ID) from REPORT_TYPES), :N, 0"},
+        {"SPECIFIER", "SMI_TYPES", "TYPE_ID", "GEN_SMI_TYPES_ID", "TYPE_NAME", ":N"},
+        {"SPECIFIER", "SMI_SPECIFICATIONS", "SPECIFICATION_ID", "GEN_SMI_SPECIFICATIONS_ID",
+         "TYPE_ID, SPECIFICATION_NAME, SPECIFICATION_TYPE", "(select max(TYPE_ID) from SMI_TYPES), :N, 0"},
+        {"TIMEKEEPER", "TIMESHEET_ACTIVITIES", "ACTIVITY_ID", "GEN_TIMESHEET_ACTIVITIES_ID", "ACTIVITY_NAME", ":N"},
+        {"NEWCOMER", "PIVOTGRID_ITEMS", "ITEM_ID", "GEN_PIVOTGRID_ITEM_ID", "TYPE_ID, ITEM_NAME",
+         "(select max(TYPE_ID) from PIVOTGRID_TYPES), :N"},
+        {"AUTHOR", "AUDIT_NAMESPACES", "NAMESPACE_ID", "GEN_AUDIT_NAMESPACES_ID", "NAMESPACE", ":N"},
+        {"ENGAGER", "AUDIT_AUDITS", "AUDIT_ID", "GEN_AUDIT_AUDITS_ID", "AUDIT_NAME", ":N"},
+        {"ENGAGER", "AUDIT_CONTRACT_STAGES", "STAGE_ID", "GEN_AUDIT_CONTRACT_STAGES_ID", "AUDIT_ID, STAGE_NAME",
+         "(select max(AUDIT_ID) from AUDIT_AUDITS), :N"},
+        {"ENGAGER", "AUDIT_CONTRACT_PRODUCTS", "ITEM_ID", "GEN_AUDIT_CONTRACT_PRODUCTS_ID", "AUDIT_ID, PRODUCT_ID",
+         "(select max(AUDIT_ID) from AUDIT_AUDITS), (select min(PRODUCT_ID) from CRM_PRODUCTS)"},
+    };
+    const auto last = [&](const char* generator) {
+        return db.scalar(QString("select gen_id(%1, 0) from RDB$DATABASE").arg(generator)).toInt64();
+    };
+    for (const auto& list : kLists) {
+        SCOPED_TRACE(list.table);
+        const QString add =
+            QString("insert into %1 (%2, %3) values (:K, %4)").arg(list.table, list.key, list.columns, list.values);
+        for (const qint64 ahead : {last(list.generator) + 1, qint64(1000000)})
+            EXPECT_THAT(runAs(list.login, add, {{"K", ahead}, {"N", "Ahead"}}), HasSubstr("ERRINCORRECTOPERATION"))
+                << ahead;
+        Connection writer(db.options(list.login));
+        const qint64 drawnKey = writer.nextGeneratorValue(list.generator);
+        EXPECT_EQ(runAs(list.login, add, {{"K", drawnKey}, {"N", "Drawn"}}), "no error") << "a key drawn ahead";
+        EXPECT_EQ(runAs(list.login, add, {{"K", Value()}, {"N", "Server's"}}), "no error") << "a key from the server";
+        EXPECT_THAT(runAs(list.login, QString("update %1 set %2 = :K where %2 = :D").arg(list.table, list.key),
+                          {{"K", last(list.generator) + 1}, {"D", drawnKey}}),
+                    HasSubstr("ERRINCORRECTOPERATION"))
+            << "a key moved ahead";
+        EXPECT_EQ(db.scalar(QString("select count(*) from %1 where %2 in (:D, :L)").arg(list.table, list.key),
+                            {{"D", drawnKey}, {"L", last(list.generator)}})
+                      .toInt(),
+                  2);
+    }
+}
+
+// Whatever table a permission lets a login write, and whose key a generator draws, takes only a key that the generator
+// has handed out, so that a new list is not left open.
+TEST_F(GeneratorRights, EveryTableThatALoginWritesUnderAGeneratorsKeyTakesOnlyAKeyItHandedOut)
+{
+    // The one list that only its own triggers write, by update or insert under the keys of the lines it mirrors.
+    const QStringList kMirrors = {"AUDIT_ACCOUNT_FSITEMS"};
+    const QStringList open =
+        db.rows("select trim(G.TABLE_NAME) from CORE_TABLE_GENERATORS G join ACL_REL R on R.ACL_REL = G.TABLE_NAME "
+                "where R.REL_TYPE = 'T' and R.ACL_RW = 1 and not exists (select 1 from RDB$TRIGGERS T where "
+                "T.RDB$RELATION_NAME = G.TABLE_NAME and trim(T.RDB$TRIGGER_NAME) like '%\\_DRAWN\\_KEY' escape '\\') "
+                "order by 1");
+    EXPECT_EQ(open, kMirrors);
 }
 
 } // namespace
