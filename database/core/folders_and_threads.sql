@@ -1,6 +1,6 @@
 -- A record's attached files and its discussion hang from these rows.
 
-@rights none @key
+@rights none @key @drawn_key
 create table AD_ATTACHMENT_FOLDERS (
     FOLDER_ID   DOM_ID,
     OBJECT_TYPE varchar(30)

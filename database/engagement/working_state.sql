@@ -249,7 +249,7 @@ create table AD_AUDIT_STEP_ITEMS (
 );
 
 -- The files of an attachment folder.
-@rights none @key
+@rights none @key @drawn_key
 create table AD_ATTACHMENT_FILES (
     FILE_ID          DOM_ID,
     FOLDER_ID        DOM_ID not null references AD_ATTACHMENT_FOLDERS on delete cascade,

@@ -28,7 +28,7 @@ end
 
 -- The index gives the window its rows in its order, by date and document number, without sorting the whole journal
 -- first.
-@rights none @key @index (AUDIT_ID, DOC_DATE, DOC_NUMBER, TRANSACTION_NUM, DATA_ROW, DIARY_ID)
+@rights none @key @drawn_key @index (AUDIT_ID, DOC_DATE, DOC_NUMBER, TRANSACTION_NUM, DATA_ROW, DIARY_ID)
 create table AD_DOC_DIARY (
     DIARY_ID             DOM_ID,
     AUDIT_ID             DOM_ID not null references AUDIT_AUDITS on delete cascade,
@@ -115,7 +115,7 @@ CONTRACTOR_NAME, ITEMS_DESC
 ${NAME} DOM_MONEY default 0
 @end
 
-@rights none @key @index (AUDIT_ID, PERIOD, SEQUENTAL_NUMBER, ROW_ID)
+@rights none @key @drawn_key @index (AUDIT_ID, PERIOD, SEQUENTAL_NUMBER, ROW_ID)
 create table AD_RD_DDS_POKUPKI (
     @vat_head_columns(30),
     @vat_amount(FIELD_03_30), @vat_amount(FIELD_03_31), @vat_amount(FIELD_03_41), @vat_amount(FIELD_03_32),
@@ -123,7 +123,7 @@ create table AD_RD_DDS_POKUPKI (
     FIELD_03_45 varchar(2)
 );
 
-@rights none @key @index (AUDIT_ID, PERIOD, SEQUENTAL_NUMBER, ROW_ID)
+@rights none @key @drawn_key @index (AUDIT_ID, PERIOD, SEQUENTAL_NUMBER, ROW_ID)
 create table AD_RD_DDS_PRODAGBI (
     @vat_head_columns(30),
     @vat_amount(FIELD_02_10), @vat_amount(FIELD_02_20), @vat_amount(FIELD_02_11), @vat_amount(FIELD_02_21),
@@ -134,7 +134,7 @@ create table AD_RD_DDS_PRODAGBI (
     FIELD_02_27 varchar(2)
 );
 
-@rights none @key @index (AUDIT_ID, PERIOD, SEQUENTAL_NUMBER, ROW_ID)
+@rights none @key @drawn_key @index (AUDIT_ID, PERIOD, SEQUENTAL_NUMBER, ROW_ID)
 create table AD_RD_VAT_DOCUMENTS (
     @vat_head_columns(255),
     DOCUMENT_KIND     varchar(30),

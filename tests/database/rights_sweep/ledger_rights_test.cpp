@@ -157,6 +157,84 @@ TEST_F(LedgerRightsOnServer, AMemberWhoWritesInASnapshotHoldsHerRightsUntilItEnd
     }
 }
 
+// The ledgers' windows draw a new row's key before its first save, and so does the attachments' list for a file: a
+// key ahead of the generator would be a colleague's next row of that ledger, or the next file attached anywhere in
+// the firm, and a folder's the next folder of any record. NAIR, who writes the ledgers, is refused such a key, and
+// one moved there; a drawn key and one the server draws are stored. A reader is refused whatever the key, and on the
+// completed engagement every key is refused as the completion.
+TEST_F(LedgerRightsOnServer, ALedgerRowAFileOrAFolderTakesOnlyAKeyThatItsGeneratorHandedOut)
+{
+    const struct
+    {
+        bool ledger; // of the engagement, which a reader or its completion keeps whatever the key
+        const char* view;
+        const char* table;
+        const char* key;
+        const char* generator;
+        const char* columns;
+        const char* values;
+    } kRows[] = {
+        {true, "VIEW_USER_AD_DOC_DIARY", "AD_DOC_DIARY", "DIARY_ID", "GEN_AD_DOC_DIARY_ID", "AUDIT_ID, DOC_NUMBER",
+         ":A, 'J9'"},
+        {true, "VIEW_USER_AD_RD_DDS_POKUPKI", "AD_RD_DDS_POKUPKI", "ROW_ID", "GEN_AD_RD_DDS_POKUPKI_ID",
+         "AUDIT_ID, DOCUMENT_NUMBER", ":A, 'P9'"},
+        {true, "VIEW_USER_AD_RD_DDS_PRODAGBI", "AD_RD_DDS_PRODAGBI", "ROW_ID", "GEN_AD_RD_DDS_PRODAGBI_ID",
+         "AUDIT_ID, DOCUMENT_NUMBER", ":A, 'S9'"},
+        {true, "VIEW_USER_AD_RD_VAT_DOCUMENTS", "AD_RD_VAT_DOCUMENTS", "ROW_ID", "GEN_AD_RD_VAT_DOCUMENTS_ID",
+         "AUDIT_ID, DOCUMENT_NUMBER", ":A, 'V9'"},
+        {false, "VIEW_AD_ATTACHMENT_FILES", "AD_ATTACHMENT_FILES", "FILE_ID", "GEN_AD_ATTACHMENT_FILES_ID",
+         "FOLDER_ID, FILE_NAME", ":F, 'confirmation.pdf'"},
+        {false, "VIEW_AD_ATTACHMENT_FOLDERS", "AD_ATTACHMENT_FOLDERS", "FOLDER_ID", "GEN_AD_ATTACHMENT_FOLDERS_ID",
+         "OBJECT_TYPE", "'WorkingPaper'"},
+    };
+    const qint64 folder =
+        db.scalar("select FOLDER_ID from AUDIT_AUDITS where AUDIT_ID = :A", {{"A", engagement}}).toInt64();
+    const auto last = [&](const char* generator) {
+        return db.scalar(QString("select gen_id(%1, 0) from RDB$DATABASE").arg(generator)).toInt64();
+    };
+    Connection nair(db.options("NAIR"));
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.table);
+        const QString add =
+            QString("insert into %1 (%2, %3) values (:K, %4)").arg(row.view, row.key, row.columns, row.values);
+        const auto params = [&](const Value& key) { return Params{{"K", key}, {"A", engagement}, {"F", folder}}; };
+        for (const qint64 ahead : {last(row.generator) + 1, qint64(1000000000)})
+            EXPECT_THAT(runAs("NAIR", add, params(ahead)), HasSubstr("ERRINCORRECTOPERATION")) << ahead;
+        const qint64 drawnKey = nair.nextGeneratorValue(row.generator);
+        EXPECT_EQ(runAs("NAIR", add, params(drawnKey)), "no error") << "a key drawn ahead";
+        EXPECT_EQ(runAs("NAIR", add, params(Value())), "no error") << "a key from the server";
+        EXPECT_EQ(
+            db.scalar(QString("select count(*) from %1 where %2 > :D").arg(row.table, row.key), {{"D", drawnKey - 1}})
+                .toInt(),
+            2);
+        // A file's view writes it under its stored key, whatever the update sends.
+        const std::string moved = runAs("NAIR", QString("update %1 set %2 = :K where %2 = :D").arg(row.view, row.key),
+                                        {{"K", last(row.generator) + 1}, {"D", drawnKey}});
+        EXPECT_EQ(db.scalar(QString("select count(*) from %1 where %2 = :D").arg(row.table, row.key), {{"D", drawnKey}})
+                      .toInt(),
+                  1)
+            << "a key moved ahead: " << moved;
+        if (row.ledger) {
+            EXPECT_THAT(moved, HasSubstr("ERRINCORRECTOPERATION"));
+            EXPECT_THAT(runAs("READER", add, params(last(row.generator) + 1)), HasSubstr("ERRNOPERMISSIONS"));
+        }
+    }
+    db.execute("update AUDIT_AUDITS set AUDIT_FINISHED = current_date where AUDIT_ID = :A", {{"A", engagement}});
+    for (const auto& row : kRows) {
+        if (!row.ledger)
+            continue;
+        for (const Value& key : {Value(last(row.generator) + 1), Value(nair.nextGeneratorValue(row.generator))}) {
+            EXPECT_THAT(
+                runAs(
+                    "NAIR",
+                    QString("insert into %1 (%2, %3) values (:K, %4)").arg(row.view, row.key, row.columns, row.values),
+                    {{"K", key}, {"A", engagement}}),
+                HasSubstr("ERRAUDITISCOMPLETED"))
+                << row.table;
+        }
+    }
+}
+
 // Holding her rights, a snapshot writes many rows of a ledger, as an import into the journal's window does, without a
 // transaction of its own for each row to read the rights as they stand now: on a database that waits for the disk at
 // every commit, that took milliseconds a row. Each transaction takes the next number, so the numbers count them.
