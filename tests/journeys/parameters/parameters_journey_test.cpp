@@ -8,6 +8,7 @@
 #include "platform/data/connection.h"
 #include "platform/data/statement_hook.h"
 #include "platform/data/transaction.h"
+#include "platform/grid/input/cell_editor.h"
 #include "platform/grid/view/grid_view.h"
 #include "platform/widgets/theme/theme.h"
 #include "services/reports/report_template_item.h"
@@ -179,6 +180,30 @@ TEST_F(ParametersJourney, TheAssistantChoosesMaterialityFromABenchmarkCancelKeep
     EXPECT_THAT(text.toStdString(), HasSubstr("% of base value 5.0 %"));
     EXPECT_THAT(text.toStdString(), HasSubstr("Debtors 5 - 10 % 500 5.0 % 10,010.00"));
     EXPECT_TRUE(QFile::exists(folder.filePath("items/audit/FinancialIndicators.pdf")));
+}
+
+// A benchmark's percent typed into its cell and ended with Enter is taken: its materiality follows, and the focus goes
+// on, as Tab's, to the next benchmark's percent, with no editor open there until the user types or presses F2.
+TEST_F(ParametersJourney, EnterAfterABenchmarksPercentTakesItAndOpensNoEditorOnTheNextRow)
+{
+    app.restart("NAIR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    determine([&](TAuditDataGlobalParametersMaterialityForm& window) {
+        GridDriver benchmarks(window.dgIndicators);
+        const int turnover = benchmarks.rowOf("FORMULA_CODE", "M1");
+        benchmarks.click(turnover, "MATERIALITY_PERCENT");
+        ui.typeKeys(window, "2");
+        ASSERT_TRUE(benchmarks->view().cellEditor().isOpen());
+        ui.press(window, "Return");
+        UiDriver::settle();
+        EXPECT_EQ(benchmarks.cell(turnover, "MATERIALITY_PERCENT") + "|" +
+                      benchmarks.cell(turnover, "MATERIALITY_VALUE"),
+                  "2.0|20,000");
+        EXPECT_EQ(benchmarks.current("FORMULA_CODE"), "M2");
+        EXPECT_FALSE(benchmarks->view().cellEditor().isOpen()) << "the next benchmark's percent opens for editing";
+        EXPECT_FALSE(window.DM.mtMaterialityIndicators.isEditing());
+        ui.trigger(window, "acCancel");
+    });
 }
 
 // The decision's fields keep their height on a tall screen: the room left over goes to the benchmarks' tabs, not to
