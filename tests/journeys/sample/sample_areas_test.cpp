@@ -28,6 +28,8 @@
 #include "platform/system/files.h"
 #include "platform/system/folders.h"
 #include "platform/widgets/ribbon/window_tabs.h"
+#include "platform/widgets/theme/contrast.h"
+#include "platform/widgets/theme/theme.h"
 #include "practice/crm/clients/client_form.h"
 #include "practice/crm/clients/clients_form.h"
 #include "practice/quotes/order_edit_form.h"
@@ -180,6 +182,20 @@ TEST_F(SampleAreas, AnAccountOfOneGroupIsAWholeDiscWithoutAHairline)
             return shown;
         };
         EXPECT_THAT(slices("1100"), ElementsAre("Balance sheet accounts|48200|no border"));
+        // The disc stands out from the chart's ground in either palette: the charting library's own colour for a lone
+        // slice is all but black, and on the dark ground all but unseen.
+        for (const char* palette : {"Dark", "Default"}) {
+            Theme::instance().setPaletteName(palette);
+            UiDriver::settle();
+            auto* view = window.findChild<QChartView*>();
+            ASSERT_TRUE(view && view->chart());
+            const auto* pie = qobject_cast<QPieSeries*>(view->chart()->series().value(0));
+            ASSERT_TRUE(pie && !pie->slices().isEmpty());
+            const QColor ground = view->palette().color(QPalette::Base);
+            const QColor disc = pie->slices()[0]->color();
+            EXPECT_GE(contrastRatio(disc, ground), kVisibleContrast)
+                << palette << ": " << disc.name().toStdString() << " on " << ground.name().toStdString();
+        }
         UiDriver::screenshotInBothPalettes(window, "trial_balance_groups_whole_disc");
         EXPECT_THAT(slices("4000"), ElementsAre("Profit and loss accounts|412900|no border"));
         ui.trigger(window, "acCloseGroups");
