@@ -23,6 +23,9 @@ struct DataSource
     {
         QString fields = {};    ///< "UNIT_ID", or several: "AUDIT_ID;ITEM_ID"
         QString generator = {}; ///< gives a new row its first key field
+        /// Draws that key in place of the generator's next value, for a store that passes over keys that stored rows
+        /// have already.
+        std::function<qint64()> draw = {};
     };
 
     /// A column that has a parameter's value in every row, whether or not it is selected.

@@ -115,7 +115,7 @@ TClassifierDM::TClassifierDM(TMethodStore& store, const TClassifierKind& kind) :
 {
     const QString& prefix = kind.Prefix;
     Rows.define({.select = store.Text(kind.Select),
-                 .key = {prefix + "_ID", kind.Generator},
+                 .key = DrawnKey(prefix + "_ID", kind.Generator),
                  .insert = store.Text(kind.Insert),
                  .update = store.Text(kind.Update),
                  .remove = store.Text(kind.Remove),

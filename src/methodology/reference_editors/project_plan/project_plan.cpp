@@ -140,7 +140,7 @@ TAuditStructProjectPlanDM::TAuditStructProjectPlanDM(TMethodStore& store) : TRef
     const QStringList milestones = TCaptions::Of(pmNone).Captions;
     Plan.define(
         {.select = store.Text(kTasks),
-         .key = {"TASK_ID", kGenerator},
+         .key = DrawnKey("TASK_ID", kGenerator),
          .write = [this](const Change& change) { WriteTask(change); },
          .cached = true},
         {Field{"TASK_ID", tr("Task ID")}.readOnly().hidden(), Field{"PARENT_TASK_ID", tr("Parent ID")}.hidden(),

@@ -84,6 +84,11 @@ DataSource TReferenceListDM::OwnTable(const Sql& select, const QString& table, c
             .cached = true};
 }
 
+DataSource::Key TReferenceListDM::DrawnKey(const QString& field, const char* generator) const
+{
+    return {field, QString::fromLatin1(generator), [&store = Store, generator] { return store.NextID(generator); }};
+}
+
 void TReferenceListDM::NameRowsInErrors(DataSet& dataSet, const char* message, const QString& idField,
                                         const QString& codeField, const QString& nameField)
 {

@@ -38,6 +38,10 @@ protected:
     /// Reads with `select` and writes the list's own table, or its engagement twin, restricted to the owner.
     DataSource OwnTable(const Sql& select, const QString& table, const QString& key, const char* generator = nullptr,
                         const QString& twin = {}) const;
+    /// The key `field` of a row that the user adds in the list's grid, drawn as the store draws the keys of the rows
+    /// that the list adds itself (TMethodStore::NextID): past a key that a stored row has, which a server restarted
+    /// without its last generator steps on disk gives out again.
+    DataSource::Key DrawnKey(const QString& field, const char* generator) const;
     /// A write that fails names the row: `message` has the verb, the ID, the code, the name and the server's text.
     void NameRowsInErrors(DataSet& dataSet, const char* message, const QString& idField, const QString& codeField,
                           const QString& nameField);

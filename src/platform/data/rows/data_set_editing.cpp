@@ -133,9 +133,12 @@ void DataSet::Private::initialize(RowId id, const Record& values)
         return;
     const QString key = table->keyFields().value(0);
     const Value* given = values.find(key);
-    assign(table->indexOf(key), given && !given->isNull()
-                                    ? *given
-                                    : Value(table->writing().connection().nextGeneratorValue(source.key.generator)));
+    if (given && !given->isNull())
+        assign(table->indexOf(key), *given);
+    else
+        assign(table->indexOf(key),
+               Value(source.key.draw ? source.key.draw()
+                                     : table->writing().connection().nextGeneratorValue(source.key.generator)));
 }
 
 void DataSet::set(const FieldRef& field, const Value& value)
