@@ -6,6 +6,7 @@
 #include "engagement/model/item_classes.h"
 #include "engagement/model/new_papers.h"
 #include "methodology/model/item_kinds.h"
+#include "methodology/model/method_store.h"
 #include "platform/system/files.h"
 #include "platform/widgets/busy.h"
 
@@ -314,10 +315,13 @@ qint64 TAuditDataStep::AddChildStep(const TStepDetails& details)
     if (!FMethod.CanEditMethod() || !CanEditAt(AccessPermissions()))
         return -1;
     FMethod.CheckEditCompleted();
-    const qint64 id = VelDM->cnVel.nextGeneratorValue("GEN_AUDIT_STEPS_ID");
+    qint64 id = -1;
     {
         Transaction transaction(VelDM->cnVel);
         SaveScope save(transaction);
+        // Past a key that a section of the copy has, which a server restarted without its last generator steps on
+        // disk gives out again.
+        id = TMethodStore::NewAuditID(transaction, "GEN_AUDIT_STEPS_ID", FMethod.AuditID());
         transaction.execute(kAddStep, {{"AUDIT_ID", FMethod.AuditID()},
                                        {"STEP_ID", id},
                                        {"STEP_SHIF", details.Shif},

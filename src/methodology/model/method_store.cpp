@@ -91,6 +91,12 @@ qint64 TMethodStore::NewRootID()
     return FreeID(read, "GEN_AUDIT_STEPS_ID", -1, drawn);
 }
 
+qint64 TMethodStore::NewAuditID(Transaction& work, const char* generator, qint64 auditID)
+{
+    std::set<qint64> drawn;
+    return FreeID(work, generator, auditID, drawn);
+}
+
 qint64 TMethodStore::FreeID(Transaction& work, const char* generator, qint64 auditID, std::set<qint64>& drawn)
 {
     for (int redraw = 0;; ++redraw) {

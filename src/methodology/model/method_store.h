@@ -61,6 +61,9 @@ public:
     /// The key of a new methodology's root section, drawn before its store is made, past keys that stored sections
     /// have as NextID draws.
     static qint64 NewRootID();
+    /// The key of a new row of the copy of the engagement `auditID` that is added outside a store, drawn in `work` past
+    /// keys that the copy's rows have, as NextID draws.
+    static qint64 NewAuditID(Transaction& work, const char* generator, qint64 auditID);
     /// Records a key that was drawn before the store was made, such as a new methodology's root's, as given out.
     void CheckNewID(const char* generator, qint64 id);
 

@@ -1,5 +1,6 @@
 #include "app/sample/sample_firm.h"
 #include "core/database/vel_dm.h"
+#include "core/modules/engagement_manager.h"
 #include "engagement/views/items_frame.h"
 #include "engagement/views/steps_form.h"
 #include "methodology/item_editors/checklist/checklist_form.h"
@@ -9,6 +10,7 @@
 #include "methodology/structure/editor/steps_form.h"
 #include "methodology/structure/library/methods_form.h"
 #include "platform/system/desktop.h"
+#include "support/app/engagement_tree.h"
 #include "support/app/engagement_window.h"
 #include "support/app/test_app.h"
 #include "support/grid/grid_driver.h"
@@ -938,6 +940,46 @@ TEST(ApproachAccessJourney, TheSectionsAndPapersThatTheEditorsAddTakeKeysTheirGe
     ASSERT_TRUE(methods.Close());
     UiDriver::settle();
     drawnAfter(beforeLibrary, keysOf("AUDIT_STEPS", "AUDIT_STEP_ITEMS", {}), db.scalar(handedOut).toString());
+}
+
+// A server restarted without its last generator steps on disk gives out again the key of a section of the engagement.
+// The manager adds a section from the engagement's tree, with the section's menu: it is added beside the stored one,
+// which stays as it was, and the generator moves past the copy's sections.
+TEST(ApproachAccessJourney, ASectionAddedFromTheEngagementTreeUnderAKeyGivenOutAgainIsAddedBesideTheStoredOne)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    const Params of{{"A", firm.engagement}};
+    const char* const sections = "select STEP_SHIF || ' ' || STEP_NAME from AS_AUDIT_STEPS where AUDIT_ID = :A "
+                                 "and STEP_SHIF is not null order by STEP_ID";
+    const QStringList before = db.rows(sections, of);
+    const Value stored = db.scalar("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = 'B.1'", of);
+    const qint64 highest = db.scalar("select max(STEP_ID) from AS_AUDIT_STEPS where AUDIT_ID = :A", of).toInt64();
+    db.execute(QString("alter sequence GEN_AUDIT_STEPS_ID restart with %1").arg(stored.toInt64() - 1));
+
+    app.restart("OKAFOR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    auto* section =
+        findSection(dynamic_cast<TAuditDataStep&>(AuditApp->Audits().OpenAudit(firm.engagement).RootStep()), "C");
+    ASSERT_TRUE(section);
+    app.ui.expectDialog<TAuditStructStepEdit>([&](TAuditStructStepEdit& dialog) {
+        app.ui.type(dialog, "edCode", "C.1");
+        app.ui.type(dialog, "edName", "Subsequent events");
+        app.ui.trigger(dialog, "acSave");
+    });
+    QMenu& menu = *section->PopupMenu();
+    for (QAction* entry : menu.actions())
+        if (auto* action = qobject_cast<Action*>(entry))
+            action->update();
+    app.ui.trigger(menu, "miAddStep");
+    app.ui.verify();
+
+    QStringList expected = before;
+    expected << "C.1 Subsequent events";
+    EXPECT_EQ(db.rows(sections, of), expected);
+    EXPECT_GT(db.scalar("select STEP_ID from AS_AUDIT_STEPS where AUDIT_ID = :A and STEP_SHIF = 'C.1'", of).toInt64(),
+              highest);
 }
 
 } // namespace
