@@ -982,5 +982,46 @@ TEST(ApproachAccessJourney, ASectionAddedFromTheEngagementTreeUnderAKeyGivenOutA
               highest);
 }
 
+// The manager adds a section to the engagement's approach and, before the editor is closed, a checklist in it: the
+// new section takes the access of the section above it, so the checklist's editor opens for him to fill in, and both
+// are stored. The server still judges the paper by the section's stored access.
+TEST(ApproachAccessJourney, APaperPutInASectionAddedInTheSameEditorOpensForEditingAndIsStored)
+{
+    TestApp app{TestApp::Server};
+    TestDatabase& db = app.database();
+    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
+    app.restart("OKAFOR");
+    OpenEngagement(app, "Calder Mills Ltd");
+    app.ui.expectMessage("Edit engagement's method?", "Yes");
+    app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
+        GridDriver tree(form.vst);
+        tree.click(tree.rowOf("Name", "A Acceptance and planning"));
+        UiDriver::settle();
+        app.ui.expectDialog<TAuditStructStepEdit>([&](TAuditStructStepEdit& dialog) {
+            app.ui.type(dialog, "edCode", "A.9");
+            app.ui.type(dialog, "edName", "Going concern");
+            app.ui.trigger(dialog, "acSave");
+        });
+        app.ui.trigger(form, "acStepAdd");
+        app.ui.verify();
+        tree.click(tree.rowOf("Name", "A.9 Going concern"));
+        UiDriver::settle();
+        app.ui.expectDialog<QWidget>([&](QWidget& editor) {
+            app.ui.type(editor, "edName", "Going concern checklist");
+            app.ui.trigger(editor, "acSave");
+        });
+        app.ui.trigger(form, "acItemNew" + QString(sitChecklist));
+        app.ui.verify();
+        app.ui.trigger(form, "acClose");
+    });
+    app.trigger("acAEditMethod");
+    app.ui.verify();
+    EXPECT_EQ(db.rows("select S.STEP_SHIF || ' ' || I.ITEM_NAME from AS_AUDIT_STEP_ITEMS I join AS_AUDIT_STEPS S "
+                      "on S.STEP_ID = I.STEP_ID and S.AUDIT_ID = I.AUDIT_ID where I.AUDIT_ID = :A "
+                      "and I.ITEM_NAME = 'Going concern checklist'",
+                      {{"A", firm.engagement}}),
+              QStringList{"A.9 Going concern checklist"});
+}
+
 } // namespace
 } // namespace quenley::test
