@@ -132,5 +132,46 @@ TEST_F(DrawnKeysOnServer, AKeyThatTheEngagementsCopyHasIsPassedOverForAMemberWho
     EXPECT_EQ(db.scalar("select gen_id(GEN_AUDIT_STEP_ITEMS_ID, 0) from RDB$DATABASE").toInt64(), highest + 1);
 }
 
+// The same for the lists of the copy that have no team view, each for whoever passes the check of the list's own
+// procedures: the groups, types and sectors for a member who may change the structure, the plan's tasks for one whose
+// team row lets him change the copy. NAIR's row lets her; her login may not change the structure.
+TEST_F(DrawnKeysOnServer, AKeyThatAListOfTheCopyWithoutATeamViewHasIsPassedOverForWhoMayChangeTheList)
+{
+    letEditTheApproach({"MEMBER", "NAIR", "READER"});
+    const Params of{{"A", engagement}};
+    const struct
+    {
+        const char* generator;
+        const char* table;
+        const char* key;
+        QStringList passing;
+    } lists[] = {
+        {"GEN_AUDIT_TB_REPORTS_ID", "AS_AUDIT_TB_REPORTS", "ITEM_ID", {"MEMBER"}},
+        {"GEN_AUDIT_METHOD_SECTOR_TYPE_ID", "AS_AUDIT_METHOD_SECTOR_TYPE", "SECTOR_ID", {"MEMBER"}},
+        {"GEN_AUDIT_METHOD_AUDIT_TYPE_ID", "AS_AUDIT_METHOD_AUDIT_TYPE", "TYPE_ID", {"MEMBER"}},
+        {"GEN_AUDIT_SCHEDULER_TASKS_ID", "AS_AUDIT_SCHEDULE_TASK", "TASK_ID", {"MEMBER", "NAIR"}},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.generator);
+        const qint64 highest =
+            db.scalar(QString("select max(%1) from %2 where AUDIT_ID = :A").arg(list.key, list.table), of).toInt64();
+        ASSERT_GT(highest, 0) << "the fixture's copy has rows in the list";
+        const QString draw =
+            QString("select KEY_VALUE || ' ' || STORED from NEXT_FREE_AUDIT_KEY('%1', :A)").arg(list.generator);
+        for (const char* login : {"MEMBER", "NAIR", "READER", "DENIED", "OUTSIDER"}) {
+            db.execute(QString("alter sequence %1 restart with %2").arg(list.generator).arg(highest - 1));
+            if (list.passing.contains(login))
+                EXPECT_EQ(scalarAs(login, draw, of), QString("%1 0").arg(highest + 1)) << login;
+            else
+                EXPECT_THAT(runAs(login, draw, of),
+                            testing::AnyOf(HasSubstr("ERRNOPERMISSIONS"), HasSubstr("ERRNOTATEAMMEMBER")))
+                    << login;
+        }
+        EXPECT_EQ(db.scalar(QString("select gen_id(%1, 0) from RDB$DATABASE").arg(list.generator)).toInt64(),
+                  highest - 1)
+            << "a refused caller moves nothing";
+    }
+}
+
 } // namespace
 } // namespace quenley::test
