@@ -67,6 +67,30 @@ void assistantCompletesC1sFirstQuestion(TestDatabase& db, const SampleFirm& firm
         {{"A", firm.engagement}, {"ON", QDateTime(QDate(2026, 3, 2), QTime(9, 0))}, {"E", firm.staff.assistant}});
 }
 
+/// Adds section A.9 "Going concern" under A in the structure editor, and then "Going concern checklist" in the section
+/// `checklistIn`, each through its own dialog.
+void addGoingConcern(TestApp& app, TAuditStructStepsForm& form, const QString& checklistIn)
+{
+    GridDriver tree(form.vst);
+    tree.click(tree.rowOf("Name", "A Acceptance and planning"));
+    UiDriver::settle();
+    app.ui.expectDialog<TAuditStructStepEdit>([&](TAuditStructStepEdit& dialog) {
+        app.ui.type(dialog, "edCode", "A.9");
+        app.ui.type(dialog, "edName", "Going concern");
+        app.ui.trigger(dialog, "acSave");
+    });
+    app.ui.trigger(form, "acStepAdd");
+    app.ui.verify();
+    tree.click(tree.rowOf("Name", checklistIn));
+    UiDriver::settle();
+    app.ui.expectDialog<QWidget>([&](QWidget& editor) {
+        app.ui.type(editor, "edName", "Going concern checklist");
+        app.ui.trigger(editor, "acSave");
+    });
+    app.ui.trigger(form, "acItemNew" + QString(sitChecklist));
+    app.ui.verify();
+}
+
 /// The manager opens the approach of the sample engagement on its server under his own login, and the editor offers at
 /// each section only what the server would let him do there. He controls the engagement, but only reads section B.1,
 /// and section C bears the partner's mark: at B.1 he may change nothing, and under C he may add nothing, though he may
@@ -887,26 +911,6 @@ TEST(ApproachAccessJourney, TheSectionsAndPapersThatTheEditorsAddTakeKeysTheirGe
                            .arg(steps, items, audit),
                        params);
     };
-    const auto addSectionAndChecklist = [&](TAuditStructStepsForm& form) {
-        GridDriver tree(form.vst);
-        tree.click(tree.rowOf("Name", "A Acceptance and planning"));
-        UiDriver::settle();
-        app.ui.expectDialog<TAuditStructStepEdit>([&](TAuditStructStepEdit& dialog) {
-            app.ui.type(dialog, "edCode", "A.9");
-            app.ui.type(dialog, "edName", "Going concern");
-            app.ui.trigger(dialog, "acSave");
-        });
-        app.ui.trigger(form, "acStepAdd");
-        app.ui.verify();
-        tree.click(tree.rowOf("Name", "A Acceptance and planning"));
-        UiDriver::settle();
-        app.ui.expectDialog<QWidget>([&](QWidget& editor) {
-            app.ui.type(editor, "edName", "Going concern checklist");
-            app.ui.trigger(editor, "acSave");
-        });
-        app.ui.trigger(form, "acItemNew" + QString(sitChecklist));
-        app.ui.verify();
-    };
     const auto drawnAfter = [](const QString& before, const QStringList& keys, const QString& after) {
         ASSERT_EQ(keys.size(), 1);
         const QStringList last = before.split(' '), key = keys[0].split(' '), now = after.split(' ');
@@ -921,7 +925,7 @@ TEST(ApproachAccessJourney, TheSectionsAndPapersThatTheEditorsAddTakeKeysTheirGe
     OpenEngagement(app, "Calder Mills Ltd");
     app.ui.expectMessage("Edit engagement's method?", "Yes");
     app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
-        addSectionAndChecklist(form);
+        addGoingConcern(app, form, "A Acceptance and planning");
         app.ui.trigger(form, "acClose");
     });
     app.trigger("acAEditMethod");
@@ -936,7 +940,7 @@ TEST(ApproachAccessJourney, TheSectionsAndPapersThatTheEditorsAddTakeKeysTheirGe
     app.ui.trigger(methods, "acEditMethod");
     auto* form = TFormUtils::FindForm<TAuditStructStepsForm>();
     ASSERT_TRUE(form);
-    addSectionAndChecklist(*form);
+    addGoingConcern(app, *form, "A Acceptance and planning");
     ASSERT_TRUE(methods.Close());
     UiDriver::settle();
     drawnAfter(beforeLibrary, keysOf("AUDIT_STEPS", "AUDIT_STEP_ITEMS", {}), db.scalar(handedOut).toString());
@@ -994,24 +998,7 @@ TEST(ApproachAccessJourney, APaperPutInASectionAddedInTheSameEditorOpensForEditi
     OpenEngagement(app, "Calder Mills Ltd");
     app.ui.expectMessage("Edit engagement's method?", "Yes");
     app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
-        GridDriver tree(form.vst);
-        tree.click(tree.rowOf("Name", "A Acceptance and planning"));
-        UiDriver::settle();
-        app.ui.expectDialog<TAuditStructStepEdit>([&](TAuditStructStepEdit& dialog) {
-            app.ui.type(dialog, "edCode", "A.9");
-            app.ui.type(dialog, "edName", "Going concern");
-            app.ui.trigger(dialog, "acSave");
-        });
-        app.ui.trigger(form, "acStepAdd");
-        app.ui.verify();
-        tree.click(tree.rowOf("Name", "A.9 Going concern"));
-        UiDriver::settle();
-        app.ui.expectDialog<QWidget>([&](QWidget& editor) {
-            app.ui.type(editor, "edName", "Going concern checklist");
-            app.ui.trigger(editor, "acSave");
-        });
-        app.ui.trigger(form, "acItemNew" + QString(sitChecklist));
-        app.ui.verify();
+        addGoingConcern(app, form, "A.9 Going concern");
         app.ui.trigger(form, "acClose");
     });
     app.trigger("acAEditMethod");
