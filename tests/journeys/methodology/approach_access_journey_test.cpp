@@ -91,6 +91,19 @@ void addGoingConcern(TestApp& app, TAuditStructStepsForm& form, const QString& c
     app.ui.verify();
 }
 
+/// Opens the engagement's approach from the Audit tab, as the member logged on, answering that he edits the
+/// engagement's method, and adds the going-concern section and checklist there (`addGoingConcern`).
+void addGoingConcernToTheEngagement(TestApp& app, const QString& checklistIn)
+{
+    app.ui.expectMessage("Edit engagement's method?", "Yes");
+    app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
+        addGoingConcern(app, form, checklistIn);
+        app.ui.trigger(form, "acClose");
+    });
+    app.trigger("acAEditMethod");
+    app.ui.verify();
+}
+
 /// The manager opens the approach of the sample engagement on its server under his own login, and the editor offers at
 /// each section only what the server would let him do there. He controls the engagement, but only reads section B.1,
 /// and section C bears the partner's mark: at B.1 he may change nothing, and under C he may add nothing, though he may
@@ -923,13 +936,7 @@ TEST(ApproachAccessJourney, TheSectionsAndPapersThatTheEditorsAddTakeKeysTheirGe
     app.restart("OKAFOR");
     const QString beforeEngagement = db.scalar(handedOut).toString();
     OpenEngagement(app, "Calder Mills Ltd");
-    app.ui.expectMessage("Edit engagement's method?", "Yes");
-    app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
-        addGoingConcern(app, form, "A Acceptance and planning");
-        app.ui.trigger(form, "acClose");
-    });
-    app.trigger("acAEditMethod");
-    app.ui.verify();
+    addGoingConcernToTheEngagement(app, "A Acceptance and planning");
     drawnAfter(beforeEngagement, keysOf("AS_AUDIT_STEPS", "AS_AUDIT_STEP_ITEMS", {{"A", firm.engagement}}),
                db.scalar(handedOut).toString());
 
@@ -996,13 +1003,7 @@ TEST(ApproachAccessJourney, APaperPutInASectionAddedInTheSameEditorOpensForEditi
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
     app.restart("OKAFOR");
     OpenEngagement(app, "Calder Mills Ltd");
-    app.ui.expectMessage("Edit engagement's method?", "Yes");
-    app.ui.expectDialog<TAuditStructStepsForm>([&](TAuditStructStepsForm& form) {
-        addGoingConcern(app, form, "A.9 Going concern");
-        app.ui.trigger(form, "acClose");
-    });
-    app.trigger("acAEditMethod");
-    app.ui.verify();
+    addGoingConcernToTheEngagement(app, "A.9 Going concern");
     EXPECT_EQ(db.rows("select S.STEP_SHIF || ' ' || I.ITEM_NAME from AS_AUDIT_STEP_ITEMS I join AS_AUDIT_STEPS S "
                       "on S.STEP_ID = I.STEP_ID and S.AUDIT_ID = I.AUDIT_ID where I.AUDIT_ID = :A "
                       "and I.ITEM_NAME = 'Going concern checklist'",
