@@ -19,7 +19,8 @@ create table CORE_OFFLINE_DATA_AUDITS (
     primary key (DATA_ID, AUDIT_ID)
 );
 
-@rights OfflineData
+-- Only read: the procedures that take, return and cancel a package write these rows, each for its own employee.
+@rights OfflineData read
 create view VIEW_USER_CORE_OFFLINE_DATA as
 select D.DATA_ID, D.EMPLOYEE_ID, D.DATA_TAKEN, D.DATA_RETURNED, D.DATA_STATUS, D.DATA_NAME
 from CORE_OFFLINE_DATA D

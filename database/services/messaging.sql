@@ -332,8 +332,9 @@ begin
         exception ERRNOPERMISSIONS;
 end
 
--- Message templates, shared by all users; TEMPLATE_TYPE 0 is an e-mail template.
-@rights none @key
+-- Message templates, shared by all users; TEMPLATE_TYPE 0 is an e-mail template. The templates' window adds one without
+-- a key, and the view and the procedure that add one take only a key that the generator handed out.
+@rights none @key @drawn_key
 create table MESSAGE_TEMPLATES (
     TEMPLATE_ID      DOM_ID,
     TEMPLATE_NAME    DOM_SHORTSTRING,

@@ -577,5 +577,52 @@ TEST_F(GeneratorRights, EveryTableThatALoginWritesUnderAGeneratorsKeyTakesOnlyAK
     EXPECT_EQ(open, kMirrors);
 }
 
+// A message template, which its window adds without a key, takes on a server only a key that its generator handed out,
+// whether through the procedure that adds it, the templates' view or a key moved; and the list of one's offline
+// packages, which only the procedures that take and return them write, takes no row and no change through its view: a
+// package planted so under a key ahead, or for a colleague, would make his next taking offline fail or stand for him.
+TEST_F(GeneratorRights, ATemplateTakesOnlyADrawnKeyAndThePackagesListOnlyReads)
+{
+    services.addUser("MAILER", {{"Messaging", aclWrite}});
+    services.addUser("TRAVELLER", {{"OfflineData", aclWrite}});
+    const auto last = [&](const char* generator) {
+        return db.scalar(QString("select gen_id(%1, 0) from RDB$DATABASE").arg(generator)).toInt64();
+    };
+    const QString add = "execute procedure ADD_MESSAGE_TEMPLATES(:K, 'Reminder', 'Body', 'Subject', 0, "
+                        "'CRM_CONTRACTORS', 0)";
+    const qint64 ahead = last("GEN_MESSAGE_TEMPLATES_ID") + 1000;
+    EXPECT_THAT(runAs("MAILER", add, {{"K", ahead}}), HasSubstr("ERRINCORRECTOPERATION")) << "the procedure";
+    EXPECT_THAT(runAs("MAILER", "insert into VIEW_MESSAGE_TEMPLATES (TEMPLATE_ID, TEMPLATE_NAME) values (:K, 'Mine')",
+                      {{"K", ahead}}),
+                HasSubstr("ERRINCORRECTOPERATION"))
+        << "the view";
+    EXPECT_EQ(runAs("MAILER", add, {{"K", Value()}}), "no error") << "the window's way";
+    const qint64 made = last("GEN_MESSAGE_TEMPLATES_ID");
+    EXPECT_THAT(runAs("MAILER", "update VIEW_MESSAGE_TEMPLATES set TEMPLATE_ID = :K where TEMPLATE_ID = :M",
+                      {{"K", ahead}, {"M", made}}),
+                HasSubstr("ERRINCORRECTOPERATION"))
+        << "a key moved ahead";
+    EXPECT_EQ(runAs("MAILER",
+                    "execute procedure UPDATE_MESSAGE_TEMPLATES(:M, 'Renamed', 'Body', 'Subject', 0, "
+                    "'CRM_CONTRACTORS', 0)",
+                    {{"M", made}}),
+              "no error");
+    EXPECT_EQ(db.rows("select TEMPLATE_ID || ' ' || TEMPLATE_NAME from MESSAGE_TEMPLATES where TEMPLATE_ID >= :M",
+                      {{"M", made}}),
+              QStringList{QString("%1 Renamed").arg(made)});
+
+    EXPECT_EQ(runAs("TRAVELLER", "execute procedure CORE_OFFLINE_DATA_TAKE('Laptop')"), "no error");
+    const qint64 package = last("GEN_CORE_OFFLINE_DATA_ID");
+    for (const char* write :
+         {"insert into VIEW_USER_CORE_OFFLINE_DATA (DATA_ID, EMPLOYEE_ID, DATA_STATUS) values (:K, null, 1)",
+          "update VIEW_USER_CORE_OFFLINE_DATA set DATA_ID = :K where DATA_ID = :P",
+          "update VIEW_USER_CORE_OFFLINE_DATA set DATA_STATUS = 3 where DATA_ID = :P",
+          "delete from VIEW_USER_CORE_OFFLINE_DATA where DATA_ID = :P"})
+        EXPECT_THAT(runAs("TRAVELLER", write, {{"K", package + 1000}, {"P", package}}), HasSubstr("no permission"))
+            << write;
+    EXPECT_EQ(db.rows("select DATA_ID || ' ' || DATA_STATUS from CORE_OFFLINE_DATA"),
+              QStringList{QString("%1 1").arg(package)});
+}
+
 } // namespace
 } // namespace quenley::test
