@@ -9,6 +9,7 @@
 #include "platform/data/transaction.h"
 #include "platform/grid/input/cell_editor.h"
 #include "platform/grid/view/grid_view.h"
+#include "platform/widgets/editors/lookup_editor.h"
 #include "services/reports/report_template_item.h"
 #include "services/reports/reports_module.h"
 #include "support/database/landing_write.h"
@@ -16,6 +17,8 @@
 #include "ui/dialogs/edit_text_dialog.h"
 #include "ui/settings/vel_properties.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QProcess>
@@ -518,6 +521,51 @@ TEST_F(ErrorsFrame, ABlankLineThatEnterStartsAfterTheLastIsLeftOutOfTheSavedEntr
                       "A.ADJUSTMENT_ID = E.ADJUSTMENT_ID where A.ITEM_ID = :ITEM",
                       {{"ITEM", paperID}}),
               QStringList{"500.00|500.00"});
+}
+
+// The entry's trial balance is chosen from the groups as a tree, each group under its parent and the children of one
+// parent in their numbers' order, though the whole is numbered between its parts; the group chosen is stored.
+TEST_F(ErrorsFrame, TheTrialBalanceIsChosenFromTheGroupsAsATreeInNumberOrder)
+{
+    const Value whole = db.scalar("select ITEM_ID from AS_AUDIT_TB_REPORTS where AUDIT_ID = :A and PARENT_ID is null",
+                                  {{"A", auditID}});
+    db.execute("update AS_AUDIT_TB_REPORTS set ITEM_NO = 2 where ITEM_ID = :ID", {{"ID", whole}});
+    const auto group = [&](const Value& parent, int number, const QString& name) {
+        const Value id = db.scalar("select gen_id(GEN_AUDIT_TB_REPORTS_ID, 1) from RDB$DATABASE");
+        db.execute("insert into AS_AUDIT_TB_REPORTS (ITEM_ID, AUDIT_ID, PARENT_ID, ITEM_NO, ITEM_NAME, CHILD_TYPE) "
+                   "values (:ID, :A, :P, :N, :NAME, 0)",
+                   {{"ID", id}, {"A", auditID}, {"P", parent}, {"N", number}, {"NAME", name}});
+        return id;
+    };
+    const Value balance = group(whole, 1, "Balance sheet accounts");
+    group(whole, 3, "Profit and loss accounts");
+    const Value subsidiaries = group(balance, 5, "Subsidiaries");
+    group(balance, 4, "Parent company");
+    TInstance<TAuditDataErrorsForm> window(errorsOfB11());
+    ui.show(window);
+    ui.expectDialog<TAdjustmentEditForm>([&](TAdjustmentEditForm& dialog) {
+        auto* editor = dialog.findChild<LookupEditor*>("REPORT_ID");
+        ASSERT_TRUE(editor);
+        editor->dropDown();
+        const auto* shown = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(shown);
+        QStringList rows;
+        for (int row = 0; row < shown->model()->rowCount(); ++row)
+            rows << shown->model()->index(row, 0).data().toString();
+        EXPECT_EQ(rows, QStringList({"Trial balance", "    Balance sheet accounts", "        Parent company",
+                                     "        Subsidiaries", "    Profit and loss accounts"}));
+        ui.press(dialog, "Escape");
+        ui.type(dialog, "REPORT_ID", "Subsidiaries");
+        dialog.dgEntries.appendRecord();
+        GridDriver(dialog.dgEntries).type("ACCOUNT_ID", "411");
+        GridDriver(dialog.dgEntries).type("ENTRY_CB_DR", "10");
+        GridDriver(dialog.dgEntries).type("ENTRY_CB_CR", "10");
+        ui.trigger(dialog, "acSave");
+    });
+    ui.trigger(window.fraErrors, "acAddAdjustment");
+    ui.verify();
+    EXPECT_EQ(db.scalar("select REPORT_ID from AD_ADJUSTMENTS where ITEM_ID = :ITEM", {{"ITEM", paperID}}),
+              subsidiaries);
 }
 
 } // namespace

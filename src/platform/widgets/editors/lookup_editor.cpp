@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 
 namespace quenley {
 namespace {
@@ -28,9 +30,62 @@ QStringList columnsOf(const Lookup& lookup)
     return lookup.listFields.isEmpty() ? QStringList{lookup.textField} : lookup.listFields;
 }
 
+/// A list that is a tree, and not one of titled groups, is offered as the tree: each row under its parent.
+bool offeredAsTree(const Lookup& lookup)
+{
+    return lookup.dataSet() && !lookup.dataSet()->treeKeyField().isEmpty() && lookup.groupField.isEmpty();
+}
+
+/// Each row's parent by key; empty for a root, whose parent is null, itself or not among the rows.
+QHash<QString, QString> parentsOf(const DataSet& tree, const std::vector<Row>& rows)
+{
+    const QString& key = tree.treeKeyField();
+    const QString& parent = tree.treeParentField();
+    QHash<QString, QString> parents;
+    for (const Row& row : rows)
+        parents.insert(row.text(key), QString());
+    for (const Row& row : rows) {
+        const QString own = row.text(key);
+        const QString above = row.text(parent);
+        if (!above.isEmpty() && above != own && parents.contains(above))
+            parents[own] = above;
+    }
+    return parents;
+}
+
+/// The rows in the tree's order: each right after its parent, ahead of its parent's next child, the children of
+/// one parent in the order they came in.
+std::vector<Row> inTreeOrder(const DataSet& tree, std::vector<Row> rows)
+{
+    const QString& key = tree.treeKeyField();
+    const QHash<QString, QString> parents = parentsOf(tree, rows);
+    QHash<QString, std::vector<int>> children;
+    for (int position = 0; position < int(rows.size()); ++position)
+        children[parents.value(rows[position].text(key))].push_back(position);
+    std::vector<Row> ordered;
+    ordered.reserve(rows.size());
+    std::vector<bool> placed(rows.size(), false);
+    const std::function<void(int)> place = [&](int position) {
+        if (placed[position])
+            return;
+        placed[position] = true;
+        ordered.push_back(rows[position]);
+        for (int child : children.value(rows[position].text(key)))
+            place(child);
+    };
+    for (int root : children.value(QString()))
+        place(root);
+    // Rows whose parents make a ring have no root above them; they keep their own order at the end.
+    for (int position = 0; position < int(rows.size()); ++position)
+        place(position);
+    return ordered;
+}
+
 std::vector<Row> rowsContaining(const Lookup& lookup, const QString& text)
 {
     std::vector<Row> rows = lookup.dataSet() ? lookup.dataSet()->rows() : std::vector<Row>();
+    if (offeredAsTree(lookup))
+        rows = inTreeOrder(*lookup.dataSet(), std::move(rows));
     const QStringList columns = columnsOf(lookup) << lookup.textField;
     if (!text.isEmpty()) {
         std::erase_if(rows, [&](const Row& row) {
@@ -55,6 +110,9 @@ public:
         m_columns = columnsOf(lookup);
         m_entries.clear();
         m_entries.reserve(rows.size());
+        m_depths.clear();
+        if (offeredAsTree(lookup))
+            m_depths = depthsOf(*lookup.dataSet());
         for (Row& row : rows) {
             if (!lookup.groupField.isEmpty()) {
                 const QString title = row.text(lookup.groupField);
@@ -116,8 +174,14 @@ public:
         if (role != Qt::DisplayRole)
             return {};
         const QString text = guardOr(QString(), [&] { return entry.row.text(m_columns[index.column()]); });
-        // Set in below its title.
-        return m_lookup.groupField.isEmpty() || index.column() > 0 ? text : "    " + text;
+        if (index.column() > 0)
+            return text;
+        // Set in below its title, or below its parent in a tree.
+        if (!m_lookup.groupField.isEmpty())
+            return "    " + text;
+        if (!m_depths.isEmpty())
+            return QString(4 * m_depths.value(entry.row.text(m_lookup.dataSet()->treeKeyField())), ' ') + text;
+        return text;
     }
 
     /// A label of several levels ("Lines|Code") titles a grid's bands; the list has one row of titles, its lowest.
@@ -149,6 +213,21 @@ private:
         QString group;
     };
 
+    /// How many parents stand above each row of the tree, by key.
+    static QHash<QString, int> depthsOf(const DataSet& tree)
+    {
+        const std::vector<Row> all = tree.rows();
+        const QHash<QString, QString> parents = parentsOf(tree, all);
+        QHash<QString, int> depths;
+        for (auto row = parents.begin(); row != parents.end(); ++row) {
+            int depth = 0;
+            for (QString above = row.value(); !above.isEmpty() && depth < int(all.size()); above = parents.value(above))
+                ++depth;
+            depths.insert(row.key(), depth);
+        }
+        return depths;
+    }
+
     static QFont boldFont()
     {
         QFont font;
@@ -159,6 +238,7 @@ private:
     Lookup m_lookup;
     QStringList m_columns;
     std::vector<Entry> m_entries;
+    QHash<QString, int> m_depths; ///< empty but for a tree
 };
 
 } // namespace
