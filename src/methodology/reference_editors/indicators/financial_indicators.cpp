@@ -116,7 +116,7 @@ TAuditStructFinancialIndicatorsDM::TAuditStructFinancialIndicatorsDM(TMethodStor
 {
     Indicators.define(
         {.select = store.Text(kIndicators),
-         .key = {"FORMULA_ID", kGenerator},
+         .key = DrawnKey("FORMULA_ID", kGenerator),
          .write = [this](const Change& change) { Write(change); },
          .cached = true},
         {Field{"FORMULA_ID", tr("ID")}.readOnly().hidden(), Field{"FORMULA_CODE", tr("Code")},

@@ -79,7 +79,9 @@ DataSource TReferenceListDM::OwnTable(const Sql& select, const QString& table, c
 {
     return {.select = Store.Text(select),
             .writeTo = IsAudit() ? (twin.isEmpty() ? "TM_" + table : twin) : table,
-            .key = {key, generator ? QString::fromLatin1(generator) : QString()},
+            .key = generator && twin.isEmpty()
+                       ? DrawnKey(key, generator)
+                       : DataSource::Key{key, generator ? QString::fromLatin1(generator) : QString()},
             .scope = {IsAudit() ? "AUDIT_ID" : "STEP_ID", "ROOT_ID"},
             .cached = true};
 }

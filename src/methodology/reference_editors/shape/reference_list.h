@@ -35,7 +35,9 @@ public:
 protected:
     /// Reads in the store's transaction; its changes are cached.
     DataSet& AddDataSet();
-    /// Reads with `select` and writes the list's own table, or its engagement twin, restricted to the owner.
+    /// Reads with `select` and writes the list's own table, or its engagement twin, restricted to the owner. A row
+    /// added in the grid of the list's own table draws its key as the store does (DrawnKey); one of a `twin` that is
+    /// not the copy's, from `generator`.
     DataSource OwnTable(const Sql& select, const QString& table, const QString& key, const char* generator = nullptr,
                         const QString& twin = {}) const;
     /// The key `field` of a row that the user adds in the list's grid, drawn as the store draws the keys of the rows

@@ -134,7 +134,7 @@ TStatementLinesDM::TStatementLinesDM(TMethodStore& store, const TStatementKind& 
 {
     Lines.define(
         {.select = Text(kLines),
-         .key = {"ITEM_ID", kGenerator},
+         .key = DrawnKey("ITEM_ID", kGenerator),
          .write = [this](const Change& change) { WriteLine(change); },
          .cached = true},
         {Field{"ITEM_ID", tr("ID")}.readOnly().hidden(), Field{"PARENT_ID", tr("Parent ID")}.hidden(),
