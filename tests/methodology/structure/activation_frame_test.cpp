@@ -32,6 +32,9 @@ protected:
         method =
             auditID < 0 ? TAuditStructMethods::GetMethod(methodID) : TAuditStructMethods::GetEngagementMethod(auditID);
         frame = std::make_unique<TInstance<TAuditMethodFrameActivator>>(method->Store());
+        // As high as the Dependencies page of a section's or a paper's window gives it: alone, the frame is only as
+        // high as its pages need, and its lines would stand under their titles out of sight.
+        frame->resize(760, 420);
         app.ui.show(*frame);
         frame->Load(itemWithCode(*method, "A2").Activator());
         return *frame;
