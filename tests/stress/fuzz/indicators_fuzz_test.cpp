@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 namespace quenley::test {
 namespace {
 
@@ -71,9 +69,7 @@ TEST(IndicatorsFuzz, IndicatorFilesJoinTheListOrAreRefused)
         saving.after(
             before, indicators.Data().Indicators.rowCount(), [&] { indicators.Save(); }, [&] { indicators.Unload(); });
     });
-    std::cout << saving.saved << " saved, " << saving.refused << " refused to save" << std::endl;
-    EXPECT_GT(saving.saved, 0);
-    EXPECT_GT(saving.refused, 0) << "no save met a refusal";
+    saving.expectSavedAndRefused();
     expectReadAndRefused(summary);
 }
 

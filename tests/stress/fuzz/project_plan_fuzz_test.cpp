@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 namespace quenley::test {
 namespace {
 
@@ -64,9 +62,7 @@ TEST(ProjectPlanFuzz, PlanFilesJoinThePlanOrAreRefusedAndChangeNothing)
         saving.after(
             before.size(), titles().size(), [&] { plan.Save(); }, [&] { plan.Unload(); });
     });
-    std::cout << saving.saved << " saved, " << saving.refused << " refused to save" << std::endl;
-    EXPECT_GT(saving.saved, 0);
-    EXPECT_GT(saving.refused, 0) << "no save met a refusal";
+    saving.expectSavedAndRefused();
     expectReadAndRefused(summary);
 }
 

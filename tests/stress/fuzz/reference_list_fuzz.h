@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <memory>
 
 namespace quenley::test {
@@ -154,6 +155,14 @@ private:
     int m_number = 0;
 
 public:
+    /// Tells how many saves were stored and refused: a run must have met both.
+    void expectSavedAndRefused() const
+    {
+        std::cout << saved << " saved, " << refused << " refused to save" << std::endl;
+        EXPECT_GT(saved, 0);
+        EXPECT_GT(refused, 0) << "no save met a refusal";
+    }
+
     const QStringList original; ///< what was stored before the first input
     int saved = 0;
     int refused = 0;

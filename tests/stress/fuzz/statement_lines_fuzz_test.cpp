@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 namespace quenley::test {
 namespace {
 
@@ -119,9 +117,7 @@ TEST(StatementLinesFuzz, ItemsFilesMergeIntoTheLinesOrAreRefusedAndChangeNothing
         saving.after(
             before.size(), items.Data().Lines.rowCount(), [&] { items.Save(); }, [&] { items.Unload(); });
     });
-    std::cout << saving.saved << " saved, " << saving.refused << " refused to save" << std::endl;
-    EXPECT_GT(saving.saved, 0);
-    EXPECT_GT(saving.refused, 0) << "no save met a refusal";
+    saving.expectSavedAndRefused();
     expectReadAndRefused(summary);
 }
 
