@@ -901,19 +901,32 @@ TEST(LedgersOnServer, ALoginThatMayOnlyReadEngagementsIsOfferedNoChangeThoughHis
               (QStringList{"J1", "P1"}));
 }
 
-// On the firm's server the manager and the partner mark one sample's rows at once, each on his own login: the
-// manager's window writes the marks it changed and keeps the partner's other marks of the same row, stored while it
-// stood open.
-TEST(LedgersOnServer, ASamplesMarksSavedKeepAColleaguesOtherMarksOfTheRow)
+/// On the firm's server, the manager's journal of three lines, applied, with his new manual sample "Manual" posted
+/// in its samples pane, under his own login.
+class ManualSampleOnServer : public testing::Test
 {
-    TestApp app(TestApp::Server);
+protected:
+    void SetUp() override
+    {
+        app.restart("OKAFOR");
+        journal = &openJournalWithThreeLines(app);
+        pane = addManualSample(ui, *journal);
+        ASSERT_TRUE(pane) << "the journal's samples pane did not open";
+    }
+
+    TestApp app{TestApp::Server};
     UiDriver& ui = app.ui;
     TestDatabase& db = app.database();
     const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
-    app.restart("OKAFOR");
-    auto& journal = openJournalWithThreeLines(app);
-    TAuditDataSamplesListFrame* const pane = addManualSample(ui, journal);
-    ASSERT_TRUE(pane);
+    TAuditReportDataOperationsLogForm* journal = nullptr;
+    TAuditDataSamplesListFrame* pane = nullptr;
+};
+
+// On the firm's server the manager and the partner mark one sample's rows at once, each on his own login: the
+// manager's window writes the marks it changed and keeps the partner's other marks of the same row, stored while it
+// stood open.
+TEST_F(ManualSampleOnServer, ASamplesMarksSavedKeepAColleaguesOtherMarksOfTheRow)
+{
     TAuditDataSamplesListFrame& frame = *pane;
     const Params second{{"S", frame.mtSamples["SAMPLE_ID"]},
                         {"A", firm.engagement},
@@ -943,16 +956,8 @@ TEST(LedgersOnServer, ASamplesMarksSavedKeepAColleaguesOtherMarksOfTheRow)
 
 // Two members at one journal on the server: a sample that NAIR adds from her program shows in OKAFOR's pane when he
 // refreshes the journal, and the sample he had made and chosen stays chosen.
-TEST(LedgersOnServer, TheJournalsRefreshListsTheSampleThatAColleagueAdded)
+TEST_F(ManualSampleOnServer, TheJournalsRefreshListsTheSampleThatAColleagueAdded)
 {
-    TestApp app(TestApp::Server);
-    UiDriver& ui = app.ui;
-    TestDatabase& db = app.database();
-    const SampleFirm firm = writeSampleFirm(VelDM->cnVel, &TestServer::passwordOf);
-    app.restart("OKAFOR");
-    auto& journal = openJournalWithThreeLines(app);
-    TAuditDataSamplesListFrame* const pane = addManualSample(ui, journal);
-    ASSERT_TRUE(pane);
     TAuditDataSamplesListFrame& frame = *pane;
     GridDriver samples(frame.dgSamples);
     ASSERT_EQ(samples.rows({"SAMPLE_NAME"}), QStringList{"Manual"});
@@ -963,7 +968,7 @@ TEST(LedgersOnServer, TheJournalsRefreshListsTheSampleThatAColleagueAdded)
                                     "'AD_DOC_DIARY', 'TRandomSample')"),
                    {{"A", firm.engagement}});
     adding.commit();
-    ui.trigger(journal, "acRefresh");
+    ui.trigger(*journal, "acRefresh");
     EXPECT_EQ(samples.rows({"SAMPLE_NAME"}), (QStringList{"Manual", "Sales random"}));
     EXPECT_EQ(samples.current("SAMPLE_NAME"), "Manual");
 }
