@@ -74,6 +74,16 @@ QString printedText(TReportTemplateItem& item)
     return runProcess({"pdftotext", {"-layout", pdf.fileName(), "-"}}).output;
 }
 
+/// The samples pane of `journal`, opened after its lines are stored as the window asks.
+TAuditDataSamplesListFrame& samplesOf(UiDriver& ui, TAuditReportDataOperationsLogForm& journal)
+{
+    ui.expectMessage("Apply updates?", "Yes");
+    ui.trigger(journal, "acSamples");
+    if (!journal.Samples())
+        throw Error("The samples pane did not open");
+    return journal.Samples()->Frame();
+}
+
 class LedgersJourney : public testing::Test
 {
 protected:
@@ -129,11 +139,7 @@ protected:
     /// The samples pane of `journal`, its lines stored, with a manual sample of them made and chosen there.
     TAuditDataSamplesListFrame& manualSampleOf(TAuditReportDataOperationsLogForm& journal)
     {
-        ui.expectMessage("Apply updates?", "Yes");
-        ui.trigger(journal, "acSamples");
-        if (!journal.Samples())
-            throw Error("The samples pane did not open");
-        TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+        TAuditDataSamplesListFrame& frame = samplesOf(ui, journal);
         frame.mtSamples.append({{"SAMPLE_NAME", "Manual"}, {"SAMPLE_TYPE", "TManualSample"}});
         frame.mtSamples.locate("SAMPLE_NAME", "Manual");
         ui.settle();
@@ -724,17 +730,13 @@ TAuditReportDataOperationsLogForm& openJournalWithThreeLines(TestApp& app)
 }
 
 /// The journal's samples pane, opened after the journal's lines are applied as its window asks, with a new manual
-/// sample "Manual" posted in it; null when the pane did not open.
-TAuditDataSamplesListFrame* addManualSample(UiDriver& ui, TAuditReportDataOperationsLogForm& journal)
+/// sample "Manual" posted in it.
+TAuditDataSamplesListFrame& addManualSample(UiDriver& ui, TAuditReportDataOperationsLogForm& journal)
 {
-    ui.expectMessage("Apply updates?", "Yes");
-    ui.trigger(journal, "acSamples");
-    if (!journal.Samples())
-        return nullptr;
-    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    TAuditDataSamplesListFrame& frame = samplesOf(ui, journal);
     frame.mtSamples.append({{"SAMPLE_NAME", "Manual"}, {"SAMPLE_TYPE", "TManualSample"}});
     frame.mtSamples.post();
-    return &frame;
+    return frame;
 }
 
 /// On the firm's server under the staff's own logins: the manager imports the journal; the assistant, who may only
@@ -910,8 +912,7 @@ protected:
     {
         app.restart("OKAFOR");
         journal = &openJournalWithThreeLines(app);
-        pane = addManualSample(ui, *journal);
-        ASSERT_TRUE(pane) << "the journal's samples pane did not open";
+        pane = &addManualSample(ui, *journal);
     }
 
     TestApp app{TestApp::Server};
@@ -1363,10 +1364,7 @@ TEST_F(LedgersJourney, APurchasesRowThatNothingWasTypedInGoesAtItsPost)
 TEST_F(LedgersJourney, ASamplesMarksStayWithItUntilItIsDeleted)
 {
     auto& journal = journalWith(3);
-    ui.expectMessage("Apply updates?", "Yes");
-    ui.trigger(journal, "acSamples");
-    ASSERT_TRUE(journal.Samples());
-    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    TAuditDataSamplesListFrame& frame = samplesOf(ui, journal);
     for (const auto& [name, kind] : {std::pair{"Random", "TRandomSample"}, std::pair{"Manual", "TManualSample"}})
         frame.mtSamples.append({{"SAMPLE_NAME", name}, {"SAMPLE_TYPE", kind}});
     const auto marks = [&] {
@@ -1404,10 +1402,7 @@ TEST_F(LedgersJourney, ASamplesMarksStayWithItUntilItIsDeleted)
 TEST_F(LedgersJourney, ASamplesTypeCellShowsItsListsArrowBeforeItHasTheFocus)
 {
     auto& journal = journalWith(3);
-    ui.expectMessage("Apply updates?", "Yes");
-    ui.trigger(journal, "acSamples");
-    ASSERT_TRUE(journal.Samples());
-    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    TAuditDataSamplesListFrame& frame = samplesOf(ui, journal);
     GridDriver samples(frame.dgSamples);
     ui.trigger(*samples, "acGridAppend");
     ui.typeKeys(journal, "Sales random");
@@ -1507,10 +1502,7 @@ TEST_F(LedgersJourney, ASampleThatAColleagueDeletedWhileItsWindowStoodOpenIsTold
 TEST_F(LedgersJourney, ASamplesSaveKeepsWhatAColleagueChangedMeanwhileInTheFieldsItLeft)
 {
     auto& journal = journalWith(3);
-    ui.expectMessage("Apply updates?", "Yes");
-    ui.trigger(journal, "acSamples");
-    ASSERT_TRUE(journal.Samples());
-    TAuditDataSamplesListFrame& frame = journal.Samples()->Frame();
+    TAuditDataSamplesListFrame& frame = samplesOf(ui, journal);
     frame.mtSamples.append({{"SAMPLE_NAME", "Random"}, {"SAMPLE_TYPE", "TRandomSample"}});
     frame.mtSamples.post();
     const Value sample = frame.mtSamples["SAMPLE_ID"];
